@@ -1,0 +1,336 @@
+#include "app/unit1.h"
+
+#include "app/messages.h"
+#include "cg15/cg15_file.h"
+#include "fileio/error.h"
+#include "patch/fpa.h"
+#include "patch/in_place.h"
+#include "patch/multifont.h"
+#include "patch/plan.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace tw;
+
+QString shownText(const std::string& bytes)
+{
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
+QString buttonCaption(const std::string& bytes)
+{
+    return shownText(bytes).replace('&', "&&");
+}
+
+// The pictures live in the window's static library; this registers them.
+static void initPictures()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(std::move(dialogs))
+{
+    initPictures();
+    createControls();
+    connectHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::connectHandlers()
+{
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    for (int k = 1; k <= ProgramState::slotCount; ++k) {
+        connect(slot(k).load, &QPushButton::clicked, this, [this, k] { SlotLoadClick(k); });
+        connect(slot(k).reset, &QPushButton::clicked, this, [this, k] { SlotResetClick(k); });
+    }
+    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(MenuItem2, &QAction::triggered, this, &TForm1::Button8Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(MenuItem3, &QAction::triggered, this, &TForm1::Button9Click);
+    connect(Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+    connect(MenuItem5, &QAction::triggered, this, &TForm1::Button10Click);
+    connect(Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
+    connect(Button18, &QPushButton::clicked, this, &TForm1::Button18Click);
+    connect(MenuItem4, &QAction::triggered, this, &TForm1::MenuItem4Click);
+}
+
+void TForm1::guard(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& e) {
+        dialogs_->error(this, QByteArray(e.what()));
+    } catch (...) {
+        dialogs_->error(this, "Unknown error");
+    }
+}
+
+QString TForm1::chooseFile(const OpenDialogSpec& dialog)
+{
+    const QString chosen = dialogs_->openFile(this, dialog);
+    if (!chosen.isEmpty())
+        setCurrentDirectory(folderOf(QFile::encodeName(chosen).toStdString()));
+    return chosen;
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+// ------------------------------------------------------------- the window
+
+void TForm1::FormActivate()
+{
+    guard([this] {
+        if (multifont::isAvailable())
+            CheckBox9->setEnabled(true);
+        Label9->setText(messages::internalVersion);
+        Label9->adjustSize();
+        Label10->setText(messages::externalVersion);
+        Label10->adjustSize();
+    });
+}
+
+void TForm1::MenuItem4Click()
+{
+    guard([this] {
+        const QByteArray text = QByteArray(messages::aboutTitleLine) + messages::aboutMakerLine +
+                                Label9->text().toLatin1() + "\r\n" + Label10->text().toLatin1();
+        dialogs_->message(this, text);
+    });
+}
+
+void TForm1::Button10Click()
+{
+    close();
+}
+
+// ----------------------------------------------------------- Load CG15 File
+
+void TForm1::Button1Click()
+{
+    guard([this] {
+        const QString chosen = chooseFile(OpenDialog1);
+        if (chosen.isEmpty())
+            return;
+        const std::string path = QFile::encodeName(chosen).toStdString();
+        InputFile file = InputFile::open(path);
+
+        // Everything is read before anything changes, so a read error or a
+        // bad pointer leaves the earlier file and screen as they were.
+        if (!cg15::checkMarker(file).present()) {
+            state_.cg15Stream = std::move(file);
+            state_.cg15Loaded = false;
+            dialogs_->message(this, messages::notCg15);
+            for (int k = 1; k <= ProgramState::slotCount; ++k)
+                slot(k).rightPanel->setText(messages::cg15NotLoaded);
+            return;
+        }
+        const cg15::Contents contents = cg15::readContents(file);
+
+        state_.cg15Identity = file.identity();
+        state_.cg15Stream = std::move(file);
+        state_.cg15Loaded = true;
+        state_.namesStored = contents.namesStored;
+        state_.cg15FileName = path;
+        state_.firmwareName = contents.firmwareName;
+        state_.styleTableOffset = contents.offsets.styleTableOffset;
+        state_.nameTableOffset = contents.offsets.nameTableOffset;
+        state_.blankScreenOffset = contents.offsets.blankScreenOffset;
+        state_.stringId = contents.stringId;
+        state_.styleName = contents.styleName;
+
+        CheckBox1->setChecked(true);
+        Panel1->setText(shownText(cg15::textOf(state_.firmwareName)));
+        for (int k = 1; k <= ProgramState::slotCount; ++k) {
+            showRightPanel(k);
+            slot(k).leftPanel->setText(shownText(cg15::textOf(state_.styleName[size_t(k - 1)])));
+        }
+        Panel14->setText(state_.namesStored ? messages::namesHeld : messages::namesDefault);
+        Panel14->adjustSize();
+        Panel14->show();
+    });
+}
+
+// The right panel follows the CG15 row and the slot.
+void TForm1::showRightPanel(int k)
+{
+    const size_t i = size_t(k - 1);
+    QLabel* right = slot(k).rightPanel;
+    if (!state_.cg15Loaded)
+        right->setText(messages::cg15NotLoaded);
+    else if (state_.slotLoaded[i])
+        right->setText(shownText(state_.stringId[i]));
+    else
+        right->setText(messages::awaitingSpColour);
+}
+
+// ------------------------------------------------------------ slot loading
+
+void TForm1::SlotLoadClick(int k)
+{
+    guard([this, k] {
+        const QString chosen = chooseFile(slot(k).dialog);
+        if (chosen.isEmpty())
+            return;
+        InputFile file = InputFile::open(QFile::encodeName(chosen).toStdString());
+        // A short file fails here, before the slot changes.
+        const spcolour::Style style = spcolour::readStyle(file);
+        if (!style.signatureOk) {
+            dialogs_->message(this, messages::notSpColour);
+            emptySlot(k);
+            return;
+        }
+        const size_t i = size_t(k - 1);
+        state_.slotStream[i] = std::move(file);
+        state_.slotData[i] = style.slotData;
+        state_.slotStyleName[i] = style.name;
+        state_.slotLoaded[i] = true;
+        slot(k).backup->setChecked(true);
+        slot(k).load->setText(buttonCaption(style.name));
+        showRightPanel(k);
+    });
+}
+
+// ------------------------------------------------------------------ resets
+
+void TForm1::emptySlot(int k)
+{
+    const size_t i = size_t(k - 1);
+    state_.slotStream[i].reset();
+    state_.slotLoaded[i] = false;
+    slot(k).backup->setChecked(false);
+    slot(k).load->setText(messages::clickToLoad);
+    showRightPanel(k);
+}
+
+void TForm1::SlotResetClick(int k)
+{
+    guard([this, k] {
+        if (state_.slotLoaded[size_t(k - 1)])
+            emptySlot(k);
+    });
+}
+
+void TForm1::Button11Click()
+{
+    guard([this] {
+        if (!state_.cg15Loaded)
+            return;
+        state_.cg15Stream.reset();
+        state_.cg15Loaded = false;
+        state_.namesStored = false;
+        CheckBox1->setChecked(false);
+        Panel14->hide();
+        Panel1->setText(messages::cg15NotLoaded);
+        for (int k = 1; k <= ProgramState::slotCount; ++k) {
+            slot(k).leftPanel->setText(messages::cg15NotLoaded);
+            slot(k).rightPanel->setText(messages::cg15NotLoaded);
+        }
+    });
+}
+
+void TForm1::Button18Click()
+{
+    guard([this] {
+        state_.cg15Stream.reset();
+        for (auto& stream : state_.slotStream)
+            stream.reset();
+        state_.cg15Loaded = false;
+        state_.slotLoaded = {};
+        state_.namesStored = false;
+        CheckBox1->setChecked(false);
+        for (int k = 1; k <= ProgramState::slotCount; ++k)
+            slot(k).backup->setChecked(false);
+        CheckBox8->setChecked(true);
+        CheckBox9->setChecked(false);
+        CheckBox10->setChecked(false);
+        Panel14->hide();
+        Panel1->setText(messages::cg15NotLoaded);
+        for (int k = 1; k <= ProgramState::slotCount; ++k) {
+            slot(k).leftPanel->setText(messages::cg15NotLoaded);
+            slot(k).rightPanel->setText(messages::cg15NotLoaded);
+        }
+        for (int k = 1; k <= ProgramState::slotCount; ++k)
+            slot(k).load->setText(messages::clickToLoad);
+    });
+}
+
+// ---------------------------------------------------------------- patching
+
+namespace {
+
+// The plan's sources, read now: the style bodies from the copies taken at
+// load, the names as loaded, the MultiFont bytes from their file.
+patch::PlanInputs planInputs(const ProgramState& s, bool storeNames, bool multiFont, bool blankScreen)
+{
+    patch::PlanInputs in;
+    in.offsets = s.offsets();
+    for (size_t i = 0; i < size_t(ProgramState::slotCount); ++i) {
+        if (!s.slotLoaded[i])
+            continue;
+        patch::SlotInput slotInput;
+        std::copy(s.slotData[i].begin() + 1, s.slotData[i].end(), slotInput.body.begin());
+        slotInput.newName = s.slotStyleName[i];
+        in.slots[i] = slotInput;
+    }
+    in.storeNames = storeNames;
+    if (multiFont)
+        in.multiFont = multifont::readData();
+    in.blankScreen = blankScreen;
+    return in;
+}
+
+}  // namespace
+
+void TForm1::Button8Click()
+{
+    guard([this] {
+        if (!state_.cg15Loaded || !state_.cg15Stream || !state_.anySlotLoaded()) {
+            dialogs_->message(this, messages::nothingToPatch);
+            return;
+        }
+        patch::InPlaceRequest request;
+        request.cg15 = &*state_.cg15Stream;
+        request.cg15FileName = state_.cg15FileName;
+        request.loadedIdentity = state_.cg15Identity;
+        request.offsets = state_.offsets();
+        request.plan = patch::buildPlan(
+            planInputs(state_, CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()));
+        request.backupCg15 = CheckBox1->isChecked();
+        for (int k = 1; k <= ProgramState::slotCount; ++k) {
+            const size_t i = size_t(k - 1);
+            if (state_.slotLoaded[i] && slot(k).backup->isChecked())
+                request.styleBackups[i] = state_.styleName[i];
+        }
+        const patch::Replacement outcome = patch::patchInPlace(request);
+        state_.cg15Stream.reset();
+        dialogs_->message(this, outcome == patch::Replacement::Replaced ? messages::patched : messages::tempKept);
+        Button18Click();
+    });
+}
+
+void TForm1::Button9Click()
+{
+    guard([this] {
+        if (!state_.cg15Loaded || !state_.anySlotLoaded()) {
+            dialogs_->message(this, messages::nothingForFpa);
+            return;
+        }
+        const auto plan =
+            patch::buildPlan(planInputs(state_, false, CheckBox9->isChecked(), CheckBox10->isChecked()));
+        fpa::write(state_.firmwareName, plan);
+        dialogs_->message(this, messages::fpaCreated);
+        Button18Click();
+    });
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "app/dialogs.h"
+#include "app/program_state.h"
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+// The main window: the controls of its design, the program state and the
+// commands. Each command is one handler; each handler runs inside guard(),
+// so whatever the core throws is shown in a modal box and the program goes on.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    const ProgramState& state() const { return state_; }
+
+    // Handlers, named after their control and event.
+    void Button1Click();
+    void SlotLoadClick(int slot);  // Button2Click .. Button7Click
+    void Button2Click() { SlotLoadClick(1); }
+    void Button3Click() { SlotLoadClick(2); }
+    void Button4Click() { SlotLoadClick(3); }
+    void Button5Click() { SlotLoadClick(4); }
+    void Button6Click() { SlotLoadClick(5); }
+    void Button7Click() { SlotLoadClick(6); }
+    void Button8Click();
+    void Button9Click();
+    void Button10Click();
+    void Button11Click();
+    void SlotResetClick(int slot);  // Button12Click .. Button17Click
+    void Button12Click() { SlotResetClick(1); }
+    void Button13Click() { SlotResetClick(2); }
+    void Button14Click() { SlotResetClick(3); }
+    void Button15Click() { SlotResetClick(4); }
+    void Button16Click() { SlotResetClick(5); }
+    void Button17Click() { SlotResetClick(6); }
+    void Button18Click();
+    void MenuItem4Click();
+    void FormActivate();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // One slot's controls.
+    struct SlotControls {
+        QLabel* leftPanel = nullptr;
+        QCheckBox* backup = nullptr;
+        QPushButton* load = nullptr;
+        QPushButton* reset = nullptr;
+        QLabel* rightPanel = nullptr;
+        OpenDialogSpec dialog;
+    };
+
+    void createControls();  // the window's design, in unit1_design.cpp
+    void connectHandlers();
+    void guard(const std::function<void()>& command);
+    QString chooseFile(const OpenDialogSpec& dialog);
+    void emptySlot(int slot);
+    void showRightPanel(int slot);
+    SlotControls& slot(int k) { return slots_[size_t(k - 1)]; }
+
+    std::unique_ptr<Dialogs> dialogs_;
+    ProgramState state_;
+
+public:
+    // Controls, by the names of the design.
+    QLabel* Image2 = nullptr;
+    QLabel* Image3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Panel1 = nullptr;
+    QLabel* Panel14 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox8 = nullptr;
+    QCheckBox* CheckBox9 = nullptr;
+    QCheckBox* CheckBox10 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QPushButton* Button9 = nullptr;
+    QPushButton* Button10 = nullptr;
+    QPushButton* Button11 = nullptr;
+    QPushButton* Button18 = nullptr;
+    QMenu* MenuItem1 = nullptr;
+    QAction* MenuItem2 = nullptr;
+    QAction* MenuItem3 = nullptr;
+    QAction* MenuItem4 = nullptr;
+    QAction* MenuItem5 = nullptr;
+    OpenDialogSpec OpenDialog1;
+
+private:
+    std::array<SlotControls, ProgramState::slotCount> slots_;
+};
+
+// 8-bit text as shown: Latin-1, one character per byte.
+QString shownText(const std::string& bytes);
+// The same for a button caption, where "&" stays itself rather than
+// marking an access key.
+QString buttonCaption(const std::string& bytes);

@@ -1,0 +1,185 @@
+// The window's design: every control with its name, place, size, caption and
+// initial state, and the keyboard order. Positions are inside the client area
+// below the menu bar.
+#include "app/messages.h"
+#include "app/unit1.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+constexpr int clientWidth = 689;
+constexpr int clientHeight = 410;
+
+template <typename W>
+W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* w = new W(parent);
+    w->setObjectName(name);
+    w->setGeometry(left, top, width, height);
+    return w;
+}
+
+QPushButton* button(QWidget* p, const char* name, int l, int t, int w, int h, const char* caption)
+{
+    auto* b = place<QPushButton>(p, name, l, t, w, h);
+    b->setText(caption);
+    return b;
+}
+
+QCheckBox* checkBox(QWidget* p, const char* name, int l, int t, int w, int h, const char* caption, bool checked)
+{
+    auto* c = place<QCheckBox>(p, name, l, t, w, h);
+    c->setText(caption);
+    c->setChecked(checked);
+    return c;
+}
+
+QLabel* panel(QWidget* p, const char* name, int l, int t, int w, int h)
+{
+    auto* panel = place<QLabel>(p, name, l, t, w, h);
+    panel->setText(messages::cg15NotLoaded);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(palette);
+    return panel;
+}
+
+// A bold, underlined label; a run of spaces draws a horizontal rule.
+QLabel* heading(QWidget* p, const char* name, int l, int t, int w, int h, const QString& caption)
+{
+    auto* label = place<QLabel>(p, name, l, t, w, h);
+    QFont font = label->font();
+    font.setBold(true);
+    font.setUnderline(true);
+    label->setFont(font);
+    label->setText(caption);
+    return label;
+}
+
+QLabel* rule(QWidget* p, const char* name, int l, int t, int w, int spaces)
+{
+    QLabel* label = heading(p, name, l, t, w, 14, QString(spaces, ' '));
+    label->setAccessibleName(QString());
+    return label;
+}
+
+QLabel* picture(QWidget* p, const char* name, int l, int t, int w, int h, const char* resource, const char* alt)
+{
+    auto* image = place<QLabel>(p, name, l, t, w, h);
+    image->setPixmap(QPixmap(resource));
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image->setAccessibleName(alt);
+    return image;
+}
+
+}  // namespace
+
+void TForm1::createControls()
+{
+    setWindowTitle("Tintwright - By Larkmoor");
+    setWindowIcon(QIcon(":/pictures/icon.bmp"));
+
+    auto* client = new QWidget(this);
+    client->setObjectName("client");
+    client->setFixedSize(clientWidth, clientHeight);
+    setCentralWidget(client);
+    QWidget* c = client;
+
+    // Header.
+    Image3 = picture(c, "Image3", 144, 0, 300, 40, ":/pictures/banner.bmp", "Larkmoor");
+    Label9 = place<QLabel>(c, "Label9", 536, 0, 0, 0);
+    Label9->setText("Label9");
+    Label9->adjustSize();
+    Label10 = place<QLabel>(c, "Label10", 536, 16, 0, 0);
+    Label10->setText("Label10");
+    Label10->adjustSize();
+    Image2 = picture(c, "Image2", 520, 24, 164, 350, ":/pictures/handset.bmp", "Handset");
+    Label7 = rule(c, "Label7", 8, 32, 513, 128);
+    Label4 = heading(c, "Label4", 8, 48, 125, 14, "Firmware Name in File");
+
+    // CG15 row.
+    Panel1 = panel(c, "Panel1", 8, 67, 136, 24);
+    CheckBox1 = checkBox(c, "CheckBox1", 152, 67, 57, 24, "Backup", false);
+    CheckBox1->setAutoFillBackground(true);
+    CheckBox1->setBackgroundRole(QPalette::Light);
+    Button1 = button(c, "Button1", 216, 67, 133, 24, "Load CG15 File");
+    Button11 = button(c, "Button11", 352, 67, 48, 24, "Reset");
+    Button18 = button(c, "Button18", 408, 67, 111, 24, "Full Program Reset");
+
+    Panel14 = place<QLabel>(c, "Panel14", 9, 96, 513, 20);
+    Panel14->setAutoFillBackground(true);
+    Panel14->setBackgroundRole(QPalette::Light);
+    Panel14->hide();
+    Label6 = rule(c, "Label6", 8, 104, 513, 128);
+    Label1 = heading(c, "Label1", 7, 120, 138, 14, "Overwrite Colour Style ?");
+    Label2 = heading(c, "Label2", 232, 120, 110, 14, "With Colour Style ?");
+    Label3 = heading(c, "Label3", 420, 120, 93, 14, "Dnp.prf StringID");
+
+    // Slot rows: left panel, Backup box, load button, reset button, right panel.
+    struct Row {
+        int panelLeft, panelTop, panelHeight, boxTop, boxHeight, loadTop, loadHeight, resetTop, resetHeight;
+    };
+    static constexpr Row rows[ProgramState::slotCount] = {
+        {8, 144, 25, 144, 25, 144, 25, 144, 25}, {9, 177, 23, 177, 23, 177, 25, 177, 25},
+        {9, 210, 23, 210, 25, 210, 25, 210, 25}, {9, 243, 23, 243, 23, 243, 25, 243, 25},
+        {9, 278, 23, 278, 23, 278, 23, 276, 25}, {9, 311, 23, 309, 25, 311, 23, 309, 25},
+    };
+    for (int k = 1; k <= ProgramState::slotCount; ++k) {
+        const Row& r = rows[k - 1];
+        const auto name = [](const char* kind, int n) { return QByteArray(kind) + QByteArray::number(n); };
+        SlotControls& s = slot(k);
+        s.leftPanel = panel(c, name("Panel", 2 * k), r.panelLeft, r.panelTop, 136, r.panelHeight);
+        s.backup = checkBox(c, name("CheckBox", k + 1), 152, r.boxTop, 57, r.boxHeight, "Backup", false);
+        s.load = button(c, name("Button", k + 1), 216, r.loadTop, 133, r.loadHeight, messages::clickToLoad);
+        s.reset = button(c, name("Button", k + 11), 352, r.resetTop, 48, r.resetHeight, "Reset");
+        s.rightPanel = panel(c, name("Panel", 2 * k + 1), 408, r.panelTop, 113, r.panelHeight);
+        s.dialog = {QString("OpenDialog%1").arg(k + 1), "Open existing file", "SpColour File|*.sch"};
+    }
+    OpenDialog1 = {"OpenDialog1", "Open existing file", "DRM File (CG15) in SMG format|*.smg|All Files|*.*"};
+
+    // Options and commands.
+    Label8 = rule(c, "Label8", 8, 328, 513, 128);
+    CheckBox8 = checkBox(c, "CheckBox8", 9, 352, 196, 13, "Store Colour Style Name In CG15 File", true);
+    CheckBox9 = checkBox(c, "CheckBox9", 216, 352, 135, 13, "Also Patch For MultiFont", false);
+    CheckBox9->setEnabled(false);
+    CheckBox10 = checkBox(c, "CheckBox10", 361, 352, 156, 13, "Also Patch For Blank Screen", false);
+    Label5 = rule(c, "Label5", 8, 360, 677, 169);
+    Button8 = button(c, "Button8", 8, 377, 326, 25, "&Patch CG15 File");
+    Button9 = button(c, "Button9", 344, 377, 177, 25, "&Create FPA Patch");
+    Button10 = button(c, "Button10", 544, 377, 119, 25, "E&xit");
+
+    // Main menu.
+    MenuItem1 = menuBar()->addMenu("&File");
+    MenuItem1->setObjectName("MenuItem1");
+    MenuItem5 = MenuItem1->addAction("E&xit");
+    MenuItem5->setObjectName("MenuItem5");
+    MenuItem2 = menuBar()->addAction("&Patch CG15 File");
+    MenuItem2->setObjectName("MenuItem2");
+    MenuItem3 = menuBar()->addAction("&Create FPA Patch");
+    MenuItem3->setObjectName("MenuItem3");
+    MenuItem4 = menuBar()->addAction("&About");
+    MenuItem4->setObjectName("MenuItem4");
+
+    // Keyboard order of the design (panels and pictures take no focus).
+    QWidget* order[] = {Button1,         Button11,        slot(1).load,    slot(1).reset,  slot(2).load,
+                        slot(2).reset,   slot(3).load,    slot(3).reset,   slot(4).load,   slot(4).reset,
+                        slot(5).load,    slot(5).reset,   slot(6).load,    slot(6).reset,  Button8,
+                        CheckBox1,       Button9,         Button10,        slot(1).backup, slot(2).backup,
+                        slot(3).backup,  slot(4).backup,  slot(5).backup,  slot(6).backup, CheckBox8,
+                        CheckBox9,       CheckBox10,      Button18};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    Button1->setFocus();
+
+    resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace tw {
+
+// Every failure the core reports carries the one text the user is shown.
+// The standard texts of the file layer and of number conversion are built
+// here and nowhere else.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A command that declines to run (wrong file, changed file, unsafe layout).
+// It is an Error too, so every front shows it the same way; the CLI tells
+// it apart only for its exit status wording.
+class Refusal : public Error {
+public:
+    using Error::Error;
+};
+
+namespace text {
+std::string unableToOpen(const std::string& fileName);
+std::string unableToCreate(const std::string& fileName);
+inline constexpr const char* streamReadError = "Stream read error";
+inline constexpr const char* streamWriteError = "Stream write error";
+std::string invalidInteger(const std::string& number);
+}  // namespace text
+
+}  // namespace tw

@@ -1,0 +1,19 @@
+#pragma once
+
+// Test hook: makes exactly one chosen operation of the file layer fail, so
+// that tests can show what each step of a command leaves behind when it
+// breaks. It costs one counter check per operation and is inert unless armed.
+namespace tw::faults {
+
+enum class Op { Create, Write, Flush, Rename };
+
+// Fail the n-th (1-based) operation of kind `op` from now on; 0 disarms.
+void failNth(Op op, int n);
+void disarm();
+// Called by the file layer before each operation; true means "fail it".
+bool shouldFail(Op op);
+// How many operations of each kind ran since the last arm or disarm, so a
+// test can first count the steps of a command and then fail each in turn.
+int count(Op op);
+
+}  // namespace tw::faults

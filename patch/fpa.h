@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cg15/layout.h"
+#include "patch/plan.h"
+
+#include <string>
+#include <vector>
+
+// The FPA patch script for the outside flashing tool.
+namespace tw::fpa {
+
+// "ColourStyle[+Multifont][+BlankScreen].fpa", in the current directory.
+std::string fileName(bool multiFont, bool blankScreen);
+
+// The whole script for a plan: the 17 header lines, one line per style
+// body, the MultiFont and Blank Screen lines. Style tails and names are not
+// part of a script.
+std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan);
+
+// Writes the script for `plan` whole or not at all; returns its file name.
+std::string write(const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan);
+
+}  // namespace tw::fpa

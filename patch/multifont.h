@@ -1,0 +1,25 @@
+#pragma once
+
+#include "cg15/layout.h"
+
+#include <array>
+#include <string>
+
+// "MultiFontInfo.Data": ready-made bytes for the MultiFont area, supplied
+// apart from the program and looked up in the current directory.
+namespace tw::multifont {
+
+inline constexpr const char* fileName = "MultiFontInfo.Data";
+inline constexpr int signatureLength = 13;  // bytes the availability test reads
+inline constexpr int dataOffset = 16;
+using Data = std::array<uint8_t, cg15::multiFontLength>;
+
+// True when the file is there, readable, and carries "M", "F", "D" at
+// offsets 0, 5 and 9. Never throws: an unusable file is simply not there.
+bool isAvailable(const std::string& path = fileName);
+
+// The 224 patch bytes at offset 16. Throws "Unable to open file" for a
+// missing file and "Stream read error" for one of fewer than 240 bytes.
+Data readData(const std::string& path = fileName);
+
+}  // namespace tw::multifont
