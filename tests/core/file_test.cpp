@@ -1,0 +1,129 @@
+#include "fileio/error.h"
+#include "fileio/file.h"
+#include "support/temp_dir.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace tw;
+using fixtures::Bytes;
+
+namespace {
+
+std::string errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// Whether another open of `path` could take a write lock now.
+bool writerCouldLock(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return locked;
+}
+
+TEST(InputFile, OpenErrorsCarryTheName)
+{
+    fixtures::TempDir dir;
+    EXPECT_EQ(errorOf([] { InputFile::open("missing.smg"); }), "Unable to open file \"missing.smg\"");
+    ::mkdir("folder", 0755);
+    EXPECT_EQ(errorOf([] { InputFile::open("folder"); }), "Unable to open file \"folder\"");
+}
+
+TEST(InputFile, ReadsExactlyOrFails)
+{
+    fixtures::TempDir dir;
+    const InputFile file = InputFile::open(dir.write("f", Bytes{1, 2, 3, 4}));
+    std::array<uint8_t, 2> two{};
+    file.readAt(2, two);
+    EXPECT_EQ(two, (std::array<uint8_t, 2>{3, 4}));
+    EXPECT_EQ(errorOf([&] { file.readAt(3, two); }), "Stream read error");
+    EXPECT_EQ(file.size(), 4);
+}
+
+TEST(InputFile, KeepsWritersOutUntilClosed)
+{
+    fixtures::TempDir dir;
+    const std::string path = dir.write("f", Bytes{1});
+    {
+        const InputFile file = InputFile::open(path);
+        const InputFile again = InputFile::open(path);  // readers share
+        EXPECT_FALSE(writerCouldLock(path));
+    }
+    EXPECT_TRUE(writerCouldLock(path));
+
+    const int writer = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errorOf([&] { InputFile::open(path); }), "Unable to open file \"" + path + "\"");
+    ::close(writer);
+}
+
+TEST(StagedFile, AppearsOnlyWhenCommitted)
+{
+    fixtures::TempDir dir;
+    {
+        StagedFile f = StagedFile::create("out.bin");
+        f.write(Bytes{9, 9});
+        EXPECT_FALSE(fixtures::exists("out.bin"));
+    }  // dropped: nothing stays behind
+    EXPECT_TRUE(fixtures::listFolder(dir.path()).empty());
+
+    StagedFile f = StagedFile::create("out.bin");
+    f.write(Bytes{7, 8});
+    f.commit();
+    EXPECT_EQ(fixtures::readFile("out.bin"), (Bytes{7, 8}));
+    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string>{"out.bin"});
+}
+
+TEST(StagedFile, ReplacesAPlantedLinkWithoutFollowingIt)
+{
+    fixtures::TempDir dir;
+    dir.write("victim", Bytes{1, 2, 3});
+    ASSERT_EQ(::symlink("victim", "out.bin"), 0);
+    StagedFile f = StagedFile::create("out.bin");
+    f.write(Bytes{5});
+    f.commit();
+    EXPECT_EQ(fixtures::readFile("victim"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(fixtures::readFile("out.bin"), (Bytes{5}));
+    struct stat st{};
+    ::lstat("out.bin", &st);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST(StagedFile, CopiesFromAnInputFile)
+{
+    fixtures::TempDir dir;
+    Bytes big(3 * 1024 * 1024 + 17);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = fixtures::patternByte(i);
+    const InputFile source = InputFile::open(dir.write("src", big));
+    StagedFile f = StagedFile::create("dst");
+    f.copyFrom(source, 5, int64_t(big.size()) - 10);
+    f.commit();
+    EXPECT_EQ(fixtures::readFile("dst"), Bytes(big.begin() + 5, big.end() - 5));
+
+    StagedFile past = StagedFile::create("past");
+    EXPECT_EQ(errorOf([&] { past.copyFrom(source, int64_t(big.size()) - 4, 8); }), "Stream read error");
+}
+
+TEST(FileNames, ExtensionIsReplacedInTheLastComponentOnly)
+{
+    EXPECT_EQ(withExtension("/a/phone.smg", ".Bak"), "/a/phone.Bak");
+    EXPECT_EQ(withExtension("/a/phone", ".tmp"), "/a/phone.tmp");
+    EXPECT_EQ(withExtension("/a.b/phone", ".tmp"), "/a.b/phone.tmp");
+    EXPECT_EQ(withExtension("/a/phone.v2.smg", ".Bak"), "/a/phone.v2.Bak");
+    EXPECT_EQ(folderOf("/a/b.smg"), "/a");
+    EXPECT_EQ(folderOf("b.smg"), ".");
+    EXPECT_EQ(folderOf("/b.smg"), "/");
+}
+
+}  // namespace

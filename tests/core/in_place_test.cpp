@@ -1,0 +1,304 @@
+#include "cg15/cg15_file.h"
+#include "fileio/error.h"
+#include "fileio/faults.h"
+#include "patch/in_place.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tw;
+using fixtures::Bytes;
+
+namespace {
+
+// A loaded CG15 file and the request that patches it, as a command builds it.
+struct Fixture {
+    fixtures::TempDir dir;
+    fixtures::Cg15Spec spec;
+    Bytes original;
+    std::string path;
+    std::optional<InputFile> file;
+    patch::PlanInputs in;
+
+    explicit Fixture(const std::string& name = "phone.smg", fixtures::Cg15Spec s = {}) : spec(s)
+    {
+        original = fixtures::cg15(spec);
+        path = dir.write(name, original);
+        file = InputFile::open(path);
+        in.offsets = cg15::readContents(*file).offsets;
+    }
+
+    patch::InPlaceRequest request(bool backup = true)
+    {
+        patch::InPlaceRequest r;
+        r.cg15 = &*file;
+        r.cg15FileName = path;
+        r.loadedIdentity = file->identity();
+        r.offsets = in.offsets;
+        r.plan = patch::buildPlan(in);
+        r.backupCg15 = backup;
+        return r;
+    }
+};
+
+patch::SlotInput slotWith(const std::string& name, uint8_t bodyByte)
+{
+    patch::SlotInput s;
+    s.body.fill(bodyByte);
+    s.newName = name;
+    return s;
+}
+
+// What a patch must make of `original`, worked out here from the layout
+// rather than from the plan.
+Bytes expectedPatch(Bytes f, const fixtures::Cg15Spec& s, const std::map<int, patch::SlotInput>& slots, bool names,
+                    const Bytes* multiFont, bool blank)
+{
+    for (const auto& [k, slot] : slots) {
+        const size_t record = size_t(s.styleTableOffset) + 264 * size_t(k - 1);
+        std::copy(slot.body.begin(), slot.body.end(), f.begin() + long(record + 8));
+        std::fill_n(f.begin() + long(record + 260), 4, 0);
+        if (names) {
+            const size_t entry = size_t(s.nameTableOffset) + 32 * size_t(k - 1);
+            std::fill_n(f.begin() + long(entry), 21, 0);
+            std::copy_n(slot.newName.begin(), std::min<size_t>(21, slot.newName.size()), f.begin() + long(entry));
+        }
+    }
+    if (multiFont)
+        std::copy(multiFont->begin() + 16, multiFont->begin() + 240, f.begin() + s.nameTableOffset + 224);
+    if (blank)
+        f[size_t(s.blankScreenOffset)] = 0;
+    return f;
+}
+
+TEST(InPlacePatch, AllSlotsAllOptionsWithBackups)
+{
+    Fixture fx;
+    std::map<int, patch::SlotInput> slots;
+    for (int k = 1; k <= 6; ++k)
+        slots[k] = slotWith(k == 2 ? "ABCDEFGHIJKLMNOPQRSTU" : std::string(3, char('a' + k)), uint8_t(0xB0 + k));
+    for (const auto& [k, s] : slots)
+        fx.in.slots[size_t(k - 1)] = s;
+    const Bytes mf = fixtures::multiFont(0x21);
+    fx.in.multiFont.emplace();
+    std::copy(mf.begin() + 16, mf.begin() + 240, fx.in.multiFont->begin());
+    fx.in.blankScreen = true;
+    auto r = fx.request();
+    for (int k = 1; k <= 6; ++k)
+        r.styleBackups[size_t(k - 1)] = cg15::textFieldOf(cg15::defaultStyleNames[size_t(k - 1)]);
+
+    ASSERT_EQ(patch::patchInPlace(r), patch::Replacement::Replaced);
+
+    EXPECT_EQ(fixtures::readFile(fx.path), expectedPatch(fx.original, fx.spec, slots, true, &mf, true));
+    EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
+    for (int k = 1; k <= 6; ++k) {
+        const Bytes backup = fixtures::readFile(fx.dir.file(std::string(cg15::defaultStyleNames[k - 1]) + ".sch"));
+        ASSERT_EQ(backup.size(), 304u);
+        const size_t body = size_t(fx.spec.styleTableOffset) + 264 * size_t(k - 1) + 8;
+        EXPECT_TRUE(std::equal(backup.begin() + 52, backup.end(), fx.original.begin() + long(body))) << k;
+    }
+    const std::vector<std::string> files{"Jade.sch",     "Midnight.sch", "Moto.sch",  "Silver.sch", "Solar.sch",
+                                         "Tangy.sch",    "phone.Bak",    "phone.smg"};
+    EXPECT_EQ(fixtures::listFolder(fx.dir.path()), files);  // no ".tmp", nothing staged left over
+}
+
+TEST(InPlacePatch, LoadingThePatchedFileShowsTheNewNames)
+{
+    Fixture fx;
+    fx.in.slots[1] = slotWith("ABCDEFGHIJKLMNOPQRSTU", 1);
+    fx.in.slots[3] = slotWith("", 2);
+    patch::patchInPlace(fx.request(false));
+    const auto c = cg15::readContents(InputFile::open(fx.path));
+    EXPECT_EQ(cg15::textOf(c.styleName[1]), "ABCDEFGHIJKLMNOPQRST");  // a load reads 20 of the 21
+    EXPECT_EQ(cg15::textOf(c.styleName[3]), "Jade");                  // an empty name leaves the entry empty
+    EXPECT_EQ(c.stringId[1], "000F");
+    EXPECT_FALSE(fixtures::exists(fx.dir.file("phone.Bak")));
+}
+
+TEST(InPlacePatch, RestoringFromAStyleBackup)
+{
+    Fixture fx;
+    fx.in.slots[0] = slotWith("Fresh", 0x44);
+    auto r = fx.request(false);
+    r.styleBackups[0] = cg15::textFieldOf("Moto");
+    patch::patchInPlace(r);
+
+    Fixture again("phone.smg");
+    // Patch the patched file with the backup: the old body comes back.
+    const Bytes patched = fixtures::readFile(fx.path);
+    const std::string path = again.dir.write("phone.smg", patched);
+    again.file = InputFile::open(path);
+    const Bytes backup = fixtures::readFile(fx.dir.file("Moto.sch"));
+    const spcolour::Style style = spcolour::readStyle(InputFile::open(again.dir.write("Moto.sch", backup)));
+    again.in.slots[0] = patch::SlotInput{style.body(), style.name};
+    patch::patchInPlace(again.request(false));
+    const Bytes restored = fixtures::readFile(path);
+    const size_t body = size_t(fx.spec.styleTableOffset) + 8;
+    EXPECT_TRUE(std::equal(restored.begin() + long(body), restored.begin() + long(body + 252),
+                           fx.original.begin() + long(body)));
+}
+
+TEST(InPlacePatch, SameOldNameTwiceLaterBackupWins)
+{
+    fixtures::Cg15Spec spec;
+    spec.names[1] = "Twin";
+    spec.names[4] = "Twin";
+    Fixture fx("phone.smg", spec);
+    fx.in.slots[1] = slotWith("A", 1);
+    fx.in.slots[4] = slotWith("B", 2);
+    auto r = fx.request(false);
+    r.styleBackups[1] = cg15::textFieldOf("Twin");
+    r.styleBackups[4] = cg15::textFieldOf("Twin");
+    patch::patchInPlace(r);
+    const Bytes backup = fixtures::readFile(fx.dir.file("Twin.sch"));
+    const size_t slot5Body = size_t(spec.styleTableOffset) + 264 * 4 + 8;
+    EXPECT_TRUE(std::equal(backup.begin() + 52, backup.end(), fx.original.begin() + long(slot5Body)));
+}
+
+TEST(InPlacePatch, TightLayoutAndNameWithoutExtension)
+{
+    fixtures::Cg15Spec spec;
+    spec.nameTableOffset = spec.styleTableOffset + 1584;
+    spec.blankScreenOffset = spec.nameTableOffset + 448;
+    spec.size = size_t(spec.blankScreenOffset) + 1;  // the Blank Screen byte is the last byte
+    Fixture fx("phone", spec);
+    fx.in.slots[5] = slotWith("Last", 9);
+    fx.in.blankScreen = true;
+    patch::patchInPlace(fx.request());
+    EXPECT_EQ(fixtures::readFile(fx.path), expectedPatch(fx.original, spec, {{6, slotWith("Last", 9)}}, true, nullptr, true));
+    EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
+}
+
+TEST(InPlacePatch, KeepsModeAndPatchesThroughALink)
+{
+    Fixture fx;
+    ::chmod(fx.path.c_str(), 0640);
+    ::mkdir("links", 0755);
+    ASSERT_EQ(::symlink(fx.path.c_str(), "links/phone.smg"), 0);
+    fx.in.slots[0] = slotWith("X", 1);
+    auto r = fx.request(false);
+    r.cg15FileName = fx.dir.file("links/phone.smg");
+    ASSERT_EQ(patch::patchInPlace(r), patch::Replacement::Replaced);
+    struct stat st{};
+    ASSERT_EQ(::lstat("links/phone.smg", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(fx.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(fixtures::readFile(fx.path),
+              expectedPatch(fx.original, fx.spec, {{1, slotWith("X", 1)}}, true, nullptr, false));
+}
+
+TEST(InPlacePatch, ReadOnlyFileIsNeverReplaced)
+{
+    Fixture fx;
+    ::chmod(fx.path.c_str(), 0444);
+    fx.in.slots[0] = slotWith("X", 1);
+    EXPECT_EQ(patch::patchInPlace(fx.request(false)), patch::Replacement::TempKept);
+    EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
+    EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.tmp")),
+              expectedPatch(fx.original, fx.spec, {{1, slotWith("X", 1)}}, true, nullptr, false));
+}
+
+TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
+{
+    const auto expectRefusal = [](Fixture& fx, patch::InPlaceRequest r, const char* text) {
+        try {
+            patch::patchInPlace(r);
+            ADD_FAILURE() << "patched";
+        } catch (const Refusal& e) {
+            EXPECT_STREQ(e.what(), text);
+        }
+        EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string>{"phone.smg"});
+    };
+    {
+        Fixture fx;
+        fx.in.slots[0] = slotWith("X", 1);
+        auto r = fx.request();
+        fixtures::Bytes changed = fx.original;
+        changed.push_back(0);
+        fx.dir.write("phone.smg", changed);  // written in place by another program
+        expectRefusal(fx, r, patch::refusal::fileChanged);
+    }
+    {
+        Fixture fx;
+        fx.in.slots[0] = slotWith("X", 1);
+        auto r = fx.request();
+        ::unlink(fx.path.c_str());
+        fx.dir.write("phone.smg", fx.original);  // another file now stands under the name
+        expectRefusal(fx, r, patch::refusal::fileChanged);
+    }
+    const std::pair<int32_t, int32_t> broken[] = {{1024 + 1583, 3206}, {2708, 2708 + 447}, {2708, 4096}};
+    for (const auto& [names, blank] : broken) {
+        fixtures::Cg15Spec spec;
+        spec.nameTableOffset = names;
+        spec.blankScreenOffset = blank;
+        Fixture fx("phone.smg", spec);
+        fx.in.slots[0] = slotWith("X", 1);
+        expectRefusal(fx, fx.request(), patch::refusal::layoutBroken);
+    }
+}
+
+// Each create, write, flush and rename of a patch, failed one at a time: the
+// CG15 file is the old one or the whole patched one, nothing partial stands
+// under a final name, and a run without the fault then succeeds.
+TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
+{
+    using faults::Op;
+    for (Op op : {Op::Create, Op::Write, Op::Flush, Op::Rename}) {
+        Fixture probe;
+        probe.in.slots[0] = slotWith("X", 1);
+        probe.in.slots[3] = slotWith("Y", 2);
+        auto pr = probe.request();
+        pr.styleBackups[0] = cg15::textFieldOf("Moto");
+        faults::disarm();
+        patch::patchInPlace(pr);
+        const int steps = faults::count(op);
+        ASSERT_GT(steps, 0);
+
+        for (int n = 1; n <= steps; ++n) {
+            SCOPED_TRACE(testing::Message() << "op " << int(op) << " #" << n);
+            Fixture fx;
+            fx.in.slots[0] = slotWith("X", 1);
+            fx.in.slots[3] = slotWith("Y", 2);
+            const Bytes patched = expectedPatch(fx.original, fx.spec, {{1, slotWith("X", 1)}, {4, slotWith("Y", 2)}},
+                                                true, nullptr, false);
+            auto r = fx.request();
+            r.styleBackups[0] = cg15::textFieldOf("Moto");
+            faults::failNth(op, n);
+            std::string error;
+            patch::Replacement outcome{};
+            try {
+                outcome = patch::patchInPlace(r);
+            } catch (const Error& e) {
+                error = e.what();
+            }
+            faults::disarm();
+            const Bytes now = fixtures::readFile(fx.path);
+            if (op == Op::Rename && n == steps) {
+                // The last rename is the replacement itself: refused, the
+                // patched bytes wait in the ".tmp" file.
+                EXPECT_EQ(outcome, patch::Replacement::TempKept);
+                EXPECT_EQ(now, fx.original);
+                EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.tmp")), patched);
+            } else {
+                EXPECT_EQ(now, fx.original);
+                EXPECT_TRUE(error == "Stream write error" || error.rfind("Unable to create file", 0) == 0) << error;
+            }
+            for (const std::string& name : fixtures::listFolder(fx.dir.path()))
+                EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+            if (fixtures::exists(fx.dir.file("phone.Bak"))) {
+                EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
+            }
+            if (fixtures::exists(fx.dir.file("Moto.sch"))) {
+                EXPECT_EQ(fixtures::readFile(fx.dir.file("Moto.sch")).size(), 304u);
+            }
+
+            EXPECT_EQ(patch::patchInPlace(fx.request()), patch::Replacement::Replaced);
+            EXPECT_EQ(fixtures::readFile(fx.path), patched);
+        }
+    }
+}
+
+}  // namespace
