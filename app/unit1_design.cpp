@@ -89,6 +89,12 @@ void TForm1::createControls()
     setWindowTitle("Tintwright - By Larkmoor");
     setWindowIcon(QIcon(":/pictures/icon.bmp"));
 
+    // The design's sizes are those of a small 8-point dialog font; a
+    // condensed face keeps every caption inside its control.
+    QFont font("DejaVu Sans Condensed");
+    font.setPixelSize(11);
+    setFont(font);
+
     auto* client = new QWidget(this);
     client->setObjectName("client");
     client->setFixedSize(clientWidth, clientHeight);
@@ -104,6 +110,8 @@ void TForm1::createControls()
     Label10->setText("Label10");
     Label10->adjustSize();
     Image2 = picture(c, "Image2", 520, 24, 164, 350, ":/pictures/handset.bmp", "Handset");
+    Label9->raise();  // the version texts stay readable over the picture
+    Label10->raise();
     Label7 = rule(c, "Label7", 8, 32, 513, 128);
     Label4 = heading(c, "Label4", 8, 48, 125, 14, "Firmware Name in File");
 

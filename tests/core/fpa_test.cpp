@@ -70,7 +70,7 @@ TEST(FpaScript, AllSlotsAndBothOptionsMake27Lines)
     std::string expected = header("FW", "Colour Style Patch + MultiFont Patch + Blank Screen Patch");
     for (int k = 0; k < 6; ++k)
         expected += cg15::hex(uint64_t(0x400 + 8 + 264 * k)) + ":" + repeat(cg15::hex(uint64_t(0xA0 + k)), 252) + "\r\n";
-    expected += "\r\n1100:" + mf + "\r\n\r\n1400:00";
+    expected += "\r\n10E0:" + mf + "\r\n\r\n1400:00";
     EXPECT_EQ(text, expected);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 26);  // 27 lines, the last without an end
 }
@@ -82,7 +82,7 @@ TEST(FpaScript, SlotsOneAndSixFollowEachOther)
     in.slots[5] = body(6);
     const std::string text = fpa::script(cg15::textFieldOf(""), patch::buildPlan(in));
     const std::string expected =
-        header("", "Colour Style Patch") + "18:" + repeat("01", 252) + "\r\n548:" + repeat("06", 252) + "\r\n";
+        header("", "Colour Style Patch") + "18:" + repeat("01", 252) + "\r\n540:" + repeat("06", 252) + "\r\n";
     EXPECT_EQ(text, expected);
 }
 

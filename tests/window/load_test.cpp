@@ -31,7 +31,8 @@ QStringList texts(const Harness& h, const char* const (&names)[6])
 QStringList screen(const Harness& h)
 {
     QStringList all = texts(h, leftPanels) + texts(h, rightPanels) + texts(h, loadButtons);
-    all << h.text("Panel1") << h.text("Panel14") << QString::number(h.find<QLabel>("Panel14")->isVisible());
+    const bool notice = h.find<QLabel>("Panel14")->isVisibleTo(h.form.get());
+    all << h.text("Panel1") << (notice ? h.text("Panel14") : "(hidden)");
     for (const char* box : backupBoxes)
         all << QString::number(h.checked(box));
     all << QString::number(h.checked("CheckBox1"));

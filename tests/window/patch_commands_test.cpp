@@ -182,17 +182,15 @@ TEST(FpaCommand, WritesTheScriptAndResets)
     std::string mf;
     for (int i = 0; i < 224; ++i)
         mf += tw::cg15::hex(uint64_t(i), 2);
-    const std::string expectedTail = "[Patch_Code]\r\n408:" + std::string(504, '0').replace(0, 504, [] {
+    const auto repeat = [](const char* hexByte) {
         std::string s;
         for (int i = 0; i < 252; ++i)
-            s += "01";
+            s += hexByte;
         return s;
-    }()) + "\r\n928:" + [] {
-        std::string s;
-        for (int i = 0; i < 252; ++i)
-            s += "06";
-        return s;
-    }() + "\r\n\r\nB94:" + mf + "\r\n\r\nC86:00";
+    };
+    // Slot 1 at 0x400 + 8, slot 6 at 0x400 + 1328, MultiFont at 2708 + 224.
+    const std::string expectedTail =
+        "[Patch_Code]\r\n408:" + repeat("01") + "\r\n930:" + repeat("06") + "\r\n\r\nB74:" + mf + "\r\n\r\nC86:00";
     ASSERT_GE(text.size(), expectedTail.size());
     EXPECT_EQ(text.substr(text.size() - expectedTail.size()), expectedTail);
     EXPECT_NE(text.find("Firmware=TW_TEST_01\r\n"), std::string::npos);

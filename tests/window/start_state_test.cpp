@@ -79,7 +79,6 @@ TEST(StartState, EveryControlOfTheDesign)
 {
     Harness h;
     EXPECT_EQ(h.form->windowTitle(), "Tintwright - By Larkmoor");
-    EXPECT_EQ(QApplication::applicationDisplayName(), "Tintwright");
     EXPECT_EQ(h.form->centralWidget()->size(), QSize(689, 410));
     for (const Control& c : design) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs Tintwright, or its tests, on Debian.
+#   ./tintwright.sh run    install what is missing, build, start the program
+#   ./tintwright.sh test   install what is missing, build, run every test
+#                          (a release build, then one under ASan and UBSan)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libcli11-dev
+          fonts-dejavu-core desktop-file-utils appstream clang libclang-rt-14-dev)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {  # build <dir> [cmake options...]
+    local dir=$1; shift
+    local werror=OFF
+    [ "${CI:-}" = "true" ] && werror=ON
+    cmake -S . -B "$dir" -G Ninja -DTINTWRIGHT_WERROR=$werror "$@" >/dev/null
+    cmake --build "$dir"
+}
+
+case "${1:-}" in
+run)
+    install_missing
+    build build/release -DCMAKE_BUILD_TYPE=Release
+    exec build/release/app/tintwright
+    ;;
+test)
+    install_missing
+    export QT_QPA_PLATFORM=offscreen
+    build build/release -DCMAKE_BUILD_TYPE=Release
+    ctest --test-dir build/release --output-on-failure -j"$(nproc)"
+    build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTINTWRIGHT_SANITIZE=ON
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build/sanitize --output-on-failure -j"$(nproc)"
+    ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
