@@ -135,7 +135,12 @@ FileIdentity InputFile::identity() const
 
 // --------------------------------------------------------------- StagedFile
 
-StagedFile StagedFile::create(const std::string& finalPath)
+namespace {
+
+// Runs `make` on fresh names beside `finalPath` until one is free; `make`
+// fails with EEXIST on a name that is taken, a planted link included.
+template <typename Make>
+std::string stageBeside(const std::string& finalPath, Make make)
 {
     const std::string name = lastComponent(finalPath);
     if (name.empty() || name == "." || name == ".." || faults::shouldFail(faults::Op::Create))
@@ -143,14 +148,42 @@ StagedFile StagedFile::create(const std::string& finalPath)
     const std::string prefix = finalPath.substr(0, finalPath.size() - name.size()) + "." + name + ".";
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string staged = prefix + randomSuffix() + ".part";
-        // O_EXCL refuses any existing name, a planted symbolic link included.
-        const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return StagedFile(fd, std::move(staged), finalPath);
+        if (make(staged))
+            return staged;
         if (errno != EEXIST)
             break;
     }
-    throw Error(text::unableToCreate(finalPath));
+    return {};
+}
+
+}  // namespace
+
+StagedFile StagedFile::create(const std::string& finalPath)
+{
+    int fd = -1;
+    std::string staged = stageBeside(finalPath, [&fd](const std::string& path) {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        return fd >= 0;
+    });
+    if (staged.empty())
+        throw Error(text::unableToCreate(finalPath));
+    return StagedFile(fd, std::move(staged), finalPath);
+}
+
+std::optional<StagedFile> StagedFile::createLink(const std::string& source, const FileIdentity& identity,
+                                                 const std::string& finalPath)
+{
+    std::string staged = stageBeside(finalPath, [&source](const std::string& path) {
+        return ::link(source.c_str(), path.c_str()) == 0;
+    });
+    if (staged.empty())
+        return std::nullopt;
+    struct stat st{};
+    if (::lstat(staged.c_str(), &st) != 0 || st.st_dev != identity.device || st.st_ino != identity.inode) {
+        ::unlink(staged.c_str());  // the name now stands for another file: no link
+        return std::nullopt;
+    }
+    return StagedFile(-1, std::move(staged), finalPath);
 }
 
 StagedFile::StagedFile(int fd, std::string stagedPath, std::string finalPath)
@@ -250,6 +283,11 @@ bool StagedFile::moveTo(const std::string& target)
     finish();
     if (faults::shouldFail(faults::Op::Rename) || ::rename(stagedPath_.c_str(), target.c_str()) != 0)
         return false;
+    // Renaming a name onto another name of the same file does nothing and
+    // succeeds; the staged name is then still there and goes.
+    struct stat st{};
+    if (::lstat(stagedPath_.c_str(), &st) == 0)
+        ::unlink(stagedPath_.c_str());
     placed_ = true;
     syncFolder(target);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <sys/types.h>
@@ -53,6 +54,10 @@ class StagedFile {
 public:
     // Throws Error("Unable to create file \"finalPath\"").
     static StagedFile create(const std::string& finalPath);
+    // Stages a second name for the file `source` (the file `identity` names)
+    // instead of a copy of it. Empty where the file system cannot link.
+    static std::optional<StagedFile> createLink(const std::string& source, const FileIdentity& identity,
+                                                const std::string& finalPath);
 
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&&) = delete;

@@ -23,6 +23,22 @@ void writeStyleBackup(const InputFile& cg15, const Edit& body, const cg15::Text2
     backup.commit();
 }
 
+// The ".Bak" copy. Where the CG15 file is about to be replaced, the backup
+// can simply keep the old file under a second name: after the replacement it
+// is the only name of the untouched old bytes, with no copy and no sync.
+void writeCg15Backup(const InputFile& cg15, const SideFiles& files, const FileIdentity& identity, bool mayLink)
+{
+    if (mayLink) {
+        if (auto link = StagedFile::createLink(files.target, identity, files.backup)) {
+            link->commit();
+            return;
+        }
+    }
+    StagedFile backup = StagedFile::create(files.backup);
+    backup.copyFrom(cg15, 0, identity.size);
+    backup.commit();
+}
+
 }  // namespace
 
 SideFiles sideFilesOf(const std::string& cg15FileName)
@@ -41,12 +57,6 @@ Replacement patchInPlace(const InPlaceRequest& r)
         throw Refusal(refusal::layoutBroken);
 
     const SideFiles files = sideFilesOf(r.cg15FileName);
-    if (r.backupCg15) {
-        StagedFile backup = StagedFile::create(files.backup);
-        backup.copyFrom(cg15, 0, now.size);
-        backup.commit();
-    }
-
     StagedFile patched = StagedFile::create(files.temp);
     int64_t at = 0;
     for (const Edit& edit : r.plan) {
@@ -66,8 +76,14 @@ Replacement patchInPlace(const InPlaceRequest& r)
 
     // A read-only firmware file is never replaced, even where the folder
     // would allow the rename (or the process is root).
-    if (isWritable(files.target) && patched.moveTo(files.target))
+    const bool replaceable = isWritable(files.target);
+    if (r.backupCg15)
+        writeCg15Backup(cg15, files, now, replaceable);
+    if (replaceable && patched.moveTo(files.target))
         return Replacement::Replaced;
+    // The old file stays in use: its backup must be a copy of its own.
+    if (r.backupCg15 && replaceable)
+        writeCg15Backup(cg15, files, now, false);
     if (!patched.moveTo(files.temp))
         throw Error(text::unableToCreate(files.temp));
     return Replacement::TempKept;
