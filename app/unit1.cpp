@@ -10,10 +10,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 
 using namespace tw;
@@ -34,11 +36,15 @@ static void initPictures()
     Q_INIT_RESOURCE(resources);
 }
 
-TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent) : QMainWindow(parent), dialogs_(std::move(dialogs))
+TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
+    : QMainWindow(parent)
+    , dialogs_(std::move(dialogs))
 {
     initPictures();
     createControls();
     connectHandlers();
+    centralWidget()->setAcceptDrops(true);
+    centralWidget()->installEventFilter(this);
 }
 
 TForm1::~TForm1() = default;
@@ -87,6 +93,63 @@ void TForm1::changeEvent(QEvent* event)
         FormActivate();
 }
 
+// ----------------------------------------------------------- drag and drop
+
+namespace
+{
+
+QString droppedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return {};
+    return data->urls().first().toLocalFile();
+}
+
+} // namespace
+
+int TForm1::rowAt(const QPoint& point)
+{
+    // A row spans the panels and buttons at the height of its load button.
+    const auto within = [&point](const QWidget* button) {
+        return point.x() >= 8 && point.x() < 521 && point.y() >= button->y()
+            && point.y() < button->y() + button->height();
+    };
+    if (within(Button1))
+        return 0;
+    for (int k = 1; k <= ProgramState::slotCount; ++k)
+        if (within(slot(k).load))
+            return k;
+    return -1;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != centralWidget())
+        return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!droppedFile(drag->mimeData()).isEmpty() && rowAt(drag->position().toPoint()) >= 0)
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString file = droppedFile(drop->mimeData());
+        const int row = rowAt(drop->position().toPoint());
+        if (file.isEmpty() || row < 0)
+            return true;
+        drop->acceptProposedAction();
+        // The file counts as chosen in that row's dialog: its folder becomes
+        // the current directory.
+        setCurrentDirectory(folderOf(QFile::encodeName(file).toStdString()));
+        guard([this, row, &file] { row == 0 ? loadCg15File(file) : loadSlotFile(row, file); });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 // ------------------------------------------------------------- the window
 
 void TForm1::FormActivate()
@@ -104,8 +167,8 @@ void TForm1::FormActivate()
 void TForm1::MenuItem4Click()
 {
     guard([this] {
-        const QByteArray text = QByteArray(messages::aboutTitleLine) + messages::aboutMakerLine +
-                                Label9->text().toLatin1() + "\r\n" + Label10->text().toLatin1();
+        const QByteArray text = QByteArray(messages::aboutTitleLine) + messages::aboutMakerLine
+            + Label9->text().toLatin1() + "\r\n" + Label10->text().toLatin1();
         dialogs_->message(this, text);
     });
 }
@@ -119,47 +182,49 @@ void TForm1::Button10Click()
 
 void TForm1::Button1Click()
 {
-    guard([this] {
-        const QString chosen = chooseFile(OpenDialog1);
-        if (chosen.isEmpty())
-            return;
-        const std::string path = QFile::encodeName(chosen).toStdString();
-        InputFile file = InputFile::open(path);
+    guard([this] { loadCg15File(chooseFile(OpenDialog1)); });
+}
 
-        // Everything is read before anything changes, so a read error or a
-        // bad pointer leaves the earlier file and screen as they were.
-        if (!cg15::checkMarker(file).present()) {
-            state_.cg15Stream = std::move(file);
-            state_.cg15Loaded = false;
-            dialogs_->message(this, messages::notCg15);
-            for (int k = 1; k <= ProgramState::slotCount; ++k)
-                slot(k).rightPanel->setText(messages::cg15NotLoaded);
-            return;
-        }
-        const cg15::Contents contents = cg15::readContents(file);
+void TForm1::loadCg15File(const QString& chosen)
+{
+    if (chosen.isEmpty())
+        return;
+    const std::string path = QFile::encodeName(chosen).toStdString();
+    InputFile file = InputFile::open(path);
 
-        state_.cg15Identity = file.identity();
+    // Everything is read before anything changes, so a read error or a
+    // bad pointer leaves the earlier file and screen as they were.
+    if (!cg15::checkMarker(file).present()) {
         state_.cg15Stream = std::move(file);
-        state_.cg15Loaded = true;
-        state_.namesStored = contents.namesStored;
-        state_.cg15FileName = path;
-        state_.firmwareName = contents.firmwareName;
-        state_.styleTableOffset = contents.offsets.styleTableOffset;
-        state_.nameTableOffset = contents.offsets.nameTableOffset;
-        state_.blankScreenOffset = contents.offsets.blankScreenOffset;
-        state_.stringId = contents.stringId;
-        state_.styleName = contents.styleName;
+        state_.cg15Loaded = false;
+        dialogs_->message(this, messages::notCg15);
+        for (int k = 1; k <= ProgramState::slotCount; ++k)
+            slot(k).rightPanel->setText(messages::cg15NotLoaded);
+        return;
+    }
+    const cg15::Contents contents = cg15::readContents(file);
 
-        CheckBox1->setChecked(true);
-        Panel1->setText(shownText(cg15::textOf(state_.firmwareName)));
-        for (int k = 1; k <= ProgramState::slotCount; ++k) {
-            showRightPanel(k);
-            slot(k).leftPanel->setText(shownText(cg15::textOf(state_.styleName[size_t(k - 1)])));
-        }
-        Panel14->setText(state_.namesStored ? messages::namesHeld : messages::namesDefault);
-        Panel14->adjustSize();
-        Panel14->show();
-    });
+    state_.cg15Identity = file.identity();
+    state_.cg15Stream = std::move(file);
+    state_.cg15Loaded = true;
+    state_.namesStored = contents.namesStored;
+    state_.cg15FileName = path;
+    state_.firmwareName = contents.firmwareName;
+    state_.styleTableOffset = contents.offsets.styleTableOffset;
+    state_.nameTableOffset = contents.offsets.nameTableOffset;
+    state_.blankScreenOffset = contents.offsets.blankScreenOffset;
+    state_.stringId = contents.stringId;
+    state_.styleName = contents.styleName;
+
+    CheckBox1->setChecked(true);
+    Panel1->setText(shownText(cg15::textOf(state_.firmwareName)));
+    for (int k = 1; k <= ProgramState::slotCount; ++k) {
+        showRightPanel(k);
+        slot(k).leftPanel->setText(shownText(cg15::textOf(state_.styleName[size_t(k - 1)])));
+    }
+    Panel14->setText(state_.namesStored ? messages::namesHeld : messages::namesDefault);
+    Panel14->adjustSize();
+    Panel14->show();
 }
 
 // The right panel follows the CG15 row and the slot.
@@ -179,27 +244,29 @@ void TForm1::showRightPanel(int k)
 
 void TForm1::SlotLoadClick(int k)
 {
-    guard([this, k] {
-        const QString chosen = chooseFile(slot(k).dialog);
-        if (chosen.isEmpty())
-            return;
-        InputFile file = InputFile::open(QFile::encodeName(chosen).toStdString());
-        // A short file fails here, before the slot changes.
-        const spcolour::Style style = spcolour::readStyle(file);
-        if (!style.signatureOk) {
-            dialogs_->message(this, messages::notSpColour);
-            emptySlot(k);
-            return;
-        }
-        const size_t i = size_t(k - 1);
-        state_.slotStream[i] = std::move(file);
-        state_.slotData[i] = style.slotData;
-        state_.slotStyleName[i] = style.name;
-        state_.slotLoaded[i] = true;
-        slot(k).backup->setChecked(true);
-        slot(k).load->setText(buttonCaption(style.name));
-        showRightPanel(k);
-    });
+    guard([this, k] { loadSlotFile(k, chooseFile(slot(k).dialog)); });
+}
+
+void TForm1::loadSlotFile(int k, const QString& chosen)
+{
+    if (chosen.isEmpty())
+        return;
+    InputFile file = InputFile::open(QFile::encodeName(chosen).toStdString());
+    // A short file fails here, before the slot changes.
+    const spcolour::Style style = spcolour::readStyle(file);
+    if (!style.signatureOk) {
+        dialogs_->message(this, messages::notSpColour);
+        emptySlot(k);
+        return;
+    }
+    const size_t i = size_t(k - 1);
+    state_.slotStream[i] = std::move(file);
+    state_.slotData[i] = style.slotData;
+    state_.slotStyleName[i] = style.name;
+    state_.slotLoaded[i] = true;
+    slot(k).backup->setChecked(true);
+    slot(k).load->setText(buttonCaption(style.name));
+    showRightPanel(k);
 }
 
 // ------------------------------------------------------------------ resets
@@ -268,7 +335,8 @@ void TForm1::Button18Click()
 
 // ---------------------------------------------------------------- patching
 
-namespace {
+namespace
+{
 
 // The plan's sources, read now: the style bodies from the copies taken at
 // load, the names as loaded, the MultiFont bytes from their file.
@@ -279,10 +347,7 @@ patch::PlanInputs planInputs(const ProgramState& s, bool storeNames, bool multiF
     for (size_t i = 0; i < size_t(ProgramState::slotCount); ++i) {
         if (!s.slotLoaded[i])
             continue;
-        patch::SlotInput slotInput;
-        std::copy(s.slotData[i].begin() + 1, s.slotData[i].end(), slotInput.body.begin());
-        slotInput.newName = s.slotStyleName[i];
-        in.slots[i] = slotInput;
+        in.slots[i] = patch::SlotInput { spcolour::bodyOf(s.slotData[i]), s.slotStyleName[i] };
     }
     in.storeNames = storeNames;
     if (multiFont)
@@ -291,7 +356,7 @@ patch::PlanInputs planInputs(const ProgramState& s, bool storeNames, bool multiF
     return in;
 }
 
-}  // namespace
+} // namespace
 
 void TForm1::Button8Click()
 {
@@ -327,8 +392,7 @@ void TForm1::Button9Click()
             dialogs_->message(this, messages::nothingForFpa);
             return;
         }
-        const auto plan =
-            patch::buildPlan(planInputs(state_, false, CheckBox9->isChecked(), CheckBox10->isChecked()));
+        const auto plan = patch::buildPlan(planInputs(state_, false, CheckBox9->isChecked(), CheckBox10->isChecked()));
         fpa::write(state_.firmwareName, plan);
         dialogs_->message(this, messages::fpaCreated);
         Button18Click();

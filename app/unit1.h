@@ -52,6 +52,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Files dropped on the CG15 row or a slot row load as if chosen there.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // One slot's controls.
@@ -68,6 +70,11 @@ private:
     void connectHandlers();
     void guard(const std::function<void()>& command);
     QString chooseFile(const OpenDialogSpec& dialog);
+    void loadCg15File(const QString& chosen);
+    void loadSlotFile(int slot, const QString& chosen);
+    // The row under a point of the client area: 0 the CG15 row, 1..6 a
+    // slot, -1 none.
+    int rowAt(const QPoint& point);
     void emptySlot(int slot);
     void showRightPanel(int slot);
     SlotControls& slot(int k) { return slots_[size_t(k - 1)]; }

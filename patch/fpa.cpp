@@ -70,10 +70,11 @@ std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Ed
     return out;
 }
 
-std::string write(const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan)
+std::string write(const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan, const std::string& folder)
 {
-    const std::string name =
-        fileName(has(plan, patch::EditKind::MultiFont), has(plan, patch::EditKind::BlankScreen));
+    std::string name = fileName(has(plan, patch::EditKind::MultiFont), has(plan, patch::EditKind::BlankScreen));
+    if (folder != ".")
+        name = folder + "/" + name;
     const std::string text = script(firmwareName, plan);
     StagedFile file = StagedFile::create(name);
     file.write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});

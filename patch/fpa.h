@@ -17,7 +17,9 @@ std::string fileName(bool multiFont, bool blankScreen);
 // part of a script.
 std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan);
 
-// Writes the script for `plan` whole or not at all; returns its file name.
-std::string write(const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan);
+// Writes the script for `plan` whole or not at all, into `folder` (the
+// current directory by default); returns the path written.
+std::string write(const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,
+                  const std::string& folder = ".");
 
 }  // namespace tw::fpa

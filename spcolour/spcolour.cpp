@@ -23,7 +23,7 @@ std::string styleNameOf(std::span<const uint8_t> header)
     return name;
 }
 
-Body Style::body() const
+Body bodyOf(const SlotData& slotData)
 {
     Body b{};
     std::copy(slotData.begin() + 1, slotData.end(), b.begin());

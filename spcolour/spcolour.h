@@ -24,6 +24,9 @@ inline constexpr std::array<uint8_t, headLength> head{0x00, 0x53, 0x00, 0x43, 0x
 using Body = std::array<uint8_t, cg15::bodyLength>;
 using SlotData = std::array<uint8_t, slotDataLength>;  // file bytes 51..303
 
+// The style body within the slot data: its bytes 1..252.
+Body bodyOf(const SlotData& slotData);
+
 // Offsets 1, 3 and 5 hold "S", "C", "H", exactly.
 bool hasSignature(std::span<const uint8_t> header);
 // The characters at offsets 9, 11, .., 49 up to the first zero: 0..21 bytes.
@@ -34,7 +37,7 @@ struct Style {
     bool signatureOk = false;
     std::string name;   // raw bytes of the file
     SlotData slotData{};
-    Body body() const;  // slot data bytes 1..252
+    Body body() const { return bodyOf(slotData); }
 };
 
 // Reads the first 304 bytes into a buffer of its own, so a short file
