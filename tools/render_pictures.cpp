@@ -84,10 +84,10 @@ QImage banner()
     return img;
 }
 
-bool save(const QImage& img, const QString& folder, const char* name)
+bool save(const QImage& img, const QString& folder, const char* name, const char* format = "BMP")
 {
     const QString path = folder + "/" + name;
-    if (img.save(path, "BMP"))
+    if (img.save(path, format))
         return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
@@ -100,6 +100,6 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const bool ok = save(icon(), folder, "icon.bmp") && save(handset(), folder, "handset.bmp") &&
-                    save(banner(), folder, "banner.bmp");
+                    save(banner(), folder, "banner.bmp") && save(icon(), folder, "org.larkmoor.Tintwright.png", "PNG");
     return ok ? 0 : 1;
 }
