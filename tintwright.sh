@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Tintwright, or its tests, on Debian.
 #   ./tintwright.sh run    install what is missing, build, start the program
-#   ./tintwright.sh test   install what is missing, build, run every test
-#                          (a release build, then one under ASan and UBSan)
+#   ./tintwright.sh test   install what is missing, build, run every test:
+#                          a release build, one under ASan and UBSan, the
+#                          fuzzers for FUZZ_SECONDS each (60 in CI, else 10),
+#                          then the benchmarks, which only print figures
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -30,6 +32,26 @@ build() {  # build <dir> [cmake options...]
     cmake --build "$dir"
 }
 
+fuzz() {  # each harness for FUZZ_SECONDS on a corpus seeded by the tests' builders
+    local seconds=${FUZZ_SECONDS:-10}
+    [ "${CI:-}" = "true" ] && seconds=${FUZZ_SECONDS:-60}
+    CC=clang CXX=clang++ build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWRIGHT_WINDOW=OFF -DTINTWRIGHT_FUZZ=ON
+    local corpus=$PWD/build/fuzz/corpus
+    rm -rf "$corpus"
+    build/fuzz/tests/fuzz/make_seeds "$corpus"
+    for harness in cg15_load:cg15 spcolour_load:spcolour patch:patch; do
+        echo "== fuzzing ${harness%%:*} for ${seconds}s"
+        local log=build/fuzz/${harness%%:*}.log
+        if ! build/fuzz/tests/fuzz/"${harness%%:*}"_fuzzer "$corpus/${harness##*:}" -max_total_time="$seconds" \
+            -print_final_stats=1 -artifact_prefix="$PWD/build/fuzz/" >"$log" 2>&1; then
+            tail -n 40 "$log"
+            echo "fuzzer ${harness%%:*} found a problem; its input is in build/fuzz/"
+            exit 1
+        fi
+        grep -E "^Done" "$log" || true
+    done
+}
+
 case "${1:-}" in
 run)
     install_missing
@@ -45,6 +67,10 @@ test)
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build/sanitize --output-on-failure -j"$(nproc)"
+    fuzz
+    echo "== benchmarks (figures only)"
+    build/release/bench/bench_patch 5
+    build/release/bench/bench_startup
     ;;
 *)
     echo "usage: $0 run|test" >&2

@@ -102,6 +102,15 @@ double copyOnce(const std::string& path)
     return seconds(start);
 }
 
+double loadOnce(const std::string& path)
+{
+    const auto start = Clock::now();
+    const tw::InputFile file = tw::InputFile::open(path);
+    if (tw::cg15::checkMarker(file).present())
+        (void)tw::cg15::readContents(file);
+    return seconds(start);
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -135,6 +144,12 @@ int main(int argc, char* argv[])
                     (size >= (1 << 20) ? std::to_string(size >> 20) + " MiB" : std::to_string(size >> 10) + " KiB").c_str(),
                     p * 1e3, c * 1e3, p / c, peakKiB() - baseline);
     }
+    const std::string path = (dir / "load.smg").string();
+    writeCg15(path, size_t(16) << 20);
+    std::vector<double> loads;
+    for (int i = 0; i < 200; ++i)
+        loads.push_back(loadOnce(path));
+    std::printf("CG15 load (open, marker, header, names) of a 16 MiB file: %.1f us median\n", median(loads) * 1e6);
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(dir);
     return 0;

@@ -1,10 +1,12 @@
 #include "cg15/cg15_file.h"
 #include "fileio/error.h"
 #include "fileio/faults.h"
+#include "patch/fpa.h"
 #include "patch/in_place.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -242,11 +244,14 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
 
 // Each create, write, flush and rename of a patch, failed one at a time: the
 // CG15 file is the old one or the whole patched one, nothing partial stands
-// under a final name, and a run without the fault then succeeds.
+// under a final name, the error is the standard text of the failed step, and
+// a run without the fault then succeeds. Prints the table of outcomes.
 TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
 {
     using faults::Op;
-    for (Op op : {Op::Create, Op::Write, Op::Flush, Op::Rename}) {
+    const std::pair<Op, const char*> ops[] = {
+        {Op::Create, "create"}, {Op::Write, "write"}, {Op::Flush, "flush"}, {Op::Rename, "rename"}};
+    for (const auto& [op, opName] : ops) {
         Fixture probe;
         probe.in.slots[0] = slotWith("X", 1);
         probe.in.slots[3] = slotWith("Y", 2);
@@ -258,7 +263,7 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
         ASSERT_GT(steps, 0);
 
         for (int n = 1; n <= steps; ++n) {
-            SCOPED_TRACE(testing::Message() << "op " << int(op) << " #" << n);
+            SCOPED_TRACE(testing::Message() << opName << " #" << n);
             Fixture fx;
             fx.in.slots[0] = slotWith("X", 1);
             fx.in.slots[3] = slotWith("Y", 2);
@@ -276,16 +281,24 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
             }
             faults::disarm();
             const Bytes now = fixtures::readFile(fx.path);
+            std::string result;
             if (op == Op::Rename && n == steps) {
                 // The last rename is the replacement itself: refused, the
                 // patched bytes wait in the ".tmp" file.
                 EXPECT_EQ(outcome, patch::Replacement::TempKept);
-                EXPECT_EQ(now, fx.original);
                 EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.tmp")), patched);
+                result = "replacement refused: phone.tmp complete, second message";
+            } else if (op == Op::Write || op == Op::Flush) {
+                EXPECT_EQ(error, "Stream write error");
+                result = "\"" + error + "\"";
             } else {
-                EXPECT_EQ(now, fx.original);
-                EXPECT_TRUE(error == "Stream write error" || error.rfind("Unable to create file", 0) == 0) << error;
+                EXPECT_EQ(error.rfind("Unable to create file \"", 0), 0u) << error;
+                const std::string folder = fx.dir.path() + "/";
+                result = error;
+                if (const auto at = result.find(folder); at != std::string::npos)
+                    result.erase(at, folder.size());
             }
+            EXPECT_EQ(now, fx.original);
             for (const std::string& name : fixtures::listFolder(fx.dir.path()))
                 EXPECT_EQ(name.find(".part"), std::string::npos) << name;
             if (fixtures::exists(fx.dir.file("phone.Bak"))) {
@@ -297,8 +310,53 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
 
             EXPECT_EQ(patch::patchInPlace(fx.request()), patch::Replacement::Replaced);
             EXPECT_EQ(fixtures::readFile(fx.path), patched);
+            std::cout << "fault " << opName << " #" << n << ": " << result << "; CG15 file unchanged; rerun patched\n";
         }
     }
+}
+
+// A real full disk: a small memory file system, where the system allows
+// mounting one.
+TEST(InPlacePatch, FullDiskStopsWithAWriteErrorAndKeepsTheFile)
+{
+    fixtures::TempDir dir;
+    ::mkdir("small", 0755);
+    if (::geteuid() != 0 || std::system("mount -t tmpfs -o size=64k tmpfs small 2>/dev/null") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here: the full-disk run is skipped";
+    struct Unmount {
+        ~Unmount() { (void)std::system("umount small"); }
+    } unmount;
+    fixtures::Cg15Spec spec;
+    spec.size = 40 * 1024;  // the file fits once, not twice
+    const Bytes original = fixtures::cg15(spec);
+    const std::string path = dir.write("small/phone.smg", original);
+    std::optional<InputFile> file = InputFile::open(path);
+    patch::PlanInputs in;
+    in.offsets = cg15::readContents(*file).offsets;
+    in.slots[0] = slotWith("X", 1);
+    patch::InPlaceRequest r;
+    r.cg15 = &*file;
+    r.cg15FileName = path;
+    r.loadedIdentity = file->identity();
+    r.offsets = in.offsets;
+    r.plan = patch::buildPlan(in);
+    try {
+        patch::patchInPlace(r);
+        FAIL() << "patched on a full disk";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Stream write error");
+    }
+    EXPECT_EQ(fixtures::readFile(path), original);
+    EXPECT_EQ(fixtures::listFolder(dir.file("small")), std::vector<std::string>{"phone.smg"});
+
+    // The script of an FPA patch on the same full disk: whole or absent.
+    std::vector<uint8_t> filler(24 * 1024, 0xAA);
+    dir.write("small/filler", filler);
+    ASSERT_EQ(::chdir("small"), 0);
+    auto fpaPlan = patch::buildPlan(in);
+    EXPECT_THROW(fpa::write(cg15::textFieldOf("fw"), fpaPlan), Error);
+    EXPECT_FALSE(fixtures::exists("ColourStyle.fpa"));
+    ASSERT_EQ(::chdir(".."), 0);
 }
 
 }  // namespace
