@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libcli11-dev
+          nlohmann-json3-dev zlib1g-dev
           fonts-dejavu-core desktop-file-utils appstream clang libclang-rt-14-dev)
 
 install_missing() {

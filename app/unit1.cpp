@@ -30,10 +30,15 @@ QString buttonCaption(const std::string& bytes)
     return shownText(bytes).replace('&', "&&");
 }
 
-// The pictures live in the window's static library; this registers them.
+// The pictures live in the window's static library; this registers them,
+// once however many windows are made.
 static void initPictures()
 {
-    Q_INIT_RESOURCE(resources);
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(resources);
+        return true;
+    }();
+    (void)registered;
 }
 
 TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)

@@ -15,7 +15,21 @@ using fixtures::Bytes;
 
 namespace {
 
-// A loaded CG15 file and the request that patches it, as a command builds it.
+// The request that patches the loaded `file` with `in`, as a command builds it.
+patch::InPlaceRequest requestFor(const InputFile& file, const std::string& path, const patch::PlanInputs& in,
+                                 bool backup)
+{
+    patch::InPlaceRequest r;
+    r.cg15 = &file;
+    r.cg15FileName = path;
+    r.loadedIdentity = file.identity();
+    r.offsets = in.offsets;
+    r.plan = patch::buildPlan(in);
+    r.backupCg15 = backup;
+    return r;
+}
+
+// A loaded CG15 file and the plan inputs of a patch of it.
 struct Fixture {
     fixtures::TempDir dir;
     fixtures::Cg15Spec spec;
@@ -32,17 +46,7 @@ struct Fixture {
         in.offsets = cg15::readContents(*file).offsets;
     }
 
-    patch::InPlaceRequest request(bool backup = true)
-    {
-        patch::InPlaceRequest r;
-        r.cg15 = &*file;
-        r.cg15FileName = path;
-        r.loadedIdentity = file->identity();
-        r.offsets = in.offsets;
-        r.plan = patch::buildPlan(in);
-        r.backupCg15 = backup;
-        return r;
-    }
+    patch::InPlaceRequest request(bool backup = true) { return requestFor(*file, path, in, backup); }
 };
 
 patch::SlotInput slotWith(const std::string& name, uint8_t bodyByte)
@@ -334,14 +338,8 @@ TEST(InPlacePatch, FullDiskStopsWithAWriteErrorAndKeepsTheFile)
     patch::PlanInputs in;
     in.offsets = cg15::readContents(*file).offsets;
     in.slots[0] = slotWith("X", 1);
-    patch::InPlaceRequest r;
-    r.cg15 = &*file;
-    r.cg15FileName = path;
-    r.loadedIdentity = file->identity();
-    r.offsets = in.offsets;
-    r.plan = patch::buildPlan(in);
     try {
-        patch::patchInPlace(r);
+        patch::patchInPlace(requestFor(*file, path, in, false));
         FAIL() << "patched on a full disk";
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Stream write error");
