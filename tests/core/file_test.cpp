@@ -37,6 +37,8 @@ TEST(InputFile, OpenErrorsCarryTheName)
     EXPECT_EQ(errorOf([] { InputFile::open("missing.smg"); }), "Unable to open file \"missing.smg\"");
     ::mkdir("folder", 0755);
     EXPECT_EQ(errorOf([] { InputFile::open("folder"); }), "Unable to open file \"folder\"");
+    ::mkfifo("pipe", 0644);  // must not hang waiting for a writer
+    EXPECT_EQ(errorOf([] { InputFile::open("pipe"); }), "Unable to open file \"pipe\"");
 }
 
 TEST(InputFile, ReadsExactlyOrFails)
