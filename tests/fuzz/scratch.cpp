@@ -1,7 +1,6 @@
 #include "scratch.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,20 +10,32 @@ namespace fs = std::filesystem;
 
 namespace fuzz {
 
-const std::string& scratchFolder()
-{
-    static const std::string folder = [] {
+namespace {
+
+// The folder, removed with everything in it when the process ends.
+struct Folder {
+    std::string path;
+    Folder()
+    {
         const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         const fs::path dir = base / ("tintwright-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         fs::current_path(dir);  // style backups are written here
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(scratchFolder(), ignored);
-        });
-        return dir.string();
-    }();
-    return folder;
+        path = dir.string();
+    }
+    ~Folder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+const std::string& scratchFolder()
+{
+    static const Folder folder;
+    return folder.path;
 }
 
 std::string writeScratch(const std::string& name, const uint8_t* data, size_t size)
