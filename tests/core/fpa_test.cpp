@@ -103,9 +103,20 @@ TEST(FpaWrite, WholeOrAbsent)
     auto in = inputs({0x10, 0x1000, 0x2000});
     in.slots[0] = body(1);
     const auto plan = patch::buildPlan(in);
-    for (auto op : {faults::Op::Create, faults::Op::Write, faults::Op::Flush, faults::Op::Rename}) {
+    const std::pair<faults::Op, const char*> steps[] = {
+        {faults::Op::Create, "Unable to create file \"ColourStyle.fpa\""},
+        {faults::Op::Write, "Stream write error"},
+        {faults::Op::Flush, "Stream write error"},
+        {faults::Op::Rename, "Unable to create file \"ColourStyle.fpa\""},
+    };
+    for (const auto& [op, text] : steps) {
         faults::failNth(op, 1);
-        EXPECT_THROW(fpa::write(cg15::textFieldOf("fw"), plan), Error);
+        try {
+            fpa::write(cg15::textFieldOf("fw"), plan);
+            ADD_FAILURE() << "written despite the fault";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), text);
+        }
         faults::disarm();
         EXPECT_EQ(fixtures::readFile("ColourStyle.fpa"), (fixtures::Bytes{'o', 'l', 'd'}));
         EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string>{"ColourStyle.fpa"});
