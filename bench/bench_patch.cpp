@@ -126,6 +126,7 @@ int main(int argc, char* argv[])
     fs::create_directories(dir);
     fs::current_path(dir);
     const long baseline = peakKiB();
+    std::printf("peak memory of the process before any patch: %ld KiB\n", baseline);
     std::printf("%-10s %12s %12s %8s %14s\n", "size", "patch ms", "cp ms", "ratio", "peak +KiB");
     for (const size_t size : {size_t(256) << 10, size_t(4) << 20, size_t(16) << 20}) {
         const std::string path = (dir / "bench.smg").string();
