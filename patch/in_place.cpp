@@ -73,6 +73,10 @@ Replacement patchInPlace(const InPlaceRequest& r)
         throw Error(text::streamWriteError);
     patched.takeAttributesOf(cg15);
     patched.finish();
+    // Once more, now that the pass is done: a file written behind our back
+    // while we read it is not replaced by a mix of old and new.
+    if (cg15.identity() != now)
+        throw Refusal(refusal::fileChanged);
 
     // A read-only firmware file is never replaced, even where the folder
     // would allow the rename (or the process is root).
