@@ -175,6 +175,11 @@ StagedFile StagedFile::create(const std::string& finalPath)
 std::optional<StagedFile> StagedFile::createLink(const std::string& source, const FileIdentity& identity,
                                                  const std::string& finalPath)
 {
+    // Only a file with no other name: the backup must end up the sole name
+    // of the old bytes, which nobody else can write through.
+    struct stat before{};
+    if (::stat(source.c_str(), &before) != 0 || before.st_nlink != 1)
+        return std::nullopt;
     std::string staged = stageBeside(finalPath, [&source](const std::string& path) {
         return ::link(source.c_str(), path.c_str()) == 0;
     });

@@ -55,7 +55,8 @@ public:
     // Throws Error("Unable to create file \"finalPath\"").
     static StagedFile create(const std::string& finalPath);
     // Stages a second name for the file `source` (the file `identity` names)
-    // instead of a copy of it. Empty where the file system cannot link.
+    // instead of a copy of it. Empty where the file system cannot link or the
+    // file has other names already.
     static std::optional<StagedFile> createLink(const std::string& source, const FileIdentity& identity,
                                                 const std::string& finalPath);
 

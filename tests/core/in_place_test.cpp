@@ -196,6 +196,32 @@ TEST(InPlacePatch, KeepsModeAndPatchesThroughALink)
               expectedPatch(fx.original, fx.spec, {{1, slotWith("X", 1)}}, true, nullptr, false));
 }
 
+TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
+{
+    // A file with another name: the backup must not share the old bytes with it.
+    Fixture fx;
+    ASSERT_EQ(::link(fx.path.c_str(), fx.dir.file("other-name.smg").c_str()), 0);
+    fx.in.slots[0] = slotWith("X", 1);
+    ASSERT_EQ(patch::patchInPlace(fx.request()), patch::Replacement::Replaced);
+    struct stat backup{}, other{};
+    ASSERT_EQ(::stat(fx.dir.file("phone.Bak").c_str(), &backup), 0);
+    ASSERT_EQ(::stat(fx.dir.file("other-name.smg").c_str(), &other), 0);
+    EXPECT_NE(backup.st_ino, other.st_ino);
+    EXPECT_EQ(backup.st_nlink, 1u);
+    EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
+
+    // A file that stays (read-only): its backup is not a second name of it.
+    Fixture ro;
+    ::chmod(ro.path.c_str(), 0444);
+    ro.in.slots[0] = slotWith("X", 1);
+    ASSERT_EQ(patch::patchInPlace(ro.request()), patch::Replacement::TempKept);
+    struct stat kept{}, copy{};
+    ::stat(ro.path.c_str(), &kept);
+    ::stat(ro.dir.file("phone.Bak").c_str(), &copy);
+    EXPECT_NE(kept.st_ino, copy.st_ino);
+    EXPECT_EQ(fixtures::readFile(ro.dir.file("phone.Bak")), ro.original);
+}
+
 TEST(InPlacePatch, ReadOnlyFileIsNeverReplaced)
 {
     Fixture fx;

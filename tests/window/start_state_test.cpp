@@ -2,6 +2,7 @@
 
 #include "support/temp_dir.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -101,6 +102,22 @@ TEST(StartState, EveryControlOfTheDesign)
     EXPECT_EQ(h.find<QLabel>("Image2")->pixmap().size(), QSize(164, 350));
     EXPECT_EQ(h.find<QLabel>("Image3")->pixmap().size(), QSize(300, 50));
     EXPECT_EQ(h.form->windowIcon().availableSizes().value(0), QSize(64, 64));
+}
+
+TEST(StartState, ScreenReadersReadTheCaptions)
+{
+    fixtures::TempDir dir;
+    Harness h;
+    const auto name = [&h](const char* control) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(h.find<QWidget>(control));
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name("Button1"), "Load CG15 File");
+    EXPECT_EQ(name("Button8"), "Patch CG15 File");
+    EXPECT_EQ(name("CheckBox8"), "Store Colour Style Name In CG15 File");
+    EXPECT_EQ(name("Panel3"), "CG15 Not Loaded");
+    h.choose(dir.write("s.sch", fixtures::spColour("Ocean & Sky")), "Button2");
+    EXPECT_EQ(name("Button2"), "Ocean & Sky");
 }
 
 TEST(StartState, MenuItemsAndAccessKeys)
