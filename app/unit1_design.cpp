@@ -161,6 +161,13 @@ void TForm1::createControls()
     CheckBox9 = checkBox(c, "CheckBox9", 216, 352, 135, 13, "Also Patch For MultiFont", false);
     CheckBox9->setEnabled(false);
     CheckBox10 = checkBox(c, "CheckBox10", 361, 352, 156, 13, "Also Patch For Blank Screen", false);
+    // The option boxes are 13 pixels high: a smaller face keeps their whole
+    // captions inside their widths.
+    for (QCheckBox* option : {CheckBox8, CheckBox9, CheckBox10}) {
+        QFont smaller = option->font();
+        smaller.setPixelSize(10);
+        option->setFont(smaller);
+    }
     Label5 = rule(c, "Label5", 8, 360, 677, 169);
     Button8 = button(c, "Button8", 8, 377, 326, 25, "&Patch CG15 File");
     Button9 = button(c, "Button9", 344, 377, 177, 25, "&Create FPA Patch");
