@@ -17,9 +17,9 @@ fixtures::CommandResult cli(const std::vector<std::string>& args)
 TEST(CliInfo, Cg15TextAndJson)
 {
     fixtures::TempDir dir;
-    fixtures::Cg15Spec spec;
-    spec.names[2] = "Caf\xE9";
-    dir.write("fw.smg", fixtures::cg15(spec));
+    fixtures::Cg15Shape shape;
+    shape.names[2] = "Caf\xE9";
+    dir.write("fw.smg", fixtures::cg15(shape));
     const auto text = cli({"info", "fw.smg"});
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("tw_test_01"), std::string::npos);
@@ -118,7 +118,7 @@ TEST(CliFpa, WritesIntoTheOutputFolder)
 TEST(CliErrors, StatusAndOneLineNamingTheFile)
 {
     fixtures::TempDir dir;
-    fixtures::Cg15Spec upper;
+    fixtures::Cg15Shape upper;
     upper.marker = "DRM";
     dir.write("bad.smg", fixtures::cg15(upper));
     dir.write("fw.smg", fixtures::cg15());

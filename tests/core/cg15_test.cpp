@@ -81,12 +81,12 @@ TEST(Cg15Load, ReadsOffsetsStringIdsAndDefaultNames)
 TEST(Cg15Load, StoredNamesAndFullWidthFields)
 {
     fixtures::TempDir dir;
-    fixtures::Cg15Spec spec;
-    spec.firmwareName = "ABCDEFGHIJKLMNOPQRS";  // 19 bytes, no zero among them
-    spec.names[3] = "Twenty_Characters_Ok";     // 20 bytes
-    spec.names[5] = "Sun";
-    Bytes bytes = fixtures::cg15(spec);
-    bytes[spec.nameTableOffset + 3 * 32 + 20] = 'Z';  // byte 20 of the entry is never read
+    fixtures::Cg15Shape shape;
+    shape.firmwareName = "ABCDEFGHIJKLMNOPQRS";  // 19 bytes, no zero among them
+    shape.names[3] = "Twenty_Characters_Ok";     // 20 bytes
+    shape.names[5] = "Sun";
+    Bytes bytes = fixtures::cg15(shape);
+    bytes[shape.nameTableOffset + 3 * 32 + 20] = 'Z';  // byte 20 of the entry is never read
     const Loaded l = load(dir, bytes);
     EXPECT_EQ(cg15::textOf(l.contents.firmwareName), "ABCDEFGHIJKLMNOPQRS");
     EXPECT_EQ(l.contents.firmwareName[19], 0);
@@ -103,10 +103,10 @@ TEST(Cg15Load, StoredNameKeepsItsBytesAfterTheFirstZero)
 {
     // The whole 20 bytes are kept: a style backup writes them as they are.
     fixtures::TempDir dir;
-    fixtures::Cg15Spec spec;
-    spec.names[0] = "Ab";
-    Bytes bytes = fixtures::cg15(spec);
-    bytes[spec.nameTableOffset + 5] = 0x77;
+    fixtures::Cg15Shape shape;
+    shape.names[0] = "Ab";
+    Bytes bytes = fixtures::cg15(shape);
+    bytes[shape.nameTableOffset + 5] = 0x77;
     const Loaded l = load(dir, bytes);
     EXPECT_EQ(cg15::textOf(l.contents.styleName[0]), "Ab");
     EXPECT_EQ(l.contents.styleName[0][5], 0x77);
@@ -115,15 +115,15 @@ TEST(Cg15Load, StoredNameKeepsItsBytesAfterTheFirstZero)
 TEST(Cg15Load, MarkerCases)
 {
     fixtures::TempDir dir;
-    fixtures::Cg15Spec upper;
+    fixtures::Cg15Shape upper;
     upper.marker = "DRM";
     EXPECT_FALSE(load(dir, fixtures::cg15(upper)).marker.present());
-    fixtures::Cg15Spec mixed;
+    fixtures::Cg15Shape mixed;
     mixed.marker = "dRm";
     EXPECT_FALSE(load(dir, fixtures::cg15(mixed)).marker.present());
 
     // Marker pointer 0xFFFF puts the marker at 65536.
-    fixtures::Cg15Spec far;
+    fixtures::Cg15Shape far;
     far.markerPointer = 0xFFFF;
     far.size = 65540;
     const Loaded l = load(dir, fixtures::cg15(far));
@@ -145,7 +145,7 @@ TEST(Cg15Load, ShortFilesFailWithReadError)
     Bytes forty = fixtures::cg15();
     forty.resize(40);
     expectReadError(forty);
-    fixtures::Cg15Spec shortNames;
+    fixtures::Cg15Shape shortNames;
     shortNames.size = shortNames.nameTableOffset + 5 * 32 + 10;  // last name entry cut
     expectReadError(fixtures::cg15(shortNames));
 }

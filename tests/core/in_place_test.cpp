@@ -32,15 +32,15 @@ patch::InPlaceRequest requestFor(const InputFile& file, const std::string& path,
 // A loaded CG15 file and the plan inputs of a patch of it.
 struct Fixture {
     fixtures::TempDir dir;
-    fixtures::Cg15Spec spec;
+    fixtures::Cg15Shape shape;
     Bytes original;
     std::string path;
     std::optional<InputFile> file;
     patch::PlanInputs in;
 
-    explicit Fixture(const std::string& name = "phone.smg", fixtures::Cg15Spec s = {}) : spec(s)
+    explicit Fixture(const std::string& name = "phone.smg", fixtures::Cg15Shape s = {}) : shape(s)
     {
-        original = fixtures::cg15(spec);
+        original = fixtures::cg15(shape);
         path = dir.write(name, original);
         file = InputFile::open(path);
         in.offsets = cg15::readContents(*file).offsets;
@@ -59,7 +59,7 @@ patch::SlotInput slotWith(const std::string& name, uint8_t bodyByte)
 
 // What a patch must make of `original`, worked out here from the layout
 // rather than from the plan.
-Bytes expectedPatch(Bytes f, const fixtures::Cg15Spec& s, const std::map<int, patch::SlotInput>& slots, bool names,
+Bytes expectedPatch(Bytes f, const fixtures::Cg15Shape& s, const std::map<int, patch::SlotInput>& slots, bool names,
                     const Bytes* multiFont, bool blank)
 {
     for (const auto& [k, slot] : slots) {
@@ -97,12 +97,12 @@ TEST(InPlacePatch, AllSlotsAllOptionsWithBackups)
 
     ASSERT_EQ(patch::patchInPlace(r), patch::Replacement::Replaced);
 
-    EXPECT_EQ(fixtures::readFile(fx.path), expectedPatch(fx.original, fx.spec, slots, true, &mf, true));
+    EXPECT_EQ(fixtures::readFile(fx.path), expectedPatch(fx.original, fx.shape, slots, true, &mf, true));
     EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
     for (int k = 1; k <= 6; ++k) {
         const Bytes backup = fixtures::readFile(fx.dir.file(std::string(cg15::defaultStyleNames[k - 1]) + ".sch"));
         ASSERT_EQ(backup.size(), 304u);
-        const size_t body = size_t(fx.spec.styleTableOffset) + 264 * size_t(k - 1) + 8;
+        const size_t body = size_t(fx.shape.styleTableOffset) + 264 * size_t(k - 1) + 8;
         EXPECT_TRUE(std::equal(backup.begin() + 52, backup.end(), fx.original.begin() + long(body))) << k;
     }
     const std::vector<std::string> files{"Jade.sch",     "Midnight.sch", "Moto.sch",  "Silver.sch", "Solar.sch",
@@ -141,17 +141,17 @@ TEST(InPlacePatch, RestoringFromAStyleBackup)
     again.in.slots[0] = patch::SlotInput{style.body(), style.name};
     patch::patchInPlace(again.request(false));
     const Bytes restored = fixtures::readFile(path);
-    const size_t body = size_t(fx.spec.styleTableOffset) + 8;
+    const size_t body = size_t(fx.shape.styleTableOffset) + 8;
     EXPECT_TRUE(std::equal(restored.begin() + long(body), restored.begin() + long(body + 252),
                            fx.original.begin() + long(body)));
 }
 
 TEST(InPlacePatch, SameOldNameTwiceLaterBackupWins)
 {
-    fixtures::Cg15Spec spec;
-    spec.names[1] = "Twin";
-    spec.names[4] = "Twin";
-    Fixture fx("phone.smg", spec);
+    fixtures::Cg15Shape shape;
+    shape.names[1] = "Twin";
+    shape.names[4] = "Twin";
+    Fixture fx("phone.smg", shape);
     fx.in.slots[1] = slotWith("A", 1);
     fx.in.slots[4] = slotWith("B", 2);
     auto r = fx.request(false);
@@ -159,21 +159,21 @@ TEST(InPlacePatch, SameOldNameTwiceLaterBackupWins)
     r.styleBackups[4] = cg15::textFieldOf("Twin");
     patch::patchInPlace(r);
     const Bytes backup = fixtures::readFile(fx.dir.file("Twin.sch"));
-    const size_t slot5Body = size_t(spec.styleTableOffset) + 264 * 4 + 8;
+    const size_t slot5Body = size_t(shape.styleTableOffset) + 264 * 4 + 8;
     EXPECT_TRUE(std::equal(backup.begin() + 52, backup.end(), fx.original.begin() + long(slot5Body)));
 }
 
 TEST(InPlacePatch, TightLayoutAndNameWithoutExtension)
 {
-    fixtures::Cg15Spec spec;
-    spec.nameTableOffset = spec.styleTableOffset + 1584;
-    spec.blankScreenOffset = spec.nameTableOffset + 448;
-    spec.size = size_t(spec.blankScreenOffset) + 1;  // the Blank Screen byte is the last byte
-    Fixture fx("phone", spec);
+    fixtures::Cg15Shape shape;
+    shape.nameTableOffset = shape.styleTableOffset + 1584;
+    shape.blankScreenOffset = shape.nameTableOffset + 448;
+    shape.size = size_t(shape.blankScreenOffset) + 1;  // the Blank Screen byte is the last byte
+    Fixture fx("phone", shape);
     fx.in.slots[5] = slotWith("Last", 9);
     fx.in.blankScreen = true;
     patch::patchInPlace(fx.request());
-    EXPECT_EQ(fixtures::readFile(fx.path), expectedPatch(fx.original, spec, {{6, slotWith("Last", 9)}}, true, nullptr, true));
+    EXPECT_EQ(fixtures::readFile(fx.path), expectedPatch(fx.original, shape, {{6, slotWith("Last", 9)}}, true, nullptr, true));
     EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
 }
 
@@ -193,7 +193,7 @@ TEST(InPlacePatch, KeepsModeAndPatchesThroughALink)
     ASSERT_EQ(::stat(fx.path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(fixtures::readFile(fx.path),
-              expectedPatch(fx.original, fx.spec, {{1, slotWith("X", 1)}}, true, nullptr, false));
+              expectedPatch(fx.original, fx.shape, {{1, slotWith("X", 1)}}, true, nullptr, false));
 }
 
 TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
@@ -230,7 +230,7 @@ TEST(InPlacePatch, ReadOnlyFileIsNeverReplaced)
     EXPECT_EQ(patch::patchInPlace(fx.request(false)), patch::Replacement::TempKept);
     EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
     EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.tmp")),
-              expectedPatch(fx.original, fx.spec, {{1, slotWith("X", 1)}}, true, nullptr, false));
+              expectedPatch(fx.original, fx.shape, {{1, slotWith("X", 1)}}, true, nullptr, false));
 }
 
 TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
@@ -263,10 +263,10 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
     }
     const std::pair<int32_t, int32_t> broken[] = {{1024 + 1583, 3206}, {2708, 2708 + 447}, {2708, 4096}};
     for (const auto& [names, blank] : broken) {
-        fixtures::Cg15Spec spec;
-        spec.nameTableOffset = names;
-        spec.blankScreenOffset = blank;
-        Fixture fx("phone.smg", spec);
+        fixtures::Cg15Shape shape;
+        shape.nameTableOffset = names;
+        shape.blankScreenOffset = blank;
+        Fixture fx("phone.smg", shape);
         fx.in.slots[0] = slotWith("X", 1);
         expectRefusal(fx, fx.request(), patch::refusal::layoutBroken);
     }
@@ -297,7 +297,7 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
             Fixture fx;
             fx.in.slots[0] = slotWith("X", 1);
             fx.in.slots[3] = slotWith("Y", 2);
-            const Bytes patched = expectedPatch(fx.original, fx.spec, {{1, slotWith("X", 1)}, {4, slotWith("Y", 2)}},
+            const Bytes patched = expectedPatch(fx.original, fx.shape, {{1, slotWith("X", 1)}, {4, slotWith("Y", 2)}},
                                                 true, nullptr, false);
             auto r = fx.request();
             r.styleBackups[0] = cg15::textFieldOf("Moto");
@@ -356,9 +356,9 @@ TEST(InPlacePatch, FullDiskStopsWithAWriteErrorAndKeepsTheFile)
     struct Unmount {
         ~Unmount() { (void)std::system("umount small"); }
     } unmount;
-    fixtures::Cg15Spec spec;
-    spec.size = 40 * 1024;  // the file fits once, not twice
-    const Bytes original = fixtures::cg15(spec);
+    fixtures::Cg15Shape shape;
+    shape.size = 40 * 1024;  // the file fits once, not twice
+    const Bytes original = fixtures::cg15(shape);
     const std::string path = dir.write("small/phone.smg", original);
     std::optional<InputFile> file = InputFile::open(path);
     patch::PlanInputs in;

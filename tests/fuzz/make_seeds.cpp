@@ -32,13 +32,13 @@ Bytes patchInput(uint8_t flags, uint8_t more, const Bytes& style, const Bytes& c
 int main(int argc, char* argv[])
 {
     const fs::path root = argc > 1 ? argv[1] : "corpus";
-    fixtures::Cg15Spec named;
+    fixtures::Cg15Shape named;
     named.names = {"One", "", "Three", "", "", "Twenty_Characters_Ok"};
-    fixtures::Cg15Spec tight;
+    fixtures::Cg15Shape tight;
     tight.nameTableOffset = tight.styleTableOffset + 1584;
     tight.blankScreenOffset = tight.nameTableOffset + 448;
     tight.size = size_t(tight.blankScreenOffset) + 1;
-    fixtures::Cg15Spec small;
+    fixtures::Cg15Shape small;
     small.styleTableOffset = 200;
     small.nameTableOffset = 1800;
     small.blankScreenOffset = 2300;

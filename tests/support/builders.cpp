@@ -16,7 +16,7 @@ void putPointer(Bytes& file, size_t at, uint8_t baseByte, int32_t value)
     file[at + 2] = uint8_t(value);
 }
 
-Bytes cg15(const Cg15Spec& s)
+Bytes cg15(const Cg15Shape& s)
 {
     Bytes f(s.size);
     for (size_t i = 0; i < f.size(); ++i)

@@ -15,7 +15,7 @@ using Bytes = std::vector<uint8_t>;
 // The pattern byte at `offset`: never zero, differs from its neighbours.
 uint8_t patternByte(size_t offset);
 
-struct Cg15Spec {
+struct Cg15Shape {
     uint8_t baseByte = 0x10;
     uint16_t markerPointer = 200;        // marker at +1
     uint16_t firmwareNamePointer = 300;  // name at +4
@@ -30,8 +30,8 @@ struct Cg15Spec {
 };
 
 // A CG15 file: pattern bytes with the header pointers, marker, firmware
-// name, string IDs and name entries of `spec` written in.
-Bytes cg15(const Cg15Spec& spec = {});
+// name, string IDs and name entries of `shape` written in.
+Bytes cg15(const Cg15Shape& shape = {});
 
 // Writes a 3-byte pointer for `value` against the base byte.
 void putPointer(Bytes& file, size_t at, uint8_t baseByte, int32_t value);

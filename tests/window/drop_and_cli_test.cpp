@@ -59,9 +59,9 @@ TEST(DragAndDrop, OntoTheCg15RowAndEachSlotRow)
 TEST(CliAndWindow, ProduceIdenticalFiles)
 {
     const auto inputs = [](const fixtures::TempDir& dir) {
-        fixtures::Cg15Spec spec;
-        spec.names[4] = "Old & Gold";
-        dir.write("fw.smg", fixtures::cg15(spec));
+        fixtures::Cg15Shape shape;
+        shape.names[4] = "Old & Gold";
+        dir.write("fw.smg", fixtures::cg15(shape));
         dir.write("a.sch", fixtures::spColour("Alpha & \xC9", 0x21));
         dir.write("b.sch", fixtures::spColour("Beta", 0x42));
         dir.write("MultiFontInfo.Data", fixtures::multiFont(0x10));

@@ -75,11 +75,11 @@ TEST(LoadCg15, FillsTheRowAndColumns)
 TEST(LoadCg15, StoredNameOfSlot4AndNamesAsBytes)
 {
     fixtures::TempDir dir;
-    fixtures::Cg15Spec spec;
-    spec.names[3] = "R&B \xC9t\xE9";
-    spec.firmwareName = "a&b";
+    fixtures::Cg15Shape shape;
+    shape.names[3] = "R&B \xC9t\xE9";
+    shape.firmwareName = "a&b";
     Harness h;
-    h.choose(dir.write("fw.smg", fixtures::cg15(spec)), "Button1");
+    h.choose(dir.write("fw.smg", fixtures::cg15(shape)), "Button1");
     EXPECT_EQ(h.text("Panel8"), QString::fromLatin1("R&B \xC9t\xE9"));
     EXPECT_EQ(h.text("Panel1"), "a&b");
     EXPECT_EQ(h.text("Panel14"), "CG15 File Holds Some Colour Style Names - Stored Names Are Loaded");
@@ -93,7 +93,7 @@ TEST(LoadCg15, NotACg15FileChangesOnlyTheRightPanels)
     h.choose(dir.write("good.smg", fixtures::cg15()), "Button1");
     h.find<QCheckBox>("CheckBox1")->setChecked(false);
     QStringList before = screen(h);
-    fixtures::Cg15Spec bad;
+    fixtures::Cg15Shape bad;
     bad.marker = "DRM";
     h.choose(dir.write("bad.smg", fixtures::cg15(bad)), "Button1");
     EXPECT_EQ(h.dialogs->last(), "Not a DRM (CG15) file!\r\n\r\nPlease Reload File");
@@ -126,7 +126,7 @@ TEST(LoadCg15, FailedLoadsKeepTheEarlierStateAndFile)
     };
     for (const Case& c : cases) {
         Harness h;
-        fixtures::Cg15Spec first;
+        fixtures::Cg15Shape first;
         first.names[0] = "First";
         const std::string firstPath = dir.write("first.smg", fixtures::cg15(first));
         h.choose(firstPath, "Button1");
@@ -160,7 +160,7 @@ TEST(LoadCg15, SecondLoadReplacesAndClosesTheFirst)
     fixtures::TempDir dir;
     Harness h;
     const std::string first = dir.write("a.smg", fixtures::cg15());
-    fixtures::Cg15Spec other;
+    fixtures::Cg15Shape other;
     other.firmwareName = "second";
     h.choose(first, "Button1");
     h.choose(dir.write("b.smg", fixtures::cg15(other)), "Button1");

@@ -45,8 +45,8 @@ TEST(PatchCommand, PreconditionTouchesNothing)
 TEST(PatchCommand, PatchesWithBackupsAndResets)
 {
     fixtures::TempDir dir;
-    const fixtures::Cg15Spec spec;
-    const Bytes original = fixtures::cg15(spec);
+    const fixtures::Cg15Shape shape;
+    const Bytes original = fixtures::cg15(shape);
     const std::string cg = dir.write("fw.smg", original);
     const Bytes style = fixtures::spColour("Black & Gold", 0x5C);
     Harness h;
@@ -57,14 +57,14 @@ TEST(PatchCommand, PatchesWithBackupsAndResets)
     EXPECT_EQ(h.dialogs->last(), patchedMessage);
 
     Bytes expected = original;
-    const size_t record = size_t(spec.styleTableOffset) + 264 * 2;
+    const size_t record = size_t(shape.styleTableOffset) + 264 * 2;
     std::fill_n(expected.begin() + long(record + 8), 252, 0x5C);
     std::fill_n(expected.begin() + long(record + 260), 4, 0);
-    const size_t entry = size_t(spec.nameTableOffset) + 64;
+    const size_t entry = size_t(shape.nameTableOffset) + 64;
     std::fill_n(expected.begin() + long(entry), 21, 0);
     const std::string name = "Black & Gold";
     std::copy(name.begin(), name.end(), expected.begin() + long(entry));
-    expected[size_t(spec.blankScreenOffset)] = 0;
+    expected[size_t(shape.blankScreenOffset)] = 0;
     EXPECT_EQ(fixtures::readFile(cg), expected);
     EXPECT_EQ(fixtures::readFile(dir.file("fw.Bak")), original);
     const Bytes backup = fixtures::readFile(dir.file("Midnight.sch"));
@@ -147,9 +147,9 @@ TEST(PatchCommand, ErrorsStopWithoutResetAndARerunWorks)
 TEST(PatchCommand, StyleBackupNameWithASlashIsRefused)
 {
     fixtures::TempDir dir;
-    fixtures::Cg15Spec spec;
-    spec.names[0] = "../evil";
-    const Bytes original = fixtures::cg15(spec);
+    fixtures::Cg15Shape shape;
+    shape.names[0] = "../evil";
+    const Bytes original = fixtures::cg15(shape);
     ::mkdir("inner", 0755);
     const std::string cg = dir.write("inner/fw.smg", original);
     Harness h;
