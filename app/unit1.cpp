@@ -87,8 +87,15 @@ QString TForm1::chooseFile(const OpenDialogSpec& dialog)
 {
     const QString chosen = dialogs_->openFile(this, dialog);
     if (!chosen.isEmpty())
-        setCurrentDirectory(folderOf(QFile::encodeName(chosen).toStdString()));
+        takeFolderOf(chosen);
     return chosen;
+}
+
+// A chosen file's folder becomes the current directory, where the style
+// backups, the FPA script and the MultiFont data file are written and found.
+void TForm1::takeFolderOf(const QString& chosen)
+{
+    setCurrentDirectory(folderOf(QFile::encodeName(chosen).toStdString()));
 }
 
 void TForm1::changeEvent(QEvent* event)
@@ -114,15 +121,16 @@ QString droppedFile(const QMimeData* data)
 
 int TForm1::rowAt(const QPoint& point)
 {
-    // A row spans the panels and buttons at the height of its load button.
-    const auto within = [&point](const QWidget* button) {
-        return point.x() >= 8 && point.x() < 521 && point.y() >= button->y()
-            && point.y() < button->y() + button->height();
+    // A row spans its controls from the left panel to the last one on the
+    // right, at the height of its load button.
+    const auto within = [&point](const QWidget* first, const QWidget* button, const QWidget* last) {
+        return point.x() >= first->x() && point.x() <= last->geometry().right() && point.y() >= button->y()
+            && point.y() <= button->geometry().bottom();
     };
-    if (within(Button1))
+    if (within(Panel1, Button1, Button18))
         return 0;
     for (int k = 1; k <= ProgramState::slotCount; ++k)
-        if (within(slot(k).load))
+        if (within(slot(k).leftPanel, slot(k).load, slot(k).rightPanel))
             return k;
     return -1;
 }
@@ -146,9 +154,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (file.isEmpty() || row < 0)
             return true;
         drop->acceptProposedAction();
-        // The file counts as chosen in that row's dialog: its folder becomes
-        // the current directory.
-        setCurrentDirectory(folderOf(QFile::encodeName(file).toStdString()));
+        takeFolderOf(file);  // as if chosen in that row's dialog
         guard([this, row, &file] { row == 0 ? loadCg15File(file) : loadSlotFile(row, file); });
         return true;
     }

@@ -70,6 +70,7 @@ private:
     void connectHandlers();
     void guard(const std::function<void()>& command);
     QString chooseFile(const OpenDialogSpec& dialog);
+    void takeFolderOf(const QString& chosen);
     void loadCg15File(const QString& chosen);
     void loadSlotFile(int slot, const QString& chosen);
     // The row under a point of the client area: 0 the CG15 row, 1..6 a
