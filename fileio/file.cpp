@@ -240,14 +240,14 @@ void StagedFile::copyFrom(const InputFile& source, int64_t offset, int64_t lengt
             moved = ::copy_file_range(source.descriptor(), &from, fd_, nullptr, chunk, 0);
             if (moved < 0 && errno == EINTR)
                 continue;
-            if (moved < 0 && errno != ENOSPC && errno != EIO && errno != EDQUOT && errno != EFBIG) {
-                inKernel = false;  // refused here (other file system, old kernel): copy by hand
+            if (moved < 0 && (errno == ENOSPC || errno == EIO || errno == EDQUOT || errno == EFBIG))
+                throw Error(text::streamWriteError);
+            if (moved <= 0) {
+                // Refused here (another file system, an old kernel) or no
+                // progress: copy by hand, which also tells a short source.
+                inKernel = false;
                 continue;
             }
-            if (moved < 0)
-                throw Error(text::streamWriteError);
-            if (moved == 0)
-                throw Error(text::streamReadError);
         } else {
             if (buffer.empty())
                 buffer.resize(copyBlock);
