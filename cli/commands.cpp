@@ -178,10 +178,15 @@ SlotFile parseSlot(const std::string& text)
 
 void info(const std::string& path, bool json, std::ostream& out)
 {
+    // A SpColour file tells itself by its signature; anything else is taken
+    // as a CG15 file and checked as one.
     const bool isStyle = onFile(path, [&] {
         const InputFile file = InputFile::open(path);
+        if (file.size() < spcolour::fileLength)
+            return false;
         std::array<uint8_t, 6> head {};
-        return file.size() >= spcolour::fileLength && (file.readAt(0, head), spcolour::hasSignature(head));
+        file.readAt(0, head);
+        return spcolour::hasSignature(head);
     });
     if (isStyle) {
         const spcolour::Style style = loadStyle(path);
