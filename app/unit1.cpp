@@ -376,13 +376,10 @@ void TForm1::Button8Click()
             dialogs_->message(this, messages::nothingToPatch);
             return;
         }
-        patch::InPlaceRequest request;
-        request.cg15 = &*state_.cg15Stream;
-        request.cg15FileName = state_.cg15FileName;
-        request.loadedIdentity = state_.cg15Identity;
-        request.offsets = state_.offsets();
-        request.plan = patch::buildPlan(
-            planInputs(state_, CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked()));
+        auto request = patch::requestFor(*state_.cg15Stream, state_.cg15FileName, state_.cg15Identity,
+            state_.offsets(),
+            patch::buildPlan(
+                planInputs(state_, CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked())));
         request.backupCg15 = CheckBox1->isChecked();
         for (int k = 1; k <= ProgramState::slotCount; ++k) {
             const size_t i = size_t(k - 1);

@@ -80,12 +80,7 @@ double patchOnce(const std::string& path)
     }
     in.multiFont = multifont::Data{};
     in.blankScreen = true;
-    patch::InPlaceRequest request;
-    request.cg15 = &file;
-    request.cg15FileName = path;
-    request.loadedIdentity = file.identity();
-    request.offsets = contents.offsets;
-    request.plan = patch::buildPlan(in);
+    auto request = patch::requestFor(file, path, file.identity(), contents.offsets, patch::buildPlan(in));
     request.backupCg15 = true;
     for (int k = 0; k < cg15::slotCount; ++k)
         request.styleBackups[size_t(k)] = contents.styleName[size_t(k)];

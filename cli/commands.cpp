@@ -256,12 +256,7 @@ bool patch(const PatchRequest& r, std::ostream& out)
 {
     requireSlots(r);
     const Prepared p = prepare(r, r.storeNames);
-    patch::InPlaceRequest request;
-    request.cg15 = &*p.cg15.file;
-    request.cg15FileName = r.cg15;
-    request.loadedIdentity = p.cg15.identity;
-    request.offsets = p.cg15.contents.offsets;
-    request.plan = p.plan;
+    auto request = patch::requestFor(*p.cg15.file, r.cg15, p.cg15.identity, p.cg15.contents.offsets, p.plan);
     request.backupCg15 = r.backup;
     for (const SlotFile& s : r.slots) {
         if (!r.noStyleBackup.count(s.slot))

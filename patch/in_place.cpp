@@ -41,6 +41,18 @@ void writeCg15Backup(const InputFile& cg15, const SideFiles& files, const FileId
 
 }  // namespace
 
+InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const FileIdentity& loaded,
+                          const cg15::Offsets& offsets, std::vector<Edit> plan)
+{
+    InPlaceRequest r;
+    r.cg15 = &cg15;
+    r.cg15FileName = std::move(fileName);
+    r.loadedIdentity = loaded;
+    r.offsets = offsets;
+    r.plan = std::move(plan);
+    return r;
+}
+
 SideFiles sideFilesOf(const std::string& cg15FileName)
 {
     const std::string target = resolvedPath(cg15FileName);

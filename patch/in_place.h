@@ -30,6 +30,11 @@ struct InPlaceRequest {
     std::array<std::optional<cg15::Text21>, cg15::slotCount> styleBackups;
 };
 
+// A patch of `cg15`, loaded from `fileName` and then as `loaded` recorded it,
+// by `plan`; the caller adds the backups it wants.
+InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const FileIdentity& loaded,
+                          const cg15::Offsets& offsets, std::vector<Edit> plan);
+
 enum class Replacement {
     Replaced,  // the CG15 file now holds the patched bytes
     TempKept,  // replacing it was refused; the ".tmp" file holds them

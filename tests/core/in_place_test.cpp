@@ -19,12 +19,7 @@ namespace {
 patch::InPlaceRequest requestFor(const InputFile& file, const std::string& path, const patch::PlanInputs& in,
                                  bool backup)
 {
-    patch::InPlaceRequest r;
-    r.cg15 = &file;
-    r.cg15FileName = path;
-    r.loadedIdentity = file.identity();
-    r.offsets = in.offsets;
-    r.plan = patch::buildPlan(in);
+    auto r = patch::requestFor(file, path, file.identity(), in.offsets, patch::buildPlan(in));
     r.backupCg15 = backup;
     return r;
 }

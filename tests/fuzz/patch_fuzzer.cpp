@@ -111,12 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<patch::Edit> plan = patch::buildPlan(in);
     checkScript(fpa::script(contents.firmwareName, plan), blankScreen);
 
-    patch::InPlaceRequest request;
-    request.cg15 = &*file;
-    request.cg15FileName = path;
-    request.loadedIdentity = file->identity();
-    request.offsets = contents.offsets;
-    request.plan = plan;
+    auto request = patch::requestFor(*file, path, file->identity(), contents.offsets, plan);
     request.backupCg15 = backup;
     for (int k = 0; k < cg15::slotCount; ++k) {
         if ((slots & styleBackups) & (1 << k))
