@@ -300,6 +300,18 @@ void TForm1::SlotResetClick(int k)
     });
 }
 
+// Both resets: the names notice hidden, then "CG15 Not Loaded" on Panel1 and
+// the left and right panels of every slot, in that order.
+void TForm1::showCg15NotLoaded()
+{
+    Panel14->hide();
+    Panel1->setText(messages::cg15NotLoaded);
+    for (int k = 1; k <= ProgramState::slotCount; ++k) {
+        slot(k).leftPanel->setText(messages::cg15NotLoaded);
+        slot(k).rightPanel->setText(messages::cg15NotLoaded);
+    }
+}
+
 void TForm1::Button11Click()
 {
     guard([this] {
@@ -309,12 +321,7 @@ void TForm1::Button11Click()
         state_.cg15Loaded = false;
         state_.namesStored = false;
         CheckBox1->setChecked(false);
-        Panel14->hide();
-        Panel1->setText(messages::cg15NotLoaded);
-        for (int k = 1; k <= ProgramState::slotCount; ++k) {
-            slot(k).leftPanel->setText(messages::cg15NotLoaded);
-            slot(k).rightPanel->setText(messages::cg15NotLoaded);
-        }
+        showCg15NotLoaded();
     });
 }
 
@@ -333,12 +340,7 @@ void TForm1::Button18Click()
         CheckBox8->setChecked(true);
         CheckBox9->setChecked(false);
         CheckBox10->setChecked(false);
-        Panel14->hide();
-        Panel1->setText(messages::cg15NotLoaded);
-        for (int k = 1; k <= ProgramState::slotCount; ++k) {
-            slot(k).leftPanel->setText(messages::cg15NotLoaded);
-            slot(k).rightPanel->setText(messages::cg15NotLoaded);
-        }
+        showCg15NotLoaded();
         for (int k = 1; k <= ProgramState::slotCount; ++k)
             slot(k).load->setText(messages::clickToLoad);
     });

@@ -77,6 +77,7 @@ private:
     // slot, -1 none.
     int rowAt(const QPoint& point);
     void emptySlot(int slot);
+    void showCg15NotLoaded();
     void showRightPanel(int slot);
     SlotControls& slot(int k) { return slots_[size_t(k - 1)]; }
 

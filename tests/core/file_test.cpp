@@ -12,6 +12,8 @@ using fixtures::Bytes;
 
 namespace {
 
+using fixtures::writerCouldLock;
+
 std::string errorOf(const std::function<void()>& f)
 {
     try {
@@ -20,15 +22,6 @@ std::string errorOf(const std::function<void()>& f)
         return e.what();
     }
     return "";
-}
-
-// Whether another open of `path` could take a write lock now.
-bool writerCouldLock(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return locked;
 }
 
 TEST(InputFile, OpenErrorsCarryTheName)

@@ -11,6 +11,8 @@
 
 namespace {
 
+using fixtures::writerCouldLock;
+
 using fixtures::Bytes;
 
 const char* const leftPanels[] = {"Panel2", "Panel4", "Panel6", "Panel8", "Panel10", "Panel12"};
@@ -37,14 +39,6 @@ QStringList screen(const Harness& h)
         all << QString::number(h.checked(box));
     all << QString::number(h.checked("CheckBox1"));
     return all;
-}
-
-bool writerCouldLock(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return locked;
 }
 
 const QStringList defaults{"Moto", "Silver", "Midnight", "Jade", "Tangy", "Solar"};
