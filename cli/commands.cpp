@@ -162,7 +162,7 @@ void requireSlots(const PatchRequest& r)
 
 void requireLayout(const Prepared& p, const std::string& path)
 {
-    if (!cg15::layoutIsOrdered(p.cg15.contents.offsets, p.cg15.identity.size))
+    if (!cg15::layoutIsSafe(cg15::layoutOf(p.cg15.contents, p.cg15.identity.size)))
         fail(path, "its tables overlap or lie past its end; it cannot be patched");
 }
 
@@ -256,7 +256,8 @@ bool patch(const PatchRequest& r, std::ostream& out)
 {
     requireSlots(r);
     const Prepared p = prepare(r, r.storeNames);
-    auto request = patch::requestFor(*p.cg15.file, r.cg15, p.cg15.identity, p.cg15.contents.offsets, p.plan);
+    auto request = patch::requestFor(
+        *p.cg15.file, r.cg15, p.cg15.identity, cg15::layoutOf(p.cg15.contents, p.cg15.identity.size), p.plan);
     request.backupCg15 = r.backup;
     for (const SlotFile& s : r.slots) {
         if (!r.noStyleBackup.count(s.slot))
@@ -282,7 +283,8 @@ void fpa(const PatchRequest& r, std::ostream& out)
 {
     requireSlots(r);
     const Prepared p = prepare(r, false);
-    out << "written        " << fpa::write(p.cg15.contents.firmwareName, p.plan, r.outputFolder) << '\n';
+    const cg15::Layout layout = cg15::layoutOf(p.cg15.contents, p.cg15.identity.size);
+    out << "written        " << fpa::write(layout, p.cg15.contents.firmwareName, p.plan, r.outputFolder) << '\n';
 }
 
 } // namespace cli

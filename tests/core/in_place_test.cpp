@@ -13,13 +13,15 @@
 using namespace tw;
 using fixtures::Bytes;
 
-namespace {
+namespace
+{
 
 // The request that patches the loaded `file` with `in`, as a command builds it.
-patch::InPlaceRequest requestFor(const InputFile& file, const std::string& path, const patch::PlanInputs& in,
-                                 bool backup)
+patch::InPlaceRequest requestFor(
+    const InputFile& file, const std::string& path, const patch::PlanInputs& in, bool backup)
 {
-    auto r = patch::requestFor(file, path, file.identity(), in.offsets, patch::buildPlan(in));
+    auto r = patch::requestFor(
+        file, path, file.identity(), cg15::layoutOf(cg15::readContents(file), file.size()), patch::buildPlan(in));
     r.backupCg15 = backup;
     return r;
 }
@@ -33,7 +35,8 @@ struct Fixture {
     std::optional<InputFile> file;
     patch::PlanInputs in;
 
-    explicit Fixture(const std::string& name = "phone.smg", fixtures::Cg15Shape s = {}) : shape(s)
+    explicit Fixture(const std::string& name = "phone.smg", fixtures::Cg15Shape s = {})
+        : shape(s)
     {
         original = fixtures::cg15(shape);
         path = dir.write(name, original);
@@ -55,7 +58,7 @@ patch::SlotInput slotWith(const std::string& name, uint8_t bodyByte)
 // What a patch must make of `original`, worked out here from the layout
 // rather than from the plan.
 Bytes expectedPatch(Bytes f, const fixtures::Cg15Shape& s, const std::map<int, patch::SlotInput>& slots, bool names,
-                    const Bytes* multiFont, bool blank)
+    const Bytes* multiFont, bool blank)
 {
     for (const auto& [k, slot] : slots) {
         const size_t record = size_t(s.styleTableOffset) + 264 * size_t(k - 1);
@@ -100,9 +103,9 @@ TEST(InPlacePatch, AllSlotsAllOptionsWithBackups)
         const size_t body = size_t(fx.shape.styleTableOffset) + 264 * size_t(k - 1) + 8;
         EXPECT_TRUE(std::equal(backup.begin() + 52, backup.end(), fx.original.begin() + long(body))) << k;
     }
-    const std::vector<std::string> files{"Jade.sch",     "Midnight.sch", "Moto.sch",  "Silver.sch", "Solar.sch",
-                                         "Tangy.sch",    "phone.Bak",    "phone.smg"};
-    EXPECT_EQ(fixtures::listFolder(fx.dir.path()), files);  // no ".tmp", nothing staged left over
+    const std::vector<std::string> files { "Jade.sch", "Midnight.sch", "Moto.sch", "Silver.sch", "Solar.sch",
+        "Tangy.sch", "phone.Bak", "phone.smg" };
+    EXPECT_EQ(fixtures::listFolder(fx.dir.path()), files); // no ".tmp", nothing staged left over
 }
 
 TEST(InPlacePatch, LoadingThePatchedFileShowsTheNewNames)
@@ -112,8 +115,8 @@ TEST(InPlacePatch, LoadingThePatchedFileShowsTheNewNames)
     fx.in.slots[3] = slotWith("", 2);
     patch::patchInPlace(fx.request(false));
     const auto c = cg15::readContents(InputFile::open(fx.path));
-    EXPECT_EQ(cg15::textOf(c.styleName[1]), "ABCDEFGHIJKLMNOPQRST");  // a load reads 20 of the 21
-    EXPECT_EQ(cg15::textOf(c.styleName[3]), "Jade");                  // an empty name leaves the entry empty
+    EXPECT_EQ(cg15::textOf(c.styleName[1]), "ABCDEFGHIJKLMNOPQRST"); // a load reads 20 of the 21
+    EXPECT_EQ(cg15::textOf(c.styleName[3]), "Jade"); // an empty name leaves the entry empty
     EXPECT_EQ(c.stringId[1], "000F");
     EXPECT_FALSE(fixtures::exists(fx.dir.file("phone.Bak")));
 }
@@ -133,12 +136,12 @@ TEST(InPlacePatch, RestoringFromAStyleBackup)
     again.file = InputFile::open(path);
     const Bytes backup = fixtures::readFile(fx.dir.file("Moto.sch"));
     const spcolour::Style style = spcolour::readStyle(InputFile::open(again.dir.write("Moto.sch", backup)));
-    again.in.slots[0] = patch::SlotInput{style.body(), style.name};
+    again.in.slots[0] = patch::SlotInput { style.body(), style.name };
     patch::patchInPlace(again.request(false));
     const Bytes restored = fixtures::readFile(path);
     const size_t body = size_t(fx.shape.styleTableOffset) + 8;
-    EXPECT_TRUE(std::equal(restored.begin() + long(body), restored.begin() + long(body + 252),
-                           fx.original.begin() + long(body)));
+    EXPECT_TRUE(std::equal(
+        restored.begin() + long(body), restored.begin() + long(body + 252), fx.original.begin() + long(body)));
 }
 
 TEST(InPlacePatch, SameOldNameTwiceLaterBackupWins)
@@ -163,12 +166,13 @@ TEST(InPlacePatch, TightLayoutAndNameWithoutExtension)
     fixtures::Cg15Shape shape;
     shape.nameTableOffset = shape.styleTableOffset + 1584;
     shape.blankScreenOffset = shape.nameTableOffset + 448;
-    shape.size = size_t(shape.blankScreenOffset) + 1;  // the Blank Screen byte is the last byte
+    shape.size = size_t(shape.blankScreenOffset) + 1; // the Blank Screen byte is the last byte
     Fixture fx("phone", shape);
     fx.in.slots[5] = slotWith("Last", 9);
     fx.in.blankScreen = true;
     patch::patchInPlace(fx.request());
-    EXPECT_EQ(fixtures::readFile(fx.path), expectedPatch(fx.original, shape, {{6, slotWith("Last", 9)}}, true, nullptr, true));
+    EXPECT_EQ(fixtures::readFile(fx.path),
+        expectedPatch(fx.original, shape, { { 6, slotWith("Last", 9) } }, true, nullptr, true));
     EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
 }
 
@@ -182,13 +186,14 @@ TEST(InPlacePatch, KeepsModeAndPatchesThroughALink)
     auto r = fx.request(false);
     r.cg15FileName = fx.dir.file("links/phone.smg");
     ASSERT_EQ(patch::patchInPlace(r), patch::Replacement::Replaced);
-    struct stat st{};
+    struct stat st {
+    };
     ASSERT_EQ(::lstat("links/phone.smg", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(::stat(fx.path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(fixtures::readFile(fx.path),
-              expectedPatch(fx.original, fx.shape, {{1, slotWith("X", 1)}}, true, nullptr, false));
+        expectedPatch(fx.original, fx.shape, { { 1, slotWith("X", 1) } }, true, nullptr, false));
 }
 
 TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
@@ -198,7 +203,8 @@ TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
     ASSERT_EQ(::link(fx.path.c_str(), fx.dir.file("other-name.smg").c_str()), 0);
     fx.in.slots[0] = slotWith("X", 1);
     ASSERT_EQ(patch::patchInPlace(fx.request()), patch::Replacement::Replaced);
-    struct stat backup{}, other{};
+    struct stat backup {
+    }, other {};
     ASSERT_EQ(::stat(fx.dir.file("phone.Bak").c_str(), &backup), 0);
     ASSERT_EQ(::stat(fx.dir.file("other-name.smg").c_str(), &other), 0);
     EXPECT_NE(backup.st_ino, other.st_ino);
@@ -210,7 +216,8 @@ TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
     ::chmod(ro.path.c_str(), 0444);
     ro.in.slots[0] = slotWith("X", 1);
     ASSERT_EQ(patch::patchInPlace(ro.request()), patch::Replacement::TempKept);
-    struct stat kept{}, copy{};
+    struct stat kept {
+    }, copy {};
     ::stat(ro.path.c_str(), &kept);
     ::stat(ro.dir.file("phone.Bak").c_str(), &copy);
     EXPECT_NE(kept.st_ino, copy.st_ino);
@@ -225,7 +232,7 @@ TEST(InPlacePatch, ReadOnlyFileIsNeverReplaced)
     EXPECT_EQ(patch::patchInPlace(fx.request(false)), patch::Replacement::TempKept);
     EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
     EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.tmp")),
-              expectedPatch(fx.original, fx.shape, {{1, slotWith("X", 1)}}, true, nullptr, false));
+        expectedPatch(fx.original, fx.shape, { { 1, slotWith("X", 1) } }, true, nullptr, false));
 }
 
 TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
@@ -237,7 +244,7 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         } catch (const Refusal& e) {
             EXPECT_STREQ(e.what(), text);
         }
-        EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string>{"phone.smg"});
+        EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
     };
     {
         Fixture fx;
@@ -245,7 +252,7 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         auto r = fx.request();
         fixtures::Bytes changed = fx.original;
         changed.push_back(0);
-        fx.dir.write("phone.smg", changed);  // written in place by another program
+        fx.dir.write("phone.smg", changed); // written in place by another program
         expectRefusal(fx, r, patch::refusal::fileChanged);
     }
     {
@@ -253,10 +260,10 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         fx.in.slots[0] = slotWith("X", 1);
         auto r = fx.request();
         ::unlink(fx.path.c_str());
-        fx.dir.write("phone.smg", fx.original);  // another file now stands under the name
+        fx.dir.write("phone.smg", fx.original); // another file now stands under the name
         expectRefusal(fx, r, patch::refusal::fileChanged);
     }
-    const std::pair<int32_t, int32_t> broken[] = {{1024 + 1583, 3206}, {2708, 2708 + 447}, {2708, 4096}};
+    const std::pair<int32_t, int32_t> broken[] = { { 1024 + 1583, 3206 }, { 2708, 2708 + 447 }, { 2708, 4096 } };
     for (const auto& [names, blank] : broken) {
         fixtures::Cg15Shape shape;
         shape.nameTableOffset = names;
@@ -274,8 +281,8 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
 TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
 {
     using faults::Op;
-    const std::pair<Op, const char*> ops[] = {
-        {Op::Create, "create"}, {Op::Write, "write"}, {Op::Flush, "flush"}, {Op::Rename, "rename"}};
+    const std::pair<Op, const char*> ops[]
+        = { { Op::Create, "create" }, { Op::Write, "write" }, { Op::Flush, "flush" }, { Op::Rename, "rename" } };
     for (const auto& [op, opName] : ops) {
         Fixture probe;
         probe.in.slots[0] = slotWith("X", 1);
@@ -292,13 +299,13 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
             Fixture fx;
             fx.in.slots[0] = slotWith("X", 1);
             fx.in.slots[3] = slotWith("Y", 2);
-            const Bytes patched = expectedPatch(fx.original, fx.shape, {{1, slotWith("X", 1)}, {4, slotWith("Y", 2)}},
-                                                true, nullptr, false);
+            const Bytes patched = expectedPatch(
+                fx.original, fx.shape, { { 1, slotWith("X", 1) }, { 4, slotWith("Y", 2) } }, true, nullptr, false);
             auto r = fx.request();
             r.styleBackups[0] = cg15::textFieldOf("Moto");
             faults::failNth(op, n);
             std::string error;
-            patch::Replacement outcome{};
+            patch::Replacement outcome {};
             try {
                 outcome = patch::patchInPlace(r);
             } catch (const Error& e) {
@@ -352,7 +359,7 @@ TEST(InPlacePatch, FullDiskStopsWithAWriteErrorAndKeepsTheFile)
         ~Unmount() { (void)std::system("umount small"); }
     } unmount;
     fixtures::Cg15Shape shape;
-    shape.size = 40 * 1024;  // the file fits once, not twice
+    shape.size = 40 * 1024; // the file fits once, not twice
     const Bytes original = fixtures::cg15(shape);
     const std::string path = dir.write("small/phone.smg", original);
     std::optional<InputFile> file = InputFile::open(path);
@@ -366,16 +373,17 @@ TEST(InPlacePatch, FullDiskStopsWithAWriteErrorAndKeepsTheFile)
         EXPECT_STREQ(e.what(), "Stream write error");
     }
     EXPECT_EQ(fixtures::readFile(path), original);
-    EXPECT_EQ(fixtures::listFolder(dir.file("small")), std::vector<std::string>{"phone.smg"});
+    EXPECT_EQ(fixtures::listFolder(dir.file("small")), std::vector<std::string> { "phone.smg" });
 
     // The script of an FPA patch on the same full disk: whole or absent.
     std::vector<uint8_t> filler(24 * 1024, 0xAA);
     dir.write("small/filler", filler);
     ASSERT_EQ(::chdir("small"), 0);
     auto fpaPlan = patch::buildPlan(in);
-    EXPECT_THROW(fpa::write(cg15::textFieldOf("fw"), fpaPlan), Error);
+    EXPECT_THROW(
+        fpa::write(cg15::layoutOf(cg15::readContents(*file), file->size()), cg15::textFieldOf("fw"), fpaPlan), Error);
     EXPECT_FALSE(fixtures::exists("ColourStyle.fpa"));
     ASSERT_EQ(::chdir(".."), 0);
 }
 
-}  // namespace
+} // namespace
