@@ -10,7 +10,8 @@
 using namespace tw;
 using fixtures::Bytes;
 
-namespace {
+namespace
+{
 
 using fixtures::writerCouldLock;
 
@@ -30,17 +31,17 @@ TEST(InputFile, OpenErrorsCarryTheName)
     EXPECT_EQ(errorOf([] { InputFile::open("missing.smg"); }), "Unable to open file \"missing.smg\"");
     ::mkdir("folder", 0755);
     EXPECT_EQ(errorOf([] { InputFile::open("folder"); }), "Unable to open file \"folder\"");
-    ::mkfifo("pipe", 0644);  // must not hang waiting for a writer
+    ::mkfifo("pipe", 0644); // must not hang waiting for a writer
     EXPECT_EQ(errorOf([] { InputFile::open("pipe"); }), "Unable to open file \"pipe\"");
 }
 
 TEST(InputFile, ReadsExactlyOrFails)
 {
     fixtures::TempDir dir;
-    const InputFile file = InputFile::open(dir.write("f", Bytes{1, 2, 3, 4}));
-    std::array<uint8_t, 2> two{};
+    const InputFile file = InputFile::open(dir.write("f", Bytes { 1, 2, 3, 4 }));
+    std::array<uint8_t, 2> two {};
     file.readAt(2, two);
-    EXPECT_EQ(two, (std::array<uint8_t, 2>{3, 4}));
+    EXPECT_EQ(two, (std::array<uint8_t, 2> { 3, 4 }));
     EXPECT_EQ(errorOf([&] { file.readAt(3, two); }), "Stream read error");
     EXPECT_EQ(file.size(), 4);
 }
@@ -48,10 +49,10 @@ TEST(InputFile, ReadsExactlyOrFails)
 TEST(InputFile, KeepsWritersOutUntilClosed)
 {
     fixtures::TempDir dir;
-    const std::string path = dir.write("f", Bytes{1});
+    const std::string path = dir.write("f", Bytes { 1 });
     {
         const InputFile file = InputFile::open(path);
-        const InputFile again = InputFile::open(path);  // readers share
+        const InputFile again = InputFile::open(path); // readers share
         EXPECT_FALSE(writerCouldLock(path));
     }
     EXPECT_TRUE(writerCouldLock(path));
@@ -67,29 +68,30 @@ TEST(StagedFile, AppearsOnlyWhenCommitted)
     fixtures::TempDir dir;
     {
         StagedFile f = StagedFile::create("out.bin");
-        f.write(Bytes{9, 9});
+        f.write(Bytes { 9, 9 });
         EXPECT_FALSE(fixtures::exists("out.bin"));
-    }  // dropped: nothing stays behind
+    } // dropped: nothing stays behind
     EXPECT_TRUE(fixtures::listFolder(dir.path()).empty());
 
     StagedFile f = StagedFile::create("out.bin");
-    f.write(Bytes{7, 8});
+    f.write(Bytes { 7, 8 });
     f.commit();
-    EXPECT_EQ(fixtures::readFile("out.bin"), (Bytes{7, 8}));
-    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string>{"out.bin"});
+    EXPECT_EQ(fixtures::readFile("out.bin"), (Bytes { 7, 8 }));
+    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { "out.bin" });
 }
 
 TEST(StagedFile, ReplacesAPlantedLinkWithoutFollowingIt)
 {
     fixtures::TempDir dir;
-    dir.write("victim", Bytes{1, 2, 3});
+    dir.write("victim", Bytes { 1, 2, 3 });
     ASSERT_EQ(::symlink("victim", "out.bin"), 0);
     StagedFile f = StagedFile::create("out.bin");
-    f.write(Bytes{5});
+    f.write(Bytes { 5 });
     f.commit();
-    EXPECT_EQ(fixtures::readFile("victim"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(fixtures::readFile("out.bin"), (Bytes{5}));
-    struct stat st{};
+    EXPECT_EQ(fixtures::readFile("victim"), (Bytes { 1, 2, 3 }));
+    EXPECT_EQ(fixtures::readFile("out.bin"), (Bytes { 5 }));
+    struct stat st {
+    };
     ::lstat("out.bin", &st);
     EXPECT_TRUE(S_ISREG(st.st_mode));
 }
@@ -121,4 +123,4 @@ TEST(FileNames, ExtensionIsReplacedInTheLastComponentOnly)
     EXPECT_EQ(folderOf("/b.smg"), "/");
 }
 
-}  // namespace
+} // namespace

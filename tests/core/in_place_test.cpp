@@ -6,6 +6,8 @@
 #include "patch/in_place.h"
 #include "support/temp_dir.h"
 
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sys/stat.h>
@@ -285,6 +287,171 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
             EXPECT_EQ(fixtures::readFile(fx.path), patched);
             std::cout << "fault " << opName << " #" << n << ": " << result << "; CG15 file unchanged; rerun patched\n";
         }
+    }
+}
+
+// The old file's access control list and extended attributes come across
+// to the patched file: a named user keeps its entry, the group gains nothing.
+TEST(InPlacePatch, AccessListsAndExtendedAttributesAreCarriedOver)
+{
+    Fixture fx;
+    ::chmod(fx.path.c_str(), 0640);
+    if (std::system("setfacl -m u:nobody:rw,m::rw phone.smg 2>/dev/null") != 0
+        || std::system("setfattr -n user.origin -v bench-3 phone.smg 2>/dev/null") != 0)
+        GTEST_SKIP() << "this file system takes no access lists or user attributes here";
+    const auto listing = [] {
+        const std::string out = "acl.txt";
+        (void)std::system(("getfacl -cp phone.smg > " + out + " 2>/dev/null; getfattr -d phone.smg >> " + out
+            + " 2>/dev/null; stat -c %a phone.smg >> " + out)
+                              .c_str());
+        const Bytes b = fixtures::readFile(out);
+        ::unlink(out.c_str());
+        return std::string(b.begin(), b.end());
+    };
+    const std::string before = listing();
+    ASSERT_NE(before.find("user:nobody:rw-"), std::string::npos) << before;
+    ASSERT_NE(before.find("user.origin=\"bench-3\""), std::string::npos) << before;
+
+    fx.in.slots[0] = slotWith("X", 1);
+    ASSERT_EQ(patch::patchInPlace(fx.request(false)), patch::Replacement::Replaced);
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(fixtures::readFile(fx.path),
+        expectedPatch(fx.original, fx.shape, { { 1, slotWith("X", 1) } }, true, nullptr, false));
+}
+
+// A link whose target cannot be resolved (a path longer than the system
+// takes) is refused: replacing the link by a regular file would leave the
+// real file unpatched.
+TEST(InPlacePatch, UnresolvableLinkIsRefused)
+{
+    fixtures::TempDir dir;
+    const std::string part(200, 'd');
+    // Two chains of folders, each reachable by a short link, together deeper
+    // than a path may be.
+    std::string chain;
+    for (int i = 0; i < 12; ++i)
+        chain += (i ? "/" : "") + part;
+    ASSERT_EQ(std::system(("mkdir -p " + chain).c_str()), 0);
+    ASSERT_EQ(::symlink(chain.c_str(), "first"), 0);
+    ASSERT_EQ(::chdir(chain.c_str()), 0);
+    ASSERT_EQ(std::system(("mkdir -p " + chain).c_str()), 0);
+    ASSERT_EQ(::symlink(chain.c_str(), "second"), 0);
+    ASSERT_EQ(::chdir(chain.c_str()), 0);
+    const Bytes original = fixtures::cg15();
+    {
+        std::FILE* f = std::fopen("phone.smg", "wb");
+        std::fwrite(original.data(), 1, original.size(), f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    ASSERT_EQ(::symlink("first/second/phone.smg", "phone.smg"), 0);
+
+    const InputFile file = InputFile::open("phone.smg"); // the kernel follows it
+    patch::PlanInputs in;
+    in.offsets = cg15::readContents(file).offsets;
+    in.slots[0] = slotWith("X", 1);
+    try {
+        patch::patchInPlace(requestFor(file, "phone.smg", in, true));
+        ADD_FAILURE() << "patched";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Unable to create file \"phone.smg\"");
+    }
+    struct stat st {
+    };
+    ASSERT_EQ(::lstat("phone.smg", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(fixtures::readFile("phone.smg"), original);
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { part, "first", "phone.smg" }));
+    (void)std::system(("rm -rf " + part).c_str());
+}
+
+// A ".tmp" left by an earlier refused run is removed once the file is
+// replaced; while the patch runs, no staged file shows a name where the file
+// system offers anonymous files.
+TEST(InPlacePatch, StaleTempGoesAndNothingStagedShows)
+{
+    Fixture fx;
+    fx.dir.write("phone.tmp", { 'o', 'l', 'd' });
+    fx.in.slots[0] = slotWith("X", 1);
+    std::vector<std::string> seen;
+    faults::actAt(faults::Op::Replace, 1, [&] { seen = fixtures::listFolder(fx.dir.path()); });
+    ASSERT_EQ(patch::patchInPlace(fx.request(true)), patch::Replacement::Replaced);
+    faults::disarm();
+    EXPECT_EQ(seen, (std::vector<std::string> { "phone.Bak", "phone.smg", "phone.tmp" }));
+    EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { "phone.Bak", "phone.smg" }));
+}
+
+// With a backup folder, the ".Bak" and the style backups go there.
+TEST(InPlacePatch, BackupsGoToTheBackupFolder)
+{
+    Fixture fx;
+    ::mkdir("kept", 0755);
+    fx.in.slots[0] = slotWith("X", 1);
+    auto r = fx.request(true);
+    r.styleBackups[0] = cg15::textFieldOf("Moto");
+    r.backupFolder = fx.dir.file("kept");
+    EXPECT_EQ(patch::sideFilesOf(fx.path, r.backupFolder).backup, fx.dir.file("kept/phone.Bak"));
+    ASSERT_EQ(patch::patchInPlace(r), patch::Replacement::Replaced);
+    EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { "kept", "phone.smg" }));
+    EXPECT_EQ(fixtures::listFolder(fx.dir.file("kept")), (std::vector<std::string> { "Moto.sch", "phone.Bak" }));
+    EXPECT_EQ(fixtures::readFile(fx.dir.file("kept/phone.Bak")), fx.original);
+}
+
+// A table laid over a byte the load reads to accept the file (the marker,
+// the firmware name) is refused by the patch and by the FPA script alike,
+// with the patch's text; so is a layout out of order or past the end.
+TEST(InPlacePatch, LayoutOverTheLoadedHeaderIsRefusedByBothPatches)
+{
+    struct Case {
+        const char* name;
+        fixtures::Cg15Shape shape;
+    };
+    std::vector<Case> cases;
+    {
+        fixtures::Cg15Shape s;
+        s.markerPointer = uint16_t(s.styleTableOffset + 100); // marker inside style 1
+        cases.push_back({ "marker inside the style table", s });
+    }
+    {
+        fixtures::Cg15Shape s;
+        s.firmwareNamePointer = uint16_t(s.nameTableOffset + 224); // name inside the MultiFont area
+        cases.push_back({ "firmware name inside the name table region", s });
+    }
+    {
+        fixtures::Cg15Shape s;
+        s.markerPointer = uint16_t(s.blankScreenOffset - 3); // marker ends on the Blank Screen byte
+        cases.push_back({ "marker on the Blank Screen byte", s });
+    }
+    {
+        fixtures::Cg15Shape s;
+        s.nameTableOffset = s.styleTableOffset + 1583;
+        cases.push_back({ "name table over the style table", s });
+    }
+    {
+        fixtures::Cg15Shape s;
+        s.blankScreenOffset = 4096;
+        cases.push_back({ "Blank Screen byte past the end", s });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fx("phone.smg", c.shape);
+        ASSERT_TRUE(cg15::checkMarker(*fx.file).present());
+        fx.in.slots[0] = slotWith("X", 1);
+        fx.in.blankScreen = true;
+        const auto request = fx.request(true);
+        const auto refusalOf = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const Refusal& e) {
+                return std::string(e.what());
+            }
+            return std::string("no refusal");
+        };
+        EXPECT_EQ(refusalOf([&] { patch::patchInPlace(request); }), patch::refusal::layoutBroken);
+        EXPECT_EQ(refusalOf([&] { fpa::write(request.layout, cg15::textFieldOf("fw"), request.plan); }),
+            patch::refusal::layoutBroken);
+        EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
+        EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
     }
 }
 
