@@ -250,6 +250,7 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
             stagedPath_.clear();
             placed_ = true;
         }
+        discard();
         return Swap::Mismatch;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
@@ -258,8 +259,10 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
     // No exchange on this file system: check, then rename. A file renamed
     // onto `target` between the two would be replaced.
     const auto current = entryAt(target);
-    if (!current || !sameBytesAs(*current, expected))
+    if (!current || !sameBytesAs(*current, expected)) {
+        discard();
         return Swap::Mismatch;
+    }
     if (::rename(stagedPath_.c_str(), target.c_str()) != 0)
         return Swap::Refused;
     staging::forget(stagedPath_);

@@ -62,7 +62,7 @@ public:
 
     enum class Swap {
         Done, // the file stands under `target`; what stood there is gone
-        Mismatch, // something else stood there: swapped back, nothing changed
+        Mismatch, // something else stood there: swapped back; the staged file is gone
         Refused, // the file system refused; the file is still staged
     };
     // finish(), then exchange the file with the file at `target` in one step
