@@ -132,6 +132,11 @@ void StagedFile::write(std::span<const uint8_t> bytes)
     written_ += int64_t(bytes.size());
 }
 
+void StagedFile::writeAt(int64_t offset, std::span<const uint8_t> bytes)
+{
+    writeAllAt(fd_, offset, bytes.data(), bytes.size());
+}
+
 void StagedFile::copyFrom(const InputFile& source, int64_t offset, int64_t length)
 {
     copyBytes(source.descriptor(), offset, fd_, length);

@@ -35,6 +35,9 @@ public:
 
     // Appends bytes; throws "Stream write error".
     void write(std::span<const uint8_t> bytes);
+    // Writes bytes over what was written at `offset`; throws
+    // "Stream write error".
+    void writeAt(int64_t offset, std::span<const uint8_t> bytes);
     // Appends `length` bytes of `source` from `offset`, inside the kernel
     // where it can; throws "Stream read error" if the source ends early and
     // "Stream write error" if the write falls short.
