@@ -241,6 +241,9 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
         return Swap::Refused;
 #if TW_EXCHANGE
     if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        // The staging name now holds what stood at `target`: an interrupting
+        // signal must leave it rather than remove it.
+        staging::forget(stagedPath_);
         const auto out = entryAt(stagedPath_);
         if (out && sameBytesAs(*out, expected)) {
             dropStagingName(); // the old file's last name goes
@@ -248,10 +251,11 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
             syncFolder(target);
             return Swap::Done;
         }
-        if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+        if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+            staging::remember(stagedPath_); // ours again, and dropped just below
+        } else {
             // Cannot put it back: the other file keeps the staging name
             // rather than be removed with it.
-            staging::forget(stagedPath_);
             stagedPath_.clear();
             placed_ = true;
         }
