@@ -234,7 +234,8 @@ void StagedFile::commit()
         throw Error(text::unableToCreate(finalPath_));
 }
 
-StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdentity& expected)
+StagedFile::Swap StagedFile::replace(
+    const std::string& target, const FileIdentity& expected, const std::function<bool()>& stillExpected)
 {
     finish();
     if (faults::shouldFail(faults::Op::Rename) || !takeStagingName())
@@ -245,7 +246,7 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
         // signal must leave it rather than remove it.
         staging::forget(stagedPath_);
         const auto out = entryAt(stagedPath_);
-        if (out && sameBytesAs(*out, expected)) {
+        if (out && sameBytesAs(*out, expected) && (!stillExpected || stillExpected())) {
             dropStagingName(); // the old file's last name goes
             placed_ = true;
             syncFolder(target);
@@ -268,7 +269,7 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
     // No exchange on this file system: check, then rename. A file renamed
     // onto `target` between the two would be replaced.
     const auto current = entryAt(target);
-    if (!current || !sameBytesAs(*current, expected)) {
+    if (!current || !sameBytesAs(*current, expected) || (stillExpected && !stillExpected())) {
         discard();
         return Swap::Mismatch;
     }

@@ -4,6 +4,7 @@
 #include "fileio/input_file.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -70,11 +71,14 @@ public:
     };
     // finish(), then exchange the file with the file at `target` in one step
     // and look at what came out: only the file `expected` (same file, size
-    // and modification time) is let go; anything else, for instance a file
-    // renamed onto `target` a moment before, is put back. Where the file
-    // system cannot exchange, `target` is checked and then replaced; a file
-    // renamed onto it in between would be lost (that gap is said in README).
-    Swap replace(const std::string& target, const FileIdentity& expected);
+    // and modification time), and only while `stillExpected` holds (the
+    // caller's own check, such as a lease not broken), is let go; anything
+    // else, for instance a file renamed onto `target` a moment before, is
+    // put back. Where the file system cannot exchange, `target` is checked
+    // and then replaced; a file renamed onto it in between would be lost
+    // (that gap is said in README).
+    Swap replace(
+        const std::string& target, const FileIdentity& expected, const std::function<bool()>& stillExpected = {});
 
 private:
     StagedFile(int fd, std::string stagedPath, std::string finalPath);

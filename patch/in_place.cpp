@@ -151,7 +151,9 @@ Replacement patchInPlace(const InPlaceRequest& r)
     // A read-only firmware file is never replaced, even where the folder
     // would allow the rename (or the process is root).
     if (isWritable(files.target)) {
-        switch (patched.replace(files.target, loaded)) {
+        // Checked again once the swap is made: a writer that got in since
+        // the check above finds the old file back in place.
+        switch (patched.replace(files.target, loaded, [&] { return hold->undisturbed(); })) {
         case StagedFile::Swap::Done:
             removeStaleTemp(files);
             return Replacement::Replaced;

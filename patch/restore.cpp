@@ -33,7 +33,7 @@ void replaceWithCopyOf(const std::string& target, const std::string& source)
     faults::shouldFail(faults::Op::Replace);
     if (old.identity() != opened || !hold->undisturbed() || from.identity() != sourceOpened)
         throw Refusal(refusal::fileChanged);
-    switch (copy.replace(*resolved, opened)) {
+    switch (copy.replace(*resolved, opened, [&] { return hold->undisturbed(); })) {
     case StagedFile::Swap::Done:
         return;
     case StagedFile::Swap::Mismatch:
