@@ -155,6 +155,7 @@ TEST(CliPatch, ReadOnlyFileIsAFailureOnStandardErrorOnly)
         "tintwright-cli: fw.smg: could not be replaced; the patched file is kept as " + dir.file("fw.tmp") + "\n");
     EXPECT_TRUE(fixtures::exists("fw.tmp"));
 
+    ::unlink("fw.tmp"); // a write-protected ".tmp" is never replaced
     const auto j = cliJson({ "patch", "fw.smg", "--slot", "1=a.sch", "--no-backup" });
     EXPECT_EQ(j.out, "");
     const json e = json::parse(j.err);
