@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -296,6 +297,22 @@ TEST(CliErrors, AFailedWriteNamesTheSystemsReason)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "tintwright-cli: fw.smg: cannot write the patched file or its backups: File too large\n");
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
+}
+
+// A file the user may not read, named with the system's reason. Root may
+// read anything, so as root the program runs as "nobody".
+TEST(CliErrors, AnUnreadableFileSaysPermissionDenied)
+{
+    fixtures::TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    dir.write("s.sch", fixtures::spColour("Ocean"));
+    ::chmod("s.sch", 0);
+    const auto r = ::geteuid() == 0 ? fixtures::runCommand("/usr/bin/setpriv",
+                       { "--reuid=65534", "--regid=65534", "--clear-groups", TINTWRIGHT_CLI, "info", "s.sch" })
+                                    : cli({ "info", "s.sch" });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tintwright-cli: s.sch: cannot open: Permission denied\n");
 }
 
 // The help is the source of the manual page: every command lists its
