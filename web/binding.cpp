@@ -14,21 +14,12 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace
 {
 
 using emscripten::val;
 using namespace tw;
-
-val bytesOf(const std::string& bytes)
-{
-    return val::global("Uint8Array")
-        .new_(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data())))
-        .call<val>("slice");
-}
 
 // Latin-1 bytes as the UTF-8 text JavaScript receives as a string.
 std::string latin1ToUtf8(const std::string& bytes)
@@ -45,19 +36,15 @@ std::string latin1ToUtf8(const std::string& bytes)
     return out;
 }
 
-std::string contentsOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-// A file the command wrote: where it lies, its name as shown, its bytes.
+// A file the command wrote: its kind, its name as shown and where it lies
+// (the path's bytes reach JavaScript decoded as the file system decodes
+// them, so the worker finds the file under the same name).
 val writtenFile(const std::string& kind, const std::string& path, const std::string& shownName)
 {
     val file = val::object();
     file.set("kind", kind);
     file.set("name", shownName);
-    file.set("bytes", bytesOf(contentsOf(path)));
+    file.set("path", path);
     return file;
 }
 

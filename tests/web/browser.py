@@ -1,42 +1,21 @@
 """Headless Chromium on the page, served from 127.0.0.1: shared by the
 browser tests, the benchmark and the screenshot."""
 import contextlib
-import functools
-import http.server
 import os
 import shutil
+import sys
 import tempfile
-import threading
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".js": "text/javascript"}
-
-    def log_message(self, *args):
-        pass
-
-    def end_headers(self):
-        # Every fetch goes to the server, so a cold start is really cold.
-        self.send_header("Cache-Control", "no-cache")
-        super().end_headers()
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "tools"))
+import serve as serve_page  # noqa: E402
 
 
-@contextlib.contextmanager
 def serve(folder):
     """Serves `folder` on 127.0.0.1; yields the page's address."""
-    handler = functools.partial(_QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    try:
-        yield "http://127.0.0.1:%d/" % server.server_address[1]
-    finally:
-        server.shutdown()
-        server.server_close()
+    return serve_page.serving(folder)
 
 
 @contextlib.contextmanager

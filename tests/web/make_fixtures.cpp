@@ -20,8 +20,8 @@ void put(const std::string& folder, const std::string& name, const fixtures::Byt
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s FOLDER [SIZE of a big CG15 file for benchmarks]\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[1];
@@ -47,5 +47,11 @@ int main(int argc, char* argv[])
     put(folder, "not-spcolour.sch", fixtures::spColour("Lower", 0x33, 304, "sch"));
     put(folder, "short.sch", fixtures::spColour("Short", 0x44, 200));
     put(folder, "MultiFontInfo.Data", fixtures::multiFont());
+
+    if (argc == 3) {
+        fixtures::Cg15Shape big;
+        big.size = std::stoul(argv[2]);
+        put(folder, "big.smg", fixtures::cg15(big));
+    }
     return 0;
 }

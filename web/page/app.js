@@ -112,6 +112,7 @@
 
   // ------------------------------------------------------------- loading
   async function loadCg15File(file, handle) {
+    const started = performance.now();
     const bytes = await file.arrayBuffer();
     const r = await call('loadCg15', { name: file.name, bytes }, [bytes]);
     if (r.error !== undefined) return message(r.error);
@@ -132,6 +133,7 @@
     }
     $('Panel14').textContent = r.namesNotice;
     $('Panel14').hidden = false;
+    document.documentElement.dataset.lastLoadMs = String(performance.now() - started);
   }
 
   async function loadSlotFile(k, file) {
@@ -352,6 +354,7 @@
   $('MenuItem4').addEventListener('click', command(() => message(T.about)));
 
   startWorker();
+  performance.mark('tintwright-interactive');  // controls answer; commands wait for the core
   // Usable once the core has answered.
   const ready = call('ready').then(() => {
     performance.mark('tintwright-usable');

@@ -31,6 +31,18 @@ function commandsOf(core) {
     }
   }
 
+  // Moves the files a command wrote out of the file system: their bytes go
+  // to the page without a copy, and nothing stays behind.
+  function takeFiles(result) {
+    for (const file of result.files || []) {
+      const node = core.FS.lookupPath(file.path).node;
+      file.bytes = node.contents.subarray(0, node.usedBytes);
+      core.FS.unlink(file.path);
+      delete file.path;
+    }
+    return result;
+  }
+
   // The file name as the core sees it: the browser gives one without a folder.
   function safeName(name) {
     return name.replace(/\//g, '_') || 'file';
@@ -46,7 +58,7 @@ function commandsOf(core) {
       FS.chdir(folder);
       if (multiFont) FS.writeFile(multiFontName, multiFont);
       const file = safeName(name);
-      FS.writeFile(file, new Uint8Array(bytes));
+      FS.writeFile(file, new Uint8Array(bytes), { canOwn: true });
       const result = core.loadCg15(file);
       const failed = result.error !== undefined || result.message !== undefined;
       const dropped = failed ? folder : cg15 && cg15.folder;
@@ -62,7 +74,7 @@ function commandsOf(core) {
       const folder = '/slots/' + slot;
       try { removeTree(folder); } catch (e) { core.FS.mkdir(folder); }
       const path = folder + '/' + safeName(name);
-      core.FS.writeFile(path, new Uint8Array(bytes));
+      core.FS.writeFile(path, new Uint8Array(bytes), { canOwn: true });
       const result = core.loadStyle(path);
       result.path = path;
       return result;
@@ -72,8 +84,8 @@ function commandsOf(core) {
       core.FS.writeFile(multiFontName, multiFont);
       return core.multiFontAvailable(multiFontName);
     },
-    patch(request) { return core.patch({ ...request, cg15: cg15 ? cg15.name : '' }); },
-    fpa(request) { return core.fpa({ ...request, cg15: cg15 ? cg15.name : '' }); },
+    patch(request) { return takeFiles(core.patch({ ...request, cg15: cg15 ? cg15.name : '' })); },
+    fpa(request) { return takeFiles(core.fpa({ ...request, cg15: cg15 ? cg15.name : '' })); },
     // Forgets every file but the MultiFont data, as a full reset forgets them.
     reset() {
       const { FS } = core;
