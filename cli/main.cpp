@@ -13,7 +13,8 @@ constexpr int refusedOrFailed = 1;
 constexpr int wrongUsage = 2;
 
 // The options every patch-making command shares.
-void addPatchOptions(CLI::App& command, cli::PatchRequest& request, std::vector<std::string>& slots, bool* noNames)
+void addPatchOptions(
+    CLI::App& command, tw::commands::PatchRequest& request, std::vector<std::string>& slots, bool* noNames)
 {
     command.add_option("cg15", request.cg15, "The CG15 file (*.smg)")->required();
     command.add_option("--slot", slots, "Load FILE.sch into slot K (1..6); repeat for more slots")->type_name("K=FILE");
@@ -38,7 +39,7 @@ int main(int argc, char* argv[])
     info->add_option("file", infoFile, "A CG15 (*.smg) or SpColour (*.sch) file")->required();
     info->add_flag("--json", json, "Print JSON for scripts");
 
-    cli::PatchRequest request;
+    tw::commands::PatchRequest request;
     std::vector<std::string> slots;
     std::vector<int> noStyleBackup;
     bool noNames = false;
@@ -53,22 +54,26 @@ int main(int argc, char* argv[])
         ->check(CLI::Range(1, 6));
     CLI::App* fpa = app.add_subcommand("fpa", "Write an FPA patch script for FlashBackup");
     addPatchOptions(*fpa, request, slots, nullptr);
-    fpa->add_option("-o,--output", request.outputFolder, "Folder to write the script in (default: here)")
+    fpa->add_option("-o,--output", request.scriptFolder, "Folder to write the script in (default: here)")
         ->check(CLI::ExistingDirectory);
 
     try {
         app.parse(argc, argv);
         for (const std::string& s : slots) {
             const cli::SlotFile slot = cli::parseSlot(s);
-            for (const cli::SlotFile& earlier : request.slots) {
-                if (earlier.slot == slot.slot)
-                    throw std::invalid_argument("slot " + std::to_string(slot.slot) + " is given twice");
-            }
-            request.slots.push_back(slot);
+            auto& chosen = request.slots[size_t(slot.slot - 1)];
+            if (chosen)
+                throw std::invalid_argument("slot " + std::to_string(slot.slot) + " is given twice");
+            chosen = tw::commands::SlotChoice { slot.path, true };
+        }
+        if (!info->parsed() && slots.empty())
+            throw std::invalid_argument("give at least one --slot K=FILE.sch");
+        for (int k : noStyleBackup) {
+            if (auto& chosen = request.slots[size_t(k - 1)])
+                chosen->styleBackup = false;
         }
         request.storeNames = !noNames;
-        request.backup = !noBackup;
-        request.noStyleBackup.insert(noStyleBackup.begin(), noStyleBackup.end());
+        request.backupCg15 = !noBackup;
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : wrongUsage;
@@ -88,9 +93,9 @@ int main(int argc, char* argv[])
         } else if (fpa->parsed()) {
             cli::fpa(request, std::cout);
         }
-    } catch (const std::invalid_argument& e) {
-        std::cerr << "tintwright-cli: " << e.what() << "\n";
-        return wrongUsage;
+    } catch (const tw::commands::Failure& e) {
+        std::cerr << "tintwright-cli: " << e.line() << "\n";
+        return refusedOrFailed;
     } catch (const std::exception& e) {
         std::string line = e.what();
         for (auto pos = line.find("\r\n"); pos != std::string::npos; pos = line.find("\r\n"))

@@ -129,7 +129,7 @@ TEST(CliErrors, StatusAndOneLineNamingTheFile)
         int status;
         std::string message;
     } cases[] = {
-        {{"info", "missing.smg"}, 1, "tintwright-cli: Unable to open file \"missing.smg\"\n"},
+        {{"info", "missing.smg"}, 1, "tintwright-cli: missing.smg: cannot open: No such file or directory\n"},
         {{"info", "bad.smg"},
          1,
          "tintwright-cli: bad.smg: not a CG15 file: expected \"drm\" (64 72 6D) at offset 201, found 44 52 4D\n"},
@@ -143,7 +143,7 @@ TEST(CliErrors, StatusAndOneLineNamingTheFile)
         {{"plan", "fw.smg"}, 2, "tintwright-cli: give at least one --slot K=FILE.sch\n"},
         {{"patch", "fw.smg", "--slot", "1=a.sch", "--multifont", "none.data"},
          1,
-         "tintwright-cli: none.data: not a usable MultiFont data file (missing, unreadable or no \"MFD\" signature)\n"},
+         "tintwright-cli: none.data: cannot open: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const auto r = cli(c.args);
