@@ -1,19 +1,14 @@
 // The core's commands for the page: JavaScript calls these through embind
 // on files the worker has placed in the in-memory file system, and gets
-// back plain objects (texts, byte arrays) to show or offer for download.
+// back plain objects (outcomes, the window's texts, the files written) to
+// show, offer for download or write where the user allowed it.
 #include "app/messages.h"
-#include "cg15/cg15_file.h"
-#include "fileio/error.h"
-#include "fileio/file.h"
-#include "patch/fpa.h"
+#include "commands/commands.h"
 #include "patch/in_place.h"
 #include "patch/multifont.h"
-#include "patch/plan.h"
-#include "spcolour/spcolour.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
-
 
 namespace
 {
@@ -21,225 +16,136 @@ namespace
 using emscripten::val;
 using namespace tw;
 
-// Latin-1 bytes as the UTF-8 text JavaScript receives as a string.
-std::string latin1ToUtf8(const std::string& bytes)
+val object(std::initializer_list<std::pair<const char*, val>> fields)
 {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    val o = val::object();
+    for (const auto& [key, value] : fields)
+        o.set(key, value);
+    return o;
 }
 
-// A file the command wrote: its kind, its name as shown and where it lies
-// (the path's bytes reach JavaScript decoded as the file system decodes
-// them, so the worker finds the file under the same name).
-val writtenFile(const std::string& kind, const std::string& path, const std::string& shownName)
-{
-    val file = val::object();
-    file.set("kind", kind);
-    file.set("name", shownName);
-    file.set("path", path);
-    return file;
-}
+val text(const std::string& s) { return val(s); }
 
-std::string baseName(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-val withMessage(const char* message)
-{
-    val result = val::object();
-    result.set("message", std::string(message));
-    return result;
-}
-
-// Runs a command; an error it raises becomes { error: text } for the page.
+// Runs a command; an error it raises becomes { error: text }, the text the
+// window's error display shows.
 template <typename F> val guarded(F command)
 {
     try {
         return command();
     } catch (const std::exception& e) {
-        val result = val::object();
-        result.set("error", std::string(e.what()));
-        return result;
+        return object({ { "error", text(e.what()) } });
     }
+}
+
+val outcome(commands::Outcome o)
+{
+    return object({ { "outcome", text(commands::keyOf(o)) }, { "message", text(commands::messageOf(o)) } });
 }
 
 val texts()
 {
-    val t = val::object();
-    t.set("notCg15", std::string(messages::notCg15));
-    t.set("notSpColour", std::string(messages::notSpColour));
-    t.set("nothingToPatch", std::string(messages::nothingToPatch));
-    t.set("patched", std::string(messages::patched));
-    t.set("tempKept", std::string(messages::tempKept));
-    t.set("nothingForFpa", std::string(messages::nothingForFpa));
-    t.set("fpaCreated", std::string(messages::fpaCreated));
-    t.set("fileChanged", std::string(patch::refusal::fileChanged));
-    t.set("internalVersion", std::string(messages::internalVersion));
-    t.set("externalVersion", std::string(messages::externalVersion));
-    t.set("about",
-        std::string(messages::aboutTitleLine) + messages::aboutMakerLine + messages::internalVersion + "\r\n"
-            + messages::externalVersion);
-    t.set("cg15NotLoaded", std::string(messages::cg15NotLoaded));
-    t.set("awaitingSpColour", std::string(messages::awaitingSpColour));
-    t.set("clickToLoad", std::string(messages::clickToLoad));
-    t.set("namesHeld", std::string(messages::namesHeld));
-    t.set("namesDefault", std::string(messages::namesDefault));
-    return t;
+    return object({
+        { "notCg15", text(messages::notCg15) },
+        { "notSpColour", text(messages::notSpColour) },
+        { "nothingToPatch", text(messages::nothingToPatch) },
+        { "patched", text(messages::patched) },
+        { "tempKept", text(messages::tempKept) },
+        { "nothingForFpa", text(messages::nothingForFpa) },
+        { "fpaCreated", text(messages::fpaCreated) },
+        { "fileChanged", text(patch::refusal::fileChanged) },
+        { "internalVersion", text(messages::internalVersion) },
+        { "externalVersion", text(messages::externalVersion) },
+        { "about",
+            text(std::string(messages::aboutTitleLine) + messages::aboutMakerLine + messages::internalVersion + "\r\n"
+                + messages::externalVersion) },
+        { "cg15NotLoaded", text(messages::cg15NotLoaded) },
+        { "awaitingSpColour", text(messages::awaitingSpColour) },
+        { "clickToLoad", text(messages::clickToLoad) },
+    });
 }
+
+val shown(const std::string& bytes) { return text(commands::latin1Name(bytes).text); }
 
 val loadCg15(const std::string& path)
 {
     return guarded([&] {
-        const InputFile file = InputFile::open(path);
-        if (!cg15::checkMarker(file).present())
-            return withMessage(messages::notCg15);
-        const cg15::Contents c = cg15::readContents(file);
-        val result = val::object();
-        result.set("firmwareName", latin1ToUtf8(cg15::textOf(c.firmwareName)));
+        const commands::Cg15Load load = commands::loadCg15(path);
+        if (load.outcome != commands::Outcome::Loaded)
+            return outcome(load.outcome);
+        const cg15::Contents& c = load.cg15->contents;
         val names = val::array();
         val ids = val::array();
-        for (int k = 0; k < cg15::slotCount; ++k) {
-            names.call<void>("push", latin1ToUtf8(cg15::textOf(c.styleName[size_t(k)])));
-            ids.call<void>("push", c.stringId[size_t(k)]);
+        for (size_t i = 0; i < size_t(cg15::slotCount); ++i) {
+            names.call<void>("push", shown(cg15::textOf(c.styleName[i])));
+            ids.call<void>("push", text(c.stringId[i]));
         }
-        result.set("styleNames", names);
-        result.set("stringIds", ids);
-        result.set("namesNotice", std::string(c.namesStored ? messages::namesHeld : messages::namesDefault));
-        return result;
+        return object({
+            { "firmwareName", shown(cg15::textOf(c.firmwareName)) },
+            { "styleNames", names },
+            { "stringIds", ids },
+            { "namesNotice", text(c.namesStored ? messages::namesHeld : messages::namesDefault) },
+        });
     });
 }
 
 val loadStyle(const std::string& path)
 {
     return guarded([&] {
-        const spcolour::Style style = spcolour::readStyle(InputFile::open(path));
-        if (!style.signatureOk)
-            return withMessage(messages::notSpColour);
-        val result = val::object();
-        result.set("styleName", latin1ToUtf8(style.name));
-        return result;
+        const commands::StyleLoad load = commands::loadStyle(path);
+        if (load.outcome != commands::Outcome::Loaded)
+            return outcome(load.outcome);
+        return object({ { "styleName", shown(load.style.name) } });
     });
 }
 
-bool multiFontAvailable(const std::string& path) { return multifont::isAvailable(path); }
+bool multiFontAvailable() { return multifont::isAvailable(); }
 
-// What the page asks for: the staged files and the state of its boxes.
-struct Request {
-    std::string cg15;
-    std::array<std::string, cg15::slotCount> slotPaths;  // empty: slot not loaded
-    std::array<bool, cg15::slotCount> styleBackup {};
-    bool backupCg15 = false;
-    bool storeNames = true;
-    bool multiFont = false;
-    bool blankScreen = false;
-};
-
-Request requestOf(const val& r)
+// The request the page sends: the staged files and the state of its boxes.
+commands::PatchRequest requestOf(const val& r)
 {
-    Request out;
+    commands::PatchRequest out;
     out.cg15 = r["cg15"].as<std::string>();
     const val slots = r["slots"];
-    for (int k = 0; k < cg15::slotCount; ++k) {
-        const val s = slots[k];
-        if (s.isNull() || s.isUndefined())
-            continue;
-        out.slotPaths[size_t(k)] = s["path"].as<std::string>();
-        out.styleBackup[size_t(k)] = s["backup"].as<bool>();
+    for (size_t i = 0; i < size_t(cg15::slotCount); ++i) {
+        const val s = slots[i];
+        if (!s.isNull() && !s.isUndefined())
+            out.slots[i] = commands::SlotChoice { s["path"].as<std::string>(), s["backup"].as<bool>() };
     }
     out.backupCg15 = r["backup"].as<bool>();
     out.storeNames = r["storeNames"].as<bool>();
-    out.multiFont = r["multiFont"].as<bool>();
+    if (r["multiFont"].as<bool>())
+        out.multiFont = multifont::fileName;
     out.blankScreen = r["blankScreen"].as<bool>();
     return out;
 }
 
-bool anySlot(const Request& r)
+std::string lastPart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The outcome with the files written: each with its role, the name shown
+// for it, and where it lies (its bytes reach JavaScript decoded as the file
+// system decodes them, so the worker finds the file under that name).
+val resultOf(const commands::Result& r)
 {
-    for (const std::string& p : r.slotPaths) {
-        if (!p.empty())
-            return true;
+    val files = val::array();
+    for (const commands::WrittenFile& w : r.written) {
+        files.call<void>("push",
+            object({ { "kind", text(commands::keyOf(w.role)) }, { "name", text(lastPart(w.name.text)) },
+                { "path", text(w.name.bytes) } }));
     }
-    return false;
-}
-
-patch::PlanInputs planInputsOf(const Request& r, const cg15::Contents& c, bool storeNames)
-{
-    patch::PlanInputs in;
-    in.offsets = c.offsets;
-    for (size_t i = 0; i < r.slotPaths.size(); ++i) {
-        if (r.slotPaths[i].empty())
-            continue;
-        const spcolour::Style style = spcolour::readStyle(InputFile::open(r.slotPaths[i]));
-        in.slots[i] = patch::SlotInput { style.body(), style.name };
-    }
-    in.storeNames = storeNames;
-    if (r.multiFont)
-        in.multiFont = multifont::readData();
-    in.blankScreen = r.blankScreen;
-    return in;
-}
-
-val patchCg15(const val& requestObject)
-{
-    return guarded([&] {
-        const Request r = requestOf(requestObject);
-        if (!anySlot(r))
-            return withMessage(messages::nothingToPatch);
-        const InputFile file = InputFile::open(r.cg15);
-        const cg15::Contents c = cg15::readContents(file);
-        auto request = patch::requestFor(
-            file, r.cg15, file.identity(), c.offsets, patch::buildPlan(planInputsOf(r, c, r.storeNames)));
-        request.backupCg15 = r.backupCg15;
-        for (size_t i = 0; i < r.slotPaths.size(); ++i) {
-            if (!r.slotPaths[i].empty() && r.styleBackup[i])
-                request.styleBackups[i] = c.styleName[i];
-        }
-        const patch::Replacement outcome = patch::patchInPlace(request);
-        const patch::SideFiles side = patch::sideFilesOf(r.cg15);
-        val result = withMessage(outcome == patch::Replacement::Replaced ? messages::patched : messages::tempKept);
-        val files = val::array();
-        if (outcome == patch::Replacement::Replaced)
-            files.call<void>("push", writtenFile("cg15", side.target, baseName(side.target)));
-        else
-            files.call<void>("push", writtenFile("temp", side.temp, baseName(side.temp)));
-        if (r.backupCg15)
-            files.call<void>("push", writtenFile("backup", side.backup, baseName(side.backup)));
-        for (const auto& name : request.styleBackups) {
-            if (!name)
-                continue;
-            const std::string path = spcolour::styleBackupFileName(*name);
-            files.call<void>("push", writtenFile("style", path, latin1ToUtf8(path)));
-        }
+    val result = outcome(r.outcome);
+    if (!r.written.empty())
         result.set("files", files);
-        return result;
-    });
+    return result;
 }
 
-val createFpa(const val& requestObject)
+val patchCg15(const val& request)
 {
-    return guarded([&] {
-        const Request r = requestOf(requestObject);
-        if (!anySlot(r))
-            return withMessage(messages::nothingForFpa);
-        const InputFile file = InputFile::open(r.cg15);
-        const cg15::Contents c = cg15::readContents(file);
-        const std::string path = fpa::write(c.firmwareName, patch::buildPlan(planInputsOf(r, c, false)));
-        val result = withMessage(messages::fpaCreated);
-        val files = val::array();
-        files.call<void>("push", writtenFile("fpa", path, baseName(path)));
-        result.set("files", files);
-        return result;
-    });
+    return guarded([&] { return resultOf(commands::patchCg15(requestOf(request))); });
+}
+
+val createFpa(const val& request)
+{
+    return guarded([&] { return resultOf(commands::createFpa(requestOf(request))); });
 }
 
 } // namespace

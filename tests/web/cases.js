@@ -27,6 +27,9 @@ const cases = [
   { name: 'read-only CG15 file', cg15: 'default.smg', slots: { 1: 'style1.sch' }, readOnly: true },
 ];
 const commands = ['patch', 'fpa'];
+// The command line tells its outcome as JSON where it can; its message is
+// then compared too.
+const cliHasJson = childProcess.spawnSync(cli, ['patch', '--help']).stdout.toString().includes('--json');
 
 const fixtures = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwright-web-fixtures-'));
 childProcess.execFileSync(fixtureWriter, [fixtures]);
@@ -54,13 +57,24 @@ function native(c, command) {
     if (c.backup === false) args.push('--no-backup');
     for (const k of c.noStyleBackup || []) args.push('--no-style-backup', String(k));
   }
+  if (cliHasJson) args.push('--json');
   const run = childProcess.spawnSync(cli, args, { cwd: dir });
   const written = new Map();
   for (const [name, bytes] of filesIn(dir)) {
     if (!before.has(name) || !before.get(name).equals(bytes)) written.set(name, bytes);
   }
   fs.rmSync(dir, { recursive: true, force: true, maxRetries: 2 });
-  return { ok: run.status === 0, written, output: run.stdout.toString() + run.stderr.toString() };
+  let message;
+  if (cliHasJson) {
+    for (const stream of [run.stdout, run.stderr]) {
+      try {
+        const told = JSON.parse(stream.toString());
+        message = told.message !== undefined ? told.message : (told.error || {}).message;
+      } catch (e) { /* not this stream */ }
+      if (message !== undefined) break;
+    }
+  }
+  return { ok: run.status === 0, written, message, output: run.stdout.toString() + run.stderr.toString() };
 }
 
 // What the page does: load each file as its button would, then the command.
@@ -96,6 +110,7 @@ const show = (name) => JSON.stringify(name);
 
 async function main() {
   let failures = 0;
+  if (!cliHasJson) console.log('note  the command line has no --json: messages are shown, not compared');
   for (const c of cases) {
     for (const command of commands) {
       const title = command + ': ' + c.name;
@@ -109,6 +124,7 @@ async function main() {
         assert.strictEqual(p.ok, n.ok, 'both succeed or both refuse; native said: ' + n.output);
         assert.deepStrictEqual([...p.written.keys()].sort().map(show), [...n.written.keys()].sort().map(show),
           'the same files');
+        if (cliHasJson) assert.strictEqual(p.messages[p.messages.length - 1], n.message, 'the same message');
         for (const [name, bytes] of n.written) {
           assert.ok(p.written.get(name).equals(bytes), 'the same bytes in ' + show(name));
         }

@@ -249,7 +249,8 @@
     if (!r.files) return message(r.message);
     clearResults();
     let text = r.message;
-    const [patched, ...side] = r.files;
+    const patched = r.files.find((f) => f.kind === 'patched' || f.kind === 'temp');
+    const side = r.files.filter((f) => f !== patched);
     const folder = inPlace && state.sideFolder && (await mayWrite(state.sideFolder)) ? state.sideFolder : null;
     for (const file of side) {
       if (folder) {
@@ -259,7 +260,7 @@
         offerDownload(file);
       }
     }
-    if (inPlace && patched.kind === 'cg15') {
+    if (inPlace && patched.kind === 'patched') {
       // Once more just before writing: the file is still the one loaded.
       if (!(await unchangedSinceLoad())) {
         text = T.fileChanged;

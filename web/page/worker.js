@@ -82,7 +82,7 @@ function commandsOf(core) {
     multiFont({ bytes }) {
       multiFont = new Uint8Array(bytes);
       core.FS.writeFile(multiFontName, multiFont);
-      return core.multiFontAvailable(multiFontName);
+      return core.multiFontAvailable();
     },
     patch(request) { return takeFiles(core.patch({ ...request, cg15: cg15 ? cg15.name : '' })); },
     fpa(request) { return takeFiles(core.fpa({ ...request, cg15: cg15 ? cg15.name : '' })); },
