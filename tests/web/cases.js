@@ -95,15 +95,17 @@ async function page(c, command) {
   }
   if (c.multiFont) assert.ok(ops.multiFont({ bytes: read('MultiFontInfo.Data') }), 'MultiFont data accepted');
   const written = new Map();
+  let outcome;
   if (messages.length === 0) {
     const r = ops[command]({
       slots, backup: c.backup !== false, storeNames: c.storeNames !== false,
       multiFont: !!c.multiFont, blankScreen: !!c.blankScreen,
     });
     messages.push(r.error || r.message);
+    outcome = r.outcome;
     for (const file of r.files || []) written.set(Buffer.from(file.name, 'latin1').toString('latin1'), Buffer.from(file.bytes));
   }
-  return { ok: written.size > 0, written, messages };
+  return { ok: outcome === 'patched' || outcome === 'fpaCreated', written, messages };
 }
 
 const show = (name) => JSON.stringify(name);
@@ -114,14 +116,10 @@ async function main() {
   for (const c of cases) {
     for (const command of commands) {
       const title = command + ': ' + c.name;
-      if (c.readOnly && process.getuid && process.getuid() === 0) {
-        console.log('skip  ' + title + ' (root writes read-only files)');
-        continue;
-      }
       try {
         const n = native(c, command);
         const p = await page(c, command);
-        assert.strictEqual(p.ok, n.ok, 'both succeed or both refuse; native said: ' + n.output);
+        assert.strictEqual(p.ok, n.ok, 'both succeed, or neither does; native said: ' + n.output);
         assert.deepStrictEqual([...p.written.keys()].sort().map(show), [...n.written.keys()].sort().map(show),
           'the same files');
         if (cliHasJson) assert.strictEqual(p.messages[p.messages.length - 1], n.message, 'the same message');
