@@ -21,7 +21,7 @@ SLOT_ROW = """<div class="row slot" id="Slot{k}" role="group" aria-label="Slot {
         <label class="check"><input type="checkbox" id="CheckBox{box}"> Backup</label>
         <button type="button" id="Button{load}" class="load">{clickToLoad}</button>
         <button type="button" id="Button{reset}">Reset</button>
-        <output id="Panel{right}" class="panel" data-label="Dnp.prf StringID">{notLoaded}</output>
+        <output id="Panel{right}" class="panel right" data-label="Dnp.prf StringID">{notLoaded}</output>
         <input type="file" id="OpenDialog{box}" class="chooser" accept=".sch" tabindex="-1" aria-hidden="true">
       </div>"""
 
