@@ -24,7 +24,10 @@ val object(std::initializer_list<std::pair<const char*, val>> fields)
     return o;
 }
 
-val text(const std::string& s) { return val(s); }
+val text(const std::string& s)
+{
+    return val(s);
+}
 
 // Runs a command; an error it raises becomes { error: text }, the text the
 // window's error display shows.
@@ -64,7 +67,10 @@ val texts()
     });
 }
 
-val shown(const std::string& bytes) { return text(commands::latin1Name(bytes).text); }
+val shown(const std::string& bytes)
+{
+    return text(commands::latin1Name(bytes).text);
+}
 
 val loadCg15(const std::string& path)
 {
@@ -98,7 +104,10 @@ val loadStyle(const std::string& path)
     });
 }
 
-bool multiFontAvailable() { return multifont::isAvailable(); }
+bool multiFontAvailable()
+{
+    return multifont::isAvailable();
+}
 
 // The request the page sends: the staged files and the state of its boxes.
 commands::PatchRequest requestOf(const val& r)
@@ -119,7 +128,10 @@ commands::PatchRequest requestOf(const val& r)
     return out;
 }
 
-std::string lastPart(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string lastPart(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
 
 // The outcome with the files written: each with its role, the name shown
 // for it, and where it lies (its bytes reach JavaScript decoded as the file

@@ -36,7 +36,7 @@ int main(int argc, char* argv[])
     notCg15.marker = "DRM";
     put(folder, "not-cg15.smg", fixtures::cg15(notCg15));
 
-    fixtures::Cg15Shape overlapping;  // name table inside the style table
+    fixtures::Cg15Shape overlapping; // name table inside the style table
     overlapping.nameTableOffset = overlapping.styleTableOffset + 300;
     put(folder, "broken-layout.smg", fixtures::cg15(overlapping));
 

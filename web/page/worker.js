@@ -59,6 +59,7 @@ function commandsOf(core) {
       if (multiFont) FS.writeFile(multiFontName, multiFont);
       const file = safeName(name);
       FS.writeFile(file, new Uint8Array(bytes), { canOwn: true });
+      core.largeFileSize = bytes.byteLength;
       const result = core.loadCg15(file);
       const failed = result.error !== undefined || result.message !== undefined;
       const dropped = failed ? folder : cg15 && cg15.folder;
