@@ -164,6 +164,26 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
         self.assertEqual(self.text_of("MessageText"), self.texts["notSpColour"])
 
+    def drop(self, selector, name):
+        data = read_bytes(os.path.join(FIXTURES, name))
+        self.driver.execute_script(
+            "const transfer = new DataTransfer();"
+            "transfer.items.add(new File([Uint8Array.from(atob(arguments[2]), (c) => c.charCodeAt(0))], arguments[1]));"
+            "document.querySelector(arguments[0]).dispatchEvent("
+            "  new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));",
+            selector, name, base64.b64encode(data).decode())
+        self.idle()
+
+    def test_files_dropped_on_the_rows_load_there(self):
+        self.open_page()
+        self.drop("#Slot4", "style4.sch")
+        self.assertEqual(self.text_of("Button5"), "Ros\u00e9")
+        self.assertEqual(self.text_of("Panel9"), self.texts["cg15NotLoaded"])
+        self.drop(".cg15", "named.smg")
+        WebDriverWait(self.driver, 20).until(lambda d: self.text_of("Panel9") == "BEEF")
+        self.assertEqual(self.text_of("Panel2"), "Caf\u00e9 Cr\u00e8me")
+        self.assertEqual(self.text_of("Panel1"), "fw_caf\u00e9_02")
+
     def opfs(self, script, *args):
         self.driver.set_script_timeout(30)
         return self.driver.execute_async_script(

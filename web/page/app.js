@@ -324,6 +324,8 @@
     });
   }
 
+  // A file dropped beside the rows must not make the browser leave the page.
+  for (const type of ['dragover', 'drop']) document.addEventListener(type, (e) => e.preventDefault());
   $('Button1').addEventListener('click', command(chooseCg15));
   pickFile($('OpenDialog1'), (file) => loadCg15File(file, null));
   acceptDrops(document.querySelector('.cg15'), loadCg15File);
