@@ -13,6 +13,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev 
           nlohmann-json3-dev zlib1g-dev
           fonts-dejavu-core desktop-file-utils appstream clang libclang-rt-14-dev)
 packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium)  # the page and its browser tests
+packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 
 install_missing() {
     local missing=()

@@ -93,6 +93,7 @@ const char* messageOf(Outcome outcome)
         return messages::fpaCreated;
     case Outcome::Loaded:
     case Outcome::Planned:
+    case Outcome::Restored:
         break;
     }
     return "";
@@ -119,6 +120,8 @@ const char* keyOf(Outcome outcome)
         return "nothingForFpa";
     case Outcome::FpaCreated:
         return "fpaCreated";
+    case Outcome::Restored:
+        return "restored";
     }
     return "";
 }
@@ -136,6 +139,8 @@ const char* keyOf(FileRole role)
         return "temp";
     case FileRole::Script:
         return "script";
+    case FileRole::Restored:
+        return "restored";
     }
     return "";
 }
@@ -237,6 +242,7 @@ Result patchCg15(const PatchRequest& r)
     Prepared p = prepare(r, r.storeNames);
     auto request = patch::requestFor(p.cg15.file, r.cg15, p.cg15.identity, p.cg15.contents.offsets, std::move(p.edits));
     request.backupCg15 = r.backupCg15;
+    request.backupFolder = r.backupFolder;
     for (size_t i = 0; i < r.slots.size(); ++i) {
         if (r.slots[i] && r.slots[i]->styleBackup)
             request.styleBackups[i] = p.cg15.contents.styleName[i];
@@ -252,9 +258,9 @@ Result patchCg15(const PatchRequest& r)
     for (size_t i = 0; i < request.styleBackups.size(); ++i) {
         if (const auto& oldName = request.styleBackups[i])
             result.written.push_back(
-                { FileRole::StyleBackup, int(i) + 1, fileName(spcolour::styleBackupFileName(*oldName)) });
+                { FileRole::StyleBackup, int(i) + 1, fileName(patch::styleBackupPathOf(*oldName, r.backupFolder)) });
     }
-    const patch::SideFiles files = patch::sideFilesOf(r.cg15);
+    const patch::SideFiles files = patch::sideFilesOf(r.cg15, r.backupFolder);
     if (r.backupCg15)
         result.written.push_back({ FileRole::Cg15Backup, 0, fileName(files.backup) });
     if (result.outcome == Outcome::Patched)

@@ -46,6 +46,7 @@ enum class Outcome {
     TempKept, // messages::tempKept: the patched file is the ".tmp"
     NothingForFpa, // messages::nothingForFpa
     FpaCreated, // messages::fpaCreated
+    Restored, // the ".Bak" was put back (no window text)
 };
 
 // The window's text for an outcome; "" where the window shows none.
@@ -108,7 +109,10 @@ struct PatchRequest {
     std::optional<std::string> multiFont; // the MultiFont data file: MultiFont patch on
     bool blankScreen = false; // "Also Patch For Blank Screen"
     bool backupCg15 = true; // the CG15 row's Backup box
-    std::string scriptFolder = "."; // where fpa writes its script
+    std::string scriptFolder = "."; // where createFpa writes its script
+    // Where patchCg15 writes the ".Bak" and the style backups; none: the
+    // ".Bak" beside the CG15 file, the style backups in the current directory.
+    std::optional<std::string> backupFolder;
 };
 
 struct PlannedEdit {
@@ -135,6 +139,7 @@ enum class FileRole {
     Patched, // the CG15 file, now patched
     Temp, // the ".tmp" file holding the patch, when the CG15 file could not be replaced
     Script, // the FPA script
+    Restored, // the CG15 file, now holding the bytes of its ".Bak"
 };
 const char* keyOf(FileRole role);
 
