@@ -1,6 +1,7 @@
 // One table of cases, run through the native command line and through the
 // WebAssembly module under node (with the page's own worker commands); every
-// file written and every message must be the same, byte for byte.
+// file written and every message must be the same, byte for byte (the
+// command line tells its message in its JSON).
 //   node cases.js CLI FIXTURE_WRITER NODE_MODULE WORKER_JS
 'use strict';
 const assert = require('assert');
