@@ -15,6 +15,7 @@ import traceback
 import unittest
 
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -183,6 +184,31 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 20).until(lambda d: self.text_of("Panel9") == "BEEF")
         self.assertEqual(self.text_of("Panel2"), "Caf\u00e9 Cr\u00e8me")
         self.assertEqual(self.text_of("Panel1"), "fw_caf\u00e9_02")
+
+    def test_controls_have_their_captions_as_names_for_screen_readers(self):
+        self.open_page()
+        name = lambda element_id: self.driver.find_element(By.ID, element_id).accessible_name  # noqa: E731
+        self.assertEqual(name("Button1"), "Load CG15 File")
+        self.assertEqual(name("CheckBox2"), "Backup")
+        self.assertEqual(name("Button3"), self.texts["clickToLoad"])
+        self.assertEqual(name("Button8"), "Patch CG15 File")
+        self.assertEqual(name("CheckBox9"), "Also Patch For MultiFont")
+        self.assertEqual(name("Panel2"), "Overwrite Colour Style ? " + self.texts["cg15NotLoaded"])
+        self.assertEqual(name("Panel13"), "Dnp.prf StringID " + self.texts["cg15NotLoaded"])
+
+    def test_keyboard_alone_runs_a_command_and_closes_its_message(self):
+        self.open_page()
+        active = lambda: self.driver.switch_to.active_element.get_attribute("id")  # noqa: E731
+        self.assertEqual(active(), "Button1")
+        self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(active(), "Button11")
+        self.driver.execute_script("document.getElementById('Button9').focus()")
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+        self.assertEqual(self.text_of("MessageText"), self.texts["nothingForFpa"])
+        self.assertEqual(active(), "MessageOk")
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        WebDriverWait(self.driver, 20).until(lambda d: not d.find_element(By.ID, "MessageBox").get_attribute("open"))
 
     def opfs(self, script, *args):
         self.driver.set_script_timeout(30)

@@ -17,11 +17,11 @@ sys.path.insert(0, os.path.dirname(__file__))
 import bmp_to_png  # noqa: E402
 
 SLOT_ROW = """<div class="row slot" id="Slot{k}" role="group" aria-label="Slot {k}">
-        <output id="Panel{left}" class="panel" data-label="Overwrite Colour Style ?">{notLoaded}</output>
+        <output id="Panel{left}" class="panel" data-label="Overwrite Colour Style ?" aria-labelledby="Label1 Panel{left}">{notLoaded}</output>
         <label class="check"><input type="checkbox" id="CheckBox{box}"> Backup</label>
-        <button type="button" id="Button{load}" class="load">{clickToLoad}</button>
+        <button type="button" id="Button{load}" class="load" aria-describedby="Label2">{clickToLoad}</button>
         <button type="button" id="Button{reset}">Reset</button>
-        <output id="Panel{right}" class="panel right" data-label="Dnp.prf StringID">{notLoaded}</output>
+        <output id="Panel{right}" class="panel right" data-label="Dnp.prf StringID" aria-labelledby="Label3 Panel{right}">{notLoaded}</output>
         <input type="file" id="OpenDialog{box}" class="chooser" accept=".sch" tabindex="-1" aria-hidden="true">
       </div>"""
 
