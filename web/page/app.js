@@ -175,9 +175,15 @@
     const li = document.createElement('li');
     if (file) {
       const a = document.createElement('a');
-      const url = URL.createObjectURL(new Blob([file.bytes], { type: 'application/octet-stream' }));
-      objectUrls.push(url);
-      a.href = url;
+      // The browser takes a copy of the bytes for a download link; that
+      // costs a moment for a large file, so it is made when the link is used.
+      a.href = '#';
+      a.addEventListener('click', () => {
+        if (a.dataset.url) return;
+        a.dataset.url = URL.createObjectURL(new Blob([file.bytes], { type: 'application/octet-stream' }));
+        objectUrls.push(a.dataset.url);
+        a.href = a.dataset.url;
+      });
       a.download = file.name;
       a.textContent = file.name;
       a.dataset.kind = file.kind;
@@ -244,6 +250,7 @@
       if (inPlace && !(await unchangedSinceLoad())) return message(T.fileChanged);
     }
     const reply = await callTimed('patch', requestOf());
+    const replied = performance.now() - started;
     const r = reply.result;
     if (r.error !== undefined) return message(r.error);
     if (!r.files) return message(r.message);
@@ -279,6 +286,7 @@
     }
     $('ResultsNote').textContent = 'Patched in ' + Math.round(performance.now() - started) + ' ms.';
     document.documentElement.dataset.lastCoreMs = String(reply.coreMs);
+    document.documentElement.dataset.lastReplyMs = String(replied);
     document.documentElement.dataset.lastClickMs = String(performance.now() - started);
     await message(text);
     await fullReset();

@@ -40,7 +40,7 @@ def native_patch(cli, fixtures, runs):
 
 
 def page_patch(site, fixtures, runs):
-    core, click, load = [], [], []
+    core, click, load, reply = [], [], [], []
     downloads = tempfile.mkdtemp(prefix="tintwright-bench-downloads-")
     with browser.serve(site) as url, browser.chromium(downloads) as driver:
         driver.get(url)
@@ -58,10 +58,11 @@ def page_patch(site, fixtures, runs):
             core.append(float(figures["lastCoreMs"]))
             click.append(float(figures["lastClickMs"]))
             load.append(float(figures["lastLoadMs"]))
+            reply.append(float(figures["lastReplyMs"]))
             driver.find_element(By.ID, "MessageOk").click()
             WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "Panel1").text == "CG15 Not Loaded")
     shutil.rmtree(downloads, ignore_errors=True)
-    return core, click, load
+    return core, click, load, reply
 
 
 def usable_ms(driver):
@@ -106,7 +107,7 @@ def main():
     try:
         subprocess.run([fixture_writer, fixtures, str(BIG)], check=True)
         native = native_patch(cli, fixtures, runs)
-        core, click, load = page_patch(site, fixtures, runs)
+        core, click, load, reply = page_patch(site, fixtures, runs)
         cold, warm, from_disk = start_up(site, one_file, runs)
     finally:
         shutil.rmtree(fixtures, ignore_errors=True)
@@ -115,6 +116,7 @@ def main():
     print("native command line, whole patch     ", median_ms(native))
     print("page, core's patch in the worker     ", median_ms(core),
           "= %.1fx native" % (statistics.median(core) / statistics.median(native)))
+    print("page, worker's answer to the click   ", median_ms(reply))
     print("page, whole click (patch, results)   ", median_ms(click))
     print("page, loading the CG15 file          ", median_ms(load))
     print("page, load + click                   ", median_ms([a + b for a, b in zip(load, click)]))
