@@ -30,7 +30,7 @@
     const inline = document.getElementById('worker-source');  // the page built as one file
     worker = inline
       ? new Worker(URL.createObjectURL(new Blob([inline.textContent], { type: 'text/javascript' })))
-      : new Worker('worker.js');
+      : self.tintwrightWorker;
     worker.onmessage = ({ data }) => {
       const resolve = pending.get(data.id);
       pending.delete(data.id);

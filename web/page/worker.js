@@ -106,10 +106,24 @@ function commandsOf(core) {
 if (typeof module === 'object' && module.exports) {
   module.exports = { commandsOf };
 } else {
-  const commands = (self.createTintwright
-    ? Promise.resolve()
-    : new Promise((resolve) => { importScripts('tintwright_core.js'); resolve(); })
-  ).then(() => self.createTintwright()).then(commandsOf);
+  // The page built as one file carries the module inside this script;
+  // served as a folder, the module's script and its WebAssembly are fetched
+  // side by side.
+  let options = {};
+  if (!self.createTintwright) {
+    const wasm = fetch('tintwright_core.wasm');
+    options = {
+      instantiateWasm(imports, done) {
+        // A server that does not say application/wasm gets the slower way.
+        wasm.then((response) => WebAssembly.instantiateStreaming(response.clone(), imports)
+          .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports))))
+          .then((r) => done(r.instance, r.module));
+        return {};
+      },
+    };
+    importScripts('tintwright_core.js');
+  }
+  const commands = self.createTintwright(options).then(commandsOf);
 
   self.onmessage = async ({ data: { id, op, args } }) => {
     try {

@@ -25,6 +25,10 @@ SLOT_ROW = """<div class="row slot" id="Slot{k}" role="group" aria-label="Slot {
         <input type="file" id="OpenDialog{box}" class="chooser" accept=".sch" tabindex="-1" aria-hidden="true">
       </div>"""
 
+# Served as a folder, the page starts its worker from the head; as one file
+# the worker's source comes last in the body, and the page starts it there.
+START_CORE = ("<script id=\"start-core\">self.tintwrightWorker = new Worker('worker.js');"
+              "  // the core loads while the page does</script>\n")
 PICTURES = {"banner.png": "banner.bmp", "handset.png": "handset.bmp", "icon.png": "icon.bmp"}
 
 
@@ -48,6 +52,8 @@ def page_html(template, texts):
     }
     for key, value in fill.items():
         template = template.replace("{{" + key + "}}", value)
+    if START_CORE not in template:
+        raise SystemExit("build_site: the page no longer starts its worker as expected")
     if "{{" in template:
         raise SystemExit("build_site: a placeholder of the page was left unfilled")
     return template
@@ -91,6 +97,7 @@ def main():
     single = index
     single = single.replace('<link rel="stylesheet" href="style.css">', "<style>\n" + read("style.css") + "</style>")
     single = single.replace('<script src="app.js" defer></script>', "")
+    single = single.replace(START_CORE, "")
     for png in pictures:
         single = single.replace('"' + png + '"', '"' + data_uri(png) + '"')
     with open(args.node_module, encoding="utf-8") as f:
