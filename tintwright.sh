@@ -6,6 +6,7 @@
 #                          fuzzers for FUZZ_SECONDS each (60 in CI, else 10),
 #                          patches interrupted by signals (checked), then
 #                          the benchmarks, which only print figures
+#   ./tintwright.sh web    install what is missing, build the page, serve it on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,6 +14,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev 
           nlohmann-json3-dev zlib1g-dev
           fonts-dejavu-core desktop-file-utils appstream clang libclang-rt-14-dev)
 packages+=(acl attr xfsprogs)  # ACL and xattr tests (setfacl, setfattr); the bench's reflink file system
+packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium)  # the page and its browser tests
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 
 install_missing() {
@@ -56,6 +58,23 @@ fuzz() {  # each harness for FUZZ_SECONDS on a corpus seeded by the tests' build
     done
 }
 
+build_web() {  # the page: the core built to WebAssembly with Debian's emscripten
+    local werror=OFF
+    [ "${CI:-}" = "true" ] && werror=ON
+    emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTINTWRIGHT_WINDOW=OFF \
+        -DTINTWRIGHT_WERROR=$werror >/dev/null
+    cmake --build build/web
+}
+
+web_tests() {  # the module under node and the page in Chromium, against the release build's CLI
+    local cli=build/release/cli/tintwright-cli fixtures=build/release/tests/web/make_web_fixtures
+    build_web
+    echo "== page: cases through the command line and the WebAssembly module"
+    node tests/web/cases.js "$cli" "$fixtures" build/web/web/tintwright_node.js web/page/worker.js
+    echo "== page: headless Chromium"
+    /usr/bin/python3 tests/web/browser_test.py build/web/web/site build/web/web/tintwright.html "$cli" "$fixtures"
+}
+
 case "${1:-}" in
 run)
     install_missing
@@ -67,6 +86,7 @@ test)
     export QT_QPA_PLATFORM=offscreen
     build build/release -DCMAKE_BUILD_TYPE=Release
     ctest --test-dir build/release --output-on-failure -j"$(nproc)"
+    web_tests
     build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTINTWRIGHT_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -77,9 +97,17 @@ test)
     echo "== benchmarks (figures only)"
     build/release/bench/bench_patch 5
     build/release/bench/bench_startup
+    /usr/bin/python3 web/tools/bench_page.py build/web/web build/release/cli/tintwright-cli \
+        build/release/tests/web/make_web_fixtures
+    ;;
+web)
+    install_missing
+    build_web
+    echo "One file that opens from disk: $PWD/build/web/web/tintwright.html"
+    exec /usr/bin/python3 web/tools/serve.py build/web/web/site "${PORT:-8015}"
     ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|web" >&2
     exit 2
     ;;
 esac

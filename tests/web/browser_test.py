@@ -1,0 +1,294 @@
+"""The page in headless Chromium, served on 127.0.0.1: patch and download,
+FPA, write-back in place through a handle of the browser's private storage,
+the one-file page opened from disk, and a reload with the server gone.
+Every file is compared with what the native command line writes.
+    browser_test.py SITE_FOLDER ONE_FILE_PAGE CLI FIXTURE_WRITER"""
+import base64
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.dirname(__file__))
+import browser  # noqa: E402
+
+SITE, ONE_FILE, CLI, FIXTURE_WRITER = (os.path.abspath(p) for p in sys.argv[1:5])
+FIXTURES = tempfile.mkdtemp(prefix="tintwright-browser-fixtures-")
+subprocess.run([FIXTURE_WRITER, FIXTURES], check=True)
+
+
+def read_bytes(path):
+    return pathlib.Path(os.fsdecode(path)).read_bytes()
+
+
+ALL_SLOTS = {k: "style%d.sch" % k for k in range(1, 7)}
+
+
+def native(command, cg15, slots, multifont=False, blank=False):
+    """The files the command line writes for these inputs: {name bytes: bytes}."""
+    work = tempfile.mkdtemp(prefix="tintwright-browser-native-")
+    try:
+        inputs = [cg15, *slots.values()] + (["MultiFontInfo.Data"] if multifont else [])
+        for name in inputs:
+            shutil.copy(os.path.join(FIXTURES, name), work)
+        before = {n: read_bytes(os.path.join(work, n)) for n in os.listdir(work)}
+        args = [CLI, command, cg15] + ["--slot=%d=%s" % (k, f) for k, f in slots.items()]
+        if multifont:
+            args += ["--multifont", "MultiFontInfo.Data"]
+        if blank:
+            args += ["--blank-screen"]
+        subprocess.run(args, cwd=work, check=True, capture_output=True)
+        written = {}
+        for name in os.listdir(os.fsencode(work)):
+            data = read_bytes(os.path.join(os.fsencode(work), name))
+            if before.get(os.fsdecode(name)) != data:
+                written[name] = data
+        return written
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+class PageTest(unittest.TestCase):
+    def setUp(self):
+        self.downloads = tempfile.mkdtemp(prefix="tintwright-browser-downloads-")
+        self.stack = []
+        server = browser.serve(SITE)
+        self.url = server.__enter__()
+        self.stack.append(server)
+        chromium = browser.chromium(self.downloads)
+        self.driver = chromium.__enter__()
+        self.stack.append(chromium)
+
+    def tearDown(self):
+        for context in reversed(self.stack):
+            context.__exit__(None, None, None)
+        shutil.rmtree(self.downloads, ignore_errors=True)
+
+    # ------------------------------------------------------------ helpers
+    def open_page(self, url=None):
+        self.driver.get(url or self.url)
+        browser.wait_ready(self.driver)
+        self.texts = self.driver.execute_script("return JSON.parse(document.getElementById('texts').textContent)")
+
+    def text_of(self, element_id):
+        return self.driver.execute_script("return document.getElementById(arguments[0]).textContent", element_id)
+
+    def choose(self, chooser_id, fixture):
+        self.driver.find_element(By.ID, chooser_id).send_keys(os.path.join(FIXTURES, fixture))
+
+    def idle(self):
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return !document.body.hasAttribute('aria-busy')"))
+
+    def load(self, cg15=None, slots=None, multifont=False, blank=False):
+        if cg15:
+            self.choose("OpenDialog1", cg15)
+            WebDriverWait(self.driver, 20).until(lambda d: self.text_of("Panel1") != self.texts["cg15NotLoaded"])
+        for k, name in (slots or {}).items():
+            self.choose("OpenDialog%d" % (k + 1), name)
+            WebDriverWait(self.driver, 20).until(lambda d: self.text_of("Button%d" % (k + 1)) != self.texts["clickToLoad"])
+        if multifont:
+            self.choose("OpenDialogMultiFont", "MultiFontInfo.Data")
+            WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "CheckBox9").is_enabled())
+            self.driver.find_element(By.ID, "CheckBox9").click()
+        if blank:
+            self.driver.find_element(By.ID, "CheckBox10").click()
+        self.idle()
+
+    def run_command(self, button_id):
+        """Clicks a command; returns the text of its message box and closes it."""
+        self.driver.find_element(By.ID, button_id).click()
+        WebDriverWait(self.driver, 30).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+        text = self.text_of("MessageText")
+        self.driver.find_element(By.ID, "MessageOk").click()
+        self.idle()
+        return text
+
+    def download_all(self):
+        links = self.driver.find_elements(By.CSS_SELECTOR, "#ResultsList a[download]")
+        names = [link.get_attribute("download") for link in links]
+        for link in links:
+            link.click()
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            present = os.listdir(self.downloads)
+            if all(n in present for n in names) and not any(n.endswith(".crdownload") for n in present):
+                break
+            time.sleep(0.1)
+        return {os.fsencode(n).decode("utf-8").encode("latin-1"): read_bytes(os.path.join(self.downloads, n))
+                for n in names}
+
+    def assertSameFiles(self, page, expected):
+        self.assertEqual(sorted(page), sorted(expected))
+        for name, data in expected.items():
+            self.assertEqual(page[name], data, name)
+
+    def assertStartState(self):
+        self.assertEqual(self.text_of("Panel1"), self.texts["cg15NotLoaded"])
+        for k in range(1, 7):
+            self.assertEqual(self.text_of("Button%d" % (k + 1)), self.texts["clickToLoad"])
+
+    # -------------------------------------------------------------- tests
+    def test_patch_then_download_matches_the_command_line(self):
+        self.open_page()
+        slots = {1: "style4.sch", 3: "style3.sch", 5: "style5.sch"}
+        self.load("named.smg", slots, multifont=True, blank=True)
+        self.assertEqual(self.text_of("Panel3"), "01A3")  # slot 1's string ID
+        self.assertEqual(self.text_of("Panel5"), self.texts["awaitingSpColour"])
+        self.assertEqual(self.run_command("Button8"), self.texts["patched"])
+        self.assertStartState()
+        self.assertSameFiles(self.download_all(), native("patch", "named.smg", slots, multifont=True, blank=True))
+
+    def test_fpa_download_matches_the_command_line(self):
+        self.open_page()
+        self.load("default.smg", ALL_SLOTS, blank=True)
+        self.assertEqual(self.run_command("MenuItem3"), self.texts["fpaCreated"])
+        self.assertSameFiles(self.download_all(), native("fpa", "default.smg", ALL_SLOTS, blank=True))
+
+    def test_refusals_show_the_window_texts(self):
+        self.open_page()
+        self.assertEqual(self.run_command("Button8"), self.texts["nothingToPatch"])
+        self.choose("OpenDialog1", "not-cg15.smg")
+        WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+        self.assertEqual(self.text_of("MessageText"), self.texts["notCg15"])
+        self.driver.find_element(By.ID, "MessageOk").click()
+        self.choose("OpenDialog3", "not-spcolour.sch")
+        WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+        self.assertEqual(self.text_of("MessageText"), self.texts["notSpColour"])
+
+    def drop(self, selector, name):
+        data = read_bytes(os.path.join(FIXTURES, name))
+        self.driver.execute_script(
+            "const transfer = new DataTransfer();"
+            "transfer.items.add(new File([Uint8Array.from(atob(arguments[2]), (c) => c.charCodeAt(0))], arguments[1]));"
+            "document.querySelector(arguments[0]).dispatchEvent("
+            "  new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));",
+            selector, name, base64.b64encode(data).decode())
+        self.idle()
+
+    def test_files_dropped_on_the_rows_load_there(self):
+        self.open_page()
+        self.drop("#Slot4", "style4.sch")
+        self.assertEqual(self.text_of("Button5"), "Ros\u00e9")
+        self.assertEqual(self.text_of("Panel9"), self.texts["cg15NotLoaded"])
+        self.drop(".cg15", "named.smg")
+        WebDriverWait(self.driver, 20).until(lambda d: self.text_of("Panel9") == "BEEF")
+        self.assertEqual(self.text_of("Panel2"), "Caf\u00e9 Cr\u00e8me")
+        self.assertEqual(self.text_of("Panel1"), "fw_caf\u00e9_02")
+
+    def test_controls_have_their_captions_as_names_for_screen_readers(self):
+        self.open_page()
+        name = lambda element_id: self.driver.find_element(By.ID, element_id).accessible_name  # noqa: E731
+        self.assertEqual(name("Button1"), "Load CG15 File")
+        self.assertEqual(name("CheckBox2"), "Backup")
+        self.assertEqual(name("Button3"), self.texts["clickToLoad"])
+        self.assertEqual(name("Button8"), "Patch CG15 File")
+        self.assertEqual(name("CheckBox9"), "Also Patch For MultiFont")
+        self.assertEqual(name("Panel2"), "Overwrite Colour Style ? " + self.texts["cg15NotLoaded"])
+        self.assertEqual(name("Panel13"), "Dnp.prf StringID " + self.texts["cg15NotLoaded"])
+
+    def test_keyboard_alone_runs_a_command_and_closes_its_message(self):
+        self.open_page()
+        active = lambda: self.driver.switch_to.active_element.get_attribute("id")  # noqa: E731
+        self.assertEqual(active(), "Button1")
+        self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(active(), "Button11")
+        self.driver.execute_script("document.getElementById('Button9').focus()")
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+        self.assertEqual(self.text_of("MessageText"), self.texts["nothingForFpa"])
+        self.assertEqual(active(), "MessageOk")
+        self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+        WebDriverWait(self.driver, 20).until(lambda d: not d.find_element(By.ID, "MessageBox").get_attribute("open"))
+
+    def opfs(self, script, *args):
+        self.driver.set_script_timeout(30)
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "const b64 = (u8) => { let s = ''; for (const c of u8) s += String.fromCharCode(c); return btoa(s); };"
+            "const bytes = (b) => Uint8Array.from(atob(b), (c) => c.charCodeAt(0));"
+            "(async () => {" + script + "})().then(done, (e) => done('error: ' + e));", *args)
+
+    def start_in_place(self, name):
+        data = read_bytes(os.path.join(FIXTURES, name))
+        self.opfs("""
+            const root = await navigator.storage.getDirectory();
+            const file = await root.getFileHandle(arguments[0], { create: true });
+            const w = await file.createWritable(); await w.write(bytes(arguments[1])); await w.close();
+            const side = await root.getDirectoryHandle('side', { create: true });
+            window.tintwright.useSideFolder(side);
+            await window.tintwright.loadCg15Handle(file);""", name, base64.b64encode(data).decode())
+        return data
+
+    def opfs_files(self):
+        listing = self.opfs("""
+            const out = {};
+            const walk = async (dir, prefix) => {
+              for await (const [name, h] of dir.entries()) {
+                if (h.kind === 'directory') await walk(h, prefix + name + '/');
+                else out[prefix + name] = b64(new Uint8Array(await (await h.getFile()).arrayBuffer()));
+              }
+            };
+            await walk(await navigator.storage.getDirectory(), '');
+            return out;""")
+        return {name.encode("latin-1"): base64.b64decode(data) for name, data in listing.items()}
+
+    def test_write_back_in_place_with_side_files_in_a_folder(self):
+        self.open_page()
+        self.start_in_place("named.smg")
+        slots = {2: "style2.sch", 5: "style5.sch"}
+        self.load(None, slots)
+        self.assertEqual(self.run_command("Button8"), self.texts["patched"])
+        expected = native("patch", "named.smg", slots)
+        stored = self.opfs_files()
+        self.assertEqual(stored.pop(b"named.smg"), expected.pop(b"named.smg"))
+        self.assertSameFiles({n[len(b"side/"):]: d for n, d in stored.items()}, expected)
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#ResultsList a[download]"), [])
+
+    def test_write_back_refused_when_the_file_changed_since_loading(self):
+        self.open_page()
+        original = self.start_in_place("default.smg")
+        self.load(None, {1: "style1.sch"})
+        changed = original[:-1] + bytes([original[-1] ^ 0xFF]) + b"more"
+        self.opfs("""
+            const file = await (await navigator.storage.getDirectory()).getFileHandle('default.smg');
+            const w = await file.createWritable(); await w.write(bytes(arguments[0])); await w.close();""",
+                  base64.b64encode(changed).decode())
+        self.assertEqual(self.run_command("Button8"), self.texts["fileChanged"])
+        self.assertEqual(self.opfs_files(), {b"default.smg": changed})
+
+    def test_one_file_page_from_disk(self):
+        self.open_page("file://" + ONE_FILE)
+        self.load("default.smg", {2: "style2.sch"})
+        self.assertEqual(self.run_command("Button9"), self.texts["fpaCreated"])
+        self.assertSameFiles(self.download_all(), native("fpa", "default.smg", {2: "style2.sch"}))
+
+    def test_opens_offline_after_the_first_visit(self):
+        self.open_page()
+        self.driver.set_script_timeout(30)
+        self.driver.execute_async_script(
+            "const done = arguments[0]; navigator.serviceWorker.ready.then(() => done(true));")
+        self.stack.pop(0).__exit__(None, None, None)  # the server goes away
+        self.driver.refresh()
+        browser.wait_ready(self.driver)
+        self.assertEqual(self.text_of("Panel1"), self.texts["cg15NotLoaded"])
+
+
+if __name__ == "__main__":
+    try:
+        result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+    except Exception:
+        traceback.print_exc()
+        sys.exit(1)
+    finally:
+        shutil.rmtree(FIXTURES, ignore_errors=True)
+    sys.exit(0 if result.wasSuccessful() else 1)

@@ -1,0 +1,57 @@
+// Writes the fixtures of the page's case table (tests/web/cases.js) into a
+// folder, from the tests' own builders, so that the command line and the
+// WebAssembly module are run on the very same bytes.
+#include "support/builders.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+void put(const std::string& folder, const std::string& name, const fixtures::Bytes& bytes)
+{
+    std::ofstream out(folder + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s FOLDER [SIZE of a big CG15 file for benchmarks]\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    put(folder, "default.smg", fixtures::cg15());
+
+    fixtures::Cg15Shape named;
+    named.firmwareName = "fw_caf\xE9_02";
+    named.names = { "Caf\xE9 Cr\xE8me", "", "Night", "", "\xC6gir", "" };
+    put(folder, "named.smg", fixtures::cg15(named));
+
+    fixtures::Cg15Shape notCg15;
+    notCg15.marker = "DRM";
+    put(folder, "not-cg15.smg", fixtures::cg15(notCg15));
+
+    fixtures::Cg15Shape overlapping; // name table inside the style table
+    overlapping.nameTableOffset = overlapping.styleTableOffset + 300;
+    put(folder, "broken-layout.smg", fixtures::cg15(overlapping));
+
+    const char* styleNames[] = { "Sunset", "Forest", "Ocean Deep", "Ros\xE9", "Slate", "Amber" };
+    for (int k = 0; k < 6; ++k)
+        put(folder, "style" + std::to_string(k + 1) + ".sch", fixtures::spColour(styleNames[k], uint8_t(0x21 + k)));
+    put(folder, "pattern.sch", fixtures::spColour("Pattern", 0, 320));
+    put(folder, "not-spcolour.sch", fixtures::spColour("Lower", 0x33, 304, "sch"));
+    put(folder, "short.sch", fixtures::spColour("Short", 0x44, 200));
+    put(folder, "MultiFontInfo.Data", fixtures::multiFont());
+
+    if (argc == 3) {
+        fixtures::Cg15Shape big;
+        big.size = std::stoul(argv[2]);
+        put(folder, "big.smg", fixtures::cg15(big));
+    }
+    return 0;
+}

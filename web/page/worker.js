@@ -1,0 +1,140 @@
+// Runs the core off the page's thread. Files the page hands over are placed
+// in the module's in-memory file system: each CG15 file in a folder of its
+// own, which becomes the working folder (where the style backups and the
+// FPA script are written, as beside the window's last chosen file, and
+// where the MultiFont data file is looked up), each slot's SpColour file in
+// a folder of its own.
+'use strict';
+
+// The commands the page sends, on one instance of the core module. Node
+// runs the same ones in the tests.
+function commandsOf(core) {
+  const multiFontName = 'MultiFontInfo.Data';
+  core.FS.mkdir('/w');
+  core.FS.mkdir('/slots');
+  core.FS.chdir('/w');
+  let cg15 = null;  // { folder, name } of the loaded CG15 file
+  let multiFont = null;  // the MultiFont data file's bytes, once given
+  let serial = 0;
+
+  function removeTree(path, keep) {
+    const { FS } = core;
+    for (const entry of FS.readdir(path)) {
+      if (entry === '.' || entry === '..' || entry === keep) continue;
+      const full = path + '/' + entry;
+      if (FS.isDir(FS.stat(full).mode)) {
+        removeTree(full);
+        FS.rmdir(full);
+      } else {
+        FS.unlink(full);
+      }
+    }
+  }
+
+  // Moves the files a command wrote out of the file system: their bytes go
+  // to the page without a copy, and nothing stays behind.
+  function takeFiles(result) {
+    for (const file of result.files || []) {
+      const node = core.FS.lookupPath(file.path).node;
+      file.bytes = node.contents.subarray(0, node.usedBytes);
+      core.FS.unlink(file.path);
+      delete file.path;
+    }
+    return result;
+  }
+
+  // The file name as the core sees it: the browser gives one without a folder.
+  function safeName(name) {
+    return name.replace(/\//g, '_') || 'file';
+  }
+
+  const ops = {
+    ready: () => true,
+    // A file that fails to load leaves the one loaded before in place.
+    loadCg15({ name, bytes }) {
+      const { FS } = core;
+      const folder = '/cg15-' + ++serial;
+      FS.mkdir(folder);
+      FS.chdir(folder);
+      if (multiFont) FS.writeFile(multiFontName, multiFont);
+      const file = safeName(name);
+      FS.writeFile(file, new Uint8Array(bytes), { canOwn: true });
+      core.largeFileSize = bytes.byteLength;
+      const result = core.loadCg15(file);
+      const failed = result.error !== undefined || result.message !== undefined;
+      const dropped = failed ? folder : cg15 && cg15.folder;
+      if (!failed) cg15 = { folder, name: file };
+      FS.chdir(cg15 ? cg15.folder : '/w');
+      if (dropped) {
+        removeTree(dropped);
+        FS.rmdir(dropped);
+      }
+      return result;
+    },
+    loadSlot({ slot, name, bytes }) {
+      const folder = '/slots/' + slot;
+      try { removeTree(folder); } catch (e) { core.FS.mkdir(folder); }
+      const path = folder + '/' + safeName(name);
+      core.FS.writeFile(path, new Uint8Array(bytes), { canOwn: true });
+      const result = core.loadStyle(path);
+      result.path = path;
+      return result;
+    },
+    multiFont({ bytes }) {
+      multiFont = new Uint8Array(bytes);
+      core.FS.writeFile(multiFontName, multiFont);
+      return core.multiFontAvailable();
+    },
+    patch(request) { return takeFiles(core.patch({ ...request, cg15: cg15 ? cg15.name : '' })); },
+    fpa(request) { return takeFiles(core.fpa({ ...request, cg15: cg15 ? cg15.name : '' })); },
+    // Forgets every file but the MultiFont data, as a full reset forgets them.
+    reset() {
+      const { FS } = core;
+      FS.chdir('/w');
+      if (cg15) {
+        removeTree(cg15.folder);
+        FS.rmdir(cg15.folder);
+      }
+      cg15 = null;
+      removeTree('/slots');
+      return true;
+    },
+  };
+  return ops;
+}
+
+if (typeof module === 'object' && module.exports) {
+  module.exports = { commandsOf };
+} else {
+  // The page built as one file carries the module inside this script;
+  // served as a folder, the module's script and its WebAssembly are fetched
+  // side by side.
+  let options = {};
+  if (!self.createTintwright) {
+    const wasm = fetch('tintwright_core.wasm');
+    options = {
+      instantiateWasm(imports, done) {
+        // A server that does not say application/wasm gets the slower way.
+        wasm.then((response) => WebAssembly.instantiateStreaming(response.clone(), imports)
+          .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports))))
+          .then((r) => done(r.instance, r.module));
+        return {};
+      },
+    };
+    importScripts('tintwright_core.js');
+  }
+  const commands = self.createTintwright(options).then(commandsOf);
+
+  self.onmessage = async ({ data: { id, op, args } }) => {
+    try {
+      const ops = await commands;
+      const started = performance.now();
+      const result = ops[op](args || {});
+      const transfer = [];
+      for (const file of (result && result.files) || []) transfer.push(file.bytes.buffer);
+      self.postMessage({ id, result, coreMs: performance.now() - started }, transfer);
+    } catch (e) {
+      self.postMessage({ id, result: { error: String(e && e.message ? e.message : e) } });
+    }
+  };
+}

@@ -1,0 +1,114 @@
+"""Assembles the page: fills the HTML with the core's own texts (asked of the
+WebAssembly module under node, so no text is written twice), converts the
+embedded pictures, and writes
+  - a folder for any static web server (with a service worker for offline use),
+  - one HTML file with everything inside, which also opens from disk."""
+import argparse
+import base64
+import hashlib
+import html
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import bmp_to_png  # noqa: E402
+
+SLOT_ROW = """<div class="row slot" id="Slot{k}" role="group" aria-label="Slot {k}">
+        <output id="Panel{left}" class="panel" data-label="Overwrite Colour Style ?" aria-labelledby="Label1 Panel{left}">{notLoaded}</output>
+        <label class="check"><input type="checkbox" id="CheckBox{box}"> Backup</label>
+        <button type="button" id="Button{load}" class="load" aria-describedby="Label2">{clickToLoad}</button>
+        <button type="button" id="Button{reset}">Reset</button>
+        <output id="Panel{right}" class="panel right" data-label="Dnp.prf StringID" aria-labelledby="Label3 Panel{right}">{notLoaded}</output>
+        <input type="file" id="OpenDialog{box}" class="chooser" accept=".sch" tabindex="-1" aria-hidden="true">
+      </div>"""
+
+# Served as a folder, the page starts its worker from the head; as one file
+# the worker's source comes last in the body, and the page starts it there.
+START_CORE = ("<script id=\"start-core\">self.tintwrightWorker = new Worker('worker.js');"
+              "  // the core loads while the page does</script>\n")
+PICTURES = {"banner.png": "banner.bmp", "handset.png": "handset.bmp", "icon.png": "icon.bmp"}
+
+
+def core_texts(node, module):
+    script = "require(process.argv[1])().then(m => process.stdout.write(JSON.stringify(m.texts())))"
+    return json.loads(subprocess.run([node, "-e", script, module], check=True, capture_output=True).stdout)
+
+
+def page_html(template, texts):
+    e = lambda text: html.escape(text, quote=True)  # noqa: E731
+    rows = "\n      ".join(
+        SLOT_ROW.format(k=k, left=2 * k, right=2 * k + 1, box=k + 1, load=k + 1, reset=k + 11,
+                        notLoaded=e(texts["cg15NotLoaded"]), clickToLoad=e(texts["clickToLoad"]))
+        for k in range(1, 7))
+    fill = {
+        "texts": json.dumps(texts).replace("</", "<\\/"),
+        "slots": rows,
+        "cg15NotLoaded": e(texts["cg15NotLoaded"]),
+        "internalVersion": e(texts["internalVersion"]),
+        "externalVersion": e(texts["externalVersion"]),
+    }
+    for key, value in fill.items():
+        template = template.replace("{{" + key + "}}", value)
+    if START_CORE not in template:
+        raise SystemExit("build_site: the page no longer starts its worker as expected")
+    if "{{" in template:
+        raise SystemExit("build_site: a placeholder of the page was left unfilled")
+    return template
+
+
+def inline_script(code):
+    # A script element ends at the first "</script", wherever it stands.
+    return code.replace("</script", "<\\/script")
+
+
+def main():
+    a = argparse.ArgumentParser()
+    for name in ("page", "resources", "node", "node-module", "core", "site", "single"):
+        a.add_argument("--" + name, required=True)
+    args = a.parse_args()
+
+    texts = core_texts(args.node, os.path.abspath(args.node_module))
+    read = lambda name: open(os.path.join(args.page, name), encoding="utf-8").read()  # noqa: E731
+    index = page_html(read("index.html"), texts)
+    pictures = {png: bmp_to_png.convert(os.path.join(args.resources, bmp)) for png, bmp in PICTURES.items()}
+
+    # The folder.
+    shutil.rmtree(args.site, ignore_errors=True)
+    os.makedirs(args.site)
+    outputs = {"index.html": index.encode(), **pictures}
+    for name in ("style.css", "app.js", "worker.js"):
+        outputs[name] = read(name).encode()
+    core_js = os.path.splitext(args.core)[0]
+    for suffix in (".js", ".wasm"):
+        with open(core_js + suffix, "rb") as f:
+            outputs["tintwright_core" + suffix] = f.read()
+    version = hashlib.sha256(b"".join(outputs[k] for k in sorted(outputs))).hexdigest()[:12]
+    cached = ["./"] + sorted(outputs)
+    outputs["sw.js"] = read("sw.js").replace("{{version}}", version).replace("{{files}}", json.dumps(cached)).encode()
+    for name, data in outputs.items():
+        with open(os.path.join(args.site, name), "wb") as f:
+            f.write(data)
+
+    # The one file.
+    data_uri = lambda png: "data:image/png;base64," + base64.b64encode(pictures[png]).decode()  # noqa: E731
+    single = index
+    single = single.replace('<link rel="stylesheet" href="style.css">', "<style>\n" + read("style.css") + "</style>")
+    single = single.replace('<script src="app.js" defer></script>', "")
+    single = single.replace(START_CORE, "")
+    for png in pictures:
+        single = single.replace('"' + png + '"', '"' + data_uri(png) + '"')
+    with open(args.node_module, encoding="utf-8") as f:
+        worker_source = f.read() + "\n" + read("worker.js")
+    single = single.replace(
+        "</body>",
+        '<script type="text/plain" id="worker-source">' + inline_script(worker_source) + "</script>\n"
+        + "<script>\n" + inline_script(read("app.js")) + "</script>\n</body>")
+    with open(args.single, "w", encoding="utf-8") as f:
+        f.write(single)
+
+
+if __name__ == "__main__":
+    main()
