@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Tintwright, or its tests, on Debian.
-#   ./tintwright.sh run    install what is missing, build, start the program
+#   ./tintwright.sh run [FILE]  install what is missing, build, start the
+#                          program in the caller's folder (with FILE loaded)
 #   ./tintwright.sh test   install what is missing, build, run every test:
 #                          a release build, one under ASan and UBSan, the
 #                          fuzzers for FUZZ_SECONDS each (60 in CI, else 10),
 #                          then the benchmarks, which only print figures
 set -euo pipefail
+caller_dir=$PWD  # `run` starts the program here, where the user is
 cd "$(dirname "$0")"
+repo_dir=$PWD
 
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libcli11-dev
           nlohmann-json3-dev zlib1g-dev
           fonts-dejavu-core desktop-file-utils appstream clang libclang-rt-14-dev)
+packages+=(fonts-dejavu-extra)  # "DejaVu Sans Condensed", the window's face
 
 install_missing() {
     local missing=()
@@ -57,7 +61,11 @@ case "${1:-}" in
 run)
     install_missing
     build build/release -DCMAKE_BUILD_TYPE=Release
-    exec build/release/app/tintwright
+    # From the caller's folder: MultiFontInfo.Data, the style backups and the
+    # FPA patch are found and written in the current folder, and a file
+    # named on the line (./tintwright.sh run phone.smg) is taken from there.
+    cd "$caller_dir"
+    exec "$repo_dir/build/release/app/tintwright" "${@:2}"
     ;;
 test)
     install_missing
