@@ -20,6 +20,11 @@ QString shownPath(const QByteArray& path)
     return QFile::encodeName(decoded) == path ? decoded : QString::fromLatin1(path);
 }
 
+QString plainToolTip(const QString& text)
+{
+    return "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>";
+}
+
 namespace
 {
 

@@ -15,6 +15,9 @@ QString buttonCaption(const std::string& bytes);
 // A path as the file system names it; bytes that do not decode as such a
 // name (a name made from a style name, say) are shown as Latin-1.
 QString shownPath(const QByteArray& path);
+// A tooltip that shows `text` as characters: Qt takes a tooltip that looks
+// like markup, such as one naming the style "<b>Jade</b>", as rich text.
+QString plainToolTip(const QString& text);
 // A message box text: "\r\n" becomes a line break, and the file name in
 // "Unable to open file" and "Unable to create file" is shown as a path.
 QString messageText(const QByteArray& text);

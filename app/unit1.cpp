@@ -306,7 +306,7 @@ void TForm1::describeSlots()
                   { s.backup, messages::slotBackupHint }, { s.rightPanel, messages::slotStringIdHint } };
         for (const auto& [control, hint] : hints) {
             const QString text = QString(hint).arg(row);
-            control->setToolTip(text);
+            control->setToolTip(plainToolTip(text));
             control->setAccessibleDescription(text);
         }
     }

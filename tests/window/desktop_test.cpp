@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -173,6 +174,17 @@ TEST(Keyboard, EnterAndSpacePressTheFocusedButton)
 
 // ----------------------------------------------------------- screen readers
 
+// The text a tooltip shows.
+QString toolTipShown(QWidget* w)
+{
+    QTextDocument shown;
+    if (Qt::mightBeRichText(w->toolTip()))
+        shown.setHtml(w->toolTip());
+    else
+        shown.setPlainText(w->toolTip());
+    return shown.toPlainText();
+}
+
 QString accessible(QWidget* w, QAccessible::Text what)
 {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
@@ -196,17 +208,17 @@ TEST(ScreenReaders, EachRowsControlsNameTheirRow)
     };
     for (const Expect& e : before) {
         auto* w = h.find<QWidget>(e.control);
-        EXPECT_EQ(w->toolTip(), e.description) << e.control;
+        EXPECT_EQ(toolTipShown(w), e.description) << e.control;
         EXPECT_EQ(accessible(w, QAccessible::Description), e.description) << e.control;
     }
     fixtures::Cg15Shape shape;
     shape.names[2] = "R&B <b>";
     h.choose(dir.write("fw.smg", fixtures::cg15(shape)), "Button1");
     EXPECT_EQ(accessible(h.find<QWidget>("Button14"), QAccessible::Description), "Slot 3 (R&B <b>): empty this slot");
-    EXPECT_EQ(h.find<QWidget>("Panel7")->toolTip(), "Slot 3 (R&B <b>): the style's string ID in Dnp.prf");
+    EXPECT_EQ(toolTipShown(h.find<QWidget>("Panel7")), "Slot 3 (R&B <b>): the style's string ID in Dnp.prf");
     EXPECT_EQ(accessible(h.find<QWidget>("Button14"), QAccessible::Name), "Reset"); // the caption stays the name
     h.click("Button11");
-    EXPECT_EQ(h.find<QWidget>("Button14")->toolTip(), "Slot 3 (Midnight): empty this slot");
+    EXPECT_EQ(toolTipShown(h.find<QWidget>("Button14")), "Slot 3 (Midnight): empty this slot");
 
     // The seven "Reset" buttons are told apart.
     QSet<QString> resets;
