@@ -234,8 +234,6 @@ TEST(ScreenReaders, RulesAreHiddenAndSpanTheirLabels)
 {
     Harness h;
     h.form->show();
-    const QImage window = h.form->grab().toImage();
-    const QColor background = h.form->palette().color(QPalette::Window);
     for (const char* name : { "Label5", "Label6", "Label7", "Label8" }) {
         SCOPED_TRACE(name);
         auto* rule = h.find<QLabel>(name);
@@ -247,12 +245,14 @@ TEST(ScreenReaders, RulesAreHiddenAndSpanTheirLabels)
 
         // The row of the underline: the row with the most ink; it runs from
         // the label's left edge to its right edge.
-        const QRect r(rule->mapTo(h.form.get(), QPoint(0, 0)), rule->size());
+        const QImage drawn = rule->grab().toImage();
+        const QColor background = rule->palette().color(QPalette::Window);
+        const QRect r = drawn.rect();
         int bestRow = -1, bestCount = 0, first = 0, last = 0;
         for (int y = r.top(); y <= r.bottom(); ++y) {
             int count = 0, f = -1, l = -1;
             for (int x = r.left(); x <= r.right(); ++x) {
-                if (window.pixelColor(x, y) == background)
+                if (drawn.pixelColor(x, y) == background)
                     continue;
                 ++count;
                 f = f < 0 ? x : f;

@@ -58,6 +58,11 @@ const NamedPalette palettes[] = {
     { "poorContrast", poorContrast },
 };
 
+void PrintTo(const NamedPalette& palette, std::ostream* out)
+{
+    *out << palette.name;
+}
+
 // Sets the application's palette for one test, as a desktop theme would,
 // and restores it afterwards.
 class UnderPalette : public testing::TestWithParam<NamedPalette>
