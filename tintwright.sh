@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs Tintwright, or its tests, on Debian.
-#   ./tintwright.sh run    install what is missing, build, start the program
+#   ./tintwright.sh run [FILE]  install what is missing, build, start the
+#                          program in the caller's folder (with FILE loaded)
 #   ./tintwright.sh test   install what is missing, build, run every test:
 #                          a release build, one under ASan and UBSan, the
 #                          fuzzers for FUZZ_SECONDS each (60 in CI, else 10),
@@ -8,7 +9,9 @@
 #                          the benchmarks, which only print figures
 #   ./tintwright.sh web    install what is missing, build the page, serve it on 127.0.0.1
 set -euo pipefail
+caller_dir=$PWD  # `run` starts the program here, where the user is
 cd "$(dirname "$0")"
+repo_dir=$PWD
 
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libcli11-dev
           nlohmann-json3-dev zlib1g-dev
@@ -16,6 +19,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev 
 packages+=(acl attr xfsprogs)  # ACL and xattr tests (setfacl, setfattr); the bench's reflink file system
 packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium)  # the page and its browser tests
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
+packages+=(fonts-dejavu-extra)  # "DejaVu Sans Condensed", the window's face
 
 install_missing() {
     local missing=()
@@ -79,7 +83,11 @@ case "${1:-}" in
 run)
     install_missing
     build build/release -DCMAKE_BUILD_TYPE=Release
-    exec build/release/app/tintwright
+    # From the caller's folder: MultiFontInfo.Data, the style backups and the
+    # FPA patch are found and written in the current folder, and a file
+    # named on the line (./tintwright.sh run phone.smg) is taken from there.
+    cd "$caller_dir"
+    exec "$repo_dir/build/release/app/tintwright" "${@:2}"
     ;;
 test)
     install_missing

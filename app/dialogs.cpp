@@ -1,5 +1,7 @@
 #include "app/dialogs.h"
 
+#include "app/display_text.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -14,13 +16,6 @@ QString qtFilter(const QString& filter)
     return entries.join(";;");
 }
 
-QString displayText(const QByteArray& text)
-{
-    QString shown = QString::fromLatin1(text);
-    shown.replace("\r\n", "\n");
-    return shown;
-}
-
 QString QtDialogs::openFile(QWidget* parent, const OpenDialogSpec& dialog)
 {
     QFileDialog box(parent, dialog.title, QString(), qtFilter(dialog.filter));
@@ -32,12 +27,25 @@ QString QtDialogs::openFile(QWidget* parent, const OpenDialogSpec& dialog)
     return box.selectedFiles().first();
 }
 
-void QtDialogs::message(QWidget* parent, const QByteArray& text)
+namespace
 {
-    QMessageBox::information(parent, QApplication::applicationName(), displayText(text));
+
+// Plain text: a name such as "<b>Jade</b>" from a file shows its characters.
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QByteArray& text)
+{
+    QMessageBox box(icon, QApplication::applicationName(), messageText(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
+void QtDialogs::message(QWidget* parent, const QByteArray& text, MessageKind kind)
+{
+    showBox(parent, kind == MessageKind::Result ? QMessageBox::Information : QMessageBox::Warning, text);
 }
 
 void QtDialogs::error(QWidget* parent, const QByteArray& text)
 {
-    QMessageBox::critical(parent, QApplication::applicationName(), displayText(text));
+    showBox(parent, QMessageBox::Warning, text);
 }

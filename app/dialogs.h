@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QByteArray;
 class QWidget;
 
 // A file-open dialog of the window's design.
@@ -11,6 +12,10 @@ struct OpenDialogSpec {
     QString filter;  // description|pattern pairs, "SpColour File|*.sch"
 };
 
+// What a message box tells: a command's result, or a refusal or error, which
+// the box marks with the warning icon.
+enum class MessageKind { Result, Warning };
+
 // The window's modal dialogs go through this seam so that tests can answer
 // them: a test chooses the file and reads the messages shown.
 class Dialogs {
@@ -19,7 +24,7 @@ public:
     // The chosen file's path, or an empty string when cancelled.
     virtual QString openFile(QWidget* parent, const OpenDialogSpec& dialog) = 0;
     // A modal box with one OK button; `text` is the window's own 8-bit text.
-    virtual void message(QWidget* parent, const QByteArray& text) = 0;
+    virtual void message(QWidget* parent, const QByteArray& text, MessageKind kind) = 0;
     // The display of an error that a command did not handle itself.
     virtual void error(QWidget* parent, const QByteArray& text) = 0;
 };
@@ -28,11 +33,9 @@ public:
 class QtDialogs : public Dialogs {
 public:
     QString openFile(QWidget* parent, const OpenDialogSpec& dialog) override;
-    void message(QWidget* parent, const QByteArray& text) override;
+    void message(QWidget* parent, const QByteArray& text, MessageKind kind) override;
     void error(QWidget* parent, const QByteArray& text) override;
 };
 
 // "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)".
 QString qtFilter(const QString& filter);
-// 8-bit text for display; "\r\n" becomes a line break.
-QString displayText(const QByteArray& text);

@@ -1,6 +1,9 @@
+#include "app/application.h"
+#include "app/command_line.h"
 #include "app/unit1.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
@@ -16,24 +19,49 @@ bool displayAvailable()
     return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+int refuse(const QString& error)
+{
+    std::fprintf(
+        stderr, "tintwright: %s\nTry 'tintwright --help' for more information.\n", error.toLocal8Bit().constData());
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    // --help and --version need no display. Qt's own options (-style, ...)
+    // are known only once the application has taken them off the line, so
+    // the arguments are read again then.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    const StartRequest early = parseArguments(arguments);
+    if (early.action == StartRequest::Action::Help || early.action == StartRequest::Action::Version) {
+        const QString text = early.action == StartRequest::Action::Help ? helpText() : versionText();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (!displayAvailable()) {
+        if (early.action == StartRequest::Action::Usage)
+            return refuse(early.error);
         std::fputs("tintwright: no display found; run it from a desktop session (or set DISPLAY), "
                    "or try it headless with QT_QPA_PLATFORM=offscreen\n",
                    stderr);
         return 1;
     }
-    QApplication::setApplicationName("Tintwright");
-    QApplication::setApplicationDisplayName("Tintwright");
+    describeApplication();
     QApplication app(argc, argv);
+    const StartRequest request = parseArguments(QCoreApplication::arguments().mid(1));
+    if (request.action == StartRequest::Action::Usage)
+        return refuse(request.error);
 
     TForm1 form;
     if (const QScreen* screen = form.screen())
         form.move(screen->availableGeometry().center() - form.frameGeometry().center());
     form.show();
     form.activateWindow();
+    if (!request.file.isEmpty())
+        form.openFromCommandLine(request.file);
     return app.exec();
 }

@@ -24,4 +24,14 @@ inline constexpr const char* awaitingSpColour = "Awaiting SpColour File";
 inline constexpr const char* clickToLoad = "Click To Load File";
 inline constexpr const char* namesHeld = "CG15 File Holds Some Colour Style Names - Stored Names Are Loaded";
 inline constexpr const char* namesDefault = "CG15 File Does Not Hold Any Colour Style Names - Default Names Are Loaded";
-} // namespace messages
+
+// Texts of the window alone.
+inline constexpr const char* aboutPurposeLine = "Replaces the colour styles of CG15 firmware files\r\n";
+// A slot's row, named for screen readers and tooltips: "Slot 3 (Midnight)".
+inline constexpr const char* slotRow = "Slot %1 (%2)";
+inline constexpr const char* slotLoadHint = "%1: choose the SpColour file whose style replaces this one";
+inline constexpr const char* slotResetHint = "%1: empty this slot";
+inline constexpr const char* slotBackupHint = "%1: save the replaced style as a SpColour file when patching";
+inline constexpr const char* slotStringIdHint = "%1: the style's string ID in Dnp.prf";
+inline constexpr const char* cg15ResetHint = "CG15 file: close it and clear its names from the window";
+}  // namespace messages

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFile>
@@ -19,16 +20,6 @@
 #include <QPushButton>
 
 using namespace tw;
-
-QString shownText(const std::string& bytes)
-{
-    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-}
-
-QString buttonCaption(const std::string& bytes)
-{
-    return shownText(bytes).replace('&', "&&");
-}
 
 // The pictures live in the window's static library; this registers them,
 // once however many windows are made.
@@ -46,6 +37,7 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     , dialogs_(std::move(dialogs))
 {
     initPictures();
+    setObjectName("Form1");
     createControls();
     connectHandlers();
     centralWidget()->setAcceptDrops(true);
@@ -98,11 +90,20 @@ void TForm1::takeFolderOf(const QString& chosen)
     setCurrentDirectory(folderOf(QFile::encodeName(chosen).toStdString()));
 }
 
+void TForm1::tell(const char* text, MessageKind kind)
+{
+    dialogs_->message(this, text, kind);
+}
+
 void TForm1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+    // A desktop that switches to a dark theme changes the palette under a
+    // running window.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        applyColours();
 }
 
 // ----------------------------------------------------------- drag and drop
@@ -179,8 +180,8 @@ void TForm1::MenuItem4Click()
 {
     guard([this] {
         const QByteArray text = QByteArray(messages::aboutTitleLine) + messages::aboutMakerLine
-            + Label9->text().toLatin1() + "\r\n" + Label10->text().toLatin1();
-        dialogs_->message(this, text);
+            + messages::aboutPurposeLine + Label9->text().toLatin1() + "\r\n" + Label10->text().toLatin1();
+        dialogs_->message(this, text, MessageKind::Result);
     });
 }
 
@@ -196,6 +197,15 @@ void TForm1::Button1Click()
     guard([this] { loadCg15File(chooseFile(OpenDialog1)); });
 }
 
+void TForm1::openFromCommandLine(const QString& file)
+{
+    const QString path = QDir::current().absoluteFilePath(file);
+    guard([this, &path] {
+        takeFolderOf(path);
+        loadCg15File(path);
+    });
+}
+
 void TForm1::loadCg15File(const QString& chosen)
 {
     if (chosen.isEmpty())
@@ -208,7 +218,7 @@ void TForm1::loadCg15File(const QString& chosen)
     if (!cg15::checkMarker(file).present()) {
         state_.cg15Stream = std::move(file);
         state_.cg15Loaded = false;
-        dialogs_->message(this, messages::notCg15);
+        tell(messages::notCg15, MessageKind::Warning);
         for (int k = 1; k <= ProgramState::slotCount; ++k)
             slot(k).rightPanel->setText(messages::cg15NotLoaded);
         return;
@@ -237,6 +247,7 @@ void TForm1::loadCg15File(const QString& chosen)
     Panel14->setText(state_.namesStored ? messages::namesHeld : messages::namesDefault);
     Panel14->adjustSize();
     Panel14->show();
+    describeSlots();
 }
 
 // The right panel follows the CG15 row and the slot.
@@ -267,7 +278,7 @@ void TForm1::loadSlotFile(int k, const QString& chosen)
     // A short file fails here, before the slot changes.
     const spcolour::Style style = spcolour::readStyle(file);
     if (!style.signatureOk) {
-        dialogs_->message(this, messages::notSpColour);
+        tell(messages::notSpColour, MessageKind::Warning);
         emptySlot(k);
         return;
     }
@@ -279,6 +290,27 @@ void TForm1::loadSlotFile(int k, const QString& chosen)
     slot(k).backup->setChecked(true);
     slot(k).load->setText(buttonCaption(style.name));
     showRightPanel(k);
+}
+
+// The row's name: its number and the style it holds now, the CG15 file's
+// style name while one is loaded, else the slot's default name.
+void TForm1::describeSlots()
+{
+    for (int k = 1; k <= ProgramState::slotCount; ++k) {
+        const size_t i = size_t(k - 1);
+        const QString style
+            = state_.cg15Loaded ? shownText(cg15::textOf(state_.styleName[i])) : QString(cg15::defaultStyleNames[i]);
+        const QString row = QString(messages::slotRow).arg(k).arg(style);
+        const SlotControls& s = slot(k);
+        const std::pair<QWidget*, const char*> hints[]
+            = { { s.load, messages::slotLoadHint }, { s.reset, messages::slotResetHint },
+                  { s.backup, messages::slotBackupHint }, { s.rightPanel, messages::slotStringIdHint } };
+        for (const auto& [control, hint] : hints) {
+            const QString text = QString(hint).arg(row);
+            control->setToolTip(plainToolTip(text));
+            control->setAccessibleDescription(text);
+        }
+    }
 }
 
 // ------------------------------------------------------------------ resets
@@ -311,6 +343,7 @@ void TForm1::showCg15NotLoaded()
         slot(k).leftPanel->setText(messages::cg15NotLoaded);
         slot(k).rightPanel->setText(messages::cg15NotLoaded);
     }
+    describeSlots();
 }
 
 void TForm1::Button11Click()
@@ -376,7 +409,7 @@ void TForm1::Button8Click()
 {
     guard([this] {
         if (!state_.cg15Loaded || !state_.cg15Stream || !state_.anySlotLoaded()) {
-            dialogs_->message(this, messages::nothingToPatch);
+            tell(messages::nothingToPatch, MessageKind::Warning);
             return;
         }
         auto request = patch::requestFor(*state_.cg15Stream, state_.cg15FileName, state_.cg15Identity,
@@ -391,7 +424,12 @@ void TForm1::Button8Click()
         }
         const patch::Replacement outcome = patch::patchInPlace(request);
         state_.cg15Stream.reset();
-        dialogs_->message(this, outcome == patch::Replacement::Replaced ? messages::patched : messages::tempKept);
+        // The file kept under its old content is a warning: the user has to
+        // act on the temporary file.
+        if (outcome == patch::Replacement::Replaced)
+            tell(messages::patched, MessageKind::Result);
+        else
+            tell(messages::tempKept, MessageKind::Warning);
         Button18Click();
     });
 }
@@ -400,12 +438,12 @@ void TForm1::Button9Click()
 {
     guard([this] {
         if (!state_.cg15Loaded || !state_.anySlotLoaded()) {
-            dialogs_->message(this, messages::nothingForFpa);
+            tell(messages::nothingForFpa, MessageKind::Warning);
             return;
         }
         const auto plan = patch::buildPlan(planInputs(state_, false, CheckBox9->isChecked(), CheckBox10->isChecked()));
         fpa::write(state_.cg15Layout, state_.firmwareName, plan);
-        dialogs_->message(this, messages::fpaCreated);
+        tell(messages::fpaCreated, MessageKind::Result);
         Button18Click();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs.h"
+#include "app/display_text.h"
 #include "app/program_state.h"
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 
 // The main window: the controls of its design, the program state and the
@@ -50,6 +52,10 @@ public:
     void MenuItem4Click();
     void FormActivate();
 
+    // A CG15 file named on the command line loads as if chosen in
+    // OpenDialog1; a relative name is taken from the current directory.
+    void openFromCommandLine(const QString& file);
+
 protected:
     void changeEvent(QEvent* event) override;
     // Files dropped on the CG15 row or a slot row load as if chosen there.
@@ -67,6 +73,11 @@ private:
     };
 
     void createControls();  // the window's design, in unit1_design.cpp
+    // Colours of the design that read under the present palette, set again
+    // whenever the palette changes (unit1_design.cpp).
+    void applyColours();
+    // Each slot's tooltips and screen reader descriptions name its row.
+    void describeSlots();
     void connectHandlers();
     void guard(const std::function<void()>& command);
     QString chooseFile(const OpenDialogSpec& dialog);
@@ -79,6 +90,7 @@ private:
     void emptySlot(int slot);
     void showCg15NotLoaded();
     void showRightPanel(int slot);
+    void tell(const char* text, MessageKind kind);
     SlotControls& slot(int k) { return slots_[size_t(k - 1)]; }
 
     std::unique_ptr<Dialogs> dialogs_;
@@ -110,6 +122,7 @@ public:
     QPushButton* Button10 = nullptr;
     QPushButton* Button11 = nullptr;
     QPushButton* Button18 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
     QMenu* MenuItem1 = nullptr;
     QAction* MenuItem2 = nullptr;
     QAction* MenuItem3 = nullptr;
@@ -120,9 +133,3 @@ public:
 private:
     std::array<SlotControls, ProgramState::slotCount> slots_;
 };
-
-// 8-bit text as shown: Latin-1, one character per byte.
-QString shownText(const std::string& bytes);
-// The same for a button caption, where "&" stays itself rather than
-// marking an access key.
-QString buttonCaption(const std::string& bytes);

@@ -1,11 +1,15 @@
 // The window's design: every control with its name, place, size, caption and
 // initial state, and the keyboard order. Positions are inside the client area
 // below the menu bar.
+#include "app/colours.h"
+#include "app/decorative_label.h"
 #include "app/messages.h"
 #include "app/unit1.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontMetricsF>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +34,7 @@ QPushButton* button(QWidget* p, const char* name, int l, int t, int w, int h, co
 {
     auto* b = place<QPushButton>(p, name, l, t, w, h);
     b->setText(caption);
+    b->setAutoDefault(true); // Enter on the focused button presses it, as Space does
     return b;
 }
 
@@ -41,23 +46,30 @@ QCheckBox* checkBox(QWidget* p, const char* name, int l, int t, int w, int h, co
     return c;
 }
 
+// A label that shows its text as it stands: names from files such as
+// "<b>Jade</b>" are characters, never markup.
+template <typename L = QLabel> L* label(QWidget* p, const char* name, int l, int t, int w, int h)
+{
+    auto* label = place<L>(p, name, l, t, w, h);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A white panel; its colours are set by TForm1::applyColours.
 QLabel* panel(QWidget* p, const char* name, int l, int t, int w, int h)
 {
-    auto* panel = place<QLabel>(p, name, l, t, w, h);
+    auto* panel = label(p, name, l, t, w, h);
     panel->setText(messages::cg15NotLoaded);
     panel->setAlignment(Qt::AlignCenter);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setAutoFillBackground(true);
-    QPalette palette = panel->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    panel->setPalette(palette);
     return panel;
 }
 
 // A bold, underlined label; a run of spaces draws a horizontal rule.
-QLabel* heading(QWidget* p, const char* name, int l, int t, int w, int h, const QString& caption)
+template <typename L = QLabel>
+L* heading(QWidget* p, const char* name, int l, int t, int w, int h, const QString& caption)
 {
-    auto* label = place<QLabel>(p, name, l, t, w, h);
+    auto* label = ::label<L>(p, name, l, t, w, h);
     QFont font = label->font();
     font.setBold(true);
     font.setUnderline(true);
@@ -66,16 +78,21 @@ QLabel* heading(QWidget* p, const char* name, int l, int t, int w, int h, const 
     return label;
 }
 
+// The underline of the spaces spans the label's whole width, whatever the
+// width of a space in the font: letter spacing widens each space to
+// width / spaces.
 QLabel* rule(QWidget* p, const char* name, int l, int t, int w, int spaces)
 {
-    QLabel* label = heading(p, name, l, t, w, 14, QString(spaces, ' '));
-    label->setAccessibleName(QString());
+    QLabel* label = heading<DecorativeLabel>(p, name, l, t, w, 14, QString(spaces, ' '));
+    QFont font = label->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, qreal(w) / spaces - QFontMetricsF(font).horizontalAdvance(' '));
+    label->setFont(font);
     return label;
 }
 
 QLabel* picture(QWidget* p, const char* name, int l, int t, int w, int h, const char* resource, const char* alt)
 {
-    auto* image = place<QLabel>(p, name, l, t, w, h);
+    auto* image = label(p, name, l, t, w, h);
     image->setPixmap(QPixmap(resource));
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image->setAccessibleName(alt);
@@ -103,10 +120,10 @@ void TForm1::createControls()
 
     // Header.
     Image3 = picture(c, "Image3", 144, 0, 300, 40, ":/pictures/banner.bmp", "Larkmoor");
-    Label9 = place<QLabel>(c, "Label9", 536, 0, 0, 0);
+    Label9 = label(c, "Label9", 536, 0, 0, 0);
     Label9->setText("Label9");
     Label9->adjustSize();
-    Label10 = place<QLabel>(c, "Label10", 536, 16, 0, 0);
+    Label10 = label(c, "Label10", 536, 16, 0, 0);
     Label10->setText("Label10");
     Label10->adjustSize();
     Image2 = picture(c, "Image2", 520, 24, 164, 350, ":/pictures/handset.bmp", "Handset");
@@ -118,15 +135,15 @@ void TForm1::createControls()
     // CG15 row.
     Panel1 = panel(c, "Panel1", 8, 67, 136, 24);
     CheckBox1 = checkBox(c, "CheckBox1", 152, 67, 57, 24, "Backup", false);
-    CheckBox1->setAutoFillBackground(true);
-    CheckBox1->setBackgroundRole(QPalette::Light);
+    CheckBox1->setBackgroundRole(QPalette::Midlight); // the 3D-light colour
     Button1 = button(c, "Button1", 216, 67, 133, 24, "Load CG15 File");
     Button11 = button(c, "Button11", 352, 67, 48, 24, "Reset");
+    Button11->setToolTip(messages::cg15ResetHint);
+    Button11->setAccessibleDescription(messages::cg15ResetHint);
     Button18 = button(c, "Button18", 408, 67, 111, 24, "Full Program Reset");
 
-    Panel14 = place<QLabel>(c, "Panel14", 9, 96, 513, 20);
-    Panel14->setAutoFillBackground(true);
-    Panel14->setBackgroundRole(QPalette::Light);
+    Panel14 = label(c, "Panel14", 9, 96, 513, 20);
+    Panel14->setBackgroundRole(QPalette::Midlight);
     Panel14->hide();
     Label6 = rule(c, "Label6", 8, 104, 513, 128);
     Label1 = heading(c, "Label1", 7, 120, 138, 14, "Overwrite Colour Style ?");
@@ -172,8 +189,16 @@ void TForm1::createControls()
     Button8 = button(c, "Button8", 8, 377, 326, 25, "&Patch CG15 File");
     Button9 = button(c, "Button9", 344, 377, 177, 25, "&Create FPA Patch");
     Button10 = button(c, "Button10", 544, 377, 119, 25, "E&xit");
+    // Alt+P and Alt+C belong to the menu items MenuItem2 and MenuItem3, which
+    // run the same commands; a second holder would make Qt treat the key as
+    // ambiguous and only move the focus on the first press. The buttons keep
+    // their underlined letters.
+    Button8->setShortcut(QKeySequence());
+    Button9->setShortcut(QKeySequence());
 
     // Main menu.
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName("MainMenu1");
     MenuItem1 = menuBar()->addMenu("&File");
     MenuItem1->setObjectName("MenuItem1");
     MenuItem5 = MenuItem1->addAction("E&xit");
@@ -196,5 +221,35 @@ void TForm1::createControls()
         setTabOrder(order[i], order[i + 1]);
     Button1->setFocus();
 
+    applyColours();
+    describeSlots();
     resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
+}
+
+void TForm1::applyColours()
+{
+    if (Panel1 == nullptr) // a palette change while the controls are made
+        return;
+    const QPalette& p = palette();
+    const QColor window = p.color(QPalette::Window);
+    const QColor text = colours::readableOn(window, p.color(QPalette::WindowText));
+    const QColor white = colours::panelBackground(p);
+    colours::fill(Panel1, white, p.color(QPalette::Text));
+    for (const SlotControls& s : slots_) {
+        colours::fill(s.leftPanel, white, p.color(QPalette::Text));
+        colours::fill(s.rightPanel, white, p.color(QPalette::Text));
+    }
+    colours::fill(Panel14, p.color(QPalette::Midlight), text);
+    colours::fill(CheckBox1, p.color(QPalette::Midlight), text);
+    for (QLabel* label : { Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8 })
+        colours::clear(label, text);
+    // The version labels lie partly over the handset picture, whose
+    // background is white: they keep the picture showing through while
+    // their text reads on it, and draw on the window's colour otherwise.
+    for (QLabel* version : { Label9, Label10 }) {
+        if (colours::contrast(text, Qt::white) >= colours::minimumContrast)
+            colours::clear(version, text);
+        else
+            colours::fill(version, window, text);
+    }
 }

@@ -15,6 +15,7 @@ public:
     struct Shown {
         bool isError;
         QByteArray text;
+        MessageKind kind; // errors are warnings
     };
 
     std::deque<QString> answers;        // the next files to choose; "" cancels
@@ -22,8 +23,11 @@ public:
     std::vector<Shown> shown;           // messages and errors, in order
 
     QString openFile(QWidget*, const OpenDialogSpec& dialog) override;
-    void message(QWidget*, const QByteArray& text) override { shown.push_back({false, text}); }
-    void error(QWidget*, const QByteArray& text) override { shown.push_back({true, text}); }
+    void message(QWidget*, const QByteArray& text, MessageKind kind) override
+    {
+        shown.push_back({ false, text, kind });
+    }
+    void error(QWidget*, const QByteArray& text) override { shown.push_back({ true, text, MessageKind::Warning }); }
 
     QByteArray last() const { return shown.empty() ? QByteArray() : shown.back().text; }
 };

@@ -80,6 +80,8 @@ TEST(StartState, EveryControlOfTheDesign)
 {
     Harness h;
     EXPECT_EQ(h.form->windowTitle(), "Tintwright - By Larkmoor");
+    EXPECT_EQ(h.form->objectName(), "Form1");
+    EXPECT_EQ(h.find<QMenuBar>("MainMenu1"), h.form->menuBar());
     EXPECT_EQ(h.form->centralWidget()->size(), QSize(689, 410));
     for (const Control& c : design) {
         SCOPED_TRACE(c.name);
@@ -187,8 +189,12 @@ TEST(StartState, AboutShowsFiveLines)
     h.form->FormActivate();
     h.form->MenuItem4->trigger();
     ASSERT_EQ(h.dialogs->shown.size(), 1u);
-    EXPECT_EQ(h.dialogs->last(), "Tintwright\r\nMade by Larkmoor, 2026\r\nInternal  Version No:- 3.0.0.1\r\n"
-                                 "External Version No:- 1.0.0.0");
+    EXPECT_EQ(h.dialogs->last(),
+        "Tintwright\r\nMade by Larkmoor, 2026\r\n"
+        "Replaces the colour styles of CG15 firmware files\r\n"
+        "Internal  Version No:- 3.0.0.1\r\nExternal Version No:- 1.0.0.0");
+    EXPECT_EQ(h.dialogs->last().count("\r\n"), 4);
+    EXPECT_EQ(h.dialogs->shown.back().kind, MessageKind::Result);
 }
 
 TEST(StartState, ExitFromButtonAndMenu)

@@ -1,0 +1,68 @@
+#include "app/colours.h"
+
+#include <QPalette>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace colours
+{
+
+namespace
+{
+
+// Relative luminance of an sRGB colour.
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+void setColours(QWidget* widget, const QColor* background, const QColor& text)
+{
+    // Only these two roles are the widget's own; the others keep following
+    // the window's palette.
+    QPalette palette = widget->palette();
+    palette.setResolveMask(0);
+    if (background != nullptr)
+        palette.setColor(widget->backgroundRole(), *background);
+    palette.setColor(widget->foregroundRole(), text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(background != nullptr);
+}
+
+} // namespace
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableOn(const QColor& background, const QColor& preferred)
+{
+    if (contrast(background, preferred) >= minimumContrast)
+        return preferred;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast(background, black) >= contrast(background, white) ? black : white;
+}
+
+QColor panelBackground(const QPalette& palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    return luminance(base) > 0.5 ? QColor(Qt::white) : base;
+}
+
+void fill(QWidget* widget, const QColor& background, const QColor& text)
+{
+    setColours(widget, &background, readableOn(background, text));
+}
+
+void clear(QWidget* widget, const QColor& text)
+{
+    setColours(widget, nullptr, text);
+}
+
+} // namespace colours

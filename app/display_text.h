@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <string>
+
+// How the program's 8-bit bytes become text on screen. Names and texts from
+// inside files are Latin-1, one character per byte; paths are shown as the
+// file system names them.
+
+QString shownText(const std::string& bytes);
+// The same for a button caption, where "&" stays itself rather than
+// marking an access key.
+QString buttonCaption(const std::string& bytes);
+// A path as the file system names it; bytes that do not decode as such a
+// name (a name made from a style name, say) are shown as Latin-1.
+QString shownPath(const QByteArray& path);
+// A tooltip that shows `text` as characters: Qt takes a tooltip that looks
+// like markup, such as one naming the style "<b>Jade</b>", as rich text.
+QString plainToolTip(const QString& text);
+// A message box text: "\r\n" becomes a line break, and the file name in
+// "Unable to open file" and "Unable to create file" is shown as a path.
+QString messageText(const QByteArray& text);
