@@ -11,6 +11,7 @@ cd "$(dirname "$0")"
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libcli11-dev
           nlohmann-json3-dev zlib1g-dev
           fonts-dejavu-core desktop-file-utils appstream clang libclang-rt-14-dev)
+packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 
 # the Debian package, its manual pages and its checks; the renderer's SVG output
 packages+=(debhelper lintian help2man man-db bsdextrautils shared-mime-info libglib2.0-bin qt6-svg-dev)

@@ -1,20 +1,18 @@
 #pragma once
 
+#include "commands/messages.h"
+
 // The texts the window shows in its message boxes; "\r\n" is a line break.
-namespace messages {
-inline constexpr const char* notCg15 = "Not a DRM (CG15) file!\r\n\r\nPlease Reload File";
-inline constexpr const char* notSpColour = "Not a SpColour file!\r\n\r\nPlease Reload File";
-inline constexpr const char* nothingToPatch = "Nothing to Patch\r\n\r\nPlease Load Correct files";
-inline constexpr const char* patched =
-    "CG15 File Has Been Patch - Flash to Phone\r\n\r\nDont Forget to update your Dynamic Prompt File\r\n\r\nSystem "
-    "Will Now Reset";
-inline constexpr const char* tempKept =
-    "Unable to Overwrite Original File - Temp file created instead\r\n\r\nRename and then Flash to Phone\r\n\r\nDont "
-    "Forget to update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset";
-inline constexpr const char* nothingForFpa = "Nothing to Create Patch File With\r\n\r\nPlease Load Correct files";
-inline constexpr const char* fpaCreated =
-    "Patch File Created Use Flash & Backup To Apply\r\n\r\nDont Forget to update your Dynamic Prompt File\r\n\r\nSystem "
-    "Will Now Reset";
+namespace messages
+{
+// The outcome texts live in the core, shared with the other fronts.
+using tw::commands::messages::fpaCreated;
+using tw::commands::messages::notCg15;
+using tw::commands::messages::nothingForFpa;
+using tw::commands::messages::nothingToPatch;
+using tw::commands::messages::notSpColour;
+using tw::commands::messages::patched;
+using tw::commands::messages::tempKept;
 
 inline constexpr const char* internalVersion = "Internal  Version No:- 3.0.0.1";
 inline constexpr const char* externalVersion = "External Version No:- 1.0.0.0";
@@ -26,4 +24,4 @@ inline constexpr const char* awaitingSpColour = "Awaiting SpColour File";
 inline constexpr const char* clickToLoad = "Click To Load File";
 inline constexpr const char* namesHeld = "CG15 File Holds Some Colour Style Names - Stored Names Are Loaded";
 inline constexpr const char* namesDefault = "CG15 File Does Not Hold Any Colour Style Names - Default Names Are Loaded";
-}  // namespace messages
+} // namespace messages

@@ -1,102 +1,133 @@
 // tintwright-cli: the window's commands for scripts, on the same core.
-// Exit status: 0 done, 1 refused or failed, 2 wrong usage.
-#include "cli/commands.h"
-#include "fileio/error.h"
+// What a command prints goes to standard output only when it succeeded;
+// every failure is one line on standard error (one JSON object with --json).
+#include "cli/json_report.h"
+#include "cli/options.h"
+#include "cli/text_report.h"
+#include "commands/commands.h"
+#include "commands/restore.h"
 
-#include <CLI/CLI.hpp>
 #include <iostream>
 
 namespace
 {
 
-constexpr int refusedOrFailed = 1;
-constexpr int wrongUsage = 2;
+using namespace tw;
+using cli::Invocation;
+namespace json = cli::json;
 
-// The options every patch-making command shares.
-void addPatchOptions(CLI::App& command, cli::PatchRequest& request, std::vector<std::string>& slots, bool* noNames)
+std::string dumped(const json::json& document, int indent)
 {
-    command.add_option("cg15", request.cg15, "The CG15 file (*.smg)")->required();
-    command.add_option("--slot", slots, "Load FILE.sch into slot K (1..6); repeat for more slots")->type_name("K=FILE");
-    command.add_option("--multifont", request.multiFont, "Also patch for MultiFont with this MultiFontInfo.Data")
-        ->type_name("FILE");
-    command.add_flag("--blank-screen", request.blankScreen, "Also patch for Blank Screen");
-    if (noNames != nullptr)
-        command.add_flag("--no-names", *noNames, "Do not store the new style names in the CG15 file");
+    return document.dump(indent, ' ', false, json::json::error_handler_t::replace);
+}
+
+// Reports failures on standard error, as text or JSON.
+class Reporter
+{
+public:
+    Reporter(std::string command, bool asJson)
+        : command_(std::move(command))
+        , asJson_(asJson)
+    {
+    }
+
+    void fail(int status, const std::string& words, const commands::Failure* failure = nullptr,
+        const commands::Result* result = nullptr) const
+    {
+        const std::string line = std::string(cli::programName) + ": " + words;
+        if (asJson_)
+            std::cerr << dumped(json::error(command_, status, line, failure, result), -1) << '\n';
+        else
+            std::cerr << line << '\n';
+    }
+
+private:
+    std::string command_;
+    bool asJson_;
+};
+
+// info: every file that can be described is; each other one is reported.
+int info(const Invocation& inv, const Reporter& report)
+{
+    std::string text;
+    json::json files = json::json::array();
+    int status = cli::done;
+    for (const std::string& path : inv.files) {
+        try {
+            if (commands::kindOf(path) == commands::FileKind::SpColour) {
+                const spcolour::Style style = commands::requireStyle(path);
+                text += (text.empty() ? "" : "\n") + cli::text::styleInfo(path, style);
+                files.push_back(json::styleInfo(path, style));
+            } else {
+                const commands::Cg15File file = commands::requireCg15(path);
+                text += (text.empty() ? "" : "\n") + cli::text::cg15Info(file);
+                files.push_back(json::cg15Info(file));
+            }
+        } catch (const commands::Failure& f) {
+            report.fail(cli::failed, f.line(), &f);
+            status = cli::failed;
+        }
+    }
+    if (files.empty())
+        return status; // nothing was described: nothing to print
+    if (inv.json)
+        std::cout << dumped(json::document("info", { { "files", files } }), 2) << '\n';
+    else
+        std::cout << text;
+    return status;
+}
+
+// plan, patch, fpa, restore: all or nothing on standard output.
+int run(const Invocation& inv, const Reporter& report)
+{
+    const auto& r = inv.request;
+    std::string out;
+    if (inv.command == "plan" && inv.restore) {
+        const commands::RestorePlan plan = commands::planRestore(r.cg15, r.backupFolder);
+        out = inv.json ? dumped(json::restorePlan(r.cg15, plan), 2) + "\n" : cli::text::restorePlan(plan);
+    } else if (inv.command == "plan") {
+        const commands::PlanResult plan = commands::planPatch(r);
+        out = inv.json ? dumped(json::plan(r.cg15, plan), 2) + "\n" : cli::text::plan(plan);
+    } else {
+        const commands::Result result = inv.command == "patch" ? commands::patchCg15(r)
+            : inv.command == "fpa"                             ? commands::createFpa(r)
+                                                               : commands::restoreCg15(r.cg15, r.backupFolder);
+        if (result.outcome == commands::Outcome::TempKept) {
+            const std::string temp = result.written.back().name.text;
+            report.fail(cli::failed,
+                commands::fileName(r.cg15).text + ": could not be replaced; the patched file is kept as " + temp,
+                nullptr, &result);
+            return cli::failed;
+        }
+        out = inv.json ? dumped(json::document(inv.command, json::outcome(r.cg15, result)), 2) + "\n"
+                       : cli::text::written(result);
+    }
+    std::cout << out;
+    return cli::done;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    CLI::App app { "Tintwright: replace the colour styles of a CG15 firmware customisation file.", "tintwright-cli" };
-    app.set_version_flag("--version", "tintwright-cli 1.0.0");
-    app.require_subcommand(1);
-
-    std::string infoFile;
-    bool json = false;
-    CLI::App* info = app.add_subcommand("info", "Describe a CG15 or SpColour file");
-    info->add_option("file", infoFile, "A CG15 (*.smg) or SpColour (*.sch) file")->required();
-    info->add_flag("--json", json, "Print JSON for scripts");
-
-    cli::PatchRequest request;
-    std::vector<std::string> slots;
-    std::vector<int> noStyleBackup;
-    bool noNames = false;
-    bool noBackup = false;
-    CLI::App* plan = app.add_subcommand("plan", "Print the edits a patch would make; write nothing");
-    addPatchOptions(*plan, request, slots, &noNames);
-    CLI::App* patch = app.add_subcommand("patch", "Patch the CG15 file in place, with backups");
-    addPatchOptions(*patch, request, slots, &noNames);
-    patch->add_flag("--no-backup", noBackup, "Do not keep the old CG15 file as .Bak");
-    patch->add_option("--no-style-backup", noStyleBackup, "Do not save the replaced style of slot K")
-        ->type_name("K")
-        ->check(CLI::Range(1, 6));
-    CLI::App* fpa = app.add_subcommand("fpa", "Write an FPA patch script for FlashBackup");
-    addPatchOptions(*fpa, request, slots, nullptr);
-    fpa->add_option("-o,--output", request.outputFolder, "Folder to write the script in (default: here)")
-        ->check(CLI::ExistingDirectory);
-
+    const bool asJson = cli::asksForJson(argc, argv);
+    Invocation inv;
     try {
-        app.parse(argc, argv);
-        for (const std::string& s : slots) {
-            const cli::SlotFile slot = cli::parseSlot(s);
-            for (const cli::SlotFile& earlier : request.slots) {
-                if (earlier.slot == slot.slot)
-                    throw std::invalid_argument("slot " + std::to_string(slot.slot) + " is given twice");
-            }
-            request.slots.push_back(slot);
-        }
-        request.storeNames = !noNames;
-        request.backup = !noBackup;
-        request.noStyleBackup.insert(noStyleBackup.begin(), noStyleBackup.end());
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? 0 : wrongUsage;
-    } catch (const std::invalid_argument& e) {
-        std::cerr << "tintwright-cli: " << e.what() << "\n";
-        return wrongUsage;
+        inv = cli::parse(argc, argv);
+    } catch (const cli::Informational& i) {
+        std::cout << i.text << (i.text.empty() || i.text.back() == '\n' ? "" : "\n");
+        return cli::done;
+    } catch (const cli::UsageError& e) {
+        Reporter(e.command, asJson).fail(cli::wrongUsage, e.what());
+        return cli::wrongUsage;
     }
-
+    const Reporter report(inv.command, inv.json);
     try {
-        if (info->parsed()) {
-            cli::info(infoFile, json, std::cout);
-        } else if (plan->parsed()) {
-            cli::plan(request, std::cout);
-        } else if (patch->parsed()) {
-            if (!cli::patch(request, std::cout))
-                return refusedOrFailed;
-        } else if (fpa->parsed()) {
-            cli::fpa(request, std::cout);
-        }
-    } catch (const std::invalid_argument& e) {
-        std::cerr << "tintwright-cli: " << e.what() << "\n";
-        return wrongUsage;
+        return inv.command == "info" ? info(inv, report) : run(inv, report);
+    } catch (const commands::Failure& f) {
+        report.fail(cli::failed, f.line(), &f);
     } catch (const std::exception& e) {
-        std::string line = e.what();
-        for (auto pos = line.find("\r\n"); pos != std::string::npos; pos = line.find("\r\n"))
-            line.replace(pos, 2, " ");
-        std::cerr << "tintwright-cli: " << line << "\n";
-        return refusedOrFailed;
+        report.fail(cli::failed, e.what());
     }
-    return 0;
+    return cli::failed;
 }

@@ -1,5 +1,6 @@
 #include "fileio/file.h"
 
+#include "fileio/copy_bytes.h"
 #include "fileio/error.h"
 #include "fileio/faults.h"
 
@@ -14,11 +15,10 @@
 #include <unistd.h>
 #include <vector>
 
-namespace tw {
-namespace {
-
-// Large enough that a copy costs a handful of system calls per MiB.
-constexpr size_t copyBlock = 1 << 20;
+namespace tw
+{
+namespace
+{
 
 void closeQuietly(int fd) noexcept
 {
@@ -33,7 +33,7 @@ int64_t nanoseconds(const timespec& t)
 
 std::string randomSuffix()
 {
-    static std::mt19937_64 engine{std::random_device{}()};
+    static std::mt19937_64 engine { std::random_device {}() };
     static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix(8, ' ');
     for (char& c : suffix)
@@ -56,22 +56,7 @@ void syncFolder(const std::string& path)
     ::close(dir);
 }
 
-void writeAll(int fd, const uint8_t* data, size_t length)
-{
-    while (length > 0) {
-        if (faults::shouldFail(faults::Op::Write))
-            throw Error(text::streamWriteError);
-        const ssize_t done = ::write(fd, data, std::min(length, copyBlock));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            throw Error(text::streamWriteError);
-        data += done;
-        length -= size_t(done);
-    }
-}
-
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- InputFile
 
@@ -80,7 +65,8 @@ InputFile InputFile::open(const std::string& path)
     // O_NONBLOCK: a FIFO chosen by mistake must not hang the open; it is no
     // regular file and is refused just below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st{};
+    struct stat st {
+    };
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         closeQuietly(fd);
         throw Error(text::unableToOpen(path));
@@ -88,7 +74,9 @@ InputFile InputFile::open(const std::string& path)
     return InputFile(fd, path);
 }
 
-InputFile::InputFile(InputFile&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_))
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(other.fd_)
+    , path_(std::move(other.path_))
 {
     other.fd_ = -1;
 }
@@ -129,20 +117,21 @@ int64_t InputFile::size() const
 
 FileIdentity InputFile::identity() const
 {
-    struct stat st{};
+    struct stat st {
+    };
     if (::fstat(fd_, &st) != 0)
         throw Error(text::streamReadError);
-    return {st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim)};
+    return { st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim) };
 }
 
 // --------------------------------------------------------------- StagedFile
 
-namespace {
+namespace
+{
 
 // Runs `make` on fresh names beside `finalPath` until one is free; `make`
 // fails with EEXIST on a name that is taken, a planted link included.
-template <typename Make>
-std::string stageBeside(const std::string& finalPath, Make make)
+template <typename Make> std::string stageBeside(const std::string& finalPath, Make make)
 {
     const std::string name = lastComponent(finalPath);
     if (name.empty() || name == "." || name == ".." || faults::shouldFail(faults::Op::Create))
@@ -158,7 +147,7 @@ std::string stageBeside(const std::string& finalPath, Make make)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 StagedFile StagedFile::create(const std::string& finalPath)
 {
@@ -172,35 +161,41 @@ StagedFile StagedFile::create(const std::string& finalPath)
     return StagedFile(fd, std::move(staged), finalPath);
 }
 
-std::optional<StagedFile> StagedFile::createLink(const std::string& source, const FileIdentity& identity,
-                                                 const std::string& finalPath)
+std::optional<StagedFile> StagedFile::createLink(
+    const std::string& source, const FileIdentity& identity, const std::string& finalPath)
 {
     // Only a file with no other name: the backup must end up the sole name
     // of the old bytes, which nobody else can write through.
-    struct stat before{};
+    struct stat before {
+    };
     if (::stat(source.c_str(), &before) != 0 || before.st_nlink != 1)
         return std::nullopt;
-    std::string staged = stageBeside(finalPath, [&source](const std::string& path) {
-        return ::link(source.c_str(), path.c_str()) == 0;
-    });
+    std::string staged = stageBeside(
+        finalPath, [&source](const std::string& path) { return ::link(source.c_str(), path.c_str()) == 0; });
     if (staged.empty())
         return std::nullopt;
-    struct stat st{};
+    struct stat st {
+    };
     if (::lstat(staged.c_str(), &st) != 0 || st.st_dev != identity.device || st.st_ino != identity.inode) {
-        ::unlink(staged.c_str());  // the name now stands for another file: no link
+        ::unlink(staged.c_str()); // the name now stands for another file: no link
         return std::nullopt;
     }
     return StagedFile(-1, std::move(staged), finalPath);
 }
 
 StagedFile::StagedFile(int fd, std::string stagedPath, std::string finalPath)
-    : fd_(fd), stagedPath_(std::move(stagedPath)), finalPath_(std::move(finalPath))
+    : fd_(fd)
+    , stagedPath_(std::move(stagedPath))
+    , finalPath_(std::move(finalPath))
 {
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : fd_(other.fd_), stagedPath_(std::move(other.stagedPath_)), finalPath_(std::move(other.finalPath_)),
-      written_(other.written_), placed_(other.placed_)
+    : fd_(other.fd_)
+    , stagedPath_(std::move(other.stagedPath_))
+    , finalPath_(std::move(other.finalPath_))
+    , written_(other.written_)
+    , placed_(other.placed_)
 {
     other.fd_ = -1;
     other.placed_ = true;
@@ -228,43 +223,14 @@ void StagedFile::write(std::span<const uint8_t> bytes)
 
 void StagedFile::copyFrom(const InputFile& source, int64_t offset, int64_t length)
 {
-    bool inKernel = true;
-    std::vector<uint8_t> buffer;
-    while (length > 0) {
-        if (faults::shouldFail(faults::Op::Write))
-            throw Error(text::streamWriteError);
-        const size_t chunk = size_t(std::min<int64_t>(length, 64 * int64_t(copyBlock)));
-        ssize_t moved = -1;
-        if (inKernel) {
-            loff_t from = offset;
-            moved = ::copy_file_range(source.descriptor(), &from, fd_, nullptr, chunk, 0);
-            if (moved < 0 && errno == EINTR)
-                continue;
-            if (moved < 0 && (errno == ENOSPC || errno == EIO || errno == EDQUOT || errno == EFBIG))
-                throw Error(text::streamWriteError);
-            if (moved <= 0) {
-                // Refused here (another file system, an old kernel) or no
-                // progress: copy by hand, which also tells a short source.
-                inKernel = false;
-                continue;
-            }
-        } else {
-            if (buffer.empty())
-                buffer.resize(copyBlock);
-            const size_t part = std::min(chunk, buffer.size());
-            source.readAt(offset, {buffer.data(), part});
-            writeAll(fd_, buffer.data(), part);
-            moved = ssize_t(part);
-        }
-        offset += moved;
-        length -= moved;
-        written_ += moved;
-    }
+    copyBytes(source.descriptor(), offset, fd_, length);
+    written_ += length;
 }
 
 void StagedFile::takeAttributesOf(const InputFile& model)
 {
-    struct stat st{};
+    struct stat st {
+    };
     if (::fstat(model.descriptor(), &st) != 0)
         throw Error(text::streamReadError);
     // Owner first: changing it may clear set-id bits, which the mode restores.
@@ -292,7 +258,8 @@ bool StagedFile::moveTo(const std::string& target)
         return false;
     // Renaming a name onto another name of the same file does nothing and
     // succeeds; the staged name is then still there and goes.
-    struct stat st{};
+    struct stat st {
+    };
     if (::lstat(stagedPath_.c_str(), &st) == 0)
         ::unlink(stagedPath_.c_str());
     placed_ = true;
@@ -315,13 +282,15 @@ bool deleteFile(const std::string& path)
 
 bool isRegularFile(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {
+    };
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isWritable(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {
+    };
     // Root passes access(W_OK) for any file, so the mode bits decide first.
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
@@ -366,4 +335,4 @@ std::string withExtension(const std::string& path, const std::string& extension)
     return path.substr(0, dot) + extension;
 }
 
-}  // namespace tw
+} // namespace tw

@@ -14,11 +14,12 @@ bool sameFileOnDisk(const std::string& path, const FileIdentity& held)
     return ::stat(path.c_str(), &st) == 0 && st.st_dev == held.device && st.st_ino == held.inode;
 }
 
-void writeStyleBackup(const InputFile& cg15, const Edit& body, const cg15::Text21& oldName)
+void writeStyleBackup(const InputFile& cg15, const Edit& body, const cg15::Text21& oldName,
+                      const std::optional<std::string>& folder)
 {
     spcolour::Body oldBody{};
     cg15.readAt(body.offset, oldBody);
-    StagedFile backup = StagedFile::create(spcolour::styleBackupFileName(oldName));
+    StagedFile backup = StagedFile::create(styleBackupPathOf(oldName, folder));
     backup.write(spcolour::styleBackup(oldName, oldBody));
     backup.commit();
 }
@@ -53,10 +54,25 @@ InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const Fil
     return r;
 }
 
-SideFiles sideFilesOf(const std::string& cg15FileName)
+namespace {
+std::string inFolder(const std::optional<std::string>& folder, const std::string& name)
+{
+    return folder ? *folder + "/" + name : name;
+}
+}  // namespace
+
+SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::string>& backupFolder)
 {
     const std::string target = resolvedPath(cg15FileName);
-    return {target, withExtension(target, ".Bak"), withExtension(target, ".tmp")};
+    std::string backup = withExtension(target, ".Bak");
+    if (backupFolder)
+        backup = inFolder(backupFolder, backup.substr(backup.find_last_of('/') + 1));
+    return {target, backup, withExtension(target, ".tmp")};
+}
+
+std::string styleBackupPathOf(const cg15::Text21& oldName, const std::optional<std::string>& backupFolder)
+{
+    return inFolder(backupFolder, spcolour::styleBackupFileName(oldName));
 }
 
 Replacement patchInPlace(const InPlaceRequest& r)
@@ -68,14 +84,14 @@ Replacement patchInPlace(const InPlaceRequest& r)
     if (!cg15::layoutIsOrdered(r.offsets, now.size))
         throw Refusal(refusal::layoutBroken);
 
-    const SideFiles files = sideFilesOf(r.cg15FileName);
+    const SideFiles files = sideFilesOf(r.cg15FileName, r.backupFolder);
     StagedFile patched = StagedFile::create(files.temp);
     int64_t at = 0;
     for (const Edit& edit : r.plan) {
         patched.copyFrom(cg15, at, edit.offset - at);
         if (edit.kind == EditKind::StyleBody) {
             if (const auto& oldName = r.styleBackups[size_t(edit.slot - 1)])
-                writeStyleBackup(cg15, edit, *oldName);
+                writeStyleBackup(cg15, edit, *oldName, r.backupFolder);
         }
         patched.write(edit.bytes);
         at = edit.end();

@@ -28,6 +28,9 @@ struct InPlaceRequest {
     bool backupCg15 = false;
     // The old style name of each slot whose replaced style is to be kept.
     std::array<std::optional<cg15::Text21>, cg15::slotCount> styleBackups;
+    // Where the ".Bak" and the style backups go; none: the ".Bak" beside the
+    // CG15 file, the style backups in the current directory.
+    std::optional<std::string> backupFolder;
 };
 
 // A patch of `cg15`, loaded from `fileName` and then as `loaded` recorded it,
@@ -40,13 +43,16 @@ enum class Replacement {
     TempKept,  // replacing it was refused; the ".tmp" file holds them
 };
 
-// The side files of a CG15 file, beside the file where it really lies.
+// The side files of a CG15 file, beside the file where it really lies; the
+// ".Bak" in the backup folder when there is one.
 struct SideFiles {
     std::string target;  // the CG15 file itself, links resolved
     std::string backup;  // ".Bak"
     std::string temp;    // ".tmp"
 };
-SideFiles sideFilesOf(const std::string& cg15FileName);
+SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::string>& backupFolder = {});
+// Where the style backup of a style named `oldName` is written.
+std::string styleBackupPathOf(const cg15::Text21& oldName, const std::optional<std::string>& backupFolder = {});
 
 // Writes the ".Bak" copy and the style backups, assembles the patched file
 // in one forward pass and moves it over the CG15 file in one atomic step.

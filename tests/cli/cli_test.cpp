@@ -1,17 +1,18 @@
-#include "support/run_command.h"
-#include "support/temp_dir.h"
+#include "cli/cli.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 using fixtures::Bytes;
+using nlohmann::json;
 
-fixtures::CommandResult cli(const std::vector<std::string>& args)
+json name(const std::string& text, const std::string& hex)
 {
-    return fixtures::runCommand(TINTWRIGHT_CLI, args);
+    return { { "text", text }, { "hex", hex } };
 }
 
 TEST(CliInfo, Cg15TextAndJson)
@@ -20,35 +21,74 @@ TEST(CliInfo, Cg15TextAndJson)
     fixtures::Cg15Shape shape;
     shape.names[2] = "Caf\xE9";
     dir.write("fw.smg", fixtures::cg15(shape));
-    const auto text = cli({"info", "fw.smg"});
+    const auto text = cli({ "info", "fw.smg" });
     EXPECT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("tw_test_01"), std::string::npos);
     EXPECT_NE(text.out.find("0x400 (1024)"), std::string::npos);
+    // Columns are counted in characters: "Café" (five bytes shown) lines up.
+    EXPECT_NE(text.out.find("\n3     Caf\xC3\xA9                   stored   1234\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\n1     Moto                   default  01A3\n"), std::string::npos) << text.out;
 
-    const auto json = cli({"info", "fw.smg", "--json"});
-    ASSERT_EQ(json.status, 0) << json.err;
-    const auto j = nlohmann::json::parse(json.out);
-    EXPECT_EQ(j["type"], "cg15");
-    EXPECT_EQ(j["firmwareName"], "tw_test_01");
-    EXPECT_EQ(j["styleTableOffset"], 1024);
-    EXPECT_EQ(j["nameTableOffset"], 2708);
-    EXPECT_EQ(j["blankScreenOffset"], 3206);
-    ASSERT_EQ(j["slots"].size(), 6u);
-    EXPECT_EQ(j["slots"][0], (nlohmann::json{{"slot", 1}, {"styleName", "Moto"}, {"stored", false}, {"stringId", "01A3"}}));
-    EXPECT_EQ(j["slots"][2]["styleName"], "Caf\xC3\xA9");  // Latin-1 as UTF-8
-    EXPECT_EQ(j["slots"][2]["stored"], true);
+    const auto out = cliJson({ "info", "fw.smg" });
+    ASSERT_EQ(out.status, 0) << out.err;
+    const json j = json::parse(out.out);
+    EXPECT_EQ(j["schemaVersion"], 1);
+    EXPECT_EQ(j["command"], "info");
+    ASSERT_EQ(j["files"].size(), 1u);
+    const json& f = j["files"][0];
+    EXPECT_EQ(f["type"], "cg15");
+    EXPECT_EQ(f["file"], name("fw.smg", "66772E736D67"));
+    EXPECT_EQ(f["firmwareName"]["text"], "tw_test_01");
+    EXPECT_EQ(f["styleTableOffset"], 1024);
+    EXPECT_EQ(f["nameTableOffset"], 2708);
+    EXPECT_EQ(f["blankScreenOffset"], 3206);
+    EXPECT_EQ(f["namesStored"], true);
+    EXPECT_EQ(f["layoutOk"], true);
+    ASSERT_EQ(f["slots"].size(), 6u);
+    EXPECT_EQ(f["slots"][0],
+        (json {
+            { "slot", 1 }, { "styleName", name("Moto", "4D6F746F") }, { "stored", false }, { "stringId", "01A3" } }));
+    EXPECT_EQ(f["slots"][2]["styleName"], name("Caf\xC3\xA9", "436166E9")); // Latin-1 shown as UTF-8
 }
 
-TEST(CliInfo, SpColourJson)
+TEST(CliInfo, SpColourByItsSignatureOrItsName)
 {
     fixtures::TempDir dir;
     dir.write("s.sch", fixtures::spColour("Ocean", 0x7F));
-    const auto r = cli({"info", "s.sch", "--json"});
+    dir.write("ocean.data", fixtures::spColour("Ocean", 0x7F));
+    dir.write("bad.sch", fixtures::spColour("Ocean", 0x7F, 304, "SCX"));
+    const auto r = cliJson({ "info", "s.sch", "ocean.data" });
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j["type"], "spcolour");
-    EXPECT_EQ(j["styleName"], "Ocean");
-    EXPECT_EQ(j["bodyCrc32"].get<std::string>().size(), 8u);
+    const json j = json::parse(r.out);
+    ASSERT_EQ(j["files"].size(), 2u);
+    EXPECT_EQ(j["files"][0]["type"], "spcolour");
+    EXPECT_EQ(j["files"][0]["styleName"], name("Ocean", "4F6365616E"));
+    EXPECT_EQ(j["files"][0]["bodyCrc32"], j["files"][1]["bodyCrc32"]);
+    EXPECT_EQ(j["files"][1]["file"]["text"], "ocean.data");
+
+    const auto bad = cli({ "info", "bad.sch" });
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "tintwright-cli: bad.sch: not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5\n");
+}
+
+// Every file is described that can be; each other one gets its line on
+// standard error, and the status tells that something failed.
+TEST(CliInfo, SeveralFilesEachDescribedOrReported)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    dir.write("s.sch", fixtures::spColour("Ocean"));
+    const auto r = cli({ "info", "fw.smg", "missing.smg", "s.sch" });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.find("CG15 file      fw.smg"), 0u) << r.out;
+    EXPECT_NE(r.out.find("\n\nSpColour file  s.sch\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "tintwright-cli: missing.smg: cannot open: No such file or directory\n");
+
+    const auto j = cliJson({ "info", "fw.smg", "missing.smg", "s.sch" });
+    EXPECT_EQ(j.status, 1);
+    EXPECT_EQ(json::parse(j.out)["files"].size(), 2u);
+    EXPECT_EQ(json::parse(j.err)["error"]["file"]["text"], "missing.smg");
 }
 
 TEST(CliPlan, ListsEditsAndSaysWhereNothingChanges)
@@ -56,17 +96,24 @@ TEST(CliPlan, ListsEditsAndSaysWhereNothingChanges)
     fixtures::TempDir dir;
     dir.write("fw.smg", fixtures::cg15());
     dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
-    const auto r = cli({"plan", "fw.smg", "--slot", "2=a.sch", "--blank-screen"});
+    const auto r = cli({ "plan", "fw.smg", "--slot", "2=a.sch", "--blank-screen" });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("0x510       252     slot 2 style body"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"\" -> \"Alpha\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Blank Screen"), std::string::npos);
     EXPECT_EQ(r.out.find("already holds"), std::string::npos);
-    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string>{"a.sch", "fw.smg"}));
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "a.sch", "fw.smg" }));
 
-    ASSERT_EQ(cli({"patch", "fw.smg", "--slot", "2=a.sch"}).status, 0);
-    const auto again = cli({"plan", "fw.smg", "--slot", "2=a.sch"});
+    const json j = json::parse(cliJson({ "plan", "fw.smg", "--slot", "2=a.sch" }).out);
+    EXPECT_EQ(j["action"], "patch");
+    EXPECT_EQ(j["edits"][0]["offset"], 0x510);
+    EXPECT_EQ(j["edits"][0]["kind"], "styleBody");
+    EXPECT_EQ(j["edits"][0]["new"], std::string(504, '1'));
+
+    ASSERT_EQ(cli({ "patch", "fw.smg", "--slot", "2=a.sch" }).status, 0);
+    const auto again = cli({ "plan", "fw.smg", "--slot", "2=a.sch" });
     EXPECT_NE(again.out.find("slot 2 already holds exactly this style"), std::string::npos) << again.out;
+    EXPECT_EQ(json::parse(cliJson({ "plan", "fw.smg", "--slot", "2=a.sch" }).out)["alreadyThere"], json::array({ 2 }));
 }
 
 TEST(CliPatch, PatchesWithBackupsAndOptions)
@@ -76,29 +123,79 @@ TEST(CliPatch, PatchesWithBackupsAndOptions)
     const Bytes fw = fixtures::readFile("fw.smg");
     dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
     dir.write("mf.data", fixtures::multiFont(0x30));
-    const auto r = cli({"patch", "fw.smg", "--slot", "1=a.sch", "--slot", "4=a.sch", "--no-style-backup", "4",
-                        "--multifont", "mf.data", "--no-names"});
+    const auto r = cli({ "patch", "fw.smg", "--slot", "1=a.sch", "--slot", "4=a.sch", "--no-style-backup", "4",
+        "--multifont", "mf.data", "--no-names" });
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+        "style backup   Moto.sch  (slot 1)\nbackup         " + dir.file("fw.Bak")
+            + "\npatched        fw.smg  (5 edits)\n");
     const Bytes now = fixtures::readFile("fw.smg");
     EXPECT_EQ(now.size(), fw.size());
     EXPECT_EQ(now[1024 + 8], 0x11);
     EXPECT_EQ(now[1024 + 3 * 264 + 8], 0x11);
     EXPECT_EQ(now[2708 + 224], 0x30);
-    EXPECT_TRUE(std::equal(now.begin() + 2708, now.begin() + 2708 + 192, fw.begin() + 2708));  // --no-names
+    EXPECT_TRUE(std::equal(now.begin() + 2708, now.begin() + 2708 + 192, fw.begin() + 2708)); // --no-names
     EXPECT_EQ(fixtures::readFile("fw.Bak"), fw);
     EXPECT_TRUE(fixtures::exists("Moto.sch"));
     EXPECT_FALSE(fixtures::exists("Jade.sch"));
 }
 
-TEST(CliPatch, ReadOnlyFileIsARefusal)
+// The CG15 file could not be replaced: a failure, told on standard error
+// only, with where the patch was kept.
+TEST(CliPatch, ReadOnlyFileIsAFailureOnStandardErrorOnly)
 {
     fixtures::TempDir dir;
     dir.write("fw.smg", fixtures::cg15());
     ::chmod("fw.smg", 0444);
     dir.write("a.sch", fixtures::spColour("Alpha"));
-    const auto r = cli({"patch", "fw.smg", "--slot", "1=a.sch", "--no-backup"});
+    const auto r = cli({ "patch", "fw.smg", "--slot", "1=a.sch", "--no-backup" });
     EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+        "tintwright-cli: fw.smg: could not be replaced; the patched file is kept as " + dir.file("fw.tmp") + "\n");
     EXPECT_TRUE(fixtures::exists("fw.tmp"));
+
+    const auto j = cliJson({ "patch", "fw.smg", "--slot", "1=a.sch", "--no-backup" });
+    EXPECT_EQ(j.out, "");
+    const json e = json::parse(j.err);
+    EXPECT_EQ(e["outcome"], "tempKept");
+    EXPECT_EQ(e["written"].back()["role"], "temp");
+    EXPECT_EQ(e["message"],
+        "Unable to Overwrite Original File - Temp file created instead\r\n\r\nRename and then "
+        "Flash to Phone\r\n\r\nDont Forget to update your Dynamic Prompt File\r\n\r\nSystem "
+        "Will Now Reset");
+    EXPECT_EQ(e["status"], 1);
+}
+
+// Batches: each firmware file's backups go to a folder of their own, so
+// equal style names and ".Bak" names never meet.
+TEST(CliPatch, BackupDirKeepsEveryFirmwaresBackupsApart)
+{
+    fixtures::TempDir dir;
+    fixtures::Cg15Shape other;
+    other.firmwareName = "other_fw";
+    ::mkdir("one", 0755);
+    ::mkdir("two", 0755);
+    ::mkdir("backups", 0755);
+    ::mkdir("backups/one", 0755);
+    ::mkdir("backups/two", 0755);
+    dir.write("one/phone.smg", fixtures::cg15());
+    dir.write("two/phone.smg", fixtures::cg15(other));
+    dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
+    for (const char* which : { "one", "two" }) {
+        const auto r = cliJson({ "patch", std::string(which) + "/phone.smg", "--slot", "1=a.sch", "--backup-dir",
+            std::string("backups/") + which });
+        ASSERT_EQ(r.status, 0) << r.err;
+        const json j = json::parse(r.out);
+        EXPECT_EQ(j["written"][0]["name"]["text"], std::string("backups/") + which + "/Moto.sch");
+        EXPECT_EQ(j["written"][1]["name"]["text"], std::string("backups/") + which + "/phone.Bak");
+    }
+    EXPECT_EQ(fixtures::readFile("backups/one/phone.Bak"), fixtures::cg15());
+    EXPECT_EQ(fixtures::readFile("backups/two/phone.Bak"), fixtures::cg15(other));
+    EXPECT_TRUE(fixtures::exists("backups/one/Moto.sch"));
+    EXPECT_TRUE(fixtures::exists("backups/two/Moto.sch"));
+    EXPECT_EQ(fixtures::listFolder("one"), std::vector<std::string> { "phone.smg" });
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "a.sch", "backups", "one", "two" }));
 }
 
 TEST(CliFpa, WritesIntoTheOutputFolder)
@@ -107,14 +204,17 @@ TEST(CliFpa, WritesIntoTheOutputFolder)
     dir.write("fw.smg", fixtures::cg15());
     dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
     ::mkdir("out", 0755);
-    const auto r = cli({"fpa", "fw.smg", "--slot", "3=a.sch", "--blank-screen", "-o", "out"});
+    const auto r = cli({ "fpa", "fw.smg", "--slot", "3=a.sch", "--blank-screen", "-o", "out" });
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "written        out/ColourStyle+BlankScreen.fpa\n");
     const Bytes script = fixtures::readFile("out/ColourStyle+BlankScreen.fpa");
     const std::string text(script.begin(), script.end());
     EXPECT_NE(text.find("\r\n618:1111"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 10), "\r\n\r\nC86:00");
 }
 
+// Every failure: its exit status, one line on standard error, and nothing
+// at all on standard output.
 TEST(CliErrors, StatusAndOneLineNamingTheFile)
 {
     fixtures::TempDir dir;
@@ -122,39 +222,106 @@ TEST(CliErrors, StatusAndOneLineNamingTheFile)
     upper.marker = "DRM";
     dir.write("bad.smg", fixtures::cg15(upper));
     dir.write("fw.smg", fixtures::cg15());
+    dir.write("-dash.smg", fixtures::cg15());
     dir.write("short.sch", fixtures::spColour("Short", 0, 300));
     dir.write("a.sch", fixtures::spColour("A"));
+    ::mkdir("folder.smg", 0755);
+    const std::string commands = "the commands are info, plan, patch, fpa, restore\n";
     struct Case {
         std::vector<std::string> args;
         int status;
         std::string message;
     } cases[] = {
-        {{"info", "missing.smg"}, 1, "tintwright-cli: Unable to open file \"missing.smg\"\n"},
-        {{"info", "bad.smg"},
-         1,
-         "tintwright-cli: bad.smg: not a CG15 file: expected \"drm\" (64 72 6D) at offset 201, found 44 52 4D\n"},
-        {{"plan", "fw.smg", "--slot", "1=short.sch"},
-         1,
-         "tintwright-cli: short.sch: too short for a SpColour file: 300 bytes, 304 needed\n"},
-        {{"plan", "fw.smg", "--slot", "1:a.sch"}, 2, "tintwright-cli: --slot takes K=FILE with K from 1 to 6, not \"1:a.sch\"\n"},
-        {{"plan", "fw.smg", "--slot", "0=a.sch"}, 2, "tintwright-cli: --slot takes K=FILE with K from 1 to 6, not \"0=a.sch\"\n"},
-        {{"plan", "fw.smg", "--slot", "7=a.sch"}, 2, "tintwright-cli: --slot takes K=FILE with K from 1 to 6, not \"7=a.sch\"\n"},
-        {{"plan", "fw.smg", "--slot", "1=a.sch", "--slot", "1=a.sch"}, 2, "tintwright-cli: slot 1 is given twice\n"},
-        {{"plan", "fw.smg"}, 2, "tintwright-cli: give at least one --slot K=FILE.sch\n"},
-        {{"patch", "fw.smg", "--slot", "1=a.sch", "--multifont", "none.data"},
-         1,
-         "tintwright-cli: none.data: not a usable MultiFont data file (missing, unreadable or no \"MFD\" signature)\n"},
+        { { "info", "missing.smg" }, 1, "missing.smg: cannot open: No such file or directory\n" },
+        { { "info", "folder.smg" }, 1, "folder.smg: cannot open: Is a directory\n" },
+        { { "info", "bad.smg" }, 1,
+            "bad.smg: not a CG15 file: expected \"drm\" (64 72 6D) at offset 201, found 44 52 4D\n" },
+        { { "plan", "fw.smg", "--slot", "1=short.sch" }, 1,
+            "short.sch: too short for a SpColour file: 300 bytes, 304 needed\n" },
+        { { "fpa", "fw.smg", "--slot", "1=a.sch", "--multifont", "none.data" }, 1,
+            "none.data: cannot open: No such file or directory\n" },
+        { { "patch", "fw.smg", "--slot", "1=a.sch", "--multifont", "none.data" }, 1,
+            "none.data: cannot open: No such file or directory\n" },
+        { { "plan", "fw.smg", "--slot", "1:a.sch" }, 2, "--slot takes K=FILE with K from 1 to 6, not \"1:a.sch\"\n" },
+        { { "plan", "fw.smg", "--slot", "0=a.sch" }, 2, "--slot takes K=FILE with K from 1 to 6, not \"0=a.sch\"\n" },
+        { { "plan", "fw.smg", "--slot", "7=a.sch" }, 2, "--slot takes K=FILE with K from 1 to 6, not \"7=a.sch\"\n" },
+        { { "plan", "fw.smg", "--slot", "1=a.sch", "--slot", "1=a.sch" }, 2, "slot 1 is given twice\n" },
+        { { "plan", "fw.smg" }, 2, "give at least one --slot K=FILE.sch\n" },
+        { { "plan", "fw.smg", "--restore", "--slot", "1=a.sch" }, 2,
+            "plan --restore takes no --slot, --multifont, --blank-screen or --no-names\n" },
+        { { "frobnicate" }, 2, "unknown command \"frobnicate\"; " + commands },
+        { { "--version", "frobnicate" }, 2, "unknown command \"frobnicate\"; " + commands },
+        { {}, 2, "no command given; " + commands },
+        { { "plan", "--bogus", "fw.smg" }, 2, "plan: The following argument was not expected: --bogus\n" },
+        { { "patch", "--slot", "1=a.sch" }, 2, "patch: FILE.smg is required\n" },
+        { { "fpa", "fw.smg", "--slot", "1=a.sch", "-o", "nowhere" }, 2,
+            "fpa: --output: Directory does not exist: nowhere\n" },
     };
     for (const Case& c : cases) {
         const auto r = cli(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args[1];
-        EXPECT_EQ(r.err, c.message);
+        const std::string words = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(r.status, c.status) << words;
+        EXPECT_EQ(r.err, "tintwright-cli: " + c.message) << words;
+        EXPECT_EQ(r.out, "") << words;
     }
-    EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());  // nothing was patched
-    EXPECT_EQ(cli({"--version"}).status, 0);
-    EXPECT_EQ(cli({"patch", "--help"}).status, 0);
-    EXPECT_EQ(cli({"frobnicate"}).status, 2);
-    EXPECT_EQ(cli({}).status, 2);
+    EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15()); // nothing was patched
+    EXPECT_EQ(fixtures::listFolder(dir.path()),
+        (std::vector<std::string> { "-dash.smg", "a.sch", "bad.smg", "folder.smg", "fw.smg", "short.sch" }));
 }
 
-}  // namespace
+TEST(CliErrors, DoubleDashEndsTheOptions)
+{
+    fixtures::TempDir dir;
+    dir.write("-dash.smg", fixtures::cg15());
+    dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
+    const auto r = cli({ "patch", "--slot", "1=a.sch", "--no-backup", "--", "-dash.smg" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(fixtures::readFile("-dash.smg")[1024 + 8], 0x11);
+    EXPECT_EQ(cli({ "--", "info", "--", "-dash.smg" }).status, 0);
+}
+
+// A write the system stops (here a file size limit, as a full disk would)
+// says why, after the program's own words.
+TEST(CliErrors, AFailedWriteNamesTheSystemsReason)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    dir.write("a.sch", fixtures::spColour("Alpha"));
+    const auto r = fixtures::runCommand("/bin/sh",
+        { "-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" \"$@\"", TINTWRIGHT_CLI, "patch", "fw.smg", "--slot",
+            "1=a.sch" });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tintwright-cli: fw.smg: cannot write the patched file or its backups: File too large\n");
+    EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
+}
+
+// The help is the source of the manual page: every command lists its
+// options and the exit status.
+TEST(CliHelp, EveryLevelListsItsOptionsAndTheExitStatus)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> levels {
+        { { "--help" }, { "info", "plan", "patch", "fpa", "restore", "--version", "Examples:" } },
+        { { "info", "--help" }, { "FILE...", "--json" } },
+        { { "plan", "--help" },
+            { "--slot K=FILE", "--multifont FILE", "--blank-screen", "--no-names", "--restore", "--backup-dir DIR",
+                "--json" } },
+        { { "patch", "--help" },
+            { "--slot K=FILE", "--multifont FILE", "--blank-screen", "--no-names", "--no-backup", "--no-style-backup K",
+                "--backup-dir DIR", "--json", "Files written:" } },
+        { { "fpa", "--help" }, { "--slot K=FILE", "--multifont FILE", "--blank-screen", "-o,--output DIR", "--json" } },
+        { { "restore", "--help" }, { "FILE.smg", "--backup-dir DIR", "--json" } },
+    };
+    for (const auto& [args, words] : levels) {
+        const auto r = cli(args);
+        EXPECT_EQ(r.status, 0) << args[0];
+        EXPECT_EQ(r.err, "");
+        for (const std::string& w : words)
+            EXPECT_NE(r.out.find(w), std::string::npos) << args[0] << " lacks " << w;
+        EXPECT_NE(r.out.find("Exit status:\n  0  done\n  1  "), std::string::npos) << args[0];
+        EXPECT_NE(r.out.find("  2  wrong usage\n"), std::string::npos) << args[0];
+    }
+    EXPECT_EQ(cli({ "--version" }).out, "tintwright-cli 1.0.0\n");
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+#include "cli/json_report.h"
+
+#include "cli/style_digest.h"
+
+namespace cli::json
+{
+namespace
+{
+
+using namespace tw;
+
+json name(const commands::Name& n)
+{
+    return { { "text", n.text }, { "hex", commands::hexOf(n.bytes) } };
+}
+
+json fileName(const std::string& path)
+{
+    return name(commands::fileName(path));
+}
+
+json textField(const cg15::Text21& field)
+{
+    return name(commands::latin1Name(cg15::textOf(field)));
+}
+
+std::string hexBytes(const std::vector<uint8_t>& bytes)
+{
+    return commands::hexOf(std::string(bytes.begin(), bytes.end()));
+}
+
+const char* keyOf(patch::EditKind kind)
+{
+    switch (kind) {
+    case patch::EditKind::StyleBody:
+        return "styleBody";
+    case patch::EditKind::StyleTail:
+        return "styleTail";
+    case patch::EditKind::StyleName:
+        return "styleName";
+    case patch::EditKind::MultiFont:
+        return "multiFont";
+    case patch::EditKind::BlankScreen:
+        return "blankScreen";
+    }
+    return "";
+}
+
+json writtenFiles(const commands::Result& result)
+{
+    json files = json::array();
+    for (const commands::WrittenFile& f : result.written) {
+        json entry { { "role", commands::keyOf(f.role) }, { "name", name(f.name) } };
+        if (f.role == commands::FileRole::StyleBackup)
+            entry["slot"] = f.slot;
+        files.push_back(entry);
+    }
+    return files;
+}
+
+} // namespace
+
+json document(const std::string& command, json body)
+{
+    json out { { "schemaVersion", schemaVersion }, { "command", command } };
+    out.update(body);
+    return out;
+}
+
+json cg15Info(const commands::Cg15File& file)
+{
+    const cg15::Contents& c = file.contents;
+    json slots = json::array();
+    for (size_t i = 0; i < size_t(cg15::slotCount); ++i)
+        slots.push_back({ { "slot", i + 1 }, { "styleName", textField(c.styleName[i]) }, { "stored", c.nameStored[i] },
+            { "stringId", c.stringId[i] } });
+    return { { "type", "cg15" }, { "file", fileName(file.path) }, { "firmwareName", textField(c.firmwareName) },
+        { "styleTableOffset", c.offsets.styleTableOffset }, { "nameTableOffset", c.offsets.nameTableOffset },
+        { "blankScreenOffset", c.offsets.blankScreenOffset }, { "namesStored", c.namesStored },
+        { "layoutOk", file.layoutOk }, { "slots", slots } };
+}
+
+json styleInfo(const std::string& path, const spcolour::Style& style)
+{
+    return { { "type", "spcolour" }, { "file", fileName(path) },
+        { "styleName", name(commands::latin1Name(style.name)) }, { "bodyCrc32", bodyDigest(style) } };
+}
+
+json plan(const std::string& cg15, const commands::PlanResult& plan)
+{
+    json edits = json::array();
+    for (const commands::PlannedEdit& p : plan.edits)
+        edits.push_back(
+            { { "offset", p.edit.offset }, { "length", p.edit.bytes.size() }, { "kind", keyOf(p.edit.kind) },
+                { "slot", p.edit.slot }, { "old", hexBytes(p.old) }, { "new", hexBytes(p.edit.bytes) } });
+    json already = json::array();
+    for (size_t i = 0; i < plan.alreadyThere.size(); ++i) {
+        if (plan.alreadyThere[i])
+            already.push_back(i + 1);
+    }
+    return document(
+        "plan", { { "action", "patch" }, { "file", fileName(cg15) }, { "edits", edits }, { "alreadyThere", already } });
+}
+
+json restorePlan(const std::string& cg15, const commands::RestorePlan& plan)
+{
+    json changes = json::array();
+    for (const commands::ByteChange& c : plan.changes)
+        changes.push_back({ { "offset", c.offset }, { "length", c.now.size() }, { "now", hexBytes(c.now) },
+            { "restored", hexBytes(c.restored) } });
+    return document("plan",
+        { { "action", "restore" }, { "file", fileName(cg15) }, { "backup", name(plan.backup) },
+            { "sizeNow", plan.sizeNow }, { "sizeRestored", plan.sizeRestored }, { "changes", changes } });
+}
+
+json outcome(const std::string& cg15, const commands::Result& result)
+{
+    return { { "file", fileName(cg15) }, { "outcome", commands::keyOf(result.outcome) }, { "message", result.message },
+        { "edits", result.edits.size() }, { "written", writtenFiles(result) } };
+}
+
+json error(const std::string& command, int status, const std::string& line, const commands::Failure* failure,
+    const commands::Result* result)
+{
+    json detail { { "line", line } };
+    detail["file"] = failure ? name(failure->file()) : json(nullptr);
+    detail["happened"] = failure ? json(failure->happened()) : json(nullptr);
+    detail["cause"] = failure && !failure->cause().empty() ? json(failure->cause()) : json(nullptr);
+    detail["message"] = failure ? json(failure->what()) : json(nullptr);
+    json out { { "schemaVersion", schemaVersion }, { "command", command.empty() ? json(nullptr) : json(command) },
+        { "status", status }, { "error", detail } };
+    if (result) {
+        out["outcome"] = commands::keyOf(result->outcome);
+        out["message"] = result->message;
+        out["written"] = writtenFiles(*result);
+    }
+    return out;
+}
+
+} // namespace cli::json

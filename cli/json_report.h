@@ -1,0 +1,35 @@
+#pragma once
+
+#include "commands/commands.h"
+#include "commands/restore.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+// The results of the core's commands as JSON for scripts; the shape is
+// written down in docs/cli-json.md and docs/cli-json.schema.json. Every name
+// comes as {"text", "hex"}: the text to show and the exact bytes.
+namespace cli::json
+{
+
+using nlohmann::json;
+
+inline constexpr int schemaVersion = 1;
+
+// {"schemaVersion": 1, "command": command} with `body`'s fields added.
+json document(const std::string& command, json body);
+
+json cg15Info(const tw::commands::Cg15File& file);
+json styleInfo(const std::string& path, const tw::spcolour::Style& style);
+json plan(const std::string& cg15, const tw::commands::PlanResult& plan);
+json restorePlan(const std::string& cg15, const tw::commands::RestorePlan& plan);
+json outcome(const std::string& cg15, const tw::commands::Result& result);
+
+// The error object of a failed command (`command` empty when none was
+// recognised): `status` is the exit status; `result` carries what was
+// written when the command got that far.
+json error(const std::string& command, int status, const std::string& line,
+    const tw::commands::Failure* failure = nullptr, const tw::commands::Result* result = nullptr);
+
+} // namespace cli::json

@@ -1,0 +1,145 @@
+#include "cli/text_report.h"
+
+#include "cli/style_digest.h"
+
+namespace cli::text
+{
+namespace
+{
+
+using namespace tw;
+using commands::latin1Name;
+
+// `text` (UTF-8) followed by spaces up to `width` characters.
+std::string padded(const std::string& text, size_t width)
+{
+    size_t characters = 0;
+    for (unsigned char c : text)
+        characters += (c & 0xC0) != 0x80;
+    return text + std::string(characters < width ? width - characters : 1, ' ');
+}
+
+std::string shownName(const cg15::Text21& field)
+{
+    return latin1Name(cg15::textOf(field)).text;
+}
+
+std::string hexBytes(const std::vector<uint8_t>& bytes)
+{
+    std::string out;
+    const size_t count = bytes.size() <= 16 ? bytes.size() : 8;
+    for (size_t i = 0; i < count; ++i)
+        out += cg15::hex(bytes[i], 2);
+    if (count < bytes.size())
+        out += "... (" + std::to_string(bytes.size()) + " bytes)";
+    return out;
+}
+
+// A style name reads better as text than as its 21 bytes.
+std::string preview(const patch::Edit& e, const std::vector<uint8_t>& bytes)
+{
+    if (e.kind != patch::EditKind::StyleName)
+        return hexBytes(bytes);
+    const std::string text(bytes.begin(), bytes.end());
+    return "\"" + latin1Name(text.substr(0, text.find('\0'))).text + "\"";
+}
+
+std::string whatOf(const patch::Edit& e)
+{
+    return e.slot > 0 ? "slot " + std::to_string(e.slot) + " " + patch::describe(e.kind) : patch::describe(e.kind);
+}
+
+std::string offsetText(int64_t offset)
+{
+    return "0x" + cg15::hex(uint64_t(offset));
+}
+
+} // namespace
+
+std::string cg15Info(const commands::Cg15File& file)
+{
+    const cg15::Contents& c = file.contents;
+    const auto offset = [](int32_t v) { return offsetText(v) + " (" + std::to_string(v) + ")"; };
+    std::string out = "CG15 file      " + commands::fileName(file.path).text + "\nfirmware name  "
+        + shownName(c.firmwareName) + "\nstyle table    " + offset(c.offsets.styleTableOffset) + "\nname table     "
+        + offset(c.offsets.nameTableOffset) + "\nblank screen   " + offset(c.offsets.blankScreenOffset) + "\n";
+    if (!file.layoutOk)
+        out += "layout         tables overlap or lie past the end: it cannot be patched\n";
+    out += "\nslot  style name             name     string ID\n";
+    for (size_t i = 0; i < size_t(cg15::slotCount); ++i) {
+        out += padded(std::to_string(i + 1), 6) + padded(shownName(c.styleName[i]), 23)
+            + padded(c.nameStored[i] ? "stored" : "default", 9) + c.stringId[i] + "\n";
+    }
+    return out;
+}
+
+std::string styleInfo(const std::string& path, const spcolour::Style& style)
+{
+    return "SpColour file  " + commands::fileName(path).text + "\nstyle name     " + latin1Name(style.name).text
+        + "\nbody CRC-32    " + bodyDigest(style) + "\n";
+}
+
+std::string plan(const commands::PlanResult& plan)
+{
+    std::string out = padded("offset", 12) + padded("length", 8) + padded("what", 20) + "old -> new\n";
+    for (const commands::PlannedEdit& planned : plan.edits) {
+        const patch::Edit& e = planned.edit;
+        out += padded(offsetText(e.offset), 12) + padded(std::to_string(e.bytes.size()), 8) + padded(whatOf(e), 20)
+            + preview(e, planned.old) + " -> " + preview(e, e.bytes) + "\n";
+    }
+    for (size_t i = 0; i < plan.alreadyThere.size(); ++i) {
+        if (plan.alreadyThere[i])
+            out += "slot " + std::to_string(i + 1)
+                + " already holds exactly this style: the patch changes nothing "
+                  "there\n";
+    }
+    return out;
+}
+
+std::string restorePlan(const commands::RestorePlan& plan)
+{
+    std::string out = "restore from   " + plan.backup.text + "\n";
+    if (plan.sizeNow != plan.sizeRestored)
+        out += "size           " + std::to_string(plan.sizeNow) + " -> " + std::to_string(plan.sizeRestored)
+            + " bytes\n";
+    if (plan.changes.empty()) {
+        if (plan.sizeNow == plan.sizeRestored)
+            out += "the file already holds the bytes of its backup: a restore changes nothing\n";
+        return out;
+    }
+    out += "\n" + padded("offset", 12) + padded("length", 8) + "now -> restored\n";
+    for (const commands::ByteChange& c : plan.changes)
+        out += padded(offsetText(c.offset), 12) + padded(std::to_string(c.now.size()), 8) + hexBytes(c.now) + " -> "
+            + hexBytes(c.restored) + "\n";
+    return out;
+}
+
+std::string written(const commands::Result& result)
+{
+    std::string out;
+    for (const commands::WrittenFile& f : result.written) {
+        switch (f.role) {
+        case commands::FileRole::Cg15Backup:
+            out += "backup         " + f.name.text + "\n";
+            break;
+        case commands::FileRole::StyleBackup:
+            out += "style backup   " + f.name.text + "  (slot " + std::to_string(f.slot) + ")\n";
+            break;
+        case commands::FileRole::Patched:
+            out += "patched        " + f.name.text + "  (" + std::to_string(result.edits.size()) + " edits)\n";
+            break;
+        case commands::FileRole::Temp:
+            out += "kept patch     " + f.name.text + "\n";
+            break;
+        case commands::FileRole::Script:
+            out += "written        " + f.name.text + "\n";
+            break;
+        case commands::FileRole::Restored:
+            out += "restored       " + f.name.text + "\n";
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace cli::text

@@ -1,0 +1,169 @@
+#pragma once
+
+// The commands of Tintwright as plain steps on files, shared by every front:
+// the command line prints their results, the page (through its WebAssembly
+// binding) shows them. Nothing here touches a screen, a stream or Qt; each
+// step takes file names and returns a structured result:
+//
+//   loadCg15 / loadStyle   read one input as the window's load commands do
+//   planPatch              the edits a patch would make, with the bytes found there now
+//   patchCg15              the in-place patch: the files written, the outcome, its message
+//   createFpa              the FPA script: the file written, the outcome, its message
+//
+// A refusal the window answers with a message box is an Outcome with its
+// text (messageOf). Any other failure throws Failure (commands/failure.h):
+// its what() is the core's standard text, the window's error display, and
+// its parts name the file, what happened and the system's reason.
+//
+// File names are the bytes given; names shown to the user come as Name
+// (bytes and text, commands/names.h). Files named without a folder (style
+// backups, the FPA script, unless a folder is given) go to the current
+// directory, as in the window.
+
+#include "cg15/cg15_file.h"
+#include "commands/failure.h"
+#include "commands/messages.h"
+#include "commands/names.h"
+#include "fileio/file.h"
+#include "patch/plan.h"
+#include "spcolour/spcolour.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tw::commands
+{
+
+enum class Outcome {
+    Loaded, // an input was read and is usable
+    NotCg15, // messages::notCg15
+    NotSpColour, // messages::notSpColour
+    Planned, // plan: the edits are listed
+    NothingToPatch, // messages::nothingToPatch
+    Patched, // messages::patched
+    TempKept, // messages::tempKept: the patched file is the ".tmp"
+    NothingForFpa, // messages::nothingForFpa
+    FpaCreated, // messages::fpaCreated
+    Restored, // the ".Bak" was put back (no window text)
+};
+
+// The window's text for an outcome; "" where the window shows none.
+const char* messageOf(Outcome outcome);
+// A short stable name for scripts: "patched", "tempKept", ...
+const char* keyOf(Outcome outcome);
+
+// ------------------------------------------------------------------ loading
+
+// A CG15 file that passed the marker test, held open (others may read it,
+// not write it) until this object goes.
+struct Cg15File {
+    std::string path;
+    InputFile file;
+    FileIdentity identity; // the file as it was read
+    cg15::Contents contents;
+    bool layoutOk = false; // tables in order and inside the file: it can be patched
+};
+
+struct Cg15Load {
+    Outcome outcome = Outcome::Loaded; // Loaded or NotCg15
+    cg15::MarkerCheck marker; // where the marker was looked for and what was there
+    std::optional<Cg15File> cg15; // set when Loaded
+};
+
+// Load CG15 File. Throws Failure for a file that cannot be opened or read.
+Cg15Load loadCg15(const std::string& path);
+
+struct StyleLoad {
+    Outcome outcome = Outcome::Loaded; // Loaded or NotSpColour
+    spcolour::Style style; // name and slot data, valid when Loaded
+};
+
+// A slot's load command. A file of fewer than 304 bytes throws Failure
+// ("Stream read error" for the window; "too short ..." in its parts).
+StyleLoad loadStyle(const std::string& path);
+
+// As loadCg15 and loadStyle, for the fronts that take a file as given: a
+// wrong file throws Failure, whose what() is the window's message for it.
+Cg15File requireCg15(const std::string& path);
+spcolour::Style requireStyle(const std::string& path);
+
+// What a file tells of itself: a SpColour file by its signature or its
+// ".sch" name, anything else is taken for a CG15 file.
+enum class FileKind { Cg15, SpColour };
+FileKind kindOf(const std::string& path);
+
+// ------------------------------------------------------- patches and plans
+
+struct SlotChoice {
+    std::string path; // the SpColour file for this slot
+    bool styleBackup = true; // the slot's Backup box: keep the style it replaces
+};
+
+// The inputs and options of a patch, as the window's controls hold them.
+struct PatchRequest {
+    std::string cg15;
+    std::array<std::optional<SlotChoice>, cg15::slotCount> slots; // slot k at [k - 1]
+    bool storeNames = true; // "Store Colour Style Name In CG15 File"
+    std::optional<std::string> multiFont; // the MultiFont data file: MultiFont patch on
+    bool blankScreen = false; // "Also Patch For Blank Screen"
+    bool backupCg15 = true; // the CG15 row's Backup box
+    std::string scriptFolder = "."; // where createFpa writes its script
+    // Where patchCg15 writes the ".Bak" and the style backups; none: the
+    // ".Bak" beside the CG15 file, the style backups in the current directory.
+    std::optional<std::string> backupFolder;
+};
+
+struct PlannedEdit {
+    patch::Edit edit;
+    std::vector<uint8_t> old; // the bytes at the edit's place now
+    bool changes() const { return old != edit.bytes; }
+};
+
+struct PlanResult {
+    Outcome outcome = Outcome::Planned; // Planned or NothingToPatch
+    std::vector<PlannedEdit> edits; // ascending offsets
+    // Slots given a style whose edits change no byte: it is there already.
+    std::array<bool, cg15::slotCount> alreadyThere {};
+};
+
+// The edits Patch CG15 File would make; writes nothing. Throws Failure for
+// an unreadable input, a wrong input (what() is then the window's message
+// for it) or a layout the patch refuses.
+PlanResult planPatch(const PatchRequest& request);
+
+enum class FileRole {
+    Cg15Backup, // the ".Bak" copy of the old CG15 file
+    StyleBackup, // a SpColour file holding a replaced style
+    Patched, // the CG15 file, now patched
+    Temp, // the ".tmp" file holding the patch, when the CG15 file could not be replaced
+    Script, // the FPA script
+    Restored, // the CG15 file, now holding the bytes of its ".Bak"
+};
+const char* keyOf(FileRole role);
+
+struct WrittenFile {
+    FileRole role;
+    int slot = 0; // 1..6 for a style backup
+    Name name; // as the file is named on disk
+};
+
+struct Result {
+    Outcome outcome;
+    const char* message = ""; // messageOf(outcome)
+    std::vector<patch::Edit> edits;
+    std::vector<WrittenFile> written; // in the order they were written
+};
+
+// Patch CG15 File: Patched or TempKept with the files written, or
+// NothingToPatch (nothing touched). Throws Failure as planPatch() does, and for a
+// file that cannot be written (what was written before stays, the CG15 file
+// is whole).
+Result patchCg15(const PatchRequest& request);
+
+// Create FPA Patch: FpaCreated with the script written, or NothingForFpa.
+// Style names are never part of a script, whatever storeNames says.
+Result createFpa(const PatchRequest& request);
+
+} // namespace tw::commands

@@ -1,0 +1,97 @@
+#include "commands/names.h"
+
+namespace tw::commands
+{
+namespace
+{
+
+bool isControl(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+std::string latin1Text(const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (isControl(c) || (c >= 0x80 && c < 0xA0)) {
+            out += '?';
+        } else if (c < 0x80) {
+            out += char(c);
+        } else {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool isUtf8(const std::string& bytes)
+{
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char c = bytes[i];
+        size_t extra = 0;
+        unsigned min = 0;
+        unsigned code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1, min = 0x80, code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, min = 0x800, code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, min = 0x10000, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= bytes.size())
+            return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const unsigned char next = bytes[i + k];
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+Name latin1Name(std::string bytes)
+{
+    std::string text = latin1Text(bytes);
+    return { std::move(bytes), std::move(text) };
+}
+
+Name fileName(std::string bytes)
+{
+    if (!isUtf8(bytes))
+        return latin1Name(std::move(bytes));
+    std::string text = bytes;
+    for (char& c : text) {
+        if (isControl(static_cast<unsigned char>(c)))
+            c = '?';
+    }
+    return { std::move(bytes), std::move(text) };
+}
+
+std::string hexOf(const std::string& bytes)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 0x0F];
+    }
+    return out;
+}
+
+} // namespace tw::commands

@@ -1,0 +1,44 @@
+#pragma once
+
+// Undoing a patch: the ".Bak" that a patch kept is put back over the CG15
+// file, with the patch's own care (the old file stays whole until the new
+// one replaces it in one step; mode and owner kept).
+
+#include "commands/commands.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tw::commands
+{
+
+// A run of bytes that a restore would change.
+struct ByteChange {
+    int64_t offset = 0;
+    std::vector<uint8_t> now; // the CG15 file's bytes
+    std::vector<uint8_t> restored; // the ".Bak"'s bytes
+};
+
+struct RestorePlan {
+    Name backup; // the ".Bak" that would be put back
+    int64_t sizeNow = 0;
+    int64_t sizeRestored = 0;
+    // Ascending, over the length both files share; runs a few equal bytes
+    // apart are taken as one. Bytes past the shorter file are told by the sizes.
+    std::vector<ByteChange> changes;
+};
+
+// What restoreCg15 would change; writes nothing. Throws Failure when the
+// ".Bak" is missing or is no CG15 file (what() then is messages::notCg15).
+RestorePlan planRestore(const std::string& cg15, const std::optional<std::string>& backupFolder = {});
+
+// Puts the ".Bak" (beside the CG15 file, or in `backupFolder` as a patch
+// with that folder wrote it) back over the CG15 file; the ".Bak" stays.
+// Outcome Restored, the CG15 file written. Throws Failure, leaving the CG15
+// file as it was, when the ".Bak" is no CG15 file, is the CG15 file itself,
+// or the CG15 file is read-only or changes meanwhile.
+Result restoreCg15(const std::string& cg15, const std::optional<std::string>& backupFolder = {});
+
+} // namespace tw::commands

@@ -1,0 +1,118 @@
+#include "fileio/copy_bytes.h"
+
+#include "fileio/error.h"
+#include "fileio/faults.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+#include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#define TW_KERNEL_COPY 1
+#else
+#define TW_KERNEL_COPY 0
+#endif
+
+namespace tw
+{
+namespace
+{
+
+// Large enough that a copy costs a handful of system calls per MiB.
+constexpr size_t block = 1 << 20;
+
+void readExactly(int from, int64_t offset, uint8_t* data, size_t length)
+{
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(from, data + done, length - done, offset + int64_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            throw Error(text::streamReadError);
+        done += size_t(got);
+    }
+}
+
+#if TW_KERNEL_COPY
+// One in-kernel step: bytes moved, 0 when the kernel made no progress or
+// cannot copy between these files (the caller then copies by hand).
+ssize_t kernelStep(int from, int64_t offset, int to, size_t length)
+{
+    for (;;) {
+        loff_t at = offset;
+        const ssize_t moved = ::copy_file_range(from, &at, to, nullptr, length, 0);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved < 0 && (errno == ENOSPC || errno == EIO || errno == EDQUOT || errno == EFBIG))
+            throw Error(text::streamWriteError);
+        return std::max<ssize_t>(moved, 0);
+    }
+}
+#endif
+
+} // namespace
+
+void writeAll(int to, const uint8_t* data, size_t length)
+{
+    while (length > 0) {
+        if (faults::shouldFail(faults::Op::Write))
+            throw Error(text::streamWriteError);
+        const ssize_t done = ::write(to, data, std::min(length, block));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            throw Error(text::streamWriteError);
+        data += done;
+        length -= size_t(done);
+    }
+}
+
+bool cloneWholeFile([[maybe_unused]] int from, [[maybe_unused]] int to)
+{
+#if TW_KERNEL_COPY
+    if (faults::shouldFail(faults::Op::Write))
+        throw Error(text::streamWriteError);
+    return ::ioctl(to, FICLONE, from) == 0;
+#else
+    return false;
+#endif
+}
+
+void copyBytes(int from, int64_t offset, int to, int64_t length)
+{
+    bool inKernel = TW_KERNEL_COPY;
+    std::vector<uint8_t> buffer;
+    while (length > 0) {
+        if (faults::shouldFail(faults::Op::Write))
+            throw Error(text::streamWriteError);
+        const size_t chunk = size_t(std::min<int64_t>(length, 64 * int64_t(block)));
+        ssize_t moved = 0;
+#if TW_KERNEL_COPY
+        if (inKernel) {
+            moved = kernelStep(from, offset, to, chunk);
+            // Refused here (another file system, an old kernel) or no
+            // progress: copy by hand, which also tells a short source.
+            if (moved == 0) {
+                inKernel = false;
+                continue;
+            }
+        }
+#endif
+        if (!inKernel) {
+            if (buffer.empty())
+                buffer.resize(block);
+            const size_t part = std::min(chunk, buffer.size());
+            readExactly(from, offset, buffer.data(), part);
+            writeAll(to, buffer.data(), part);
+            moved = ssize_t(part);
+        }
+        offset += moved;
+        length -= moved;
+    }
+}
+
+} // namespace tw

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Moving bytes between open files with as little work as the platform
+// allows: a clone that shares the blocks (FICLONE), an in-kernel copy
+// (copy_file_range), else plain reads and writes. Where the platform lacks
+// the first two (the page's WebAssembly build), they are left out when
+// building and every copy takes the plain road.
+namespace tw
+{
+
+// Writes all `length` bytes at the descriptor's position; throws
+// "Stream write error" when a write falls short.
+void writeAll(int to, const uint8_t* data, size_t length);
+
+// Makes the empty file `to` share every block of `from`, so that it holds
+// the same bytes at no cost; false, with nothing written, where the file
+// system cannot clone.
+bool cloneWholeFile(int from, int to);
+
+// Appends `length` bytes of `from`, starting at `offset`, to `to` at its
+// position. Throws "Stream read error" when `from` ends early and
+// "Stream write error" when a write falls short.
+void copyBytes(int from, int64_t offset, int to, int64_t length);
+
+} // namespace tw

@@ -1,0 +1,110 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+namespace
+{
+
+using fixtures::Bytes;
+using nlohmann::json;
+
+mode_t modeOf(const std::string& path)
+{
+    struct stat st {
+    };
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+// Patch, see what a restore would change, restore: the file is the old one
+// again, with its mode; the ".Bak" stays; a second restore changes nothing.
+TEST(CliRestore, UndoesAPatch)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    ::chmod("fw.smg", 0640);
+    dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
+    ASSERT_EQ(cli({ "patch", "fw.smg", "--slot", "2=a.sch", "--blank-screen" }).status, 0);
+    const Bytes patched = fixtures::readFile("fw.smg");
+
+    const auto plan = cli({ "plan", "--restore", "fw.smg" });
+    ASSERT_EQ(plan.status, 0) << plan.err;
+    EXPECT_NE(plan.out.find("restore from   " + dir.file("fw.Bak") + "\n"), std::string::npos) << plan.out;
+    // The body and tail of slot 2 (its first byte happened to be 11 already).
+    EXPECT_NE(plan.out.find("\n0x511       255     1111"), std::string::npos) << plan.out;
+    EXPECT_NE(plan.out.find("\n0xC86       1       00 -> "), std::string::npos) << plan.out;
+    const json j = json::parse(cliJson({ "plan", "--restore", "fw.smg" }).out);
+    EXPECT_EQ(j["action"], "restore");
+    EXPECT_EQ(j["sizeNow"], j["sizeRestored"]);
+    ASSERT_EQ(j["changes"].size(), 3u); // style record, name entry, Blank Screen byte
+    EXPECT_EQ(fixtures::readFile("fw.smg"), patched); // a plan writes nothing
+
+    const auto r = cli({ "restore", "fw.smg" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "restored       fw.smg\n");
+    EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
+    EXPECT_EQ(modeOf("fw.smg"), 0640u);
+    EXPECT_TRUE(fixtures::exists("fw.Bak"));
+    EXPECT_NE(cli({ "plan", "--restore", "fw.smg" }).out.find("a restore changes nothing"), std::string::npos);
+    EXPECT_EQ(
+        fixtures::listFolder(dir.path()), (std::vector<std::string> { "Silver.sch", "a.sch", "fw.Bak", "fw.smg" }));
+}
+
+TEST(CliRestore, FromTheBackupFolderOfAPatch)
+{
+    fixtures::TempDir dir;
+    ::mkdir("kept", 0755);
+    dir.write("fw.smg", fixtures::cg15());
+    dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
+    ASSERT_EQ(cli({ "patch", "fw.smg", "--slot", "1=a.sch", "--backup-dir", "kept" }).status, 0);
+    EXPECT_EQ(cli({ "restore", "fw.smg" }).err,
+        "tintwright-cli: " + dir.file("fw.Bak") + ": cannot open: No such file or directory\n");
+    const auto r = cliJson({ "restore", "fw.smg", "--backup-dir", "kept" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json::parse(r.out)["outcome"], "restored");
+    EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
+}
+
+// Refused restores leave the CG15 file exactly as it was.
+TEST(CliRestore, RefusalsLeaveTheFileAlone)
+{
+    fixtures::TempDir dir;
+    fixtures::Cg15Shape upper;
+    upper.marker = "DRM";
+    fixtures::Cg15Shape patched;
+    patched.firmwareName = "patched";
+    const Bytes current = fixtures::cg15(patched);
+    const std::string bak = dir.file("fw.Bak");
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        std::string err;
+    } cases[] = {
+        { "the .Bak holds no CG15 file", [&] { dir.write("fw.Bak", fixtures::cg15(upper)); },
+            bak + ": not a CG15 file: expected \"drm\" (64 72 6D) at offset 201, found 44 52 4D" },
+        { "a short .Bak", [&] { dir.write("fw.Bak", Bytes(40, 1)); }, bak + ": file ends too early" },
+        { "the .Bak is the file itself", [&] { ::link("fw.smg", "fw.Bak"); },
+            "fw.smg: cannot restore: its backup " + bak + " is the file itself" },
+        { "a read-only CG15 file",
+            [&] {
+                dir.write("fw.Bak", fixtures::cg15({}));
+                ::chmod("fw.smg", 0444);
+            },
+            "fw.smg: cannot restore: Permission denied" },
+    };
+    for (const Case& c : cases) {
+        ::unlink("fw.Bak");
+        ::unlink("fw.smg");
+        dir.write("fw.smg", current);
+        c.setUp();
+        const auto r = cli({ "restore", "fw.smg" });
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_EQ(r.err, "tintwright-cli: " + c.err + "\n") << c.name;
+        EXPECT_EQ(fixtures::readFile("fw.smg"), current) << c.name;
+    }
+}
+
+} // namespace
