@@ -18,7 +18,7 @@ cli=$2
 commands() {
     "$cli" --help | awk '
         /^[^ ].*:$/ { section = $0; next }
-        section == "Subcommands:" && /^  [^ ]/ { print $1 }'
+        section ~ /^(Sub)?[Cc]ommands:$/ && /^  [^ ]/ { print $1 }'
 }
 
 options() {  # options [COMMAND]
@@ -38,18 +38,27 @@ options() {  # options [COMMAND]
         }'
 }
 
-# The top-level help as it is, then one subsection per command: its usage as
-# the heading, its summary, its arguments and options (all but --help, which
-# the top level already shows). "*Commands*" makes help2man start a section.
+# The top-level help, then one subsection per command: its usage as the
+# heading, its summary, its arguments and options (all but --help, which the
+# top level shows) and its notes. The top level's list of commands gives way
+# to those subsections, its exit status becomes a section of its own (the
+# commands repeat it) and its examples are marked as command lines.
+# "*Name*" makes help2man start a section.
 man_text() {
-    "$cli" --help
+    "$cli" --help | awk '
+        /^[^ ].*:$/ { section = $0 }
+        section ~ /^(Sub)?[Cc]ommands:$/ { if ($0 == "") section = ""; next }
+        $0 == "Exit status:" { print "*Exit status*"; next }
+        section == "Examples:" && /^  [^ ]/ { sub(/^  /, "  $ ") }
+        { print }'
     echo
     echo "*Commands*"
     for command in $(commands); do
         "$cli" "$command" --help | awk '
             NR == 1 { summary = $0; next }
             /^Usage: / { sub(/^Usage: /, ""); print $0 ":"; print "  " summary; print ""; next }
-            /^[^ ].*:$/ { next }
+            /^[^ ].*:$/ { section = $0; next }
+            section == "Exit status:" { if ($0 == "") section = ""; next }
             /^  -h,--help / { next }
             { print }'
         echo

@@ -94,7 +94,7 @@ fi
 # command line's page names every command and option that its --help lists.
 cli_help=$source_dir/packaging/cli_help.sh
 commands=$(sh "$cli_help" commands "$cli")
-for expected in info plan patch fpa; do
+for expected in info plan patch fpa restore; do
     grep -qx "$expected" <<<"$commands" || fail "tintwright-cli --help lists no command $expected"
 done
 render() {  # render PAGE: the text a reader sees; groff's warnings fail
@@ -133,7 +133,11 @@ for command in $commands; do
     done
 done
 mkdir -p "$work/cwd/outdir" && touch "$work/cwd/outfile"
-[ "$(cd "$work/cwd" && complete_words fpa x.smg -o out)" = outdir ] || fail "completion of -o offers more than folders"
+for folder_option in "fpa x.smg -o" "patch x.smg --backup-dir" "restore x.smg --backup-dir"; do
+    # shellcheck disable=SC2086 # the words of the command line
+    [ "$(cd "$work/cwd" && complete_words $folder_option out)" = outdir ] ||
+        fail "completion of $folder_option offers more than folders"
+done
 [ -z "$(complete_words patch -- --no)" ] || fail "completion offers options after --"
 
 # --- icons ----------------------------------------------------------------
