@@ -21,6 +21,9 @@ packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium) 
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 packages+=(fonts-dejavu-extra)  # "DejaVu Sans Condensed", the window's face
 
+# the Debian package, its manual pages and its checks; the renderer's SVG output
+packages+=(debhelper lintian help2man man-db bsdextrautils shared-mime-info libglib2.0-bin qt6-svg-dev)
+
 install_missing() {
     local missing=()
     for p in "${packages[@]}"; do
