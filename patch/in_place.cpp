@@ -57,10 +57,14 @@ void assemble(const InPlaceRequest& r, StagedFile& patched)
     }
 }
 
-void writeCg15Backup(const InputFile& cg15, const SideFiles& files)
+// The ".Bak" takes its name only once it is known to hold the loaded bytes.
+template <typename Check> void writeCg15Backup(const InputFile& cg15, const SideFiles& files, Check stillLoaded)
 {
     StagedFile backup = StagedFile::create(files.backup);
     backup.copyWholeOf(cg15);
+    backup.finish();
+    if (!stillLoaded())
+        throw Refusal(refusal::fileChanged);
     backup.commit();
 }
 
@@ -140,7 +144,7 @@ Replacement patchInPlace(const InPlaceRequest& r)
     patched.takeAttributesOf(cg15);
     patched.finish();
     if (r.backupCg15)
-        writeCg15Backup(cg15, files);
+        writeCg15Backup(cg15, files, stillLoaded);
 
     faults::shouldFail(faults::Op::Replace);
     // Once more, now that everything is read: a file written, truncated or
