@@ -228,16 +228,16 @@ void TForm1::createControls()
 
 void TForm1::applyColours()
 {
-    if (Panel1 == nullptr) // a palette change while the controls are made
+    if (Label5 == nullptr) // a palette change before the design is complete
         return;
     const QPalette& p = palette();
     const QColor window = p.color(QPalette::Window);
     const QColor text = colours::readableOn(window, p.color(QPalette::WindowText));
-    const QColor white = colours::panelBackground(p);
-    colours::fill(Panel1, white, p.color(QPalette::Text));
+    const QColor panels = colours::panelBackground(p);
+    colours::fill(Panel1, panels, p.color(QPalette::Text));
     for (const SlotControls& s : slots_) {
-        colours::fill(s.leftPanel, white, p.color(QPalette::Text));
-        colours::fill(s.rightPanel, white, p.color(QPalette::Text));
+        colours::fill(s.leftPanel, panels, p.color(QPalette::Text));
+        colours::fill(s.rightPanel, panels, p.color(QPalette::Text));
     }
     colours::fill(Panel14, p.color(QPalette::Midlight), text);
     colours::fill(CheckBox1, p.color(QPalette::Midlight), text);

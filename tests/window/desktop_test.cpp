@@ -64,18 +64,18 @@ TEST(Titles, NoDisplayNameAndTheDesignsTitles)
     Harness h;
     EXPECT_EQ(h.form->windowTitle(), "Tintwright - By Larkmoor");
     QtDialogs real;
-    std::vector<OpenDialogSpec> specs { h.form->OpenDialog1 };
+    std::vector<OpenDialogSpec> designed { h.form->OpenDialog1 };
     for (int k = 2; k <= 7; ++k) {
         h.dialogs->answers.push_back("");
         h.click(QString("Button%1").arg(k).toLatin1().constData());
     }
-    specs.insert(specs.end(), h.dialogs->asked.begin(), h.dialogs->asked.end());
-    ASSERT_EQ(specs.size(), 7u);
-    for (const OpenDialogSpec& spec : specs) {
-        whileModal([&] { EXPECT_TRUE(real.openFile(h.form.get(), spec).isEmpty()); },
+    designed.insert(designed.end(), h.dialogs->asked.begin(), h.dialogs->asked.end());
+    ASSERT_EQ(designed.size(), 7u);
+    for (const OpenDialogSpec& open : designed) {
+        whileModal([&] { EXPECT_TRUE(real.openFile(h.form.get(), open).isEmpty()); },
             [&](QWidget* dialog) {
-                EXPECT_EQ(dialog->windowTitle(), "Open existing file") << spec.name.toStdString();
-                EXPECT_EQ(dialog->objectName(), spec.name);
+                EXPECT_EQ(dialog->windowTitle(), "Open existing file") << open.name.toStdString();
+                EXPECT_EQ(dialog->objectName(), open.name);
                 EXPECT_TRUE(qobject_cast<QFileDialog*>(dialog) != nullptr);
                 qobject_cast<QDialog*>(dialog)->reject();
             });
