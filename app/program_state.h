@@ -18,6 +18,7 @@ struct ProgramState {
     std::optional<tw::InputFile> cg15Stream;
     std::string cg15FileName;
     tw::FileIdentity cg15Identity;  // the file as it was loaded, checked again before a patch
+    tw::cg15::Layout cg15Layout;    // where the load found everything, checked before a patch
     int32_t styleTableOffset = 0;
     int32_t nameTableOffset = 0;
     int32_t blankScreenOffset = 0;

@@ -216,6 +216,7 @@ void TForm1::loadCg15File(const QString& chosen)
     const cg15::Contents contents = cg15::readContents(file);
 
     state_.cg15Identity = file.identity();
+    state_.cg15Layout = cg15::layoutOf(contents, state_.cg15Identity.size);
     state_.cg15Stream = std::move(file);
     state_.cg15Loaded = true;
     state_.namesStored = contents.namesStored;
@@ -379,7 +380,7 @@ void TForm1::Button8Click()
             return;
         }
         auto request = patch::requestFor(*state_.cg15Stream, state_.cg15FileName, state_.cg15Identity,
-            state_.offsets(),
+            state_.cg15Layout,
             patch::buildPlan(
                 planInputs(state_, CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked())));
         request.backupCg15 = CheckBox1->isChecked();
@@ -403,7 +404,7 @@ void TForm1::Button9Click()
             return;
         }
         const auto plan = patch::buildPlan(planInputs(state_, false, CheckBox9->isChecked(), CheckBox10->isChecked()));
-        fpa::write(state_.firmwareName, plan);
+        fpa::write(state_.cg15Layout, state_.firmwareName, plan);
         dialogs_->message(this, messages::fpaCreated);
         Button18Click();
     });

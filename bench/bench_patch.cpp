@@ -20,7 +20,8 @@
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+namespace
+{
 
 // A CG15 file of `size` bytes with its tables spread through it. It is
 // streamed in blocks, so the bench's own memory does not grow with the file.
@@ -39,22 +40,22 @@ void writeCg15(const std::string& path, size_t size)
             out.put(char(b));
     };
     const auto pointer = [&](size_t at, size_t value) {
-        put(at, {uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)});
+        put(at, { uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value) });
     };
     const size_t styles = size / 4, names = size / 2, blank = size - size / 8;
-    put(9, {0});
-    put(42, {0, 200});
-    put(201, {'d', 'r', 'm'});
+    put(9, { 0 });
+    put(42, { 0, 200 });
+    put(201, { 'd', 'r', 'm' });
     pointer(93, styles - 192);
     pointer(113, names);
     pointer(149, blank - 12);
     for (size_t k = 0; k < 6; ++k)
-        put(names + 32 * k, {0});  // default style names
+        put(names + 32 * k, { 0 }); // default style names
 }
 
 long peakKiB()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -78,9 +79,10 @@ double patchOnce(const std::string& path)
         slot.newName = "Bench" + std::to_string(k);
         in.slots[size_t(k)] = slot;
     }
-    in.multiFont = multifont::Data{};
+    in.multiFont = multifont::Data {};
     in.blankScreen = true;
-    auto request = patch::requestFor(file, path, file.identity(), contents.offsets, patch::buildPlan(in));
+    auto request
+        = patch::requestFor(file, path, file.identity(), cg15::layoutOf(contents, file.size()), patch::buildPlan(in));
     request.backupCg15 = true;
     for (int k = 0; k < cg15::slotCount; ++k)
         request.styleBackups[size_t(k)] = contents.styleName[size_t(k)];
@@ -112,7 +114,7 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -123,7 +125,7 @@ int main(int argc, char* argv[])
     const long baseline = peakKiB();
     std::printf("peak memory of the process before any patch: %ld KiB\n", baseline);
     std::printf("%-10s %12s %12s %8s %14s\n", "size", "patch ms", "cp ms", "ratio", "peak +KiB");
-    for (const size_t size : {size_t(256) << 10, size_t(4) << 20, size_t(16) << 20}) {
+    for (const size_t size : { size_t(256) << 10, size_t(4) << 20, size_t(16) << 20 }) {
         const std::string path = (dir / "bench.smg").string();
         writeCg15(path, size);
         std::vector<double> patchTimes, copyTimes;
@@ -137,8 +139,8 @@ int main(int argc, char* argv[])
         }
         const double p = median(patchTimes), c = median(copyTimes);
         std::printf("%-10s %12.2f %12.2f %8.2f %14ld\n",
-                    (size >= (1 << 20) ? std::to_string(size >> 20) + " MiB" : std::to_string(size >> 10) + " KiB").c_str(),
-                    p * 1e3, c * 1e3, p / c, peakKiB() - baseline);
+            (size >= (1 << 20) ? std::to_string(size >> 20) + " MiB" : std::to_string(size >> 10) + " KiB").c_str(),
+            p * 1e3, c * 1e3, p / c, peakKiB() - baseline);
     }
     const std::string path = (dir / "load.smg").string();
     writeCg15(path, size_t(16) << 20);

@@ -2,29 +2,36 @@
 
 #include <algorithm>
 
-namespace tw::cg15 {
-namespace {
+namespace tw::cg15
+{
+namespace
+{
 
 uint16_t readBigEndian16(const InputFile& file, int64_t offset)
 {
-    std::array<uint8_t, 2> b{};
+    std::array<uint8_t, 2> b {};
     file.readAt(offset, b);
     return uint16_t(b[0] << 8 | b[1]);
 }
 
 int32_t readPointer(const InputFile& file, uint8_t baseByte, int64_t offset, int32_t adjustment)
 {
-    std::array<uint8_t, 3> b{};
+    std::array<uint8_t, 3> b {};
     file.readAt(offset, b);
     return decodePointer(baseByte, b) + adjustment;
 }
 
-}  // namespace
+int64_t markerOffsetIn(const InputFile& file)
+{
+    return readBigEndian16(file, markerPointerOffset) + markerDistance;
+}
+
+} // namespace
 
 MarkerCheck checkMarker(const InputFile& file)
 {
     MarkerCheck check;
-    check.offset = readBigEndian16(file, markerPointerOffset) + markerDistance;
+    check.offset = markerOffsetIn(file);
     file.readAt(check.offset, check.found);
     return check;
 }
@@ -33,11 +40,13 @@ Contents readContents(const InputFile& file)
 {
     Contents c;
     const int64_t firmwareNameAt = readBigEndian16(file, firmwareNamePointerOffset) + firmwareNameDistance;
+    c.firmwareNameOffset = firmwareNameAt;
+    c.markerOffset = markerOffsetIn(file);
     file.readAt(firmwareNameAt, std::span(c.firmwareName).first(firmwareNameLength));
     // A name of 19 non-zero bytes stays ended by the two zero bytes after it.
-    std::fill(c.firmwareName.begin() + firmwareNameLength, c.firmwareName.end(), uint8_t{0});
+    std::fill(c.firmwareName.begin() + firmwareNameLength, c.firmwareName.end(), uint8_t { 0 });
 
-    std::array<uint8_t, 1> base{};
+    std::array<uint8_t, 1> base {};
     file.readAt(baseByteOffset, base);
     c.offsets.styleTableOffset = readPointer(file, base[0], styleTablePointerOffset, styleTableAdjustment);
     c.offsets.nameTableOffset = readPointer(file, base[0], nameTablePointerOffset, nameTableAdjustment);
@@ -57,4 +66,9 @@ Contents readContents(const InputFile& file)
     return c;
 }
 
-}  // namespace tw::cg15
+Layout layoutOf(const Contents& contents, int64_t fileSize)
+{
+    return { contents.offsets, contents.markerOffset, contents.firmwareNameOffset, fileSize };
+}
+
+} // namespace tw::cg15

@@ -4,17 +4,18 @@
 
 #include <algorithm>
 
-namespace tw::cg15 {
+namespace tw::cg15
+{
 
 std::string textOf(const Text21& field)
 {
-    const auto end = std::find(field.begin(), field.end(), uint8_t{0});
+    const auto end = std::find(field.begin(), field.end(), uint8_t { 0 });
     return std::string(field.begin(), end);
 }
 
 Text21 textFieldOf(const std::string& text)
 {
-    Text21 field{};
+    Text21 field {};
     std::copy_n(text.begin(), std::min<size_t>(text.size(), field.size() - 1), field.begin());
     return field;
 }
@@ -45,8 +46,47 @@ int32_t decodePointer(uint8_t baseByte, const std::array<uint8_t, 3>& bytes)
 
 bool layoutIsOrdered(const Offsets& o, int64_t fileSize)
 {
-    return int64_t(o.styleTableOffset) + styleTableLength <= o.nameTableOffset &&
-           int64_t(o.nameTableOffset) + nameTableRegionLength <= o.blankScreenOffset && o.blankScreenOffset < fileSize;
+    return int64_t(o.styleTableOffset) + styleTableLength <= o.nameTableOffset
+        && int64_t(o.nameTableOffset) + nameTableRegionLength <= o.blankScreenOffset && o.blankScreenOffset < fileSize;
 }
 
-}  // namespace tw::cg15
+namespace
+{
+
+struct Span {
+    int64_t from;
+    int64_t length;
+    bool overlaps(const Span& o) const { return from < o.from + o.length && o.from < from + length; }
+};
+
+} // namespace
+
+bool layoutIsSafe(const Layout& l)
+{
+    if (!layoutIsOrdered(l.offsets, l.fileSize))
+        return false;
+    const Span readAtLoad[] = {
+        { baseByteOffset, 1 },
+        { firmwareNamePointerOffset, 2 },
+        { markerPointerOffset, 2 },
+        { styleTablePointerOffset, 3 },
+        { nameTablePointerOffset, 3 },
+        { blankScreenPointerOffset, 3 },
+        { l.markerOffset, int64_t(drmMarker.size()) },
+        { l.firmwareNameOffset, firmwareNameLength },
+    };
+    const Span written[] = {
+        { l.offsets.styleTableOffset, styleTableLength },
+        { l.offsets.nameTableOffset, nameTableRegionLength },
+        { l.offsets.blankScreenOffset, 1 },
+    };
+    for (const Span& w : written) {
+        for (const Span& r : readAtLoad) {
+            if (w.overlaps(r))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace tw::cg15

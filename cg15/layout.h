@@ -6,7 +6,8 @@
 
 // Where things lie in a CG15 file. Every offset a command uses is derived
 // here; numbers of more than one byte are big-endian.
-namespace tw::cg15 {
+namespace tw::cg15
+{
 
 inline constexpr int slotCount = 6;
 
@@ -26,32 +27,32 @@ inline constexpr int32_t blankScreenAdjustment = 12;
 // The marker and the firmware name lie this far after their pointer's value.
 inline constexpr int64_t markerDistance = 1;
 inline constexpr int64_t firmwareNameDistance = 4;
-inline constexpr std::array<uint8_t, 3> drmMarker{'d', 'r', 'm'};
+inline constexpr std::array<uint8_t, 3> drmMarker { 'd', 'r', 'm' };
 
 // Text fields.
 inline constexpr int firmwareNameLength = 19;
-inline constexpr int textFieldLength = 21;  // firmware name and style name arrays, last byte zero
+inline constexpr int textFieldLength = 21; // firmware name and style name arrays, last byte zero
 inline constexpr int storedNameReadLength = 20;
 inline constexpr int storedNameWriteLength = 21;
 
 // Style table.
 inline constexpr int32_t styleRecordLength = 264;
-inline constexpr int32_t styleTableLength = styleRecordLength * slotCount;  // 1584
+inline constexpr int32_t styleTableLength = styleRecordLength * slotCount; // 1584
 inline constexpr int32_t stringIdInRecord = 2;
 inline constexpr int32_t bodyInRecord = 8;
 inline constexpr int32_t bodyLength = 252;
-inline constexpr int32_t tailInRecord = bodyInRecord + bodyLength;  // 260
+inline constexpr int32_t tailInRecord = bodyInRecord + bodyLength; // 260
 inline constexpr int32_t tailLength = 4;
 
 // Style name table and what follows it.
 inline constexpr int32_t nameEntryLength = 32;
-inline constexpr int32_t nameTableLength = nameEntryLength * slotCount;  // 192
+inline constexpr int32_t nameTableLength = nameEntryLength * slotCount; // 192
 inline constexpr int32_t multiFontInNameTable = 224;
 inline constexpr int32_t multiFontLength = 224;
-inline constexpr int32_t nameTableRegionLength = multiFontInNameTable + multiFontLength;  // 448
+inline constexpr int32_t nameTableRegionLength = multiFontInNameTable + multiFontLength; // 448
 
-inline constexpr std::array<const char*, slotCount> defaultStyleNames{"Moto", "Silver", "Midnight", "Jade", "Tangy",
-                                                                      "Solar"};
+inline constexpr std::array<const char*, slotCount> defaultStyleNames { "Moto", "Silver", "Midnight", "Jade", "Tangy",
+    "Solar" };
 
 // A fixed-width text field of 8-bit characters, ended by its first zero byte.
 using Text21 = std::array<uint8_t, textFieldLength>;
@@ -93,4 +94,20 @@ int32_t decodePointer(uint8_t baseByte, const std::array<uint8_t, 3>& bytes);
 // name table with its MultiFont area, Blank Screen byte inside the file).
 bool layoutIsOrdered(const Offsets& o, int64_t fileSize);
 
-}  // namespace tw::cg15
+// Where a load found everything it read: the three table offsets, the
+// marker and the firmware name, and the size of the file.
+struct Layout {
+    Offsets offsets;
+    int64_t markerOffset = 0;
+    int64_t firmwareNameOffset = 0;
+    int64_t fileSize = 0;
+};
+
+// The one check both patches (in place and FPA script) make before writing:
+// the regions lie in order inside the file (layoutIsOrdered), and none of
+// them lies over a byte the load reads to accept the file (the header
+// fields, the marker, the firmware name), which a patch would otherwise
+// overwrite, leaving a file that no longer loads or loads as another.
+bool layoutIsSafe(const Layout& layout);
+
+} // namespace tw::cg15

@@ -13,7 +13,7 @@
 namespace cli::json
 {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 inline constexpr int schemaVersion = 1;
 

@@ -157,7 +157,7 @@ Cg15Load loadCg15(const std::string& path)
         }
         const cg15::Contents contents = cg15::readContents(file);
         const FileIdentity identity = file.identity();
-        const bool layoutOk = cg15::layoutIsOrdered(contents.offsets, identity.size);
+        const bool layoutOk = cg15::layoutIsSafe(cg15::layoutOf(contents, identity.size));
         load.cg15 = Cg15File { path, std::move(file), identity, contents, layoutOk };
         return load;
     });
@@ -240,7 +240,7 @@ Result patchCg15(const PatchRequest& r)
     if (!anySlot(r))
         return { Outcome::NothingToPatch, messages::nothingToPatch, {}, {} };
     Prepared p = prepare(r, r.storeNames);
-    auto request = patch::requestFor(p.cg15.file, r.cg15, p.cg15.identity, p.cg15.contents.offsets, std::move(p.edits));
+    auto request = patch::requestFor(p.cg15.file, r.cg15, p.cg15.identity, p.cg15.layout(), std::move(p.edits));
     request.backupCg15 = r.backupCg15;
     request.backupFolder = r.backupFolder;
     for (size_t i = 0; i < r.slots.size(); ++i) {
@@ -278,8 +278,9 @@ Result createFpa(const PatchRequest& r)
     Prepared p = prepare(r, false);
     const bool multiFont = r.multiFont.has_value();
     const std::string scriptName = fpa::fileName(multiFont, r.blankScreen);
-    const std::string written = onFile(r.scriptFolder == "." ? scriptName : r.scriptFolder + "/" + scriptName,
-        "the script", [&] { return fpa::write(p.cg15.contents.firmwareName, p.edits, r.scriptFolder); });
+    const std::string written
+        = onFile(r.scriptFolder == "." ? scriptName : r.scriptFolder + "/" + scriptName, "the script",
+            [&] { return fpa::write(p.cg15.layout(), p.cg15.contents.firmwareName, p.edits, r.scriptFolder); });
     Result result { Outcome::FpaCreated, messages::fpaCreated, std::move(p.edits), {} };
     result.written.push_back({ FileRole::Script, 0, fileName(written) });
     return result;

@@ -63,7 +63,8 @@ struct Cg15File {
     InputFile file;
     FileIdentity identity; // the file as it was read
     cg15::Contents contents;
-    bool layoutOk = false; // tables in order and inside the file: it can be patched
+    bool layoutOk = false; // tables in order, inside the file and clear of its header: it can be patched
+    cg15::Layout layout() const { return cg15::layoutOf(contents, identity.size); }
 };
 
 struct Cg15Load {

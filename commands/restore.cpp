@@ -2,6 +2,7 @@
 
 #include "fileio/error.h"
 #include "patch/in_place.h"
+#include "patch/restore.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,9 +27,7 @@ Pair openPair(const std::string& cg15, const std::optional<std::string>& backupF
     const patch::SideFiles files = patch::sideFilesOf(cg15, backupFolder);
     InputFile target = onFile(cg15, "", [&] { return InputFile::open(cg15); });
     Cg15File backup = requireCg15(files.backup);
-    const FileIdentity a = target.identity();
-    const FileIdentity b = backup.identity;
-    if (a.device == b.device && a.inode == b.inode)
+    if (target.identity().sameFileAs(backup.identity))
         throw Failure(text::unableToCreate(cg15), fileName(cg15), "cannot restore",
             "its backup " + fileName(files.backup).text + " is the file itself");
     return { std::move(backup), std::move(target), files };
@@ -78,28 +77,26 @@ RestorePlan planRestore(const std::string& cg15, const std::optional<std::string
 
 Result restoreCg15(const std::string& cg15, const std::optional<std::string>& backupFolder)
 {
-    const Pair pair = openPair(cg15, backupFolder);
-    const std::string& target = pair.files.target;
-    // As the patch: a read-only firmware file is never replaced.
-    if (!isWritable(target))
-        throw Failure(text::unableToCreate(cg15), fileName(cg15), "cannot restore", std::strerror(EACCES));
-    const FileIdentity before = pair.target.identity();
-
-    onFile(cg15, "the restored file", [&] {
-        StagedFile staged = StagedFile::create(target);
-        staged.copyFrom(pair.backup.file, 0, pair.backup.identity.size);
-        if (staged.written() != pair.backup.identity.size)
-            throw Error(text::streamWriteError);
-        staged.takeAttributesOf(pair.target);
-        staged.finish();
-        // Neither file may have changed while the copy was made.
-        if (pair.backup.file.identity() != pair.backup.identity || pair.target.identity() != before)
-            throw Failure(patch::refusal::fileChanged, fileName(cg15),
-                "it or its backup changed while it was being restored; nothing was restored");
-        errno = 0;
-        if (!staged.moveTo(target))
-            throw Error(text::unableToCreate(target));
-    });
+    std::string backupName;
+    {
+        // The checks that have words of their own; the replacement repeats
+        // what it relies on.
+        const Pair pair = openPair(cg15, backupFolder);
+        backupName = pair.files.backup;
+        if (!isWritable(pair.files.target))
+            throw Failure(text::unableToCreate(cg15), fileName(cg15), "cannot restore", std::strerror(EACCES));
+    }
+    try {
+        onFile(cg15, "the restored file", [&] { patch::replaceWithCopyOf(cg15, backupName); });
+    } catch (const Failure& f) {
+        // The patch's refusals speak of a patch; say what they mean here.
+        const std::string text = f.what();
+        if (text == patch::refusal::fileChanged)
+            throw Failure(text, fileName(cg15), "it changed while it was being restored; nothing was restored");
+        if (text == patch::refusal::fileInUse)
+            throw Failure(text, fileName(cg15), "another program holds it open; nothing was restored");
+        throw;
+    }
     Result result { Outcome::Restored, "", {}, {} };
     result.written.push_back({ FileRole::Restored, 0, fileName(cg15) });
     return result;

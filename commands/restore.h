@@ -38,7 +38,8 @@ RestorePlan planRestore(const std::string& cg15, const std::optional<std::string
 // with that folder wrote it) back over the CG15 file; the ".Bak" stays.
 // Outcome Restored, the CG15 file written. Throws Failure, leaving the CG15
 // file as it was, when the ".Bak" is no CG15 file, is the CG15 file itself,
-// or the CG15 file is read-only or changes meanwhile.
+// or the CG15 file is read-only, held by another program or changes
+// meanwhile (patch::replaceWithCopyOf does the replacing).
 Result restoreCg15(const std::string& cg15, const std::optional<std::string>& backupFolder = {});
 
 } // namespace tw::commands

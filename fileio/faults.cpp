@@ -2,19 +2,29 @@
 
 #include <array>
 
-namespace tw::faults {
-namespace {
-constexpr int kinds = 4;
-std::array<int, kinds> seen{};
+namespace tw::faults
+{
+namespace
+{
+constexpr int kinds = 5;
+std::array<int, kinds> seen {};
 Op armedOp = Op::Create;
 int armedAt = 0;
-}  // namespace
+std::function<void()> armedAction;
+} // namespace
 
 void failNth(Op op, int n)
 {
     seen = {};
     armedOp = op;
     armedAt = n;
+    armedAction = nullptr;
+}
+
+void actAt(Op op, int n, std::function<void()> action)
+{
+    failNth(op, n);
+    armedAction = std::move(action);
 }
 
 void disarm()
@@ -25,7 +35,15 @@ void disarm()
 bool shouldFail(Op op)
 {
     const int nth = ++seen[static_cast<int>(op)];
-    return armedAt > 0 && op == armedOp && nth == armedAt;
+    if (armedAt == 0 || op != armedOp || nth != armedAt)
+        return false;
+    if (armedAction) {
+        const auto action = std::move(armedAction);
+        armedAction = nullptr;
+        action();
+        return false;
+    }
+    return op != Op::Replace;
 }
 
 int count(Op op)
@@ -33,4 +51,4 @@ int count(Op op)
     return seen[static_cast<int>(op)];
 }
 
-}  // namespace tw::faults
+} // namespace tw::faults

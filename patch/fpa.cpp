@@ -1,11 +1,15 @@
 #include "patch/fpa.h"
 
+#include "fileio/error.h"
 #include "fileio/file.h"
+#include "patch/in_place.h"
 
 #include <algorithm>
 
-namespace tw::fpa {
-namespace {
+namespace tw::fpa
+{
+namespace
+{
 
 constexpr const char* lineEnd = "\r\n";
 
@@ -36,7 +40,7 @@ std::string patchLine(const patch::Edit& edit)
     return line;
 }
 
-}  // namespace
+} // namespace
 
 std::string fileName(bool multiFont, bool blankScreen)
 {
@@ -48,38 +52,61 @@ std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Ed
     using patch::EditKind;
     const bool multiFont = has(plan, EditKind::MultiFont);
     const bool blankScreen = has(plan, EditKind::BlankScreen);
-    const std::string description = std::string("Colour Style Patch") + (multiFont ? " + MultiFont Patch" : "") +
-                                    (blankScreen ? " + Blank Screen Patch" : "");
+    const std::string description = std::string("Colour Style Patch") + (multiFont ? " + MultiFont Patch" : "")
+        + (blankScreen ? " + Blank Screen Patch" : "");
     const std::string header[] = {
-        "; Works only on RSA unprotected firmwares", "", "; Apply By FlashBackup v3.02", "", "[Patch_Info]", "",
-        "RequiredPatcher=3.02", "", "Firmware=" + firmwareLineText(firmwareName), "", "Description=" + description,
-        "", "Author=Zedevevid CG15 Patch Program", "", "ApplyTo=CG15", "", "[Patch_Code]",
+        "; Works only on RSA unprotected firmwares",
+        "",
+        "; Apply By FlashBackup v3.02",
+        "",
+        "[Patch_Info]",
+        "",
+        "RequiredPatcher=3.02",
+        "",
+        "Firmware=" + firmwareLineText(firmwareName),
+        "",
+        "Description=" + description,
+        "",
+        "Author=Zedevevid CG15 Patch Program",
+        "",
+        "ApplyTo=CG15",
+        "",
+        "[Patch_Code]",
     };
     std::string out;
     for (const std::string& line : header)
         out += line + lineEnd;
     for (const patch::Edit& edit : plan) {
         switch (edit.kind) {
-        case EditKind::StyleBody: out += patchLine(edit) + lineEnd; break;
-        case EditKind::MultiFont: out += lineEnd + patchLine(edit) + lineEnd; break;
-        case EditKind::BlankScreen: out += lineEnd + patchLine(edit); break;  // the last line has no end
+        case EditKind::StyleBody:
+            out += patchLine(edit) + lineEnd;
+            break;
+        case EditKind::MultiFont:
+            out += lineEnd + patchLine(edit) + lineEnd;
+            break;
+        case EditKind::BlankScreen:
+            out += lineEnd + patchLine(edit);
+            break; // the last line has no end
         case EditKind::StyleTail:
-        case EditKind::StyleName: break;
+        case EditKind::StyleName:
+            break;
         }
     }
     return out;
 }
 
-std::string write(const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan, const std::string& folder)
+std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,
+    const std::string& folder)
 {
+    if (!cg15::layoutIsSafe(layout))
+        throw Refusal(patch::refusal::layoutBroken);
     std::string name = fileName(has(plan, patch::EditKind::MultiFont), has(plan, patch::EditKind::BlankScreen));
-    if (folder != ".")
-        name = folder + "/" + name;
+    name = inFolder(folder, name);
     const std::string text = script(firmwareName, plan);
     StagedFile file = StagedFile::create(name);
-    file.write({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    file.write({ reinterpret_cast<const uint8_t*>(text.data()), text.size() });
     file.commit();
     return name;
 }
 
-}  // namespace tw::fpa
+} // namespace tw::fpa

@@ -7,7 +7,8 @@
 #include <vector>
 
 // The FPA patch script for the outside flashing tool.
-namespace tw::fpa {
+namespace tw::fpa
+{
 
 // "ColourStyle[+Multifont][+BlankScreen].fpa", in the current directory.
 std::string fileName(bool multiFont, bool blankScreen);
@@ -18,8 +19,12 @@ std::string fileName(bool multiFont, bool blankScreen);
 std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan);
 
 // Writes the script for `plan` whole or not at all, into `folder` (the
-// current directory by default); returns the path written.
-std::string write(const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,
-                  const std::string& folder = ".");
+// current directory by default); returns the path written. A layout that
+// the in-place patch refuses is refused here too, with the same text
+// (tw::Refusal, patch::refusal::layoutBroken), and no script is written: the
+// flashing tool would write where no style is. A write-protected script of
+// that name stays and gives "Unable to create file".
+std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,
+    const std::string& folder = ".");
 
-}  // namespace tw::fpa
+} // namespace tw::fpa

@@ -1,124 +1,170 @@
 #include "patch/in_place.h"
 
 #include "fileio/error.h"
+#include "fileio/faults.h"
 #include "spcolour/spcolour.h"
 
-#include <sys/stat.h>
-
-namespace tw::patch {
-namespace {
+namespace tw::patch
+{
+namespace
+{
 
 bool sameFileOnDisk(const std::string& path, const FileIdentity& held)
 {
-    struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && st.st_dev == held.device && st.st_ino == held.inode;
+    const auto found = identityAt(path);
+    return found && found->sameFileAs(held);
 }
 
-void writeStyleBackup(const InputFile& cg15, const Edit& body, const cg15::Text21& oldName,
-                      const std::optional<std::string>& folder)
+void writeStyleBackup(const InputFile& cg15, const Edit& body, const std::string& path, const cg15::Text21& oldName)
 {
-    spcolour::Body oldBody{};
+    spcolour::Body oldBody {};
     cg15.readAt(body.offset, oldBody);
-    StagedFile backup = StagedFile::create(styleBackupPathOf(oldName, folder));
+    StagedFile backup = StagedFile::create(path);
     backup.write(spcolour::styleBackup(oldName, oldBody));
     backup.commit();
 }
 
-// The ".Bak" copy. Where the CG15 file is about to be replaced, the backup
-// can simply keep the old file under a second name: after the replacement it
-// is the only name of the untouched old bytes, with no copy and no sync.
-void writeCg15Backup(const InputFile& cg15, const SideFiles& files, const FileIdentity& identity, bool mayLink)
+// Every name the patch will write, checked before anything is written: none
+// may be the CG15 file itself or a write-protected file.
+void checkOutputNames(const InPlaceRequest& r, const SideFiles& files, const FileIdentity& cg15)
 {
-    if (mayLink) {
-        if (auto link = StagedFile::createLink(files.target, identity, files.backup)) {
-            link->commit();
-            return;
-        }
+    checkOutputName(files.temp, &cg15);
+    if (r.backupCg15)
+        checkOutputName(files.backup, &cg15);
+    for (const auto& oldName : r.styleBackups) {
+        if (oldName)
+            checkOutputName(styleBackupPathOf(*oldName, r.backupFolder), &cg15);
     }
-    StagedFile backup = StagedFile::create(files.backup);
-    backup.copyFrom(cg15, 0, identity.size);
-    backup.commit();
 }
 
-}  // namespace
-
-InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const FileIdentity& loaded,
-                          const cg15::Offsets& offsets, std::vector<Edit> plan)
-{
-    InPlaceRequest r;
-    r.cg15 = &cg15;
-    r.cg15FileName = std::move(fileName);
-    r.loadedIdentity = loaded;
-    r.offsets = offsets;
-    r.plan = std::move(plan);
-    return r;
-}
-
-namespace {
-std::string inFolder(const std::optional<std::string>& folder, const std::string& name)
-{
-    return folder ? *folder + "/" + name : name;
-}
-}  // namespace
-
-SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::string>& backupFolder)
-{
-    const std::string target = resolvedPath(cg15FileName);
-    std::string backup = withExtension(target, ".Bak");
-    if (backupFolder)
-        backup = inFolder(backupFolder, backup.substr(backup.find_last_of('/') + 1));
-    return {target, backup, withExtension(target, ".tmp")};
-}
-
-std::string styleBackupPathOf(const cg15::Text21& oldName, const std::optional<std::string>& backupFolder)
-{
-    return inFolder(backupFolder, spcolour::styleBackupFileName(oldName));
-}
-
-Replacement patchInPlace(const InPlaceRequest& r)
+// The forward pass: the loaded bytes with the plan's edits, and the style
+// backups on the way.
+void assemble(const InPlaceRequest& r, StagedFile& patched)
 {
     const InputFile& cg15 = *r.cg15;
-    const FileIdentity now = cg15.identity();
-    if (now != r.loadedIdentity || !sameFileOnDisk(r.cg15FileName, now))
-        throw Refusal(refusal::fileChanged);
-    if (!cg15::layoutIsOrdered(r.offsets, now.size))
-        throw Refusal(refusal::layoutBroken);
-
-    const SideFiles files = sideFilesOf(r.cg15FileName, r.backupFolder);
-    StagedFile patched = StagedFile::create(files.temp);
     int64_t at = 0;
     for (const Edit& edit : r.plan) {
         patched.copyFrom(cg15, at, edit.offset - at);
         if (edit.kind == EditKind::StyleBody) {
             if (const auto& oldName = r.styleBackups[size_t(edit.slot - 1)])
-                writeStyleBackup(cg15, edit, *oldName, r.backupFolder);
+                writeStyleBackup(cg15, edit, styleBackupPathOf(*oldName, r.backupFolder), *oldName);
         }
         patched.write(edit.bytes);
         at = edit.end();
     }
-    patched.copyFrom(cg15, at, now.size - at);
-    if (patched.written() != now.size)
+    patched.copyFrom(cg15, at, r.loadedIdentity.size - at);
+    if (patched.written() != r.loadedIdentity.size)
         throw Error(text::streamWriteError);
+}
+
+void writeCg15Backup(const InputFile& cg15, const SideFiles& files)
+{
+    StagedFile backup = StagedFile::create(files.backup);
+    backup.copyWholeOf(cg15);
+    backup.commit();
+}
+
+// A ".tmp" of an earlier refused run must not stay beside the patched file,
+// where it could be flashed by mistake.
+void removeStaleTemp(const SideFiles& files)
+{
+    if (isRegularFile(files.temp))
+        (void)deleteFile(files.temp);
+}
+
+} // namespace
+
+InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const FileIdentity& loaded,
+    const cg15::Layout& layout, std::vector<Edit> plan)
+{
+    InPlaceRequest r;
+    r.cg15 = &cg15;
+    r.cg15FileName = std::move(fileName);
+    r.loadedIdentity = loaded;
+    r.layout = layout;
+    r.plan = std::move(plan);
+    return r;
+}
+
+SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::string>& backupFolder)
+{
+    const auto target = resolvedPath(cg15FileName);
+    if (!target)
+        throw Error(text::unableToCreate(cg15FileName));
+    std::string backup = withExtension(*target, ".Bak");
+    if (backupFolder)
+        backup = inFolder(*backupFolder, lastComponentOf(backup));
+    return { *target, backup, withExtension(*target, ".tmp") };
+}
+
+std::string styleBackupPathOf(const cg15::Text21& oldName, const std::optional<std::string>& backupFolder)
+{
+    const std::string name = spcolour::styleBackupFileName(oldName);
+    return backupFolder ? inFolder(*backupFolder, name) : name;
+}
+
+Replacement patchInPlace(const InPlaceRequest& r)
+{
+    const InputFile& cg15 = *r.cg15;
+    const FileIdentity& loaded = r.loadedIdentity;
+    if (cg15.identity() != loaded || !sameFileOnDisk(r.cg15FileName, loaded))
+        throw Refusal(refusal::fileChanged);
+    cg15::Layout layout = r.layout;
+    layout.fileSize = loaded.size;
+    if (!cg15::layoutIsSafe(layout))
+        throw Refusal(refusal::layoutBroken);
+    const SideFiles files = sideFilesOf(r.cg15FileName, r.backupFolder);
+    if (!sameFileOnDisk(files.target, loaded))
+        throw Refusal(refusal::fileChanged);
+    checkOutputNames(r, files, loaded);
+
+    const auto hold = WriteExclusion::take(cg15);
+    if (!hold)
+        throw Refusal(refusal::fileInUse);
+    // Whatever was written before the hold began shows here.
+    const auto stillLoaded = [&] { return cg15.identity() == loaded && hold->undisturbed(); };
+    if (!stillLoaded())
+        throw Refusal(refusal::fileChanged);
+
+    StagedFile patched = StagedFile::create(files.temp);
+    try {
+        assemble(r, patched);
+    } catch (const Refusal&) {
+        throw;
+    } catch (const Error&) {
+        // A file cut short under the pass fails its reads: say why.
+        if (!stillLoaded())
+            throw Refusal(refusal::fileChanged);
+        throw;
+    }
     patched.takeAttributesOf(cg15);
     patched.finish();
-    // Once more, now that the pass is done: a file written behind our back
-    // while we read it is not replaced by a mix of old and new.
-    if (cg15.identity() != now)
+    if (r.backupCg15)
+        writeCg15Backup(cg15, files);
+
+    faults::shouldFail(faults::Op::Replace);
+    // Once more, now that everything is read: a file written, truncated or
+    // renamed away meanwhile is not replaced by a mix of old and new.
+    if (!stillLoaded() || !sameFileOnDisk(files.target, loaded))
         throw Refusal(refusal::fileChanged);
 
     // A read-only firmware file is never replaced, even where the folder
     // would allow the rename (or the process is root).
-    const bool replaceable = isWritable(files.target);
-    if (r.backupCg15)
-        writeCg15Backup(cg15, files, now, replaceable);
-    if (replaceable && patched.moveTo(files.target))
-        return Replacement::Replaced;
-    // The old file stays in use: its backup must be a copy of its own.
-    if (r.backupCg15 && replaceable)
-        writeCg15Backup(cg15, files, now, false);
+    if (isWritable(files.target)) {
+        switch (patched.replace(files.target, loaded)) {
+        case StagedFile::Swap::Done:
+            removeStaleTemp(files);
+            return Replacement::Replaced;
+        case StagedFile::Swap::Mismatch:
+            throw Refusal(refusal::fileChanged);
+        case StagedFile::Swap::Refused:
+            break;
+        }
+    }
+    checkOutputName(files.temp, &loaded);
     if (!patched.moveTo(files.temp))
         throw Error(text::unableToCreate(files.temp));
     return Replacement::TempKept;
 }
 
-}  // namespace tw::patch
+} // namespace tw::patch

@@ -9,55 +9,71 @@
 #include <string>
 #include <vector>
 
-namespace tw::patch {
+namespace tw::patch
+{
 
 // The refusals of the in-place patch, in the window's own wording.
-namespace refusal {
-inline constexpr const char* fileChanged =
-    "CG15 File Has Changed Since It Was Loaded\r\n\r\nNothing Was Patched - Please Reload File";
-inline constexpr const char* layoutBroken =
-    "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Patched - File Not Supported";
-}  // namespace refusal
+namespace refusal
+{
+inline constexpr const char* fileChanged
+    = "CG15 File Has Changed Since It Was Loaded\r\n\r\nNothing Was Patched - Please Reload File";
+inline constexpr const char* layoutBroken
+    = "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Patched - File Not Supported";
+inline constexpr const char* fileInUse
+    = "CG15 File Is In Use By Another Program\r\n\r\nNothing Was Patched - Close It There And Try Again";
+} // namespace refusal
 
 struct InPlaceRequest {
-    const InputFile* cg15 = nullptr;  // the file as loaded, still open
+    const InputFile* cg15 = nullptr; // the file as loaded, still open
     std::string cg15FileName;
-    FileIdentity loadedIdentity;  // what the file was when it was loaded
-    cg15::Offsets offsets;
+    FileIdentity loadedIdentity; // what the file was when it was loaded
+    cg15::Layout layout; // where the load found everything
     std::vector<Edit> plan;
     bool backupCg15 = false;
     // The old style name of each slot whose replaced style is to be kept.
     std::array<std::optional<cg15::Text21>, cg15::slotCount> styleBackups;
-    // Where the ".Bak" and the style backups go; none: the ".Bak" beside the
-    // CG15 file, the style backups in the current directory.
+    // Where the ".Bak" and the style backups go. Empty: the ".Bak" beside
+    // the CG15 file, the style backups in the current directory.
     std::optional<std::string> backupFolder;
 };
 
 // A patch of `cg15`, loaded from `fileName` and then as `loaded` recorded it,
 // by `plan`; the caller adds the backups it wants.
 InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const FileIdentity& loaded,
-                          const cg15::Offsets& offsets, std::vector<Edit> plan);
+    const cg15::Layout& layout, std::vector<Edit> plan);
 
 enum class Replacement {
-    Replaced,  // the CG15 file now holds the patched bytes
-    TempKept,  // replacing it was refused; the ".tmp" file holds them
+    Replaced, // the CG15 file now holds the patched bytes
+    TempKept, // replacing it was refused; the ".tmp" file holds them
 };
 
-// The side files of a CG15 file, beside the file where it really lies; the
-// ".Bak" in the backup folder when there is one.
+// The side files of a CG15 file. Links are resolved: the file is patched
+// where it really lies, and its ".tmp" lies beside it there. Throws
+// Error("Unable to create file \"cg15FileName\"") for a link that cannot be
+// resolved, rather than replace the link itself by a regular file.
 struct SideFiles {
-    std::string target;  // the CG15 file itself, links resolved
-    std::string backup;  // ".Bak"
-    std::string temp;    // ".tmp"
+    std::string target; // the CG15 file itself, links resolved
+    std::string backup; // ".Bak", beside it or in the backup folder
+    std::string temp; // ".tmp"
 };
-SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::string>& backupFolder = {});
-// Where the style backup of a style named `oldName` is written.
-std::string styleBackupPathOf(const cg15::Text21& oldName, const std::optional<std::string>& backupFolder = {});
+SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::string>& backupFolder = std::nullopt);
+// Where the style backup of a slot whose old name is `oldName` goes.
+std::string styleBackupPathOf(
+    const cg15::Text21& oldName, const std::optional<std::string>& backupFolder = std::nullopt);
 
-// Writes the ".Bak" copy and the style backups, assembles the patched file
-// in one forward pass and moves it over the CG15 file in one atomic step.
-// Refuses (tw::Refusal) before writing anything when the file is no longer
-// the one loaded or its tables break the order the pass relies on.
+// Writes the style backups and the ".Bak" copy, assembles the patched file
+// in one forward pass and puts it in place of the CG15 file in one atomic
+// step. What it guarantees:
+// - the CG15 file is only ever replaced by the patch of exactly the bytes
+//   that were loaded (identity with status-change time, write exclusion,
+//   exchange with a check of what came out); otherwise tw::Refusal;
+// - the ".Bak" is a copy of its own of exactly those bytes, synced before
+//   the replacement;
+// - a side-file name that is the CG15 file itself, or a write-protected
+//   file, is refused with "Unable to create file" before anything is
+//   written; so is a layout that a patch would break (refusal::layoutBroken);
+// - the patched file keeps the owner, mode, extended attributes and access
+//   lists of the old one; no ".tmp" remains after a replacement.
 Replacement patchInPlace(const InPlaceRequest& request);
 
-}  // namespace tw::patch
+} // namespace tw::patch

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -155,6 +157,7 @@ TEST(CliPatch, ReadOnlyFileIsAFailureOnStandardErrorOnly)
         "tintwright-cli: fw.smg: could not be replaced; the patched file is kept as " + dir.file("fw.tmp") + "\n");
     EXPECT_TRUE(fixtures::exists("fw.tmp"));
 
+    ::unlink("fw.tmp"); // a write-protected ".tmp" is never replaced
     const auto j = cliJson({ "patch", "fw.smg", "--slot", "1=a.sch", "--no-backup" });
     EXPECT_EQ(j.out, "");
     const json e = json::parse(j.err);
@@ -296,6 +299,22 @@ TEST(CliErrors, AFailedWriteNamesTheSystemsReason)
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
 }
 
+// A file the user may not read, named with the system's reason. Root may
+// read anything, so as root the program runs as "nobody".
+TEST(CliErrors, AnUnreadableFileSaysPermissionDenied)
+{
+    fixtures::TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    dir.write("s.sch", fixtures::spColour("Ocean"));
+    ::chmod("s.sch", 0);
+    const auto r = ::geteuid() == 0 ? fixtures::runCommand("/usr/bin/setpriv",
+                       { "--reuid=65534", "--regid=65534", "--clear-groups", TINTWRIGHT_CLI, "info", "s.sch" })
+                                    : cli({ "info", "s.sch" });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tintwright-cli: s.sch: cannot open: Permission denied\n");
+}
+
 // The help is the source of the manual page: every command lists its
 // options and the exit status.
 TEST(CliHelp, EveryLevelListsItsOptionsAndTheExitStatus)
@@ -311,6 +330,9 @@ TEST(CliHelp, EveryLevelListsItsOptionsAndTheExitStatus)
                 "--backup-dir DIR", "--json", "Files written:" } },
         { { "fpa", "--help" }, { "--slot K=FILE", "--multifont FILE", "--blank-screen", "-o,--output DIR", "--json" } },
         { { "restore", "--help" }, { "FILE.smg", "--backup-dir DIR", "--json" } },
+        { { "--help-all" },
+            { "info", "FILE ...", "--restore", "--no-style-backup K", "-o,--output DIR", "restore",
+                "--backup-dir DIR" } },
     };
     for (const auto& [args, words] : levels) {
         const auto r = cli(args);
@@ -322,6 +344,48 @@ TEST(CliHelp, EveryLevelListsItsOptionsAndTheExitStatus)
         EXPECT_NE(r.out.find("  2  wrong usage\n"), std::string::npos) << args[0];
     }
     EXPECT_EQ(cli({ "--version" }).out, "tintwright-cli 1.0.0\n");
+}
+
+} // namespace
+
+namespace
+{
+
+// The README's examples of info and plan are the real output for files
+// like the ones it names.
+TEST(CliReadme, ExamplesOfInfoAndPlanAreTheRealOutput)
+{
+    const Bytes readme = fixtures::readFile(TINTWRIGHT_SOURCE_DIR "/README.md");
+    const std::string text(readme.begin(), readme.end());
+    fixtures::TempDir dir;
+    fixtures::Cg15Shape phone;
+    phone.firmwareName = "V3xx_R4513G_G_0E";
+    phone.names[2] = "Deep Ocean";
+    phone.stringIds = { 0x01A3, 0x01A4, 0x01A5, 0x01A6, 0x01A7, 0x01A8 };
+    dir.write("phone.smg", fixtures::cg15(phone));
+    dir.write("sunset.sch", fixtures::spColour("Sunset & Sand"));
+
+    int checked = 0;
+    const std::string prompt = "$ tintwright-cli ";
+    for (size_t at = text.find("\n" + prompt); at != std::string::npos; at = text.find("\n" + prompt, at + 1)) {
+        const size_t lineEnd = text.find('\n', at + 1);
+        std::vector<std::string> words;
+        std::istringstream line(text.substr(at + 1 + prompt.size(), lineEnd - at - 1 - prompt.size()));
+        for (std::string w; line >> w;)
+            words.push_back(w);
+        if (words[0] != "info" && words[0] != "plan")
+            continue;
+        if (std::find(words.begin(), words.end(), "--restore") != words.end())
+            continue;
+        size_t end = text.find("\n$ ", lineEnd);
+        end = std::min(end, text.find("\n```", lineEnd));
+        const std::string shown = text.substr(lineEnd + 1, end - lineEnd);
+        const auto r = cli(words);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, shown) << text.substr(at + 1, lineEnd - at - 1);
+        ++checked;
+    }
+    EXPECT_GE(checked, 3);
 }
 
 } // namespace

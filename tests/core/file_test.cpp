@@ -10,7 +10,8 @@
 using namespace tw;
 using fixtures::Bytes;
 
-namespace {
+namespace
+{
 
 using fixtures::writerCouldLock;
 
@@ -30,17 +31,17 @@ TEST(InputFile, OpenErrorsCarryTheName)
     EXPECT_EQ(errorOf([] { InputFile::open("missing.smg"); }), "Unable to open file \"missing.smg\"");
     ::mkdir("folder", 0755);
     EXPECT_EQ(errorOf([] { InputFile::open("folder"); }), "Unable to open file \"folder\"");
-    ::mkfifo("pipe", 0644);  // must not hang waiting for a writer
+    ::mkfifo("pipe", 0644); // must not hang waiting for a writer
     EXPECT_EQ(errorOf([] { InputFile::open("pipe"); }), "Unable to open file \"pipe\"");
 }
 
 TEST(InputFile, ReadsExactlyOrFails)
 {
     fixtures::TempDir dir;
-    const InputFile file = InputFile::open(dir.write("f", Bytes{1, 2, 3, 4}));
-    std::array<uint8_t, 2> two{};
+    const InputFile file = InputFile::open(dir.write("f", Bytes { 1, 2, 3, 4 }));
+    std::array<uint8_t, 2> two {};
     file.readAt(2, two);
-    EXPECT_EQ(two, (std::array<uint8_t, 2>{3, 4}));
+    EXPECT_EQ(two, (std::array<uint8_t, 2> { 3, 4 }));
     EXPECT_EQ(errorOf([&] { file.readAt(3, two); }), "Stream read error");
     EXPECT_EQ(file.size(), 4);
 }
@@ -48,10 +49,10 @@ TEST(InputFile, ReadsExactlyOrFails)
 TEST(InputFile, KeepsWritersOutUntilClosed)
 {
     fixtures::TempDir dir;
-    const std::string path = dir.write("f", Bytes{1});
+    const std::string path = dir.write("f", Bytes { 1 });
     {
         const InputFile file = InputFile::open(path);
-        const InputFile again = InputFile::open(path);  // readers share
+        const InputFile again = InputFile::open(path); // readers share
         EXPECT_FALSE(writerCouldLock(path));
     }
     EXPECT_TRUE(writerCouldLock(path));
@@ -67,29 +68,30 @@ TEST(StagedFile, AppearsOnlyWhenCommitted)
     fixtures::TempDir dir;
     {
         StagedFile f = StagedFile::create("out.bin");
-        f.write(Bytes{9, 9});
+        f.write(Bytes { 9, 9 });
         EXPECT_FALSE(fixtures::exists("out.bin"));
-    }  // dropped: nothing stays behind
+    } // dropped: nothing stays behind
     EXPECT_TRUE(fixtures::listFolder(dir.path()).empty());
 
     StagedFile f = StagedFile::create("out.bin");
-    f.write(Bytes{7, 8});
+    f.write(Bytes { 7, 8 });
     f.commit();
-    EXPECT_EQ(fixtures::readFile("out.bin"), (Bytes{7, 8}));
-    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string>{"out.bin"});
+    EXPECT_EQ(fixtures::readFile("out.bin"), (Bytes { 7, 8 }));
+    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { "out.bin" });
 }
 
 TEST(StagedFile, ReplacesAPlantedLinkWithoutFollowingIt)
 {
     fixtures::TempDir dir;
-    dir.write("victim", Bytes{1, 2, 3});
+    dir.write("victim", Bytes { 1, 2, 3 });
     ASSERT_EQ(::symlink("victim", "out.bin"), 0);
     StagedFile f = StagedFile::create("out.bin");
-    f.write(Bytes{5});
+    f.write(Bytes { 5 });
     f.commit();
-    EXPECT_EQ(fixtures::readFile("victim"), (Bytes{1, 2, 3}));
-    EXPECT_EQ(fixtures::readFile("out.bin"), (Bytes{5}));
-    struct stat st{};
+    EXPECT_EQ(fixtures::readFile("victim"), (Bytes { 1, 2, 3 }));
+    EXPECT_EQ(fixtures::readFile("out.bin"), (Bytes { 5 }));
+    struct stat st {
+    };
     ::lstat("out.bin", &st);
     EXPECT_TRUE(S_ISREG(st.st_mode));
 }
@@ -110,6 +112,65 @@ TEST(StagedFile, CopiesFromAnInputFile)
     EXPECT_EQ(errorOf([&] { past.copyFrom(source, int64_t(big.size()) - 4, 8); }), "Stream read error");
 }
 
+// The exchange looks at what came out: a file renamed onto the name a moment
+// before is put back and kept, the staged file goes, nothing else is left.
+TEST(StagedFile, ReplaceSwapsBackWhatItDidNotExpect)
+{
+    fixtures::TempDir dir;
+    const std::string target = dir.write("phone.smg", Bytes{1, 2, 3});
+    const FileIdentity old = *identityAt(target);
+    dir.write("other.smg", Bytes{7, 7});
+    ASSERT_EQ(::rename("other.smg", target.c_str()), 0);  // renamed onto the name
+
+    StagedFile staged = StagedFile::create(target);
+    staged.write(Bytes{5, 5, 5});
+    EXPECT_EQ(staged.replace(target, old), StagedFile::Swap::Mismatch);
+    EXPECT_EQ(fixtures::readFile(target), (Bytes{7, 7}));
+
+    StagedFile again = StagedFile::create(target);
+    again.write(Bytes{5, 5, 5});
+    EXPECT_EQ(again.replace(target, *identityAt(target)), StagedFile::Swap::Done);
+    EXPECT_EQ(fixtures::readFile(target), (Bytes{5, 5, 5}));
+    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string>{"phone.smg"});
+}
+
+// A whole copy (a clone where the file system can) is bytes of its own: a
+// later write to the source leaves it as it was.
+TEST(StagedFile, WholeCopyIsIndependentOfItsSource)
+{
+    fixtures::TempDir dir;
+    Bytes big(2 * 1024 * 1024 + 5);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = fixtures::patternByte(i);
+    const std::string path = dir.write("src", big);
+    {
+        const InputFile source = InputFile::open(path);
+        StagedFile copy = StagedFile::create("copy");
+        copy.copyWholeOf(source);
+        copy.commit();
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_EQ(::pwrite(fd, "zz", 2, 4096), 2);
+    ::close(fd);
+    EXPECT_EQ(fixtures::readFile("copy"), big);
+}
+
+// A long final name still leaves room for staging: staging names are short.
+TEST(StagedFile, LongFinalNamesCanBeStaged)
+{
+    fixtures::TempDir dir;
+    const std::string name(250, 'n');
+    StagedFile f = StagedFile::create(name);
+    f.write(Bytes{1});
+    f.commit();
+    dir.write(name, Bytes{2});  // now the name is taken: the rename road
+    StagedFile g = StagedFile::create(name);
+    g.write(Bytes{3});
+    g.commit();
+    EXPECT_EQ(fixtures::readFile(name), (Bytes{3}));
+    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string>{name});
+}
+
 TEST(FileNames, ExtensionIsReplacedInTheLastComponentOnly)
 {
     EXPECT_EQ(withExtension("/a/phone.smg", ".Bak"), "/a/phone.Bak");
@@ -121,4 +182,4 @@ TEST(FileNames, ExtensionIsReplacedInTheLastComponentOnly)
     EXPECT_EQ(folderOf("/b.smg"), "/");
 }
 
-}  // namespace
+} // namespace

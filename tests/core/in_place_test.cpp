@@ -1,10 +1,13 @@
 #include "cg15/cg15_file.h"
+#include "core/in_place_fixture.h"
 #include "fileio/error.h"
 #include "fileio/faults.h"
 #include "patch/fpa.h"
 #include "patch/in_place.h"
 #include "support/temp_dir.h"
 
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sys/stat.h>
@@ -12,67 +15,10 @@
 
 using namespace tw;
 using fixtures::Bytes;
+using namespace inplace;
 
-namespace {
-
-// The request that patches the loaded `file` with `in`, as a command builds it.
-patch::InPlaceRequest requestFor(const InputFile& file, const std::string& path, const patch::PlanInputs& in,
-                                 bool backup)
+namespace
 {
-    auto r = patch::requestFor(file, path, file.identity(), in.offsets, patch::buildPlan(in));
-    r.backupCg15 = backup;
-    return r;
-}
-
-// A loaded CG15 file and the plan inputs of a patch of it.
-struct Fixture {
-    fixtures::TempDir dir;
-    fixtures::Cg15Shape shape;
-    Bytes original;
-    std::string path;
-    std::optional<InputFile> file;
-    patch::PlanInputs in;
-
-    explicit Fixture(const std::string& name = "phone.smg", fixtures::Cg15Shape s = {}) : shape(s)
-    {
-        original = fixtures::cg15(shape);
-        path = dir.write(name, original);
-        file = InputFile::open(path);
-        in.offsets = cg15::readContents(*file).offsets;
-    }
-
-    patch::InPlaceRequest request(bool backup = true) { return requestFor(*file, path, in, backup); }
-};
-
-patch::SlotInput slotWith(const std::string& name, uint8_t bodyByte)
-{
-    patch::SlotInput s;
-    s.body.fill(bodyByte);
-    s.newName = name;
-    return s;
-}
-
-// What a patch must make of `original`, worked out here from the layout
-// rather than from the plan.
-Bytes expectedPatch(Bytes f, const fixtures::Cg15Shape& s, const std::map<int, patch::SlotInput>& slots, bool names,
-                    const Bytes* multiFont, bool blank)
-{
-    for (const auto& [k, slot] : slots) {
-        const size_t record = size_t(s.styleTableOffset) + 264 * size_t(k - 1);
-        std::copy(slot.body.begin(), slot.body.end(), f.begin() + long(record + 8));
-        std::fill_n(f.begin() + long(record + 260), 4, 0);
-        if (names) {
-            const size_t entry = size_t(s.nameTableOffset) + 32 * size_t(k - 1);
-            std::fill_n(f.begin() + long(entry), 21, 0);
-            std::copy_n(slot.newName.begin(), std::min<size_t>(21, slot.newName.size()), f.begin() + long(entry));
-        }
-    }
-    if (multiFont)
-        std::copy(multiFont->begin() + 16, multiFont->begin() + 240, f.begin() + s.nameTableOffset + 224);
-    if (blank)
-        f[size_t(s.blankScreenOffset)] = 0;
-    return f;
-}
 
 TEST(InPlacePatch, AllSlotsAllOptionsWithBackups)
 {
@@ -100,9 +46,9 @@ TEST(InPlacePatch, AllSlotsAllOptionsWithBackups)
         const size_t body = size_t(fx.shape.styleTableOffset) + 264 * size_t(k - 1) + 8;
         EXPECT_TRUE(std::equal(backup.begin() + 52, backup.end(), fx.original.begin() + long(body))) << k;
     }
-    const std::vector<std::string> files{"Jade.sch",     "Midnight.sch", "Moto.sch",  "Silver.sch", "Solar.sch",
-                                         "Tangy.sch",    "phone.Bak",    "phone.smg"};
-    EXPECT_EQ(fixtures::listFolder(fx.dir.path()), files);  // no ".tmp", nothing staged left over
+    const std::vector<std::string> files { "Jade.sch", "Midnight.sch", "Moto.sch", "Silver.sch", "Solar.sch",
+        "Tangy.sch", "phone.Bak", "phone.smg" };
+    EXPECT_EQ(fixtures::listFolder(fx.dir.path()), files); // no ".tmp", nothing staged left over
 }
 
 TEST(InPlacePatch, LoadingThePatchedFileShowsTheNewNames)
@@ -112,8 +58,8 @@ TEST(InPlacePatch, LoadingThePatchedFileShowsTheNewNames)
     fx.in.slots[3] = slotWith("", 2);
     patch::patchInPlace(fx.request(false));
     const auto c = cg15::readContents(InputFile::open(fx.path));
-    EXPECT_EQ(cg15::textOf(c.styleName[1]), "ABCDEFGHIJKLMNOPQRST");  // a load reads 20 of the 21
-    EXPECT_EQ(cg15::textOf(c.styleName[3]), "Jade");                  // an empty name leaves the entry empty
+    EXPECT_EQ(cg15::textOf(c.styleName[1]), "ABCDEFGHIJKLMNOPQRST"); // a load reads 20 of the 21
+    EXPECT_EQ(cg15::textOf(c.styleName[3]), "Jade"); // an empty name leaves the entry empty
     EXPECT_EQ(c.stringId[1], "000F");
     EXPECT_FALSE(fixtures::exists(fx.dir.file("phone.Bak")));
 }
@@ -133,12 +79,12 @@ TEST(InPlacePatch, RestoringFromAStyleBackup)
     again.file = InputFile::open(path);
     const Bytes backup = fixtures::readFile(fx.dir.file("Moto.sch"));
     const spcolour::Style style = spcolour::readStyle(InputFile::open(again.dir.write("Moto.sch", backup)));
-    again.in.slots[0] = patch::SlotInput{style.body(), style.name};
+    again.in.slots[0] = patch::SlotInput { style.body(), style.name };
     patch::patchInPlace(again.request(false));
     const Bytes restored = fixtures::readFile(path);
     const size_t body = size_t(fx.shape.styleTableOffset) + 8;
-    EXPECT_TRUE(std::equal(restored.begin() + long(body), restored.begin() + long(body + 252),
-                           fx.original.begin() + long(body)));
+    EXPECT_TRUE(std::equal(
+        restored.begin() + long(body), restored.begin() + long(body + 252), fx.original.begin() + long(body)));
 }
 
 TEST(InPlacePatch, SameOldNameTwiceLaterBackupWins)
@@ -163,12 +109,13 @@ TEST(InPlacePatch, TightLayoutAndNameWithoutExtension)
     fixtures::Cg15Shape shape;
     shape.nameTableOffset = shape.styleTableOffset + 1584;
     shape.blankScreenOffset = shape.nameTableOffset + 448;
-    shape.size = size_t(shape.blankScreenOffset) + 1;  // the Blank Screen byte is the last byte
+    shape.size = size_t(shape.blankScreenOffset) + 1; // the Blank Screen byte is the last byte
     Fixture fx("phone", shape);
     fx.in.slots[5] = slotWith("Last", 9);
     fx.in.blankScreen = true;
     patch::patchInPlace(fx.request());
-    EXPECT_EQ(fixtures::readFile(fx.path), expectedPatch(fx.original, shape, {{6, slotWith("Last", 9)}}, true, nullptr, true));
+    EXPECT_EQ(fixtures::readFile(fx.path),
+        expectedPatch(fx.original, shape, { { 6, slotWith("Last", 9) } }, true, nullptr, true));
     EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
 }
 
@@ -182,13 +129,14 @@ TEST(InPlacePatch, KeepsModeAndPatchesThroughALink)
     auto r = fx.request(false);
     r.cg15FileName = fx.dir.file("links/phone.smg");
     ASSERT_EQ(patch::patchInPlace(r), patch::Replacement::Replaced);
-    struct stat st{};
+    struct stat st {
+    };
     ASSERT_EQ(::lstat("links/phone.smg", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(::stat(fx.path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(fixtures::readFile(fx.path),
-              expectedPatch(fx.original, fx.shape, {{1, slotWith("X", 1)}}, true, nullptr, false));
+        expectedPatch(fx.original, fx.shape, { { 1, slotWith("X", 1) } }, true, nullptr, false));
 }
 
 TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
@@ -198,7 +146,8 @@ TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
     ASSERT_EQ(::link(fx.path.c_str(), fx.dir.file("other-name.smg").c_str()), 0);
     fx.in.slots[0] = slotWith("X", 1);
     ASSERT_EQ(patch::patchInPlace(fx.request()), patch::Replacement::Replaced);
-    struct stat backup{}, other{};
+    struct stat backup {
+    }, other {};
     ASSERT_EQ(::stat(fx.dir.file("phone.Bak").c_str(), &backup), 0);
     ASSERT_EQ(::stat(fx.dir.file("other-name.smg").c_str(), &other), 0);
     EXPECT_NE(backup.st_ino, other.st_ino);
@@ -210,7 +159,8 @@ TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
     ::chmod(ro.path.c_str(), 0444);
     ro.in.slots[0] = slotWith("X", 1);
     ASSERT_EQ(patch::patchInPlace(ro.request()), patch::Replacement::TempKept);
-    struct stat kept{}, copy{};
+    struct stat kept {
+    }, copy {};
     ::stat(ro.path.c_str(), &kept);
     ::stat(ro.dir.file("phone.Bak").c_str(), &copy);
     EXPECT_NE(kept.st_ino, copy.st_ino);
@@ -225,7 +175,7 @@ TEST(InPlacePatch, ReadOnlyFileIsNeverReplaced)
     EXPECT_EQ(patch::patchInPlace(fx.request(false)), patch::Replacement::TempKept);
     EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
     EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.tmp")),
-              expectedPatch(fx.original, fx.shape, {{1, slotWith("X", 1)}}, true, nullptr, false));
+        expectedPatch(fx.original, fx.shape, { { 1, slotWith("X", 1) } }, true, nullptr, false));
 }
 
 TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
@@ -237,7 +187,7 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         } catch (const Refusal& e) {
             EXPECT_STREQ(e.what(), text);
         }
-        EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string>{"phone.smg"});
+        EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
     };
     {
         Fixture fx;
@@ -245,7 +195,7 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         auto r = fx.request();
         fixtures::Bytes changed = fx.original;
         changed.push_back(0);
-        fx.dir.write("phone.smg", changed);  // written in place by another program
+        fx.dir.write("phone.smg", changed); // written in place by another program
         expectRefusal(fx, r, patch::refusal::fileChanged);
     }
     {
@@ -253,10 +203,10 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         fx.in.slots[0] = slotWith("X", 1);
         auto r = fx.request();
         ::unlink(fx.path.c_str());
-        fx.dir.write("phone.smg", fx.original);  // another file now stands under the name
+        fx.dir.write("phone.smg", fx.original); // another file now stands under the name
         expectRefusal(fx, r, patch::refusal::fileChanged);
     }
-    const std::pair<int32_t, int32_t> broken[] = {{1024 + 1583, 3206}, {2708, 2708 + 447}, {2708, 4096}};
+    const std::pair<int32_t, int32_t> broken[] = { { 1024 + 1583, 3206 }, { 2708, 2708 + 447 }, { 2708, 4096 } };
     for (const auto& [names, blank] : broken) {
         fixtures::Cg15Shape shape;
         shape.nameTableOffset = names;
@@ -274,8 +224,8 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
 TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
 {
     using faults::Op;
-    const std::pair<Op, const char*> ops[] = {
-        {Op::Create, "create"}, {Op::Write, "write"}, {Op::Flush, "flush"}, {Op::Rename, "rename"}};
+    const std::pair<Op, const char*> ops[]
+        = { { Op::Create, "create" }, { Op::Write, "write" }, { Op::Flush, "flush" }, { Op::Rename, "rename" } };
     for (const auto& [op, opName] : ops) {
         Fixture probe;
         probe.in.slots[0] = slotWith("X", 1);
@@ -292,13 +242,13 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
             Fixture fx;
             fx.in.slots[0] = slotWith("X", 1);
             fx.in.slots[3] = slotWith("Y", 2);
-            const Bytes patched = expectedPatch(fx.original, fx.shape, {{1, slotWith("X", 1)}, {4, slotWith("Y", 2)}},
-                                                true, nullptr, false);
+            const Bytes patched = expectedPatch(
+                fx.original, fx.shape, { { 1, slotWith("X", 1) }, { 4, slotWith("Y", 2) } }, true, nullptr, false);
             auto r = fx.request();
             r.styleBackups[0] = cg15::textFieldOf("Moto");
             faults::failNth(op, n);
             std::string error;
-            patch::Replacement outcome{};
+            patch::Replacement outcome {};
             try {
                 outcome = patch::patchInPlace(r);
             } catch (const Error& e) {
@@ -340,6 +290,171 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
     }
 }
 
+// The old file's access control list and extended attributes come across
+// to the patched file: a named user keeps its entry, the group gains nothing.
+TEST(InPlacePatch, AccessListsAndExtendedAttributesAreCarriedOver)
+{
+    Fixture fx;
+    ::chmod(fx.path.c_str(), 0640);
+    if (std::system("setfacl -m u:nobody:rw,m::rw phone.smg 2>/dev/null") != 0
+        || std::system("setfattr -n user.origin -v bench-3 phone.smg 2>/dev/null") != 0)
+        GTEST_SKIP() << "this file system takes no access lists or user attributes here";
+    const auto listing = [] {
+        const std::string out = "acl.txt";
+        (void)std::system(("getfacl -cp phone.smg > " + out + " 2>/dev/null; getfattr -d phone.smg >> " + out
+            + " 2>/dev/null; stat -c %a phone.smg >> " + out)
+                              .c_str());
+        const Bytes b = fixtures::readFile(out);
+        ::unlink(out.c_str());
+        return std::string(b.begin(), b.end());
+    };
+    const std::string before = listing();
+    ASSERT_NE(before.find("user:nobody:rw-"), std::string::npos) << before;
+    ASSERT_NE(before.find("user.origin=\"bench-3\""), std::string::npos) << before;
+
+    fx.in.slots[0] = slotWith("X", 1);
+    ASSERT_EQ(patch::patchInPlace(fx.request(false)), patch::Replacement::Replaced);
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(fixtures::readFile(fx.path),
+        expectedPatch(fx.original, fx.shape, { { 1, slotWith("X", 1) } }, true, nullptr, false));
+}
+
+// A link whose target cannot be resolved (a path longer than the system
+// takes) is refused: replacing the link by a regular file would leave the
+// real file unpatched.
+TEST(InPlacePatch, UnresolvableLinkIsRefused)
+{
+    fixtures::TempDir dir;
+    const std::string part(200, 'd');
+    // Two chains of folders, each reachable by a short link, together deeper
+    // than a path may be.
+    std::string chain;
+    for (int i = 0; i < 12; ++i)
+        chain += (i ? "/" : "") + part;
+    ASSERT_EQ(std::system(("mkdir -p " + chain).c_str()), 0);
+    ASSERT_EQ(::symlink(chain.c_str(), "first"), 0);
+    ASSERT_EQ(::chdir(chain.c_str()), 0);
+    ASSERT_EQ(std::system(("mkdir -p " + chain).c_str()), 0);
+    ASSERT_EQ(::symlink(chain.c_str(), "second"), 0);
+    ASSERT_EQ(::chdir(chain.c_str()), 0);
+    const Bytes original = fixtures::cg15();
+    {
+        std::FILE* f = std::fopen("phone.smg", "wb");
+        std::fwrite(original.data(), 1, original.size(), f);
+        std::fclose(f);
+    }
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    ASSERT_EQ(::symlink("first/second/phone.smg", "phone.smg"), 0);
+
+    const InputFile file = InputFile::open("phone.smg"); // the kernel follows it
+    patch::PlanInputs in;
+    in.offsets = cg15::readContents(file).offsets;
+    in.slots[0] = slotWith("X", 1);
+    try {
+        patch::patchInPlace(requestFor(file, "phone.smg", in, true));
+        ADD_FAILURE() << "patched";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Unable to create file \"phone.smg\"");
+    }
+    struct stat st {
+    };
+    ASSERT_EQ(::lstat("phone.smg", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(fixtures::readFile("phone.smg"), original);
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { part, "first", "phone.smg" }));
+    (void)std::system(("rm -rf " + part).c_str());
+}
+
+// A ".tmp" left by an earlier refused run is removed once the file is
+// replaced; while the patch runs, no staged file shows a name where the file
+// system offers anonymous files.
+TEST(InPlacePatch, StaleTempGoesAndNothingStagedShows)
+{
+    Fixture fx;
+    fx.dir.write("phone.tmp", { 'o', 'l', 'd' });
+    fx.in.slots[0] = slotWith("X", 1);
+    std::vector<std::string> seen;
+    faults::actAt(faults::Op::Replace, 1, [&] { seen = fixtures::listFolder(fx.dir.path()); });
+    ASSERT_EQ(patch::patchInPlace(fx.request(true)), patch::Replacement::Replaced);
+    faults::disarm();
+    EXPECT_EQ(seen, (std::vector<std::string> { "phone.Bak", "phone.smg", "phone.tmp" }));
+    EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { "phone.Bak", "phone.smg" }));
+}
+
+// With a backup folder, the ".Bak" and the style backups go there.
+TEST(InPlacePatch, BackupsGoToTheBackupFolder)
+{
+    Fixture fx;
+    ::mkdir("kept", 0755);
+    fx.in.slots[0] = slotWith("X", 1);
+    auto r = fx.request(true);
+    r.styleBackups[0] = cg15::textFieldOf("Moto");
+    r.backupFolder = fx.dir.file("kept");
+    EXPECT_EQ(patch::sideFilesOf(fx.path, r.backupFolder).backup, fx.dir.file("kept/phone.Bak"));
+    ASSERT_EQ(patch::patchInPlace(r), patch::Replacement::Replaced);
+    EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { "kept", "phone.smg" }));
+    EXPECT_EQ(fixtures::listFolder(fx.dir.file("kept")), (std::vector<std::string> { "Moto.sch", "phone.Bak" }));
+    EXPECT_EQ(fixtures::readFile(fx.dir.file("kept/phone.Bak")), fx.original);
+}
+
+// A table laid over a byte the load reads to accept the file (the marker,
+// the firmware name) is refused by the patch and by the FPA script alike,
+// with the patch's text; so is a layout out of order or past the end.
+TEST(InPlacePatch, LayoutOverTheLoadedHeaderIsRefusedByBothPatches)
+{
+    struct Case {
+        const char* name;
+        fixtures::Cg15Shape shape;
+    };
+    std::vector<Case> cases;
+    {
+        fixtures::Cg15Shape s;
+        s.markerPointer = uint16_t(s.styleTableOffset + 100); // marker inside style 1
+        cases.push_back({ "marker inside the style table", s });
+    }
+    {
+        fixtures::Cg15Shape s;
+        s.firmwareNamePointer = uint16_t(s.nameTableOffset + 224); // name inside the MultiFont area
+        cases.push_back({ "firmware name inside the name table region", s });
+    }
+    {
+        fixtures::Cg15Shape s;
+        s.markerPointer = uint16_t(s.blankScreenOffset - 3); // marker ends on the Blank Screen byte
+        cases.push_back({ "marker on the Blank Screen byte", s });
+    }
+    {
+        fixtures::Cg15Shape s;
+        s.nameTableOffset = s.styleTableOffset + 1583;
+        cases.push_back({ "name table over the style table", s });
+    }
+    {
+        fixtures::Cg15Shape s;
+        s.blankScreenOffset = 4096;
+        cases.push_back({ "Blank Screen byte past the end", s });
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fx("phone.smg", c.shape);
+        ASSERT_TRUE(cg15::checkMarker(*fx.file).present());
+        fx.in.slots[0] = slotWith("X", 1);
+        fx.in.blankScreen = true;
+        const auto request = fx.request(true);
+        const auto refusalOf = [](const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const Refusal& e) {
+                return std::string(e.what());
+            }
+            return std::string("no refusal");
+        };
+        EXPECT_EQ(refusalOf([&] { patch::patchInPlace(request); }), patch::refusal::layoutBroken);
+        EXPECT_EQ(refusalOf([&] { fpa::write(request.layout, cg15::textFieldOf("fw"), request.plan); }),
+            patch::refusal::layoutBroken);
+        EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
+        EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
+    }
+}
+
 // A real full disk: a small memory file system, where the system allows
 // mounting one.
 TEST(InPlacePatch, FullDiskStopsWithAWriteErrorAndKeepsTheFile)
@@ -352,7 +467,7 @@ TEST(InPlacePatch, FullDiskStopsWithAWriteErrorAndKeepsTheFile)
         ~Unmount() { (void)std::system("umount small"); }
     } unmount;
     fixtures::Cg15Shape shape;
-    shape.size = 40 * 1024;  // the file fits once, not twice
+    shape.size = 40 * 1024; // the file fits once, not twice
     const Bytes original = fixtures::cg15(shape);
     const std::string path = dir.write("small/phone.smg", original);
     std::optional<InputFile> file = InputFile::open(path);
@@ -366,16 +481,17 @@ TEST(InPlacePatch, FullDiskStopsWithAWriteErrorAndKeepsTheFile)
         EXPECT_STREQ(e.what(), "Stream write error");
     }
     EXPECT_EQ(fixtures::readFile(path), original);
-    EXPECT_EQ(fixtures::listFolder(dir.file("small")), std::vector<std::string>{"phone.smg"});
+    EXPECT_EQ(fixtures::listFolder(dir.file("small")), std::vector<std::string> { "phone.smg" });
 
     // The script of an FPA patch on the same full disk: whole or absent.
     std::vector<uint8_t> filler(24 * 1024, 0xAA);
     dir.write("small/filler", filler);
     ASSERT_EQ(::chdir("small"), 0);
     auto fpaPlan = patch::buildPlan(in);
-    EXPECT_THROW(fpa::write(cg15::textFieldOf("fw"), fpaPlan), Error);
+    EXPECT_THROW(
+        fpa::write(cg15::layoutOf(cg15::readContents(*file), file->size()), cg15::textFieldOf("fw"), fpaPlan), Error);
     EXPECT_FALSE(fixtures::exists("ColourStyle.fpa"));
     ASSERT_EQ(::chdir(".."), 0);
 }
 
-}  // namespace
+} // namespace

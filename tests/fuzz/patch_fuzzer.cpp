@@ -18,7 +18,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 using namespace tw;
 
@@ -37,8 +38,8 @@ bool isPatchLine(const std::string& line)
     if (colon == std::string::npos || colon < 2 || (line.size() - colon - 1) % 2 != 0 || line.size() == colon + 1)
         return false;
     const auto hexDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
-    return std::all_of(line.begin(), line.begin() + long(colon), hexDigit) &&
-           std::all_of(line.begin() + long(colon) + 1, line.end(), hexDigit);
+    return std::all_of(line.begin(), line.begin() + long(colon), hexDigit)
+        && std::all_of(line.begin() + long(colon) + 1, line.end(), hexDigit);
 }
 
 void checkScript(const std::string& script, bool blankScreen)
@@ -66,7 +67,7 @@ void checkScript(const std::string& script, bool blankScreen)
     check(blankScreen ? lines.back().size() > 3 && lines.back().ends_with(":00") : lines.back().empty());
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = fuzz::writeScratch("fw.smg", original.data(), original.size());
     fuzz::writeScratch("s.sch", data + optionsLength, spcolour::fileLength);
     fuzz::writeScratch("mf.data", data + optionsLength + spcolour::fileLength, multiFontFileLength);
-    const std::vector<std::string> inputs{"fw.smg", "mf.data", "s.sch"};
+    const std::vector<std::string> inputs { "fw.smg", "mf.data", "s.sch" };
 
     std::optional<InputFile> file;
     cg15::Contents contents;
@@ -91,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         contents = cg15::readContents(*file);
     } catch (const Error&) {
-        check(fuzz::scratchNames() == inputs);  // a refused load writes nothing
+        check(fuzz::scratchNames() == inputs); // a refused load writes nothing
         return 0;
     }
     const spcolour::Style style = spcolour::readStyle(InputFile::open("s.sch"));
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     in.offsets = contents.offsets;
     for (int k = 0; k < cg15::slotCount; ++k) {
         if (slots & (1 << k))
-            in.slots[size_t(k)] = patch::SlotInput{style.body(), style.name};
+            in.slots[size_t(k)] = patch::SlotInput { style.body(), style.name };
     }
     in.storeNames = storeNames;
     if (multiFont)
@@ -111,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<patch::Edit> plan = patch::buildPlan(in);
     checkScript(fpa::script(contents.firmwareName, plan), blankScreen);
 
-    auto request = patch::requestFor(*file, path, file->identity(), contents.offsets, plan);
+    auto request = patch::requestFor(*file, path, file->identity(), cg15::layoutOf(contents, file->size()), plan);
     request.backupCg15 = backup;
     for (int k = 0; k < cg15::slotCount; ++k) {
         if ((slots & styleBackups) & (1 << k))
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(!name.ends_with(".part") && name != "fw.tmp");
         return 0;
     }
-    check(cg15::layoutIsOrdered(contents.offsets, int64_t(original.size())));
+    check(cg15::layoutIsSafe(cg15::layoutOf(contents, int64_t(original.size()))));
     fuzz::Bytes expected = original;
     for (const patch::Edit& e : plan)
         std::copy(e.bytes.begin(), e.bytes.end(), expected.begin() + e.offset);

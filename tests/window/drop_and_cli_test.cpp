@@ -110,3 +110,45 @@ TEST(CliAndWindow, ProduceIdenticalFiles)
 }
 
 }  // namespace
+
+namespace
+{
+
+// With --backup-dir the command line writes the same backups as the window,
+// byte for byte, only in that folder.
+TEST(CliAndWindow, BackupFolderHoldsTheWindowsBackups)
+{
+    const auto inputs = [](const fixtures::TempDir& dir) {
+        fixtures::Cg15Shape shape;
+        shape.names[1] = "Caf\xE9";
+        dir.write("fw.smg", fixtures::cg15(shape));
+        dir.write("a.sch", fixtures::spColour("Alpha", 0x21));
+    };
+    std::vector<std::pair<std::string, Bytes>> byWindow, byCli;
+    {
+        fixtures::TempDir dir;
+        inputs(dir);
+        Harness h;
+        h.choose(dir.file("fw.smg"), "Button1");
+        h.choose(dir.file("a.sch"), "Button3");
+        h.click("Button8");
+        for (const char* name : { "fw.smg", "fw.Bak", "Caf\xE9.sch" })
+            byWindow.emplace_back(name, fixtures::readFile(dir.file(name)));
+    }
+    {
+        fixtures::TempDir dir;
+        inputs(dir);
+        ::mkdir("kept", 0755);
+        const auto r
+            = fixtures::runCommand(TINTWRIGHT_CLI, { "patch", "fw.smg", "--slot", "2=a.sch", "--backup-dir", "kept" });
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "a.sch", "fw.smg", "kept" }));
+        byCli.emplace_back("fw.smg", fixtures::readFile("fw.smg"));
+        byCli.emplace_back("fw.Bak", fixtures::readFile("kept/fw.Bak"));
+        byCli.emplace_back("Caf\xE9.sch", fixtures::readFile("kept/Caf\xE9.sch"));
+    }
+    EXPECT_EQ(byWindow, byCli);
+}
+
+} // namespace
+

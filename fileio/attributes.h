@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tw
+{
+
+// Gives the file `to` what `from` carries besides its bytes: owner and group
+// (where the process may set them), permission bits, extended attributes
+// and the access control lists kept among them. An attribute the process
+// may not set is left out; the permission bits are required and a failure
+// to set them throws "Stream write error".
+void copyAttributes(int from, int to);
+
+} // namespace tw

@@ -1,0 +1,80 @@
+#include "fileio/input_file.h"
+
+#include "fileio/error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace tw
+{
+
+InputFile InputFile::open(const std::string& path)
+{
+    // O_NONBLOCK: a FIFO chosen by mistake must not hang the open; it is no
+    // regular file and is refused just below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {
+    };
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        throw Error(text::unableToOpen(path));
+    }
+    return InputFile(fd, path);
+}
+
+InputFile::InputFile(InputFile&& other) noexcept
+    : fd_(other.fd_)
+    , path_(std::move(other.path_))
+{
+    other.fd_ = -1;
+}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+InputFile::~InputFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void InputFile::readAt(int64_t offset, std::span<uint8_t> buffer) const
+{
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t got = ::pread(fd_, buffer.data() + done, buffer.size() - done, offset + int64_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            throw Error(text::streamReadError);
+        done += size_t(got);
+    }
+}
+
+int64_t InputFile::size() const
+{
+    return identity().size;
+}
+
+FileIdentity InputFile::identity() const
+{
+    struct stat st {
+    };
+    if (::fstat(fd_, &st) != 0)
+        throw Error(text::streamReadError);
+    return identityOf(st);
+}
+
+} // namespace tw

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "fileio/identity.h"
+
+#include <string>
+
+namespace tw
+{
+
+// Whether a new file may take the name `path`, replacing what stands there.
+//
+// Throws Error("Unable to create file \"path\"") when it may not:
+// - the name stands for `keep` (the file being patched) itself, through that
+//   name, a link or another hard link: replacing it would lose those bytes;
+// - a file stands there that is write-protected (no write permission), or
+//   something that is no file (a folder): it stays as it is.
+// A free name, a writable file or a symbolic link (replaced, never followed)
+// passes. Checked before anything is written and again at the replacement.
+void checkOutputName(const std::string& path, const FileIdentity* keep = nullptr);
+
+} // namespace tw

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Names of files and folders; nothing here opens a file.
+namespace tw
+{
+
+// Removes a file; false when it could not be removed.
+bool deleteFile(const std::string& path);
+// True only for an existing regular file (a folder of that name does not count).
+bool isRegularFile(const std::string& path);
+// Whether the process may write this file (the permission, not the folder).
+bool isWritable(const std::string& path);
+std::string currentDirectory();
+void setCurrentDirectory(const std::string& path);
+// The folder part of a path ("." when there is none).
+std::string folderOf(const std::string& path);
+// The last component of a path.
+std::string lastComponentOf(const std::string& path);
+// `folder`/`name`, or `name` alone when the folder is "." or empty.
+std::string inFolder(const std::string& folder, const std::string& name);
+// The path with every symbolic link resolved; empty when that cannot be
+// done (a link into nowhere, a loop, a path longer than the system takes).
+std::optional<std::string> resolvedPath(const std::string& path);
+// Replaces the extension of the last component (from its last "."), or
+// appends one when it has none.
+std::string withExtension(const std::string& path, const std::string& extension);
+
+} // namespace tw

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "fileio/identity.h"
+#include "fileio/input_file.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tw
+{
+
+// A new file that appears under its final name only when it is complete.
+//
+// What it guarantees:
+// - until it is placed it has no name at all where the file system offers
+//   anonymous files (O_TMPFILE), so an interrupted run leaves nothing
+//   behind; elsewhere it has a short staging name (staging_names.h);
+// - it is synced before it takes its name, and the folder after;
+// - it takes its name in one step: it never follows a link planted there,
+//   and never replaces a write-protected file (output_name.h);
+// - dropped before it is placed, it is gone.
+class StagedFile
+{
+public:
+    // A new file in the folder of `finalPath`. Throws
+    // Error("Unable to create file \"finalPath\"").
+    static StagedFile create(const std::string& finalPath);
+
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&&) = delete;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    ~StagedFile();
+
+    // Appends bytes; throws "Stream write error".
+    void write(std::span<const uint8_t> bytes);
+    // Appends `length` bytes of `source` from `offset`, inside the kernel
+    // where it can; throws "Stream read error" if the source ends early and
+    // "Stream write error" if the write falls short.
+    void copyFrom(const InputFile& source, int64_t offset, int64_t length);
+    // Makes an empty staged file hold the whole of `source`: a clone that
+    // shares its blocks where the file system can (still bytes of its own:
+    // a later write to either file leaves the other as it was), else an
+    // in-kernel copy.
+    void copyWholeOf(const InputFile& source);
+    int64_t written() const { return written_; }
+    // Gives the staged file the owner, group, permission bits, extended
+    // attributes and access lists of `model` (attributes.h).
+    void takeAttributesOf(const InputFile& model);
+
+    // Syncs the staged file; throws "Stream write error". After it, the
+    // file is complete on disk.
+    void finish();
+    // finish() and put the file under its final name, replacing what stands
+    // there; throws Error("Unable to create file \"finalPath\"") when the
+    // name is write-protected or the file system refuses.
+    void commit();
+    // finish() and put the file under `target`; false, with the file still
+    // staged, when the name is refused.
+    bool moveTo(const std::string& target);
+
+    enum class Swap {
+        Done, // the file stands under `target`; what stood there is gone
+        Mismatch, // something else stood there: swapped back; the staged file is gone
+        Refused, // the file system refused; the file is still staged
+    };
+    // finish(), then exchange the file with the file at `target` in one step
+    // and look at what came out: only the file `expected` (same file, size
+    // and modification time) is let go; anything else, for instance a file
+    // renamed onto `target` a moment before, is put back. Where the file
+    // system cannot exchange, `target` is checked and then replaced; a file
+    // renamed onto it in between would be lost (that gap is said in README).
+    Swap replace(const std::string& target, const FileIdentity& expected);
+
+private:
+    StagedFile(int fd, std::string stagedPath, std::string finalPath);
+    bool giveName(const std::string& path) const;
+    bool takeStagingName();
+    void dropStagingName() noexcept;
+    bool placeAt(const std::string& target);
+    void discard() noexcept;
+
+    int fd_ = -1;
+    std::string stagedPath_; // empty while the file has no name
+    std::string finalPath_;
+    int64_t written_ = 0;
+    bool placed_ = false;
+    bool finished_ = false;
+};
+
+} // namespace tw

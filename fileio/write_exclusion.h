@@ -1,0 +1,52 @@
+#pragma once
+
+#include "fileio/input_file.h"
+
+#include <optional>
+
+namespace tw
+{
+
+// Holds a loaded file against writers while it is being replaced.
+//
+// What it guarantees, while it lives:
+// - no cooperating program holds a lock on the file: the shared lock of the
+//   load becomes an exclusive one (another window or command line that has
+//   the file loaded holds a shared lock, so the hold is refused);
+// - where Linux grants a read lease (the process owns the file, or may take
+//   leases, on a file system that has them): nobody had the file open for
+//   writing when the hold began, and a program that opens it for writing or
+//   truncates it afterwards is made to wait, and is noticed by undisturbed().
+// What it cannot do: stop a program that opens the file for writing where no
+//   lease is granted. The identity check (status-change time) catches such a
+//   write once it has happened; the exchange catches a rename.
+class WriteExclusion
+{
+public:
+    // Empty when another program holds a lock on the file or has it open
+    // for writing; the file then keeps its shared lock.
+    static std::optional<WriteExclusion> take(const InputFile& file);
+
+    WriteExclusion(WriteExclusion&& other) noexcept;
+    WriteExclusion& operator=(WriteExclusion&&) = delete;
+    WriteExclusion(const WriteExclusion&) = delete;
+    WriteExclusion& operator=(const WriteExclusion&) = delete;
+    // Gives up the lease and returns to the shared lock.
+    ~WriteExclusion();
+
+    // False once a program has asked to write the file since the hold
+    // began (only seen where a lease was granted).
+    bool undisturbed() const;
+    bool leased() const { return leased_; }
+
+private:
+    WriteExclusion(int fd, bool leased)
+        : fd_(fd)
+        , leased_(leased)
+    {
+    }
+    int fd_ = -1;
+    bool leased_ = false;
+};
+
+} // namespace tw
