@@ -25,13 +25,13 @@ options() {  # options [COMMAND]
     if [ -n "${1:-}" ]; then "$cli" "$1" --help; else "$cli" --help; fi | awk '
         /^[^ ].*:$/ { section = $0; next }
         section == "Options:" && /^ +-/ {
-            spec = $0
-            sub(/^ +/, "", spec)
-            sub(/  .*/, "", spec)
-            names = spec
+            item = $0
+            sub(/^ +/, "", item)
+            sub(/  .*/, "", item)
+            names = item
             sub(/ .*/, "", names)
             meta = ""
-            if (index(spec, " ")) { meta = spec; sub(/^[^ ]* /, "", meta) }
+            if (index(item, " ")) { meta = item; sub(/^[^ ]* /, "", meta) }
             kind = meta == "" ? "flag" : (meta ~ /DIR/ ? "dir" : "value")
             n = split(names, name, ",")
             for (i = 1; i <= n; i++) print name[i], kind
