@@ -25,13 +25,13 @@ options() {  # options [COMMAND]
     if [ -n "${1:-}" ]; then "$cli" "$1" --help; else "$cli" --help; fi | awk '
         /^[^ ].*:$/ { section = $0; next }
         section == "Options:" && /^ +-/ {
-            spec = $0
-            sub(/^ +/, "", spec)
-            sub(/  .*/, "", spec)
-            names = spec
+            item = $0
+            sub(/^ +/, "", item)
+            sub(/  .*/, "", item)
+            names = item
             sub(/ .*/, "", names)
             meta = ""
-            if (index(spec, " ")) { meta = spec; sub(/^[^ ]* /, "", meta) }
+            if (index(item, " ")) { meta = item; sub(/^[^ ]* /, "", meta) }
             kind = meta == "" ? "flag" : (meta ~ /DIR/ ? "dir" : "value")
             n = split(names, name, ",")
             for (i = 1; i <= n; i++) print name[i], kind
@@ -39,8 +39,8 @@ options() {  # options [COMMAND]
 }
 
 # The top-level help, then one subsection per command: its usage as the
-# heading, its summary, its arguments and options (all but --help, which the
-# top level shows) and its notes. The top level's list of commands gives way
+# heading, its summary, its arguments and options (all but the help options,
+# which the top level shows) and its notes. The top level's list of commands gives way
 # to those subsections, its exit status becomes a section of its own (the
 # commands repeat it) and its examples are marked as command lines.
 # "*Name*" makes help2man start a section.
@@ -59,7 +59,7 @@ man_text() {
             /^Usage: / { sub(/^Usage: /, ""); print $0 ":"; print "  " summary; print ""; next }
             /^[^ ].*:$/ { section = $0; next }
             section == "Exit status:" { if ($0 == "") section = ""; next }
-            /^  -h,--help / { next }
+            /^  (-h,--help|--help-all) / { next }
             { print }'
         echo
     done
