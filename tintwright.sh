@@ -4,13 +4,15 @@
 #   ./tintwright.sh test   install what is missing, build, run every test:
 #                          a release build, one under ASan and UBSan, the
 #                          fuzzers for FUZZ_SECONDS each (60 in CI, else 10),
-#                          then the benchmarks, which only print figures
+#                          patches interrupted by signals (checked), then
+#                          the benchmarks, which only print figures
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libcli11-dev
           nlohmann-json3-dev zlib1g-dev
           fonts-dejavu-core desktop-file-utils appstream clang libclang-rt-14-dev)
+packages+=(acl attr xfsprogs)  # ACL and xattr tests (setfacl, setfattr); the bench's reflink file system
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 
 install_missing() {
@@ -70,6 +72,8 @@ test)
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build/sanitize --output-on-failure -j"$(nproc)"
     fuzz
+    echo "== interrupted patches: no torn or stray file"
+    build/release/tests/interrupted_patch build/release/cli/tintwright-cli 120
     echo "== benchmarks (figures only)"
     build/release/bench/bench_patch 5
     build/release/bench/bench_startup

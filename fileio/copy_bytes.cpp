@@ -71,6 +71,22 @@ void writeAll(int to, const uint8_t* data, size_t length)
     }
 }
 
+void writeAllAt(int to, int64_t offset, const uint8_t* data, size_t length)
+{
+    while (length > 0) {
+        if (faults::shouldFail(faults::Op::Write))
+            throw Error(text::streamWriteError);
+        const ssize_t done = ::pwrite(to, data, std::min(length, block), offset);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            throw Error(text::streamWriteError);
+        data += done;
+        offset += done;
+        length -= size_t(done);
+    }
+}
+
 bool cloneWholeFile([[maybe_unused]] int from, [[maybe_unused]] int to)
 {
 #if TW_KERNEL_COPY

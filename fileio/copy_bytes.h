@@ -15,6 +15,10 @@ namespace tw
 // "Stream write error" when a write falls short.
 void writeAll(int to, const uint8_t* data, size_t length);
 
+// Writes all `length` bytes at `offset`, leaving the position alone;
+// throws "Stream write error" when a write falls short.
+void writeAllAt(int to, int64_t offset, const uint8_t* data, size_t length);
+
 // Makes the empty file `to` share every block of `from`, so that it holds
 // the same bytes at no cost; false, with nothing written, where the file
 // system cannot clone.

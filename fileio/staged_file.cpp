@@ -132,6 +132,11 @@ void StagedFile::write(std::span<const uint8_t> bytes)
     written_ += int64_t(bytes.size());
 }
 
+void StagedFile::writeAt(int64_t offset, std::span<const uint8_t> bytes)
+{
+    writeAllAt(fd_, offset, bytes.data(), bytes.size());
+}
+
 void StagedFile::copyFrom(const InputFile& source, int64_t offset, int64_t length)
 {
     copyBytes(source.descriptor(), offset, fd_, length);
@@ -229,24 +234,29 @@ void StagedFile::commit()
         throw Error(text::unableToCreate(finalPath_));
 }
 
-StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdentity& expected)
+StagedFile::Swap StagedFile::replace(
+    const std::string& target, const FileIdentity& expected, const std::function<bool()>& stillExpected)
 {
     finish();
     if (faults::shouldFail(faults::Op::Rename) || !takeStagingName())
         return Swap::Refused;
 #if TW_EXCHANGE
     if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        // The staging name now holds what stood at `target`: an interrupting
+        // signal must leave it rather than remove it.
+        staging::forget(stagedPath_);
         const auto out = entryAt(stagedPath_);
-        if (out && sameBytesAs(*out, expected)) {
+        if (out && sameBytesAs(*out, expected) && (!stillExpected || stillExpected())) {
             dropStagingName(); // the old file's last name goes
             placed_ = true;
             syncFolder(target);
             return Swap::Done;
         }
-        if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+        if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+            staging::remember(stagedPath_); // ours again, and dropped just below
+        } else {
             // Cannot put it back: the other file keeps the staging name
             // rather than be removed with it.
-            staging::forget(stagedPath_);
             stagedPath_.clear();
             placed_ = true;
         }
@@ -259,7 +269,7 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
     // No exchange on this file system: check, then rename. A file renamed
     // onto `target` between the two would be replaced.
     const auto current = entryAt(target);
-    if (!current || !sameBytesAs(*current, expected)) {
+    if (!current || !sameBytesAs(*current, expected) || (stillExpected && !stillExpected())) {
         discard();
         return Swap::Mismatch;
     }

@@ -4,6 +4,7 @@
 #include "fileio/input_file.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
 
     // Appends bytes; throws "Stream write error".
     void write(std::span<const uint8_t> bytes);
+    // Writes bytes over what was written at `offset`; throws
+    // "Stream write error".
+    void writeAt(int64_t offset, std::span<const uint8_t> bytes);
     // Appends `length` bytes of `source` from `offset`, inside the kernel
     // where it can; throws "Stream read error" if the source ends early and
     // "Stream write error" if the write falls short.
@@ -67,11 +71,14 @@ public:
     };
     // finish(), then exchange the file with the file at `target` in one step
     // and look at what came out: only the file `expected` (same file, size
-    // and modification time) is let go; anything else, for instance a file
-    // renamed onto `target` a moment before, is put back. Where the file
-    // system cannot exchange, `target` is checked and then replaced; a file
-    // renamed onto it in between would be lost (that gap is said in README).
-    Swap replace(const std::string& target, const FileIdentity& expected);
+    // and modification time), and only while `stillExpected` holds (the
+    // caller's own check, such as a lease not broken), is let go; anything
+    // else, for instance a file renamed onto `target` a moment before, is
+    // put back. Where the file system cannot exchange, `target` is checked
+    // and then replaced; a file renamed onto it in between would be lost
+    // (that gap is said in README).
+    Swap replace(
+        const std::string& target, const FileIdentity& expected, const std::function<bool()>& stillExpected = {});
 
 private:
     StagedFile(int fd, std::string stagedPath, std::string finalPath);

@@ -37,24 +37,24 @@ void checkOutputNames(const InPlaceRequest& r, const SideFiles& files, const Fil
     }
 }
 
-// The forward pass: the loaded bytes with the plan's edits, and the style
-// backups on the way.
+// The patched file: the whole loaded file (a clone where the file system
+// can, else an in-kernel copy: the cheapest whole copy, since the unchanged
+// bytes are nearly all of it), then the plan's edits written over it in
+// file order, with the style backups on the way. The same bytes as a
+// forward pass of copies and edits, at the cost of one copy.
 void assemble(const InPlaceRequest& r, StagedFile& patched)
 {
     const InputFile& cg15 = *r.cg15;
-    int64_t at = 0;
+    patched.copyWholeOf(cg15);
+    if (patched.written() != r.loadedIdentity.size)
+        throw Error(text::streamWriteError);
     for (const Edit& edit : r.plan) {
-        patched.copyFrom(cg15, at, edit.offset - at);
         if (edit.kind == EditKind::StyleBody) {
             if (const auto& oldName = r.styleBackups[size_t(edit.slot - 1)])
                 writeStyleBackup(cg15, edit, styleBackupPathOf(*oldName, r.backupFolder), *oldName);
         }
-        patched.write(edit.bytes);
-        at = edit.end();
+        patched.writeAt(edit.offset, edit.bytes);
     }
-    patched.copyFrom(cg15, at, r.loadedIdentity.size - at);
-    if (patched.written() != r.loadedIdentity.size)
-        throw Error(text::streamWriteError);
 }
 
 void writeCg15Backup(const InputFile& cg15, const SideFiles& files)
@@ -151,7 +151,9 @@ Replacement patchInPlace(const InPlaceRequest& r)
     // A read-only firmware file is never replaced, even where the folder
     // would allow the rename (or the process is root).
     if (isWritable(files.target)) {
-        switch (patched.replace(files.target, loaded)) {
+        // Checked again once the swap is made: a writer that got in since
+        // the check above finds the old file back in place.
+        switch (patched.replace(files.target, loaded, [&] { return hold->undisturbed(); })) {
         case StagedFile::Swap::Done:
             removeStaleTemp(files);
             return Replacement::Replaced;

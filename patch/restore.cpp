@@ -11,6 +11,7 @@ namespace tw::patch
 void replaceWithCopyOf(const std::string& target, const std::string& source)
 {
     const InputFile from = InputFile::open(source);
+    const FileIdentity sourceOpened = from.identity();
     const InputFile old = InputFile::open(target);
     const FileIdentity opened = old.identity();
     const auto resolved = resolvedPath(target);
@@ -30,9 +31,9 @@ void replaceWithCopyOf(const std::string& target, const std::string& source)
     copy.takeAttributesOf(old);
     copy.finish();
     faults::shouldFail(faults::Op::Replace);
-    if (old.identity() != opened || !hold->undisturbed())
+    if (old.identity() != opened || !hold->undisturbed() || from.identity() != sourceOpened)
         throw Refusal(refusal::fileChanged);
-    switch (copy.replace(*resolved, opened)) {
+    switch (copy.replace(*resolved, opened, [&] { return hold->undisturbed(); })) {
     case StagedFile::Swap::Done:
         return;
     case StagedFile::Swap::Mismatch:

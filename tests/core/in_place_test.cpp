@@ -381,6 +381,17 @@ TEST(InPlacePatch, StaleTempGoesAndNothingStagedShows)
     EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { "phone.Bak", "phone.smg" }));
 }
 
+// A name near the longest a folder takes still leaves room for staging, and
+// its side files are as long as itself.
+TEST(InPlacePatch, LongestNamesArePatched)
+{
+    const std::string name = std::string(251, 'p') + ".smg";
+    Fixture fx(name);
+    fx.in.slots[0] = slotWith("X", 1);
+    ASSERT_EQ(patch::patchInPlace(fx.request(true)), patch::Replacement::Replaced);
+    EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { std::string(251, 'p') + ".Bak", name }));
+}
+
 // With a backup folder, the ".Bak" and the style backups go there.
 TEST(InPlacePatch, BackupsGoToTheBackupFolder)
 {
