@@ -3,8 +3,7 @@
 #include "commands/messages.h"
 
 // The texts the window shows in its message boxes; "\r\n" is a line break.
-namespace messages
-{
+namespace messages {
 // The outcome texts live in the core, shared with the other fronts.
 using tw::commands::messages::fpaCreated;
 using tw::commands::messages::notCg15;
@@ -24,4 +23,4 @@ inline constexpr const char* awaitingSpColour = "Awaiting SpColour File";
 inline constexpr const char* clickToLoad = "Click To Load File";
 inline constexpr const char* namesHeld = "CG15 File Holds Some Colour Style Names - Stored Names Are Loaded";
 inline constexpr const char* namesDefault = "CG15 File Does Not Hold Any Colour Style Names - Default Names Are Loaded";
-} // namespace messages
+}  // namespace messages
