@@ -3,8 +3,7 @@
 #include "commands/messages.h"
 
 // The texts the window shows in its message boxes; "\r\n" is a line break.
-namespace messages
-{
+namespace messages {
 // The outcome texts live in the core, shared with the other fronts.
 using tw::commands::messages::fpaCreated;
 using tw::commands::messages::notCg15;
