@@ -72,7 +72,11 @@ struct Parser {
     {
         app.set_version_flag("--version", "tintwright-cli 1.0.0");
         app.set_help_flag("-h,--help", "Print this help and exit");
-        app.footer(std::string("Each command has its own help: tintwright-cli COMMAND --help.\n\n") + exitStatus
+        app.set_help_all_flag("--help-all", "Print the help of every command and exit");
+        app.footer(
+            std::string(
+                "Each command has its own help: tintwright-cli COMMAND --help; --help-all prints them all at once.\n\n")
+            + exitStatus
             + "\n\nExamples:\n"
               "  tintwright-cli info phone.smg sunset.sch\n"
               "  tintwright-cli plan phone.smg --slot 1=sunset.sch\n"
@@ -225,7 +229,8 @@ Invocation parse(int argc, const char* const argv[])
     for (int i = 1; i < argc && !commandGiven; ++i) {
         const std::string word = argv[i];
         if (word != "--" && word.size() > 1 && word[0] == '-') {
-            helpOrVersion = helpOrVersion || word == "-h" || word == "--help" || word == "--version";
+            helpOrVersion
+                = helpOrVersion || word == "-h" || word == "--help" || word == "--help-all" || word == "--version";
             continue;
         }
         const std::string command = word == "--" ? (i + 1 < argc ? argv[i + 1] : "") : word;

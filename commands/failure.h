@@ -3,6 +3,7 @@
 #include "commands/names.h"
 #include "fileio/error.h"
 
+#include <cerrno>
 #include <string>
 
 namespace tw::commands
@@ -30,21 +31,14 @@ private:
     std::string cause_;
 };
 
-// Runs one step of a command on `path` and turns any error of the core into
-// a Failure that names the file, with the system's reason where there is
-// one. `writing` names what the step writes ("the patched file"), for a
-// failed write.
-template <typename Step> auto onFile(const std::string& path, const char* writing, Step step);
-
 // The Failure for an error of the core raised while a step worked on `path`;
-// `errorNumber` is errno as the failed call left it (0: none).
+// `errorNumber` is errno as the failed call left it (0: none). `writing`
+// names what the step writes ("the patched file"), for a failed write.
 Failure failureOf(const Error& error, int errorNumber, const std::string& path, const char* writing);
 
-} // namespace tw::commands
-
-#include <cerrno>
-
-template <typename Step> auto tw::commands::onFile(const std::string& path, const char* writing, Step step)
+// Runs one step of a command on `path` and turns any error of the core into
+// a Failure that names the file, with the system's reason where there is one.
+template <typename Step> auto onFile(const std::string& path, const char* writing, Step step)
 {
     // The file layer throws right after the call that failed and leaves
     // errno as that call set it; clearing it first keeps an older value from
@@ -58,3 +52,5 @@ template <typename Step> auto tw::commands::onFile(const std::string& path, cons
         throw failureOf(e, errno, path, writing);
     }
 }
+
+} // namespace tw::commands

@@ -74,10 +74,16 @@ Name fileName(std::string bytes)
 {
     if (!isUtf8(bytes))
         return latin1Name(std::move(bytes));
-    std::string text = bytes;
-    for (char& c : text) {
-        if (isControl(static_cast<unsigned char>(c)))
-            c = '?';
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = bytes[i];
+        const bool c1 = c == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xA0;
+        if (isControl(c) || c1) {
+            text += '?';
+            i += c1 ? 1 : 0;
+        } else {
+            text += char(c);
+        }
     }
     return { std::move(bytes), std::move(text) };
 }

@@ -14,7 +14,8 @@ struct Name {
 };
 
 // A text of the firmware (style name, firmware name): each byte is its
-// Latin-1 character, as the window shows it; control bytes become "?".
+// Latin-1 character, as the window shows it; control bytes (C0 and C1)
+// become "?".
 Name latin1Name(std::string bytes);
 
 // A file name: shown as it is where it is valid UTF-8 (what the user typed

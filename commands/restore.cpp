@@ -89,9 +89,13 @@ Result restoreCg15(const std::string& cg15, const std::optional<std::string>& ba
     try {
         onFile(cg15, "the restored file", [&] { patch::replaceWithCopyOf(cg15, backupName); });
     } catch (const Failure& f) {
-        if (std::string(f.what()) != patch::refusal::fileChanged)
-            throw;
-        throw Failure(f.what(), fileName(cg15), "it changed while it was being restored; nothing was restored");
+        // The patch's refusals speak of a patch; say what they mean here.
+        const std::string text = f.what();
+        if (text == patch::refusal::fileChanged)
+            throw Failure(text, fileName(cg15), "it changed while it was being restored; nothing was restored");
+        if (text == patch::refusal::fileInUse)
+            throw Failure(text, fileName(cg15), "another program holds it open; nothing was restored");
+        throw;
     }
     Result result { Outcome::Restored, "", {}, {} };
     result.written.push_back({ FileRole::Restored, 0, fileName(cg15) });

@@ -1,8 +1,11 @@
 #include "cli/cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -105,6 +108,24 @@ TEST(CliRestore, RefusalsLeaveTheFileAlone)
         EXPECT_EQ(r.err, "tintwright-cli: " + c.err + "\n") << c.name;
         EXPECT_EQ(fixtures::readFile("fw.smg"), current) << c.name;
     }
+}
+
+// Another program holding the CG15 file with a lock: the restore waits for
+// nobody and changes nothing.
+TEST(CliRestore, RefusedWhileAnotherProgramHoldsTheFile)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    fixtures::Cg15Shape old;
+    old.firmwareName = "old";
+    dir.write("fw.Bak", fixtures::cg15(old));
+    const int held = ::open("fw.smg", O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+    const auto r = cli({ "restore", "fw.smg" });
+    ::close(held);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tintwright-cli: fw.smg: another program holds it open; nothing was restored\n");
+    EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
 }
 
 } // namespace

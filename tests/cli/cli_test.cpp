@@ -330,6 +330,9 @@ TEST(CliHelp, EveryLevelListsItsOptionsAndTheExitStatus)
                 "--backup-dir DIR", "--json", "Files written:" } },
         { { "fpa", "--help" }, { "--slot K=FILE", "--multifont FILE", "--blank-screen", "-o,--output DIR", "--json" } },
         { { "restore", "--help" }, { "FILE.smg", "--backup-dir DIR", "--json" } },
+        { { "--help-all" },
+            { "info", "FILE ...", "--restore", "--no-style-backup K", "-o,--output DIR", "restore",
+                "--backup-dir DIR" } },
     };
     for (const auto& [args, words] : levels) {
         const auto r = cli(args);

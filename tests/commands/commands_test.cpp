@@ -53,6 +53,7 @@ TEST(Names, BytesKeptTextShown)
         { "Caf\xE9", "Caf\xC3\xA9", "Caf\xC3\xA9", "436166E9" }, // Latin-1 file name: shown as Latin-1
         { "Caf\xC3\xA9", "Caf\xC3\x83\xC2\xA9", "Caf\xC3\xA9", "436166C3A9" }, // UTF-8 file name: as it is
         { std::string("a\nb\x1B\x9B", 5), "a?b??", "a?b??", "610A621B9B" }, // control bytes, C1 too
+        { "a\xC2\x9B\xC3\xA9", "a\xC3\x82?\xC3\x83\xC2\xA9", "a?\xC3\xA9", "61C29BC3A9" }, // UTF-8 with a C1 control
         { "", "", "", "" },
     };
     for (const Case& c : cases) {
