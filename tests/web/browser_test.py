@@ -185,6 +185,17 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.text_of("Panel2"), "Caf\u00e9 Cr\u00e8me")
         self.assertEqual(self.text_of("Panel1"), "fw_caf\u00e9_02")
 
+    def test_a_file_too_short_leaves_the_slot_with_its_earlier_file(self):
+        self.open_page()
+        self.load("default.smg", {2: "style2.sch"})
+        self.choose("OpenDialog3", "short.sch")
+        WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+        self.driver.find_element(By.ID, "MessageOk").click()
+        self.idle()
+        self.assertEqual(self.text_of("Button3"), "Forest")
+        self.assertEqual(self.run_command("Button9"), self.texts["fpaCreated"])
+        self.assertSameFiles(self.download_all(), native("fpa", "default.smg", {2: "style2.sch"}))
+
     def test_controls_have_their_captions_as_names_for_screen_readers(self):
         self.open_page()
         name = lambda element_id: self.driver.find_element(By.ID, element_id).accessible_name  # noqa: E731

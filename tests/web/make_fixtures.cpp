@@ -32,6 +32,10 @@ int main(int argc, char* argv[])
     named.names = { "Caf\xE9 Cr\xE8me", "", "Night", "", "\xC6gir", "" };
     put(folder, "named.smg", fixtures::cg15(named));
 
+    fixtures::Cg15Shape twins;
+    twins.names = { "Twin", "", "Twin", "", "", "" };
+    put(folder, "same-names.smg", fixtures::cg15(twins));
+
     fixtures::Cg15Shape notCg15;
     notCg15.marker = "DRM";
     put(folder, "not-cg15.smg", fixtures::cg15(notCg15));

@@ -240,13 +240,13 @@
     const handle = state.cg15.handle;
     let inPlace = false;
     if (handle) {
-      // Asked first, while the click still counts as the user's.
-      if (!state.sideFolder && window.showDirectoryPicker) {
+      // Both asked first, while the click still counts as the user's.
+      inPlace = await mayWrite(handle).catch(() => false);
+      if (inPlace && !state.sideFolder && window.showDirectoryPicker) {
         try {
           state.sideFolder = await window.showDirectoryPicker({ id: 'tintwright-backups', mode: 'readwrite' });
-        } catch (e) { /* cancelled: side files become downloads */ }
+        } catch (e) { /* cancelled or not allowed: the side files become downloads */ }
       }
-      inPlace = await mayWrite(handle);
       if (inPlace && !(await unchangedSinceLoad())) return message(T.fileChanged);
     }
     const reply = await callTimed('patch', requestOf());

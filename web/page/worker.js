@@ -14,6 +14,7 @@ function commandsOf(core) {
   core.FS.mkdir('/slots');
   core.FS.chdir('/w');
   let cg15 = null;  // { folder, name } of the loaded CG15 file
+  const slots = new Map();  // slot number -> the folder of its file
   let multiFont = null;  // the MultiFont data file's bytes, once given
   let serial = 0;
 
@@ -32,9 +33,14 @@ function commandsOf(core) {
   }
 
   // Moves the files a command wrote out of the file system: their bytes go
-  // to the page without a copy, and nothing stays behind.
+  // to the page without a copy, and nothing stays behind. A name written
+  // twice (two slots replacing styles of the same name) is one file, the
+  // later one, as on disk.
   function takeFiles(result) {
-    for (const file of result.files || []) {
+    if (!result.files) return result;
+    const last = new Map(result.files.map((file) => [file.path, file]));
+    result.files = result.files.filter((file) => last.get(file.path) === file);
+    for (const file of result.files) {
       const node = core.FS.lookupPath(file.path).node;
       file.bytes = node.contents.subarray(0, node.usedBytes);
       core.FS.unlink(file.path);
@@ -71,13 +77,24 @@ function commandsOf(core) {
       }
       return result;
     },
+    // A file that cannot be read leaves the slot's earlier file in place; a
+    // file without the signature empties the slot, as in the window.
     loadSlot({ slot, name, bytes }) {
-      const folder = '/slots/' + slot;
-      try { removeTree(folder); } catch (e) { core.FS.mkdir(folder); }
+      const { FS } = core;
+      const folder = '/slots/' + slot + '-' + ++serial;
+      FS.mkdir(folder);
       const path = folder + '/' + safeName(name);
-      core.FS.writeFile(path, new Uint8Array(bytes), { canOwn: true });
+      FS.writeFile(path, new Uint8Array(bytes), { canOwn: true });
       const result = core.loadStyle(path);
-      result.path = path;
+      const kept = result.error !== undefined ? slots.get(slot) : result.message === undefined ? folder : null;
+      for (const dropped of [slots.get(slot), folder]) {
+        if (dropped && dropped !== kept) {
+          removeTree(dropped);
+          FS.rmdir(dropped);
+        }
+      }
+      if (kept) slots.set(slot, kept); else slots.delete(slot);
+      if (kept === folder) result.path = path;
       return result;
     },
     multiFont({ bytes }) {
@@ -97,6 +114,7 @@ function commandsOf(core) {
       }
       cg15 = null;
       removeTree('/slots');
+      slots.clear();
       return true;
     },
   };
