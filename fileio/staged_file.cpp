@@ -196,7 +196,7 @@ bool StagedFile::takeStagingName()
     return false;
 }
 
-bool StagedFile::placeAt(const std::string& target)
+bool StagedFile::placeAt(const std::string& target, FolderSync folderSync)
 {
     if (faults::shouldFail(faults::Op::Rename))
         return false;
@@ -205,7 +205,8 @@ bool StagedFile::placeAt(const std::string& target)
         // name in between.
         if (giveName(target)) {
             placed_ = true;
-            syncFolder(target);
+            if (folderSync == FolderSync::Now)
+                syncFolder(target);
             return true;
         }
         if (errno != EEXIST || !takeStagingName())
@@ -216,7 +217,8 @@ bool StagedFile::placeAt(const std::string& target)
     staging::forget(stagedPath_);
     stagedPath_.clear();
     placed_ = true;
-    syncFolder(target);
+    if (folderSync == FolderSync::Now)
+        syncFolder(target);
     return true;
 }
 
@@ -226,11 +228,11 @@ bool StagedFile::moveTo(const std::string& target)
     return placeAt(target);
 }
 
-void StagedFile::commit()
+void StagedFile::commit(FolderSync folderSync)
 {
     finish();
     checkOutputName(finalPath_);
-    if (!placeAt(finalPath_))
+    if (!placeAt(finalPath_, folderSync))
         throw Error(text::unableToCreate(finalPath_));
 }
 

@@ -58,8 +58,12 @@ public:
     void finish();
     // finish() and put the file under its final name, replacing what stands
     // there; throws Error("Unable to create file \"finalPath\"") when the
-    // name is write-protected or the file system refuses.
-    void commit();
+    // name is write-protected or the file system refuses. The folder is
+    // synced at once, unless `folderSync` is Later: then a sync of the same
+    // folder that the caller makes afterwards (a replacement) makes the
+    // name last; the bytes are synced either way.
+    enum class FolderSync { Now, Later };
+    void commit(FolderSync folderSync = FolderSync::Now);
     // finish() and put the file under `target`; false, with the file still
     // staged, when the name is refused.
     bool moveTo(const std::string& target);
@@ -85,7 +89,7 @@ private:
     bool giveName(const std::string& path) const;
     bool takeStagingName();
     void dropStagingName() noexcept;
-    bool placeAt(const std::string& target);
+    bool placeAt(const std::string& target, FolderSync folderSync = FolderSync::Now);
     void discard() noexcept;
 
     int fd_ = -1;

@@ -65,7 +65,10 @@ template <typename Check> void writeCg15Backup(const InputFile& cg15, const Side
     backup.finish();
     if (!stillLoaded())
         throw Refusal(refusal::fileChanged);
-    backup.commit();
+    // Beside the CG15 file, the replacement's sync of the folder makes the
+    // name last too: one sync fewer.
+    const bool besideIt = folderOf(files.backup) == folderOf(files.target);
+    backup.commit(besideIt ? StagedFile::FolderSync::Later : StagedFile::FolderSync::Now);
 }
 
 // A ".tmp" of an earlier refused run must not stay beside the patched file,
