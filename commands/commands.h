@@ -9,6 +9,7 @@
 //   planPatch              the edits a patch would make, with the bytes found there now
 //   patchCg15              the in-place patch: the files written, the outcome, its message
 //   createFpa              the FPA script: the file written, the outcome, its message
+//   planRestore, restoreCg15 (commands/restore.h): undoing a patch from its ".Bak"
 //
 // A refusal the window answers with a message box is an Outcome with its
 // text (messageOf). Any other failure throws Failure (commands/failure.h):
