@@ -2,6 +2,8 @@
 
 #include "commands/messages.h"
 
+#include <string>
+
 // The texts the window shows in its message boxes; "\r\n" is a line break.
 namespace messages {
 // The outcome texts live in the core, shared with the other fronts.
@@ -33,4 +35,12 @@ inline constexpr const char* slotResetHint = "%1: empty this slot";
 inline constexpr const char* slotBackupHint = "%1: save the replaced style as a SpColour file when patching";
 inline constexpr const char* slotStringIdHint = "%1: the style's string ID in Dnp.prf";
 inline constexpr const char* cg15ResetHint = "CG15 file: close it and clear its names from the window";
+
+// The About box: its three fixed lines, then the two version captions as the
+// labels show them when it opens (before the first activation they are blank).
+inline std::string aboutText(const std::string& internalCaption, const std::string& externalCaption)
+{
+    return std::string(aboutTitleLine) + aboutMakerLine + aboutPurposeLine + internalCaption + "\r\n"
+        + externalCaption;
+}
 }  // namespace messages

@@ -179,9 +179,9 @@ void TForm1::FormActivate()
 void TForm1::MenuItem4Click()
 {
     guard([this] {
-        const QByteArray text = QByteArray(messages::aboutTitleLine) + messages::aboutMakerLine
-            + messages::aboutPurposeLine + Label9->text().toLatin1() + "\r\n" + Label10->text().toLatin1();
-        dialogs_->message(this, text, MessageKind::Result);
+        const std::string text = messages::aboutText(Label9->text().toLatin1().toStdString(),
+                                                     Label10->text().toLatin1().toStdString());
+        dialogs_->message(this, QByteArray::fromStdString(text), MessageKind::Result);
     });
 }
 

@@ -53,12 +53,38 @@ std::array<uint8_t, fileLength> styleBackup(const cg15::Text21& oldName, std::sp
     return out;
 }
 
+namespace {
+
+// The page's in-memory file system (WebAssembly) reads every file name as
+// UTF-8 and turns each byte above 0x7F into the same replacement character,
+// so two style names could meet in one file there. On that platform a name
+// is written as its Latin-1 text; elsewhere the bytes are the name.
+std::string platformFileName(std::string bytes)
+{
+#ifdef __EMSCRIPTEN__
+    std::string text;
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            text += char(c);
+        } else {
+            text += char(0xC0 | (c >> 6));
+            text += char(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+#else
+    return bytes;
+#endif
+}
+
+}  // namespace
+
 std::string styleBackupFileName(const cg15::Text21& oldName)
 {
     const std::string name = cg15::textOf(oldName) + ".sch";
     if (name.find('/') != std::string::npos)
         throw Error(text::unableToCreate(name));
-    return name;
+    return platformFileName(name);
 }
 
 }  // namespace tw::spcolour

@@ -58,9 +58,7 @@ val texts()
         { "fileChanged", text(patch::refusal::fileChanged) },
         { "internalVersion", text(messages::internalVersion) },
         { "externalVersion", text(messages::externalVersion) },
-        { "about",
-            text(std::string(messages::aboutTitleLine) + messages::aboutMakerLine + messages::internalVersion + "\r\n"
-                + messages::externalVersion) },
+        { "about", text(messages::aboutText(messages::internalVersion, messages::externalVersion)) },
         { "cg15NotLoaded", text(messages::cg15NotLoaded) },
         { "awaitingSpColour", text(messages::awaitingSpColour) },
         { "clickToLoad", text(messages::clickToLoad) },

@@ -21,6 +21,7 @@ const cases = [
   { name: 'Latin-1 names', cg15: 'named.smg', slots: { 1: 'style4.sch', 5: 'style5.sch' } },
   { name: 'longer SpColour file, no names, some backups off', cg15: 'default.smg',
     slots: { 2: 'pattern.sch', 6: 'style6.sch' }, storeNames: false, backup: false, noStyleBackup: [6] },
+  { name: 'Latin-1 names that read alike as UTF-8', cg15: 'accents.smg', slots: { 1: 'style1.sch', 2: 'style2.sch' } },
   { name: 'two styles of the same name replaced', cg15: 'same-names.smg', slots: { 1: 'style1.sch', 3: 'style3.sch' } },
   { name: 'not a CG15 file', cg15: 'not-cg15.smg', slots: { 1: 'style1.sch' } },
   { name: 'broken layout', cg15: 'broken-layout.smg', slots: { 1: 'style1.sch' } },

@@ -32,6 +32,10 @@ int main(int argc, char* argv[])
     named.names = { "Caf\xE9 Cr\xE8me", "", "Night", "", "\xC6gir", "" };
     put(folder, "named.smg", fixtures::cg15(named));
 
+    fixtures::Cg15Shape accents; // names that the page's file system would read as one
+    accents.names = { "\xC6gir", "\xC6'ir", "", "", "", "" };
+    put(folder, "accents.smg", fixtures::cg15(accents));
+
     fixtures::Cg15Shape twins;
     twins.names = { "Twin", "", "Twin", "", "", "" };
     put(folder, "same-names.smg", fixtures::cg15(twins));
