@@ -1,5 +1,6 @@
 #include "fileio/error.h"
 #include "fileio/file.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 #include <fcntl.h>
@@ -14,16 +15,7 @@ namespace
 {
 
 using fixtures::writerCouldLock;
-
-std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
+using fixtures::errorOf;
 
 TEST(InputFile, OpenErrorsCarryTheName)
 {

@@ -2,6 +2,7 @@
 #include "fileio/file.h"
 #include "patch/in_place.h"
 #include "patch/restore.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,19 +11,10 @@
 
 using namespace tw;
 using fixtures::Bytes;
+using fixtures::errorOf;
 
 namespace
 {
-
-std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "";
-}
 
 TEST(Restore, PutsTheBackupsBytesInPlaceAndKeepsTheFilesMode)
 {
