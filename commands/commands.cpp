@@ -279,7 +279,7 @@ Result createFpa(const PatchRequest& r)
     const bool multiFont = r.multiFont.has_value();
     const std::string scriptName = fpa::fileName(multiFont, r.blankScreen);
     const std::string written
-        = onFile(r.scriptFolder == "." ? scriptName : r.scriptFolder + "/" + scriptName, "the script",
+        = onFile(inFolder(r.scriptFolder, scriptName), "the script",
             [&] { return fpa::write(p.cg15.layout(), p.cg15.contents.firmwareName, p.edits, r.scriptFolder); });
     Result result { Outcome::FpaCreated, messages::fpaCreated, std::move(p.edits), {} };
     result.written.push_back({ FileRole::Script, 0, fileName(written) });
