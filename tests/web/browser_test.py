@@ -165,6 +165,17 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
         self.assertEqual(self.text_of("MessageText"), self.texts["notSpColour"])
 
+    def test_a_file_that_is_not_multifont_data_turns_the_option_off(self):
+        self.open_page()
+        self.load(multifont=True)
+        self.assertTrue(self.driver.find_element(By.ID, "CheckBox9").is_selected())
+        self.choose("OpenDialogMultiFont", "style1.sch")
+        WebDriverWait(self.driver, 20).until(lambda d: not d.find_element(By.ID, "CheckBox9").is_enabled())
+        self.assertFalse(self.driver.find_element(By.ID, "CheckBox9").is_selected())
+        self.load("default.smg", {1: "style1.sch"})
+        self.assertEqual(self.run_command("Button8"), self.texts["patched"])
+        self.assertSameFiles(self.download_all(), native("patch", "default.smg", {1: "style1.sch"}))
+
     def drop(self, selector, name):
         data = read_bytes(os.path.join(FIXTURES, name))
         self.driver.execute_script(

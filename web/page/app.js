@@ -355,7 +355,11 @@
   $('MultiFontFile').addEventListener('click', () => $('OpenDialogMultiFont').click());
   pickFile($('OpenDialogMultiFont'), async (file) => {
     const bytes = await file.arrayBuffer();
-    if (await call('multiFont', { bytes }, [bytes])) $('CheckBox9').disabled = false;
+    // The option follows the file last given: one that is not a MultiFont
+    // data file turns it off rather than leaving it to fail the patch.
+    const usable = await call('multiFont', { bytes }, [bytes]);
+    $('CheckBox9').disabled = !usable;
+    if (!usable) $('CheckBox9').checked = false;
   });
   $('Button8').addEventListener('click', command(patchCg15));
   $('Button9').addEventListener('click', command(createFpa));
