@@ -1,12 +1,15 @@
 #include "app/display_text.h"
 
+#include "commands/names.h"
 #include "fileio/error.h"
 
 #include <QFile>
 
 QString shownText(const std::string& bytes)
 {
-    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+    // The same text the command line and the page show: a control byte in
+    // a name would otherwise break a panel's line or draw nothing.
+    return QString::fromStdString(tw::commands::latin1Name(bytes).text);
 }
 
 QString buttonCaption(const std::string& bytes)

@@ -5,8 +5,8 @@
 #include <string>
 
 // How the program's 8-bit bytes become text on screen. Names and texts from
-// inside files are Latin-1, one character per byte; paths are shown as the
-// file system names them.
+// inside files are Latin-1, one character per byte, a control byte shown as
+// "?"; paths are shown as the file system names them.
 
 QString shownText(const std::string& bytes);
 // The same for a button caption, where "&" stays itself rather than

@@ -34,6 +34,22 @@ TEST(PlainText, NamesWithMarkupShowTheirCharacters)
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
 }
 
+TEST(PlainText, ControlBytesInNamesShowAsTheOtherFrontsShowThem)
+{
+    fixtures::TempDir dir;
+    fixtures::Cg15Shape shape;
+    shape.firmwareName = "fw\n02";
+    shape.names[0] = "Two\rLines";
+    shape.names[2] = "\x85" "Caf\xE9\x7F";
+    Harness h;
+    h.choose(dir.write("fw.smg", fixtures::cg15(shape)), "Button1");
+    h.choose(dir.write("s.sch", fixtures::spColour("Tab\tbed")), "Button2");
+    EXPECT_EQ(h.text("Panel1"), "fw?02");
+    EXPECT_EQ(h.text("Panel2"), "Two?Lines");
+    EXPECT_EQ(h.text("Panel6"), QString::fromUtf8("?Caf\xC3\xA9?"));
+    EXPECT_EQ(h.text("Button2"), "Tab?bed");
+}
+
 TEST(PlainText, PathsShowAsTheFileSystemNamesThem)
 {
     struct Case {
