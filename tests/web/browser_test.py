@@ -218,6 +218,15 @@ class PageTest(unittest.TestCase):
         self.assertEqual(name("Panel2"), "Overwrite Colour Style ? " + self.texts["cg15NotLoaded"])
         self.assertEqual(name("Panel13"), "Dnp.prf StringID " + self.texts["cg15NotLoaded"])
 
+    def test_every_caption_fits_its_control_on_a_wide_screen(self):
+        self.open_page()
+        self.load("named.smg", {4: "style4.sch"})
+        overflowing = self.driver.execute_script(
+            "return [...document.querySelectorAll('.window button, .window .check, .window .panel')]"
+            "  .filter((e) => e.offsetParent && e.scrollWidth > e.clientWidth)"
+            "  .map((e) => e.id || e.textContent.trim());")
+        self.assertEqual(overflowing, [])
+
     def test_keyboard_alone_runs_a_command_and_closes_its_message(self):
         self.open_page()
         active = lambda: self.driver.switch_to.active_element.get_attribute("id")  # noqa: E731
