@@ -7,6 +7,8 @@
 #include "commands/commands.h"
 #include "commands/restore.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 namespace
@@ -106,11 +108,9 @@ int run(const Invocation& inv, const Reporter& report)
     return cli::done;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Runs the command line's command; `command` is set to its name once known.
+int commandStatus(int argc, char* argv[], bool asJson, std::string& command)
 {
-    const bool asJson = cli::asksForJson(argc, argv);
     Invocation inv;
     try {
         inv = cli::parse(argc, argv);
@@ -118,9 +118,11 @@ int main(int argc, char* argv[])
         std::cout << i.text << (i.text.empty() || i.text.back() == '\n' ? "" : "\n");
         return cli::done;
     } catch (const cli::UsageError& e) {
+        command = e.command;
         Reporter(e.command, asJson).fail(cli::wrongUsage, e.what());
         return cli::wrongUsage;
     }
+    command = inv.command;
     const Reporter report(inv.command, inv.json);
     try {
         return inv.command == "info" ? info(inv, report) : run(inv, report);
@@ -129,5 +131,22 @@ int main(int argc, char* argv[])
     } catch (const std::exception& e) {
         report.fail(cli::failed, e.what());
     }
+    return cli::failed;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const bool asJson = cli::asksForJson(argc, argv);
+    std::string command;
+    const int status = commandStatus(argc, argv, asJson, command);
+    // What was printed is only delivered once it is flushed: a full disk or
+    // a closed pipe behind standard output makes the command a failure.
+    errno = 0;
+    if (std::cout.flush())
+        return status;
+    const int reason = errno != 0 ? errno : EIO;
+    Reporter(command, asJson).fail(cli::failed, std::string("standard output: cannot write: ") + std::strerror(reason));
     return cli::failed;
 }

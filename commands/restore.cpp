@@ -24,8 +24,9 @@ struct Pair {
 
 Pair openPair(const std::string& cg15, const std::optional<std::string>& backupFolder)
 {
-    const patch::SideFiles files = patch::sideFilesOf(cg15, backupFolder);
+    // Opened first, so that a missing file is named as every command names it.
     InputFile target = onFile(cg15, "", [&] { return InputFile::open(cg15); });
+    const patch::SideFiles files = onFile(cg15, "", [&] { return patch::sideFilesOf(cg15, backupFolder); });
     Cg15File backup = requireCg15(files.backup);
     if (target.identity().sameFileAs(backup.identity))
         throw Failure(text::unableToCreate(cg15), fileName(cg15), "cannot restore",

@@ -74,4 +74,17 @@ void copyAttributes(int from, int to)
 #endif
 }
 
+void limitPermissionsTo(int from, int to)
+{
+    struct stat source {
+    }, copy {};
+    if (::fstat(from, &source) != 0)
+        throw Error(text::streamReadError);
+    if (::fstat(to, &copy) != 0)
+        throw Error(text::streamWriteError);
+    const mode_t limited = copy.st_mode & 0777 & ((source.st_mode & 0777) | S_IWUSR);
+    if (limited != (copy.st_mode & 07777) && ::fchmod(to, limited) != 0)
+        throw Error(text::streamWriteError);
+}
+
 } // namespace tw

@@ -10,4 +10,10 @@ namespace tw
 // to set them throws "Stream write error".
 void copyAttributes(int from, int to);
 
+// Narrows the permission bits of `to`, a copy of `from`'s bytes, to those of
+// `from`: nobody `from` keeps out may read the copy. The owner keeps write
+// permission, so the copy can be replaced later. A failure to set them
+// throws "Stream write error".
+void limitPermissionsTo(int from, int to);
+
 } // namespace tw

@@ -3,10 +3,23 @@
 #include "fileio/error.h"
 #include "fileio/paths.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace tw
 {
+namespace
+{
+
+// The refusal carries its own reason in errno, as a failed system call
+// would, so the one left by an earlier call is never shown as the cause.
+[[noreturn]] void refuse(const std::string& path, int reason)
+{
+    errno = reason;
+    throw Error(text::unableToCreate(path));
+}
+
+} // namespace
 
 void checkOutputName(const std::string& path, const FileIdentity* keep)
 {
@@ -16,14 +29,18 @@ void checkOutputName(const std::string& path, const FileIdentity* keep)
         return; // free
     const auto isKept = [keep](const FileIdentity& id) { return keep != nullptr && keep->sameFileAs(id); };
     if (isKept(identityOf(entry)))
-        throw Error(text::unableToCreate(path));
+        refuse(path, EEXIST);
     if (S_ISLNK(entry.st_mode)) {
         if (const auto target = identityAt(path); target && isKept(*target))
-            throw Error(text::unableToCreate(path));
+            refuse(path, EEXIST);
         return;
     }
-    if (!S_ISREG(entry.st_mode) || !isWritable(path))
-        throw Error(text::unableToCreate(path));
+    if (S_ISDIR(entry.st_mode))
+        refuse(path, EISDIR);
+    if (!S_ISREG(entry.st_mode))
+        refuse(path, EEXIST);
+    if (!isWritable(path))
+        refuse(path, EACCES);
 }
 
 } // namespace tw

@@ -158,6 +158,11 @@ void StagedFile::takeAttributesOf(const InputFile& model)
     copyAttributes(model.descriptor(), fd_);
 }
 
+void StagedFile::limitPermissionsTo(const InputFile& model)
+{
+    tw::limitPermissionsTo(model.descriptor(), fd_);
+}
+
 void StagedFile::finish()
 {
     if (finished_)

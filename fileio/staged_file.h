@@ -52,6 +52,9 @@ public:
     // Gives the staged file the owner, group, permission bits, extended
     // attributes and access lists of `model` (attributes.h).
     void takeAttributesOf(const InputFile& model);
+    // Narrows the permission bits to those of `model`, whose bytes the
+    // staged file copies (attributes.h).
+    void limitPermissionsTo(const InputFile& model);
 
     // Syncs the staged file; throws "Stream write error". After it, the
     // file is complete on disk.

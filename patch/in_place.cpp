@@ -61,6 +61,7 @@ void assemble(const InPlaceRequest& r, StagedFile& patched)
 template <typename Check> void writeCg15Backup(const InputFile& cg15, const SideFiles& files, Check stillLoaded)
 {
     StagedFile backup = StagedFile::create(files.backup);
+    backup.limitPermissionsTo(cg15); // before a byte is in it
     backup.copyWholeOf(cg15);
     backup.finish();
     if (!stillLoaded())

@@ -3,8 +3,10 @@
 #include "fileio/error.h"
 
 #include <algorithm>
+#include <cerrno>
 
-namespace tw::spcolour {
+namespace tw::spcolour
+{
 
 bool hasSignature(std::span<const uint8_t> header)
 {
@@ -25,14 +27,14 @@ std::string styleNameOf(std::span<const uint8_t> header)
 
 Body bodyOf(const SlotData& slotData)
 {
-    Body b{};
+    Body b {};
     std::copy(slotData.begin() + 1, slotData.end(), b.begin());
     return b;
 }
 
 Style readStyle(const InputFile& file)
 {
-    std::array<uint8_t, fileLength> bytes{};
+    std::array<uint8_t, fileLength> bytes {};
     file.readAt(0, bytes);
     Style style;
     const std::span<const uint8_t> header(bytes.data(), headerLength);
@@ -44,7 +46,7 @@ Style readStyle(const InputFile& file)
 
 std::array<uint8_t, fileLength> styleBackup(const cg15::Text21& oldName, std::span<const uint8_t> oldBody)
 {
-    std::array<uint8_t, fileLength> out{};
+    std::array<uint8_t, fileLength> out {};
     std::copy(head.begin(), head.end(), out.begin());
     for (int cell = 0; cell < nameCells; ++cell)
         out[size_t(nameFieldOffset + 2 * cell)] = oldName[size_t(cell)];
@@ -53,7 +55,8 @@ std::array<uint8_t, fileLength> styleBackup(const cg15::Text21& oldName, std::sp
     return out;
 }
 
-namespace {
+namespace
+{
 
 // The page's in-memory file system (WebAssembly) reads every file name as
 // UTF-8 and turns each byte above 0x7F into the same replacement character,
@@ -77,14 +80,16 @@ std::string platformFileName(std::string bytes)
 #endif
 }
 
-}  // namespace
+} // namespace
 
 std::string styleBackupFileName(const cg15::Text21& oldName)
 {
     const std::string name = cg15::textOf(oldName) + ".sch";
-    if (name.find('/') != std::string::npos)
+    if (name.find('/') != std::string::npos) {
+        errno = EINVAL; // the reason shown, in place of an earlier call's
         throw Error(text::unableToCreate(name));
+    }
     return platformFileName(name);
 }
 
-}  // namespace tw::spcolour
+} // namespace tw::spcolour

@@ -110,6 +110,24 @@ TEST(CliRestore, RefusalsLeaveTheFileAlone)
     }
 }
 
+// Only the ".Bak" is left: the missing file is named with the system's
+// reason, as every other command names it, and nothing is created.
+TEST(CliRestore, AMissingFileIsNamedWithItsReason)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.Bak", fixtures::cg15());
+    for (const std::vector<std::string>& args :
+        { std::vector<std::string> { "restore", "fw.smg" }, { "plan", "--restore", "fw.smg" } }) {
+        const auto r = cli(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_EQ(r.out, "") << args[0];
+        EXPECT_EQ(r.err, "tintwright-cli: fw.smg: cannot open: No such file or directory\n") << args[0];
+        const json e = json::parse(cliJson(args).err);
+        EXPECT_EQ(e["error"]["file"]["text"], "fw.smg") << args[0];
+    }
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "fw.Bak" }));
+}
+
 // Another program holding the CG15 file with a lock: the restore waits for
 // nobody and changes nothing.
 TEST(CliRestore, RefusedWhileAnotherProgramHoldsTheFile)

@@ -315,6 +315,71 @@ TEST(CliErrors, AnUnreadableFileSaysPermissionDenied)
     EXPECT_EQ(r.err, "tintwright-cli: s.sch: cannot open: Permission denied\n");
 }
 
+// A name the program itself refuses to write over is reported with the
+// reason it was refused, never with the reason of an earlier, unrelated call.
+TEST(CliErrors, ARefusedOutputNameSaysWhy)
+{
+    fixtures::TempDir dir;
+    dir.write("a.sch", fixtures::spColour("Alpha"));
+    dir.write("fw.smg", fixtures::cg15());
+    dir.write("self.Bak", fixtures::cg15());
+    dir.write("locked.smg", fixtures::cg15());
+    dir.write("locked.Bak", Bytes(10, 1));
+    ::chmod("locked.Bak", 0444);
+    dir.write("folder.smg", fixtures::cg15());
+    ::mkdir("folder.Bak", 0755);
+    dir.write("ColourStyle.fpa", Bytes(10, 1));
+    ::chmod("ColourStyle.fpa", 0444);
+    fixtures::Cg15Shape slashed;
+    slashed.names[0] = "x/y";
+    dir.write("slashed.smg", fixtures::cg15(slashed));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        { { "patch", "self.Bak", "--slot", "1=a.sch" }, dir.file("self.Bak") + ": cannot create: File exists\n" },
+        { { "patch", "locked.smg", "--slot", "1=a.sch" },
+            dir.file("locked.Bak") + ": cannot create: Permission denied\n" },
+        { { "patch", "folder.smg", "--slot", "1=a.sch" },
+            dir.file("folder.Bak") + ": cannot create: Is a directory\n" },
+        { { "fpa", "fw.smg", "--slot", "1=a.sch" }, "ColourStyle.fpa: cannot create: Permission denied\n" },
+        { { "patch", "slashed.smg", "--slot", "1=a.sch", "--no-backup" },
+            "x/y.sch: cannot create: Invalid argument\n" },
+    };
+    for (const Case& c : cases) {
+        const auto r = cli(c.args);
+        EXPECT_EQ(r.status, 1) << c.args[1];
+        EXPECT_EQ(r.err, "tintwright-cli: " + c.message) << c.args[1];
+        EXPECT_EQ(r.out, "") << c.args[1];
+    }
+    EXPECT_EQ(fixtures::readFile("self.Bak"), fixtures::cg15());
+    EXPECT_EQ(fixtures::readFile("locked.smg"), fixtures::cg15());
+    EXPECT_EQ(fixtures::readFile("slashed.smg"), fixtures::cg15(slashed));
+}
+
+// Output a script never gets (a full disk, a closed pipe) is a failure: the
+// status says so and the reason is on standard error.
+TEST(CliErrors, AnUnwritableStandardOutputIsAFailure)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    dir.write("a.sch", fixtures::spColour("Alpha"));
+    const std::vector<std::vector<std::string>> cases = {
+        { "info", "fw.smg" },
+        { "plan", "fw.smg", "--slot", "1=a.sch", "--json" },
+        { "--help" },
+    };
+    for (const auto& args : cases) {
+        std::vector<std::string> words = { "-c", "exec \"$0\" \"$@\" >/dev/full", TINTWRIGHT_CLI };
+        words.insert(words.end(), args.begin(), args.end());
+        const auto r = fixtures::runCommand("/bin/sh", words);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_NE(
+            r.err.find("tintwright-cli: standard output: cannot write: No space left on device"), std::string::npos)
+            << args[0] << ": " << r.err;
+    }
+}
+
 // The help is the source of the manual page: every command lists its
 // options and the exit status.
 TEST(CliHelp, EveryLevelListsItsOptionsAndTheExitStatus)

@@ -139,6 +139,28 @@ TEST(InPlacePatch, KeepsModeAndPatchesThroughALink)
         expectedPatch(fx.original, fx.shape, { { 1, slotWith("X", 1) } }, true, nullptr, false));
 }
 
+// The ".Bak" holds the same bytes as the file, so whoever the file keeps
+// out may not read it either; its owner may always write (and so replace) it.
+TEST(InPlacePatch, BackupIsNoMoreReadableThanTheFile)
+{
+    const mode_t oldMask = ::umask(022);
+    const struct {
+        mode_t file, backup;
+    } cases[] = { { 0600, 0600 }, { 0640, 0640 }, { 0604, 0604 }, { 0444, 0644 }, { 0664, 0644 } };
+    for (const auto& c : cases) {
+        Fixture fx;
+        ::chmod(fx.path.c_str(), c.file);
+        fx.in.slots[0] = slotWith("X", 1);
+        (void)patch::patchInPlace(fx.request());
+        struct stat backup {
+        };
+        ASSERT_EQ(::stat(fx.dir.file("phone.Bak").c_str(), &backup), 0);
+        EXPECT_EQ(backup.st_mode & 07777, c.backup) << std::oct << c.file;
+        EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
+    }
+    ::umask(oldMask);
+}
+
 TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
 {
     // A file with another name: the backup must not share the old bytes with it.
