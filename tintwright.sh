@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 repo_dir=$PWD
 
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libcli11-dev
-          nlohmann-json3-dev zlib1g-dev
+          nlohmann-json3-dev
           fonts-dejavu-core desktop-file-utils appstream clang libclang-rt-14-dev)
 packages+=(acl attr xfsprogs)  # ACL and xattr tests (setfacl, setfattr); the bench's reflink file system
 packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium)  # the page and its browser tests

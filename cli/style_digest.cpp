@@ -1,8 +1,6 @@
 #include "cli/style_digest.h"
 
-#include "cg15/layout.h"
-
-#include <zlib.h>
+#include "checksum/checksum.h"
 
 namespace cli
 {
@@ -10,7 +8,9 @@ namespace cli
 std::string bodyDigest(const tw::spcolour::Style& style)
 {
     const tw::spcolour::Body body = style.body();
-    return tw::cg15::hex(crc32(0, body.data(), uInt(body.size())), 8);
+    tw::checksum::Crc32 crc;
+    crc.add(body);
+    return crc.hex();
 }
 
 } // namespace cli
