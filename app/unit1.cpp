@@ -403,6 +403,22 @@ patch::PlanInputs planInputs(const ProgramState& s, bool storeNames, bool multiF
     return in;
 }
 
+// The files a patch or script reads besides the CG15 file: none of them may
+// be overwritten by what it writes.
+std::vector<FileIdentity> otherInputsOf(const ProgramState& s, bool multiFont)
+{
+    std::vector<FileIdentity> inputs;
+    for (size_t i = 0; i < size_t(ProgramState::slotCount); ++i) {
+        if (s.slotLoaded[i] && s.slotStream[i])
+            inputs.push_back(s.slotStream[i]->identity());
+    }
+    if (multiFont) {
+        if (const auto identity = identityAt(multifont::fileName))
+            inputs.push_back(*identity);
+    }
+    return inputs;
+}
+
 } // namespace
 
 void TForm1::Button8Click()
@@ -417,6 +433,7 @@ void TForm1::Button8Click()
             patch::buildPlan(
                 planInputs(state_, CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked())));
         request.backupCg15 = CheckBox1->isChecked();
+        request.otherInputs = otherInputsOf(state_, CheckBox9->isChecked());
         for (int k = 1; k <= ProgramState::slotCount; ++k) {
             const size_t i = size_t(k - 1);
             if (state_.slotLoaded[i] && slot(k).backup->isChecked())
@@ -442,7 +459,9 @@ void TForm1::Button9Click()
             return;
         }
         const auto plan = patch::buildPlan(planInputs(state_, false, CheckBox9->isChecked(), CheckBox10->isChecked()));
-        fpa::write(state_.cg15Layout, state_.firmwareName, plan);
+        std::vector<FileIdentity> inputs = otherInputsOf(state_, CheckBox9->isChecked());
+        inputs.push_back(state_.cg15Identity);
+        fpa::write(state_.cg15Layout, state_.firmwareName, plan, ".", inputs);
         tell(messages::fpaCreated, MessageKind::Result);
         Button18Click();
     });

@@ -40,23 +40,34 @@ bool anySlot(const PatchRequest& r)
 struct Prepared {
     Cg15File cg15;
     std::vector<patch::Edit> edits;
+    // The files read besides the CG15 file: no output may be one of them.
+    std::vector<FileIdentity> otherInputs;
 };
+
+void noteInput(std::vector<FileIdentity>& inputs, const std::string& path)
+{
+    if (const auto identity = identityAt(path))
+        inputs.push_back(*identity);
+}
 
 // The inputs in the order the window reads them, then the plan.
 Prepared prepare(const PatchRequest& r, bool storeNames)
 {
-    Prepared p { requireCg15(r.cg15), {} };
+    Prepared p { requireCg15(r.cg15), {}, {} };
     patch::PlanInputs in;
     in.offsets = p.cg15.contents.offsets;
     for (size_t i = 0; i < r.slots.size(); ++i) {
         if (!r.slots[i])
             continue;
         const spcolour::Style style = requireStyle(r.slots[i]->path);
+        noteInput(p.otherInputs, r.slots[i]->path);
         in.slots[i] = patch::SlotInput { style.body(), style.name };
     }
     in.storeNames = storeNames;
-    if (r.multiFont)
+    if (r.multiFont) {
         in.multiFont = requireMultiFont(*r.multiFont);
+        noteInput(p.otherInputs, *r.multiFont);
+    }
     in.blankScreen = r.blankScreen;
     p.edits = patch::buildPlan(in);
     return p;
@@ -243,6 +254,7 @@ Result patchCg15(const PatchRequest& r)
     auto request = patch::requestFor(p.cg15.file, r.cg15, p.cg15.identity, p.cg15.layout(), std::move(p.edits));
     request.backupCg15 = r.backupCg15;
     request.backupFolder = r.backupFolder;
+    request.otherInputs = p.otherInputs;
     for (size_t i = 0; i < r.slots.size(); ++i) {
         if (r.slots[i] && r.slots[i]->styleBackup)
             request.styleBackups[i] = p.cg15.contents.styleName[i];
@@ -280,7 +292,11 @@ Result createFpa(const PatchRequest& r)
     const std::string scriptName = fpa::fileName(multiFont, r.blankScreen);
     const std::string written
         = onFile(inFolder(r.scriptFolder, scriptName), "the script",
-            [&] { return fpa::write(p.cg15.layout(), p.cg15.contents.firmwareName, p.edits, r.scriptFolder); });
+            [&] {
+                std::vector<FileIdentity> inputs = p.otherInputs;
+                inputs.push_back(p.cg15.identity);
+                return fpa::write(p.cg15.layout(), p.cg15.contents.firmwareName, p.edits, r.scriptFolder, inputs);
+            });
     Result result { Outcome::FpaCreated, messages::fpaCreated, std::move(p.edits), {} };
     result.written.push_back({ FileRole::Script, 0, fileName(written) });
     return result;

@@ -1,5 +1,6 @@
 #include "commands/restore.h"
 
+#include "cg15/cg15_file.h"
 #include "fileio/error.h"
 #include "patch/in_place.h"
 #include "patch/restore.h"
@@ -15,10 +16,12 @@ namespace
 
 // Runs of differing bytes closer than this are shown as one.
 constexpr int64_t joinGap = 16;
+constexpr size_t readChunk = size_t(1) << 20;
 
 struct Pair {
     Cg15File backup;
     InputFile target;
+    FileIdentity targetOpened;
     patch::SideFiles files;
 };
 
@@ -26,20 +29,88 @@ Pair openPair(const std::string& cg15, const std::optional<std::string>& backupF
 {
     // Opened first, so that a missing file is named as every command names it.
     InputFile target = onFile(cg15, "", [&] { return InputFile::open(cg15); });
+    const FileIdentity opened = target.identity();
     const patch::SideFiles files = onFile(cg15, "", [&] { return patch::sideFilesOf(cg15, backupFolder); });
     Cg15File backup = requireCg15(files.backup);
-    if (target.identity().sameFileAs(backup.identity))
+    if (opened.sameFileAs(backup.identity))
         throw Failure(text::unableToCreate(cg15), fileName(cg15), "cannot restore",
             "its backup " + fileName(files.backup).text + " is the file itself");
-    return { std::move(backup), std::move(target), files };
+    return { std::move(backup), std::move(target), opened, files };
 }
 
-std::vector<uint8_t> readAll(const InputFile& file, const std::string& path, int64_t size)
+// Builds the runs of differing bytes as the two files are read side by
+// side, keeping only the first bytes of each run and the first runs.
+class RunCollector
 {
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    onFile(path, "", [&] { file.readAt(0, bytes); });
-    return bytes;
-}
+public:
+    explicit RunCollector(RestorePlan& plan)
+        : plan_(plan)
+    {
+    }
+
+    void compare(int64_t base, const uint8_t* now, const uint8_t* restored, size_t n)
+    {
+        size_t i = 0;
+        while (i < n) {
+            if (!open_) {
+                // Equal stretches outside a run are skipped whole.
+                const auto [a, b] = std::mismatch(now + i, now + n, restored + i);
+                i = size_t(a - now);
+                if (i == n)
+                    break;
+            }
+            const int64_t at = base + int64_t(i);
+            if (now[i] != restored[i]) {
+                if (open_ && at - lastDiffer_ > joinGap)
+                    close();
+                if (!open_) {
+                    open_ = true;
+                    current_ = ByteChange { at, 0, {}, {} };
+                }
+                for (uint8_t equal : tail_)
+                    keep(equal, equal);
+                tail_.clear();
+                keep(now[i], restored[i]);
+                current_.length = at - current_.offset + 1;
+                lastDiffer_ = at;
+            } else if (at - lastDiffer_ >= joinGap) {
+                close();
+            } else {
+                tail_.push_back(now[i]); // equal bytes that may yet lie inside the run
+            }
+            ++i;
+        }
+    }
+
+    void end() { close(); }
+
+private:
+    void keep(uint8_t now, uint8_t restored)
+    {
+        if (current_.now.size() < RestorePlan::shownBytes) {
+            current_.now.push_back(now);
+            current_.restored.push_back(restored);
+        }
+    }
+
+    void close()
+    {
+        tail_.clear();
+        if (!open_)
+            return;
+        open_ = false;
+        if (plan_.changes.size() < RestorePlan::shownChanges)
+            plan_.changes.push_back(std::move(current_));
+        else
+            ++plan_.changesLeftOut;
+    }
+
+    RestorePlan& plan_;
+    ByteChange current_;
+    bool open_ = false;
+    int64_t lastDiffer_ = 0;
+    std::vector<uint8_t> tail_;
+};
 
 } // namespace
 
@@ -50,54 +121,59 @@ RestorePlan planRestore(const std::string& cg15, const std::optional<std::string
     plan.backup = fileName(pair.files.backup);
     plan.sizeNow = pair.target.size();
     plan.sizeRestored = pair.backup.identity.size;
-    const std::vector<uint8_t> now = readAll(pair.target, cg15, plan.sizeNow);
-    const std::vector<uint8_t> restored = readAll(pair.backup.file, pair.files.backup, plan.sizeRestored);
-    const size_t shared = std::min(now.size(), restored.size());
-    for (size_t i = 0; i < shared;) {
-        if (now[i] == restored[i]) {
-            ++i;
-            continue;
-        }
-        size_t end = i + 1;
-        for (size_t equal = 0; end < shared && equal < size_t(joinGap); ++end) {
-            if (now[end] == restored[end]) {
-                ++equal;
-            } else {
-                equal = 0;
-            }
-        }
-        // Drop the equal bytes the run ended on.
-        while (end > i && now[end - 1] == restored[end - 1])
-            --end;
-        plan.changes.push_back(
-            { int64_t(i), { now.begin() + i, now.begin() + end }, { restored.begin() + i, restored.begin() + end } });
-        i = end;
+    if (plan.sizeNow != plan.sizeRestored)
+        plan.refusal = patch::refusal::backupNotWhole;
+    else if (!pair.backup.layoutOk)
+        plan.refusal = patch::refusal::backupLayoutBroken;
+
+    const int64_t shared = std::min(plan.sizeNow, plan.sizeRestored);
+    std::vector<uint8_t> now(readChunk);
+    std::vector<uint8_t> restored(readChunk);
+    RunCollector runs(plan);
+    for (int64_t at = 0; at < shared; at += int64_t(readChunk)) {
+        const size_t n = size_t(std::min<int64_t>(int64_t(readChunk), shared - at));
+        onFile(cg15, "", [&] { pair.target.readAt(at, { now.data(), n }); });
+        onFile(pair.files.backup, "", [&] { pair.backup.file.readAt(at, { restored.data(), n }); });
+        runs.compare(at, now.data(), restored.data(), n);
     }
+    runs.end();
     return plan;
 }
 
 Result restoreCg15(const std::string& cg15, const std::optional<std::string>& backupFolder)
 {
-    std::string backupName;
-    {
-        // The checks that have words of their own; the replacement repeats
-        // what it relies on.
-        const Pair pair = openPair(cg15, backupFolder);
-        backupName = pair.files.backup;
-        if (!isWritable(pair.files.target))
-            throw Failure(text::unableToCreate(cg15), fileName(cg15), "cannot restore", std::strerror(EACCES));
-    }
-    try {
-        onFile(cg15, "the restored file", [&] { patch::replaceWithCopyOf(cg15, backupName); });
-    } catch (const Failure& f) {
-        // The patch's refusals speak of a patch; say what they mean here.
-        const std::string text = f.what();
-        if (text == patch::refusal::fileChanged)
-            throw Failure(text, fileName(cg15), "it changed while it was being restored; nothing was restored");
-        if (text == patch::refusal::fileInUse)
-            throw Failure(text, fileName(cg15), "another program holds it open; nothing was restored");
-        throw;
-    }
+    const Pair pair = openPair(cg15, backupFolder);
+    if (!isWritable(pair.files.target))
+        throw Failure(text::unableToCreate(cg15), fileName(cg15), "cannot restore", std::strerror(EACCES));
+    onFile(cg15, "the restored file", [&] {
+        try {
+            patch::restoreFrom(pair.backup.file, pair.backup.identity, pair.target, cg15, pair.targetOpened);
+        } catch (const Refusal& refusal) {
+            // The patch's refusals speak of a patch; say what they mean here.
+            const Name backup = fileName(pair.files.backup);
+            switch (refusal.reason()) {
+            case Refusal::Reason::BackupNotWhole:
+                throw Failure(refusal.what(), backup, "not as long as " + fileName(cg15).text,
+                    "cut short or another file's backup; nothing was restored");
+            case Refusal::Reason::LayoutBroken:
+                throw Failure(refusal.what(), backup, "its tables overlap or lie past its end; nothing was restored");
+            case Refusal::Reason::HeldByTintwright:
+                throw Failure(refusal.what(), fileName(cg15),
+                    "another Tintwright window or command has it loaded; nothing was restored");
+            case Refusal::Reason::HeldByWriter:
+                throw Failure(refusal.what(), fileName(cg15),
+                    "another program holds it open for writing; nothing was restored");
+            case Refusal::Reason::BackupChanged:
+                throw Failure(refusal.what(), backup, "it changed while it was being restored; nothing was restored");
+            case Refusal::Reason::FileChanged:
+                throw Failure(
+                    refusal.what(), fileName(cg15), "it changed while it was being restored; nothing was restored");
+            case Refusal::Reason::Other:
+                break;
+            }
+            throw;
+        }
+    });
     Result result { Outcome::Restored, "", {}, {} };
     result.written.push_back({ FileRole::Restored, 0, fileName(cg15) });
     return result;

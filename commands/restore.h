@@ -17,8 +17,11 @@ namespace tw::commands
 // A run of bytes that a restore would change.
 struct ByteChange {
     int64_t offset = 0;
-    std::vector<uint8_t> now; // the CG15 file's bytes
-    std::vector<uint8_t> restored; // the ".Bak"'s bytes
+    int64_t length = 0;
+    // The first bytes of the run (all of it, up to shownBytes): the CG15
+    // file's and the ".Bak"'s.
+    std::vector<uint8_t> now;
+    std::vector<uint8_t> restored;
 };
 
 struct RestorePlan {
@@ -28,18 +31,28 @@ struct RestorePlan {
     // Ascending, over the length both files share; runs a few equal bytes
     // apart are taken as one. Bytes past the shorter file are told by the sizes.
     std::vector<ByteChange> changes;
+    // Runs past the first shownChanges, counted but not kept: the plan's
+    // memory does not grow with the files.
+    int64_t changesLeftOut = 0;
+    // A restore refuses a ".Bak" of another length (it is cut short or not
+    // this file's) or whose layout a patch would refuse; the reason, else "".
+    const char* refusal = "";
+    static constexpr size_t shownBytes = 256;
+    static constexpr size_t shownChanges = 4096;
 };
 
-// What restoreCg15 would change; writes nothing. Throws Failure when the
-// ".Bak" is missing or is no CG15 file (what() then is messages::notCg15).
+// What restoreCg15 would change; writes nothing. Reads both files once, in
+// pieces. Throws Failure when the ".Bak" is missing or is no CG15 file
+// (what() then is messages::notCg15).
 RestorePlan planRestore(const std::string& cg15, const std::optional<std::string>& backupFolder = {});
 
 // Puts the ".Bak" (beside the CG15 file, or in `backupFolder` as a patch
 // with that folder wrote it) back over the CG15 file; the ".Bak" stays.
 // Outcome Restored, the CG15 file written. Throws Failure, leaving the CG15
 // file as it was, when the ".Bak" is no CG15 file, is the CG15 file itself,
+// is not as long as it or has a layout a patch refuses, changes meanwhile,
 // or the CG15 file is read-only, held by another program or changes
-// meanwhile (patch::replaceWithCopyOf does the replacing).
+// meanwhile (patch::restoreFrom does the replacing).
 Result restoreCg15(const std::string& cg15, const std::optional<std::string>& backupFolder = {});
 
 } // namespace tw::commands

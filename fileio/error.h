@@ -18,7 +18,25 @@ public:
 // it apart only for its exit status wording.
 class Refusal : public Error {
 public:
+    enum class Reason {
+        Other,
+        FileChanged, // the file is not, or no longer, the one that was loaded
+        LayoutBroken, // its tables overlap or lie past its end
+        HeldByTintwright, // another Tintwright window or command has it loaded
+        HeldByWriter, // another program has it open for writing
+        BackupNotWhole, // a ".Bak" of another length than the file it would replace
+        BackupChanged, // the ".Bak" changed while it was being put back
+    };
     using Error::Error;
+    Refusal(Reason reason, const std::string& text)
+        : Error(text)
+        , reason_(reason)
+    {
+    }
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_ = Reason::Other;
 };
 
 namespace text {

@@ -5,6 +5,8 @@
 //   input_file.h       a loaded file, read with cooperating writers kept out
 //   write_exclusion.h  a loaded file held against writers while it is replaced
 //   staged_file.h      new files that appear whole or not at all
+//   outputs.h          a command's new files: never an input, named together
+//   replacement.h      the one way a file the user has is replaced
 //   output_name.h      which names a new file may take
 //   attributes.h       what a replacement carries over besides the bytes
 //   copy_bytes.h       cloning and copying bytes between open files
@@ -13,6 +15,8 @@
 #include "fileio/identity.h"
 #include "fileio/input_file.h"
 #include "fileio/output_name.h"
+#include "fileio/outputs.h"
 #include "fileio/paths.h"
+#include "fileio/replacement.h"
 #include "fileio/staged_file.h"
 #include "fileio/write_exclusion.h"

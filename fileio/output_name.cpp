@@ -21,13 +21,19 @@ namespace
 
 } // namespace
 
-void checkOutputName(const std::string& path, const FileIdentity* keep)
+void checkOutputName(const std::string& path, std::span<const FileIdentity> inputs)
 {
     struct stat entry {
     };
     if (::lstat(path.c_str(), &entry) != 0)
         return; // free
-    const auto isKept = [keep](const FileIdentity& id) { return keep != nullptr && keep->sameFileAs(id); };
+    const auto isKept = [inputs](const FileIdentity& id) {
+        for (const FileIdentity& input : inputs) {
+            if (input.sameFileAs(id))
+                return true;
+        }
+        return false;
+    };
     if (isKept(identityOf(entry)))
         refuse(path, EEXIST);
     if (S_ISLNK(entry.st_mode)) {

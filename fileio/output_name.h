@@ -2,6 +2,7 @@
 
 #include "fileio/identity.h"
 
+#include <span>
 #include <string>
 
 namespace tw
@@ -10,12 +11,17 @@ namespace tw
 // Whether a new file may take the name `path`, replacing what stands there.
 //
 // Throws Error("Unable to create file \"path\"") when it may not:
-// - the name stands for `keep` (the file being patched) itself, through that
-//   name, a link or another hard link: replacing it would lose those bytes;
+// - the name stands for one of `inputs` (the files the command reads: the
+//   file being patched, a loaded style, ...) itself, through that name, a
+//   link or another hard link: replacing it would lose those bytes;
 // - a file stands there that is write-protected (no write permission), or
 //   something that is no file (a folder): it stays as it is.
 // A free name, a writable file or a symbolic link (replaced, never followed)
 // passes. Checked before anything is written and again at the replacement.
-void checkOutputName(const std::string& path, const FileIdentity* keep = nullptr);
+void checkOutputName(const std::string& path, std::span<const FileIdentity> inputs);
+inline void checkOutputName(const std::string& path, const FileIdentity* keep = nullptr)
+{
+    checkOutputName(path, keep ? std::span<const FileIdentity>(keep, 1) : std::span<const FileIdentity>());
+}
 
 } // namespace tw

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(O_TMPFILE)
@@ -29,13 +30,10 @@ namespace tw
 namespace
 {
 
-void syncFolder(const std::string& path)
+// The folder of `path`, made to last.
+void syncFolderOf(const std::string& path)
 {
-    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    ::fsync(dir);
-    ::close(dir);
+    syncFolder(folderOf(path));
 }
 
 #if TW_ANONYMOUS_FILES
@@ -57,6 +55,15 @@ bool sameBytesAs(const FileIdentity& found, const FileIdentity& expected)
 
 } // namespace
 
+void syncFolder(const std::string& folder)
+{
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
 StagedFile StagedFile::create(const std::string& finalPath)
 {
     const std::string name = lastComponentOf(finalPath);
@@ -64,15 +71,20 @@ StagedFile StagedFile::create(const std::string& finalPath)
         throw Error(text::unableToCreate(finalPath));
 #if TW_ANONYMOUS_FILES
     if (namesThroughProc()) {
-        const int fd = ::open(folderOf(finalPath).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0)
+        const int fd = ::open(folderOf(finalPath).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            // Locked before it can have a name.
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
             return StagedFile(fd, {}, finalPath);
+        }
     }
 #endif
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string staged = staging::freshNameBeside(finalPath);
-        const int fd = ::open(staged.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const staging::Critical critical; // the name is remembered before a signal can see it
+        const int fd = ::open(staged.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
             staging::remember(staged);
             return StagedFile(fd, std::move(staged), finalPath);
         }
@@ -93,12 +105,15 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
     : fd_(other.fd_)
     , stagedPath_(std::move(other.stagedPath_))
     , finalPath_(std::move(other.finalPath_))
+    , target_(std::move(other.target_))
+    , pending_(other.pending_)
     , written_(other.written_)
     , placed_(other.placed_)
     , finished_(other.finished_)
 {
     other.fd_ = -1;
     other.stagedPath_.clear();
+    other.pending_ = Pending::Nothing;
     other.placed_ = true;
 }
 
@@ -109,6 +124,7 @@ StagedFile::~StagedFile()
 
 void StagedFile::discard() noexcept
 {
+    settle();
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
@@ -130,6 +146,19 @@ void StagedFile::write(std::span<const uint8_t> bytes)
 {
     writeAll(fd_, bytes.data(), bytes.size());
     written_ += int64_t(bytes.size());
+}
+
+void StagedFile::readAt(int64_t offset, std::span<uint8_t> buffer) const
+{
+    size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t n = ::pread(fd_, buffer.data() + done, buffer.size() - done, off_t(offset + int64_t(done)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw Error(text::streamReadError);
+        done += size_t(n);
+    }
 }
 
 void StagedFile::writeAt(int64_t offset, std::span<const uint8_t> bytes)
@@ -190,6 +219,7 @@ bool StagedFile::takeStagingName()
         return true;
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string staged = staging::freshNameBeside(finalPath_);
+        const staging::Critical critical; // the name is remembered before a signal can see it
         if (giveName(staged)) {
             staging::remember(staged);
             stagedPath_ = std::move(staged);
@@ -211,19 +241,22 @@ bool StagedFile::placeAt(const std::string& target, FolderSync folderSync)
         if (giveName(target)) {
             placed_ = true;
             if (folderSync == FolderSync::Now)
-                syncFolder(target);
+                syncFolderOf(target);
             return true;
         }
         if (errno != EEXIST || !takeStagingName())
             return false;
     }
-    if (::rename(stagedPath_.c_str(), target.c_str()) != 0)
-        return false;
-    staging::forget(stagedPath_);
-    stagedPath_.clear();
+    {
+        const staging::Critical critical;
+        if (::rename(stagedPath_.c_str(), target.c_str()) != 0)
+            return false;
+        staging::forget(stagedPath_);
+        stagedPath_.clear();
+    }
     placed_ = true;
     if (folderSync == FolderSync::Now)
-        syncFolder(target);
+        syncFolderOf(target);
     return true;
 }
 
@@ -241,38 +274,53 @@ void StagedFile::commit(FolderSync folderSync)
         throw Error(text::unableToCreate(finalPath_));
 }
 
-StagedFile::Swap StagedFile::replace(
-    const std::string& target, const FileIdentity& expected, const std::function<bool()>& stillExpected)
+// Swaps the staged file and `target` in one step; the staging name then
+// holds the old file, which a signal must leave rather than remove. The
+// caller holds a Critical section.
+bool StagedFile::exchangeWith([[maybe_unused]] const std::string& target)
+{
+#if TW_EXCHANGE
+    if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
+    staging::forget(stagedPath_);
+    target_ = target;
+    pending_ = Pending::OldFile;
+    placed_ = true;
+    return true;
+#else
+    errno = ENOSYS;
+    return false;
+#endif
+}
+
+StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdentity& expected,
+    const std::function<bool()>& stillExpected, OldFile oldFile)
 {
     finish();
     if (faults::shouldFail(faults::Op::Rename) || !takeStagingName())
         return Swap::Refused;
-#if TW_EXCHANGE
-    if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        // The staging name now holds what stood at `target`: an interrupting
-        // signal must leave it rather than remove it.
-        staging::forget(stagedPath_);
+    const staging::Critical critical;
+    if (exchangeWith(target)) {
         const auto out = entryAt(stagedPath_);
         if (out && sameBytesAs(*out, expected) && (!stillExpected || stillExpected())) {
-            dropStagingName(); // the old file's last name goes
-            placed_ = true;
-            syncFolder(target);
+            syncFolderOf(target);
+            if (oldFile == OldFile::Drop)
+                settle();
             return Swap::Done;
         }
-        if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-            staging::remember(stagedPath_); // ours again, and dropped just below
+        if (undo()) {
+            discard();
         } else {
             // Cannot put it back: the other file keeps the staging name
             // rather than be removed with it.
+            pending_ = Pending::Nothing;
             stagedPath_.clear();
-            placed_ = true;
+            discard();
         }
-        discard();
         return Swap::Mismatch;
     }
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return Swap::Refused;
-#endif
     // No exchange on this file system: check, then rename. A file renamed
     // onto `target` between the two would be replaced.
     const auto current = entryAt(target);
@@ -285,8 +333,93 @@ StagedFile::Swap StagedFile::replace(
     staging::forget(stagedPath_);
     stagedPath_.clear();
     placed_ = true;
-    syncFolder(target);
+    syncFolderOf(target);
     return Swap::Done;
+}
+
+bool StagedFile::place(const std::string& target)
+{
+    finish();
+    if (faults::shouldFail(faults::Op::Rename))
+        return false;
+    const staging::Critical critical;
+    if (!entryAt(target)) {
+        // A free name: taken only while it is free.
+        if (stagedPath_.empty() && giveName(target)) {
+            placed_ = true;
+        } else {
+            if (!takeStagingName())
+                return false;
+#if TW_EXCHANGE
+            if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+#endif
+            {
+                if (::link(stagedPath_.c_str(), target.c_str()) != 0)
+                    return false;
+                ::unlink(stagedPath_.c_str());
+            }
+            staging::forget(stagedPath_);
+            stagedPath_.clear();
+            placed_ = true;
+        }
+        target_ = target;
+        pending_ = Pending::NewName;
+        return true;
+    }
+    if (!takeStagingName())
+        return false;
+    if (exchangeWith(target))
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    // No exchange on this file system: what stood there is replaced at once.
+    if (::rename(stagedPath_.c_str(), target.c_str()) != 0)
+        return false;
+    staging::forget(stagedPath_);
+    stagedPath_.clear();
+    placed_ = true;
+    return true;
+}
+
+void StagedFile::settle() noexcept
+{
+    if (pending_ == Pending::OldFile && !stagedPath_.empty()) {
+        ::unlink(stagedPath_.c_str());
+        stagedPath_.clear();
+    }
+    pending_ = Pending::Nothing;
+}
+
+bool StagedFile::undo() noexcept
+{
+    const staging::Critical critical;
+    switch (pending_) {
+    case Pending::Nothing:
+        return false;
+    case Pending::NewName: {
+        // Only the file this object placed goes.
+        struct stat mine {
+        };
+        const auto there = entryAt(target_);
+        if (::fstat(fd_, &mine) != 0 || !there || there->device != mine.st_dev || there->inode != mine.st_ino)
+            return false;
+        pending_ = Pending::Nothing;
+        placed_ = false;
+        return ::unlink(target_.c_str()) == 0;
+    }
+    case Pending::OldFile:
+#if TW_EXCHANGE
+        if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0)
+            return false;
+        staging::remember(stagedPath_); // ours again
+        pending_ = Pending::Nothing;
+        placed_ = false;
+        return true;
+#else
+        return false;
+#endif
+    }
+    return false;
 }
 
 } // namespace tw

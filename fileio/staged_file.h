@@ -20,7 +20,13 @@ namespace tw
 // - it is synced before it takes its name, and the folder after;
 // - it takes its name in one step: it never follows a link planted there,
 //   and never replaces a write-protected file (output_name.h);
+// - it is locked (flock) while this object lives, so that a staging name
+//   whose file nobody locks is known to be abandoned (staging_names.h);
 // - dropped before it is placed, it is gone.
+// Makes the names in `folder` last (syncs the folder); quietly does
+// nothing where the folder cannot be opened.
+void syncFolder(const std::string& folder);
+
 class StagedFile
 {
 public:
@@ -49,6 +55,8 @@ public:
     // in-kernel copy.
     void copyWholeOf(const InputFile& source);
     int64_t written() const { return written_; }
+    // Reads back what was written; throws "Stream read error".
+    void readAt(int64_t offset, std::span<uint8_t> buffer) const;
     // Gives the staged file the owner, group, permission bits, extended
     // attributes and access lists of `model` (attributes.h).
     void takeAttributesOf(const InputFile& model);
@@ -72,7 +80,7 @@ public:
     bool moveTo(const std::string& target);
 
     enum class Swap {
-        Done, // the file stands under `target`; what stood there is gone
+        Done, // the file stands under `target`
         Mismatch, // something else stood there: swapped back; the staged file is gone
         Refused, // the file system refused; the file is still staged
     };
@@ -81,11 +89,27 @@ public:
     // and modification time), and only while `stillExpected` holds (the
     // caller's own check, such as a lease not broken), is let go; anything
     // else, for instance a file renamed onto `target` a moment before, is
-    // put back. Where the file system cannot exchange, `target` is checked
-    // and then replaced; a file renamed onto it in between would be lost
-    // (that gap is said in README).
-    Swap replace(
-        const std::string& target, const FileIdentity& expected, const std::function<bool()>& stillExpected = {});
+    // put back. After Done the old file is let go, unless `oldFile` is
+    // KeepUntilSettled: then it keeps the staging name until settle() lets
+    // it go or undo() puts it back. Where the file system
+    // cannot exchange, `target` is checked and then replaced (the old file
+    // is gone at once and cannot be put back); a file renamed onto it in
+    // between would be lost (that gap is said in README).
+    enum class OldFile { Drop, KeepUntilSettled };
+    Swap replace(const std::string& target, const FileIdentity& expected,
+        const std::function<bool()>& stillExpected = {}, OldFile oldFile = OldFile::Drop);
+
+    // finish() and put the file under `target`: a free name is taken
+    // without replacing anything that appears there meanwhile; an existing
+    // file (already checked by the caller) is exchanged with it. Until
+    // settle(), undo() puts back what stood there. False, with the file
+    // still staged, when the file system refuses.
+    bool place(const std::string& target);
+    // The placed file stays: what it replaced is let go.
+    void settle() noexcept;
+    // Puts back what stood under the target before replace() or place();
+    // false where that cannot be done.
+    bool undo() noexcept;
 
 private:
     StagedFile(int fd, std::string stagedPath, std::string finalPath);
@@ -93,11 +117,21 @@ private:
     bool takeStagingName();
     void dropStagingName() noexcept;
     bool placeAt(const std::string& target, FolderSync folderSync = FolderSync::Now);
+    bool exchangeWith(const std::string& target);
     void discard() noexcept;
+
+    // What the last placing left to settle or undo.
+    enum class Pending {
+        Nothing,
+        NewName, // `target_` was free and is now the file's: undo removes it
+        OldFile, // the staging name holds what stood at `target_`
+    };
 
     int fd_ = -1;
     std::string stagedPath_; // empty while the file has no name
     std::string finalPath_;
+    std::string target_; // where the file was placed
+    Pending pending_ = Pending::Nothing;
     int64_t written_ = 0;
     bool placed_ = false;
     bool finished_ = false;

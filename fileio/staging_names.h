@@ -4,16 +4,50 @@
 
 // Names for a new file that must be visible before it reaches its final
 // name (where the file system offers no anonymous file, and for the moment
-// of an exchange). They are short and of fixed length whatever the final
-// name (".tw-" and eight random letters, ".part"), so a long final name
-// still leaves room, and they are remembered while they exist, so that an
-// interrupting signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) removes them
-// before the process ends. Only SIGKILL and a power cut leave one behind.
+// of an exchange or a rename over an existing file).
+//
+// What it guarantees:
+// - the names are short and of fixed length whatever the final name (".tw-"
+//   and eight random letters or digits, ".part"), so a long final name still
+//   leaves room;
+// - while a name exists the process remembers it, and an interrupting signal
+//   (SIGINT, SIGTERM, SIGHUP, SIGQUIT) removes it before the process ends; a
+//   signal that arrives inside a Critical section (a name being made, an
+//   exchange being looked at) waits for the section's end, so it never finds
+//   a name made but not yet remembered, nor removes the one that holds
+//   another file for a moment;
+// - every file under such a name is locked (flock) by the process that uses
+//   it, so a name whose file nobody locks is an abandoned one: sweepFolder()
+//   removes those.
+// What it cannot do: SIGKILL and a power cut end the process before it can
+// remove anything. What they leave is removed by the next command that
+// sweeps that folder.
 namespace tw::staging
 {
 
 std::string freshNameBeside(const std::string& finalPath);
+// Whether the last component of `path` is of the form freshNameBeside makes.
+bool isStagingName(const std::string& path);
 void remember(const std::string& path);
 void forget(const std::string& path);
+
+// While one lives, the interrupting signals wait (on any thread of the
+// process); the last one to go lets a waiting signal end the process, after
+// the remembered names are removed.
+class Critical
+{
+public:
+    Critical();
+    ~Critical();
+    Critical(const Critical&) = delete;
+    Critical& operator=(const Critical&) = delete;
+};
+
+// Removes every staging file in `folder` that no process uses: a regular
+// file of this user under a staging name, whose lock can be taken and whose
+// status last changed more than `minimumAgeSeconds` ago (a file is locked in
+// the instant after it is made; the age keeps that instant out of reach).
+// Never throws; what it cannot remove stays.
+void sweepFolder(const std::string& folder, int minimumAgeSeconds = 2);
 
 } // namespace tw::staging

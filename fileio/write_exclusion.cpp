@@ -49,18 +49,22 @@ Lease takeLease([[maybe_unused]] int fd)
 
 } // namespace
 
-std::optional<WriteExclusion> WriteExclusion::take(const InputFile& file)
+std::optional<WriteExclusion> WriteExclusion::take(const InputFile& file, Holder* holder)
 {
     const int fd = file.descriptor();
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         // Turning a lock into another may drop it on the way: take the
         // shared one again.
         (void)::flock(fd, LOCK_SH | LOCK_NB);
+        if (holder)
+            *holder = Holder::Lock;
         return std::nullopt;
     }
     const Lease lease = takeLease(fd);
     if (lease == Lease::WriterPresent) {
         (void)::flock(fd, LOCK_SH | LOCK_NB);
+        if (holder)
+            *holder = Holder::Writer;
         return std::nullopt;
     }
     return WriteExclusion(fd, lease == Lease::Granted);

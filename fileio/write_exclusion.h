@@ -23,9 +23,14 @@ namespace tw
 class WriteExclusion
 {
 public:
+    // Who keeps a hold from being taken.
+    enum class Holder {
+        Lock, // a cooperating program (another Tintwright window or command) has the file loaded
+        Writer, // a program has the file open for writing (seen where a lease is offered)
+    };
     // Empty when another program holds a lock on the file or has it open
-    // for writing; the file then keeps its shared lock.
-    static std::optional<WriteExclusion> take(const InputFile& file);
+    // for writing (`holder` then says which); the file keeps its shared lock.
+    static std::optional<WriteExclusion> take(const InputFile& file, Holder* holder = nullptr);
 
     WriteExclusion(WriteExclusion&& other) noexcept;
     WriteExclusion& operator=(WriteExclusion&&) = delete;

@@ -96,16 +96,18 @@ std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Ed
 }
 
 std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,
-    const std::string& folder)
+    const std::string& folder, std::span<const FileIdentity> inputs)
 {
     if (!cg15::layoutIsSafe(layout))
-        throw Refusal(patch::refusal::layoutBroken);
+        patch::refuse(Refusal::Reason::LayoutBroken);
     std::string name = fileName(has(plan, patch::EditKind::MultiFont), has(plan, patch::EditKind::BlankScreen));
     name = inFolder(folder, name);
     const std::string text = script(firmwareName, plan);
-    StagedFile file = StagedFile::create(name);
-    file.write({ reinterpret_cast<const uint8_t*>(text.data()), text.size() });
-    file.commit();
+    Outputs outputs;
+    for (const FileIdentity& input : inputs)
+        outputs.addInput(input);
+    outputs.stage(name).write({ reinterpret_cast<const uint8_t*>(text.data()), text.size() });
+    outputs.commit();
     return name;
 }
 

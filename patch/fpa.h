@@ -1,8 +1,10 @@
 #pragma once
 
 #include "cg15/layout.h"
+#include "fileio/identity.h"
 #include "patch/plan.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,10 @@ std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Ed
 // the in-place patch refuses is refused here too, with the same text
 // (tw::Refusal, patch::refusal::layoutBroken), and no script is written: the
 // flashing tool would write where no style is. A write-protected script of
-// that name stays and gives "Unable to create file".
+// that name, or one that is among `inputs` (the CG15 file, the loaded
+// styles, the MultiFont file: the files the command read), stays and gives
+// "Unable to create file".
 std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,
-    const std::string& folder = ".");
+    const std::string& folder = ".", std::span<const FileIdentity> inputs = {});
 
 } // namespace tw::fpa

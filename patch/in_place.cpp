@@ -1,7 +1,8 @@
 #include "patch/in_place.h"
 
 #include "fileio/error.h"
-#include "fileio/faults.h"
+#include "fileio/outputs.h"
+#include "fileio/replacement.h"
 #include "spcolour/spcolour.h"
 
 namespace tw::patch
@@ -9,40 +10,33 @@ namespace tw::patch
 namespace
 {
 
-bool sameFileOnDisk(const std::string& path, const FileIdentity& held)
-{
-    const auto found = identityAt(path);
-    return found && found->sameFileAs(held);
-}
-
-void writeStyleBackup(const InputFile& cg15, const Edit& body, const std::string& path, const cg15::Text21& oldName)
+void stageStyleBackup(
+    Outputs& outputs, const InputFile& cg15, const Edit& body, const std::string& path, const cg15::Text21& oldName)
 {
     spcolour::Body oldBody {};
     cg15.readAt(body.offset, oldBody);
-    StagedFile backup = StagedFile::create(path);
-    backup.write(spcolour::styleBackup(oldName, oldBody));
-    backup.commit();
+    outputs.stage(path).write(spcolour::styleBackup(oldName, oldBody));
 }
 
 // Every name the patch will write, checked before anything is written: none
-// may be the CG15 file itself or a write-protected file.
-void checkOutputNames(const InPlaceRequest& r, const SideFiles& files, const FileIdentity& cg15)
+// may be an input or a write-protected file.
+void checkOutputNames(const InPlaceRequest& r, const SideFiles& files, const Outputs& outputs)
 {
-    checkOutputName(files.temp, &cg15);
+    outputs.check(files.temp);
     if (r.backupCg15)
-        checkOutputName(files.backup, &cg15);
+        outputs.check(files.backup);
     for (const auto& oldName : r.styleBackups) {
         if (oldName)
-            checkOutputName(styleBackupPathOf(*oldName, r.backupFolder), &cg15);
+            outputs.check(styleBackupPathOf(*oldName, r.backupFolder));
     }
 }
 
 // The patched file: the whole loaded file (a clone where the file system
 // can, else an in-kernel copy: the cheapest whole copy, since the unchanged
 // bytes are nearly all of it), then the plan's edits written over it in
-// file order, with the style backups on the way. The same bytes as a
+// file order, with the style backups staged on the way. The same bytes as a
 // forward pass of copies and edits, at the cost of one copy.
-void assemble(const InPlaceRequest& r, StagedFile& patched)
+void assemble(const InPlaceRequest& r, StagedFile& patched, Outputs& outputs)
 {
     const InputFile& cg15 = *r.cg15;
     patched.copyWholeOf(cg15);
@@ -51,25 +45,18 @@ void assemble(const InPlaceRequest& r, StagedFile& patched)
     for (const Edit& edit : r.plan) {
         if (edit.kind == EditKind::StyleBody) {
             if (const auto& oldName = r.styleBackups[size_t(edit.slot - 1)])
-                writeStyleBackup(cg15, edit, styleBackupPathOf(*oldName, r.backupFolder), *oldName);
+                stageStyleBackup(outputs, cg15, edit, styleBackupPathOf(*oldName, r.backupFolder), *oldName);
         }
         patched.writeAt(edit.offset, edit.bytes);
     }
 }
 
-// The ".Bak" takes its name only once it is known to hold the loaded bytes.
-template <typename Check> void writeCg15Backup(const InputFile& cg15, const SideFiles& files, Check stillLoaded)
+// The ".Bak" is a copy of its own, readable by nobody the CG15 file keeps out.
+void stageCg15Backup(const InputFile& cg15, const SideFiles& files, Outputs& outputs)
 {
-    StagedFile backup = StagedFile::create(files.backup);
+    StagedFile& backup = outputs.stage(files.backup);
     backup.limitPermissionsTo(cg15); // before a byte is in it
     backup.copyWholeOf(cg15);
-    backup.finish();
-    if (!stillLoaded())
-        throw Refusal(refusal::fileChanged);
-    // Beside the CG15 file, the replacement's sync of the folder makes the
-    // name last too: one sync fewer.
-    const bool besideIt = folderOf(files.backup) == folderOf(files.target);
-    backup.commit(besideIt ? StagedFile::FolderSync::Later : StagedFile::FolderSync::Now);
 }
 
 // A ".tmp" of an earlier refused run must not stay beside the patched file,
@@ -81,6 +68,37 @@ void removeStaleTemp(const SideFiles& files)
 }
 
 } // namespace
+
+void refuse(Refusal::Reason reason)
+{
+    switch (reason) {
+    case Refusal::Reason::LayoutBroken:
+        throw Refusal(reason, refusal::layoutBroken);
+    case Refusal::Reason::HeldByTintwright:
+        throw Refusal(reason, refusal::heldByTintwright);
+    case Refusal::Reason::HeldByWriter:
+        throw Refusal(reason, refusal::fileInUse);
+    case Refusal::Reason::FileChanged:
+    case Refusal::Reason::BackupNotWhole:
+    case Refusal::Reason::BackupChanged:
+    case Refusal::Reason::Other:
+        break;
+    }
+    throw Refusal(Refusal::Reason::FileChanged, refusal::fileChanged);
+}
+
+void refuse(tw::Replacement::Obstacle obstacle)
+{
+    switch (obstacle) {
+    case tw::Replacement::Obstacle::Changed:
+        break;
+    case tw::Replacement::Obstacle::HeldByLock:
+        refuse(Refusal::Reason::HeldByTintwright);
+    case tw::Replacement::Obstacle::HeldByWriter:
+        refuse(Refusal::Reason::HeldByWriter);
+    }
+    refuse(Refusal::Reason::FileChanged);
+}
 
 InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const FileIdentity& loaded,
     const cg15::Layout& layout, std::vector<Edit> plan)
@@ -115,66 +133,49 @@ Replacement patchInPlace(const InPlaceRequest& r)
 {
     const InputFile& cg15 = *r.cg15;
     const FileIdentity& loaded = r.loadedIdentity;
-    if (cg15.identity() != loaded || !sameFileOnDisk(r.cg15FileName, loaded))
-        throw Refusal(refusal::fileChanged);
+    if (cg15.identity() != loaded)
+        refuse(Refusal::Reason::FileChanged);
     cg15::Layout layout = r.layout;
     layout.fileSize = loaded.size;
     if (!cg15::layoutIsSafe(layout))
-        throw Refusal(refusal::layoutBroken);
+        refuse(Refusal::Reason::LayoutBroken);
     const SideFiles files = sideFilesOf(r.cg15FileName, r.backupFolder);
-    if (!sameFileOnDisk(files.target, loaded))
-        throw Refusal(refusal::fileChanged);
-    checkOutputNames(r, files, loaded);
+    Outputs outputs;
+    outputs.addInput(loaded);
+    for (const FileIdentity& input : r.otherInputs)
+        outputs.addInput(input);
+    checkOutputNames(r, files, outputs);
 
-    const auto hold = WriteExclusion::take(cg15);
-    if (!hold)
-        throw Refusal(refusal::fileInUse);
-    // Whatever was written before the hold began shows here.
-    const auto stillLoaded = [&] { return cg15.identity() == loaded && hold->undisturbed(); };
-    if (!stillLoaded())
-        throw Refusal(refusal::fileChanged);
-
-    StagedFile patched = StagedFile::create(files.temp);
+    std::optional<tw::Replacement> replacement;
     try {
-        assemble(r, patched);
+        replacement.emplace(tw::Replacement::begin(cg15, r.cg15FileName, loaded));
+    } catch (const tw::Replacement::Refused& refused) {
+        refuse(refused.obstacle);
+    }
+    try {
+        assemble(r, replacement->staged(), outputs);
     } catch (const Refusal&) {
         throw;
     } catch (const Error&) {
         // A file cut short under the pass fails its reads: say why.
-        if (!stillLoaded())
-            throw Refusal(refusal::fileChanged);
+        if (!replacement->stillLoaded())
+            refuse(Refusal::Reason::FileChanged);
         throw;
     }
-    patched.takeAttributesOf(cg15);
-    patched.finish();
     if (r.backupCg15)
-        writeCg15Backup(cg15, files, stillLoaded);
+        stageCg15Backup(cg15, files, outputs);
 
-    faults::shouldFail(faults::Op::Replace);
-    // Once more, now that everything is read: a file written, truncated or
-    // renamed away meanwhile is not replaced by a mix of old and new.
-    if (!stillLoaded() || !sameFileOnDisk(files.target, loaded))
-        throw Refusal(refusal::fileChanged);
-
-    // A read-only firmware file is never replaced, even where the folder
-    // would allow the rename (or the process is root).
-    if (isWritable(files.target)) {
-        // Checked again once the swap is made: a writer that got in since
-        // the check above finds the old file back in place.
-        switch (patched.replace(files.target, loaded, [&] { return hold->undisturbed(); })) {
-        case StagedFile::Swap::Done:
-            removeStaleTemp(files);
-            return Replacement::Replaced;
-        case StagedFile::Swap::Mismatch:
-            throw Refusal(refusal::fileChanged);
-        case StagedFile::Swap::Refused:
-            break;
-        }
+    switch (replacement->commit(outputs, files.temp)) {
+    case tw::Replacement::Outcome::Done:
+        removeStaleTemp(files);
+        return Replacement::Replaced;
+    case tw::Replacement::Outcome::KeptAsTemp:
+        return Replacement::TempKept;
+    case tw::Replacement::Outcome::Changed:
+    case tw::Replacement::Outcome::Refused:
+        break;
     }
-    checkOutputName(files.temp, &loaded);
-    if (!patched.moveTo(files.temp))
-        throw Error(text::unableToCreate(files.temp));
-    return Replacement::TempKept;
+    refuse(Refusal::Reason::FileChanged);
 }
 
 } // namespace tw::patch

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cg15/layout.h"
+#include "fileio/error.h"
 #include "fileio/file.h"
 #include "patch/plan.h"
 
@@ -21,7 +22,14 @@ inline constexpr const char* layoutBroken
     = "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Patched - File Not Supported";
 inline constexpr const char* fileInUse
     = "CG15 File Is In Use By Another Program\r\n\r\nNothing Was Patched - Close It There And Try Again";
+inline constexpr const char* heldByTintwright
+    = "CG15 File Is Loaded In Another Tintwright Window Or Command\r\n\r\nNothing Was Patched - Close It There And Try "
+      "Again";
 } // namespace refusal
+
+// The refusal for a replacement that could not begin or was not let go.
+[[noreturn]] void refuse(Refusal::Reason reason);
+[[noreturn]] void refuse(tw::Replacement::Obstacle obstacle);
 
 struct InPlaceRequest {
     const InputFile* cg15 = nullptr; // the file as loaded, still open
@@ -35,6 +43,9 @@ struct InPlaceRequest {
     // Where the ".Bak" and the style backups go. Empty: the ".Bak" beside
     // the CG15 file, the style backups in the current directory.
     std::optional<std::string> backupFolder;
+    // The command's other inputs (the loaded SpColour files, the MultiFont
+    // data file): no file the patch writes may be one of them.
+    std::vector<FileIdentity> otherInputs;
 };
 
 // A patch of `cg15`, loaded from `fileName` and then as `loaded` recorded it,
@@ -61,17 +72,21 @@ SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::
 std::string styleBackupPathOf(
     const cg15::Text21& oldName, const std::optional<std::string>& backupFolder = std::nullopt);
 
-// Writes the style backups and the ".Bak" copy, assembles the patched file
-// in one forward pass and puts it in place of the CG15 file in one atomic
-// step. What it guarantees:
+// Assembles the patched file in one forward pass with the style backups and
+// the ".Bak" copy staged on the way, puts it in place of the CG15 file in one
+// atomic step, and only then names the backups (tw::Replacement). What it
+// guarantees:
 // - the CG15 file is only ever replaced by the patch of exactly the bytes
 //   that were loaded (identity with status-change time, write exclusion,
 //   exchange with a check of what came out); otherwise tw::Refusal;
 // - the ".Bak" is a copy of its own of exactly those bytes, synced before
 //   the replacement;
-// - a side-file name that is the CG15 file itself, or a write-protected
-//   file, is refused with "Unable to create file" before anything is
-//   written; so is a layout that a patch would break (refusal::layoutBroken);
+// - a side-file name that is an input (the CG15 file itself, a loaded style,
+//   the MultiFont file), or a write-protected file, is refused with "Unable
+//   to create file" before anything is written; so is a layout that a patch
+//   would break (refusal::layoutBroken);
+// - a patch that stops leaves every file as it was: the backups take their
+//   names only with the replacement;
 // - the patched file keeps the owner, mode, extended attributes and access
 //   lists of the old one; no ".tmp" remains after a replacement.
 Replacement patchInPlace(const InPlaceRequest& request);

@@ -1,46 +1,79 @@
 #include "patch/restore.h"
 
+#include "cg15/cg15_file.h"
 #include "fileio/error.h"
-#include "fileio/faults.h"
 #include "fileio/file.h"
 #include "patch/in_place.h"
 
+#include <cstring>
+#include <vector>
+
 namespace tw::patch
 {
-
-void replaceWithCopyOf(const std::string& target, const std::string& source)
+namespace
 {
-    const InputFile from = InputFile::open(source);
-    const FileIdentity sourceOpened = from.identity();
-    const InputFile old = InputFile::open(target);
-    const FileIdentity opened = old.identity();
-    const auto resolved = resolvedPath(target);
-    if (!resolved || from.identity().sameFileAs(opened))
-        throw Error(text::unableToCreate(target));
-    const auto atName = identityAt(*resolved);
-    if (!atName || !atName->sameFileAs(opened))
-        throw Refusal(refusal::fileChanged);
-    if (!isWritable(*resolved))
-        throw Error(text::unableToCreate(target));
 
-    const auto hold = WriteExclusion::take(old);
-    if (!hold)
-        throw Refusal(refusal::fileInUse);
-    StagedFile copy = StagedFile::create(*resolved);
-    copy.copyWholeOf(from);
-    copy.takeAttributesOf(old);
-    copy.finish();
-    faults::shouldFail(faults::Op::Replace);
-    if (old.identity() != opened || !hold->undisturbed() || from.identity() != sourceOpened)
-        throw Refusal(refusal::fileChanged);
-    switch (copy.replace(*resolved, opened, [&] { return hold->undisturbed(); })) {
-    case StagedFile::Swap::Done:
-        return;
-    case StagedFile::Swap::Mismatch:
-        throw Refusal(refusal::fileChanged);
-    case StagedFile::Swap::Refused:
-        throw Error(text::unableToCreate(target));
+constexpr size_t compareChunk = size_t(1) << 20;
+
+// The staged copy holds exactly the bytes of `backup`.
+bool copiedExactly(const InputFile& backup, const StagedFile& copy, int64_t size)
+{
+    std::vector<uint8_t> a(compareChunk);
+    std::vector<uint8_t> b(compareChunk);
+    for (int64_t at = 0; at < size; at += int64_t(compareChunk)) {
+        const size_t n = size_t(std::min<int64_t>(int64_t(compareChunk), size - at));
+        backup.readAt(at, { a.data(), n });
+        copy.readAt(at, { b.data(), n });
+        if (std::memcmp(a.data(), b.data(), n) != 0)
+            return false;
     }
+    return true;
+}
+
+} // namespace
+
+void restoreFrom(const InputFile& backup, const FileIdentity& checked, const InputFile& current,
+    const std::string& name, const FileIdentity& loaded)
+{
+    if (backup.identity() != checked)
+        throw Refusal(Refusal::Reason::BackupChanged, refusal::backupChanged);
+    if (checked.sameFileAs(loaded))
+        throw Error(text::unableToCreate(name));
+    if (checked.size != loaded.size)
+        throw Refusal(Refusal::Reason::BackupNotWhole, refusal::backupNotWhole);
+    if (!cg15::layoutIsSafe(cg15::layoutOf(cg15::readContents(backup), checked.size)))
+        throw Refusal(Refusal::Reason::LayoutBroken, refusal::backupLayoutBroken);
+
+    std::optional<tw::Replacement> replacement;
+    try {
+        replacement.emplace(tw::Replacement::begin(current, name, loaded));
+    } catch (const tw::Replacement::Refused& refused) {
+        refuse(refused.obstacle);
+    }
+    StagedFile& copy = replacement->staged();
+    copy.copyWholeOf(backup);
+    // The ".Bak" is still the file that was checked, under its name too: a
+    // file put under the name meanwhile is not what the user asked back.
+    const auto backupAsChecked = [&] {
+        const auto atName = identityAt(backup.path());
+        return backup.identity() == checked && atName && *atName == checked;
+    };
+    if (copy.written() != checked.size || !copiedExactly(backup, copy, checked.size) || !backupAsChecked())
+        throw Refusal(Refusal::Reason::BackupChanged, refusal::backupChanged);
+
+    Outputs none;
+    switch (replacement->commit(none, std::nullopt, backupAsChecked)) {
+    case tw::Replacement::Outcome::Done:
+        return;
+    case tw::Replacement::Outcome::Changed:
+        if (!backupAsChecked())
+            throw Refusal(Refusal::Reason::BackupChanged, refusal::backupChanged);
+        refuse(Refusal::Reason::FileChanged);
+    case tw::Replacement::Outcome::KeptAsTemp:
+    case tw::Replacement::Outcome::Refused:
+        break;
+    }
+    throw Error(text::unableToCreate(name));
 }
 
 } // namespace tw::patch

@@ -1,22 +1,44 @@
 #pragma once
 
+#include "fileio/identity.h"
+#include "fileio/input_file.h"
+
 #include <string>
 
 namespace tw::patch
 {
 
-// Replaces the file `target` by a copy of the bytes of `source` (a ".Bak"),
-// with the in-place patch's safety: the copy is staged, synced and put in
-// place in one atomic step; `target` keeps its owner, mode, extended
-// attributes and access lists; `target` is held against writers meanwhile
-// and only the file that was opened is let go (see patchInPlace).
+// The refusals of a restore that concern the ".Bak" itself.
+namespace refusal
+{
+inline constexpr const char* backupNotWhole
+    = "CG15 Backup Is Not As Long As The CG15 File\r\n\r\nNothing Was Restored - The Backup Is Cut Short Or Not Its Own";
+inline constexpr const char* backupLayoutBroken
+    = "CG15 Backup Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Restored - Backup Not Usable";
+inline constexpr const char* backupChanged
+    = "CG15 Backup Has Changed While It Was Being Restored\r\n\r\nNothing Was Restored - Please Try Again";
+} // namespace refusal
+
+// Replaces the CG15 file `current`, opened from `name` and as `loaded`
+// recorded it, by a copy of `backup` (a ".Bak" already found to carry the
+// marker), with the in-place patch's safety (tw::Replacement). The copy is
+// made from `backup` as opened, never from its name again, and is compared
+// with it byte for byte before it takes the file's place; `backup` must be
+// as `checked` recorded it from its check to the end, and still be the file
+// under its name.
 // Throws:
-// - Error("Unable to open file \"...\"") when either cannot be opened;
-// - Error("Unable to create file \"target\"") when `target` is the same file
-//   as `source`, is write-protected, is a link that cannot be resolved, or
-//   the file system refuses the replacement;
-// - Refusal(refusal::fileInUse) when another program holds `target`;
-// - Refusal(refusal::fileChanged) when `target` changed while it was copied.
-void replaceWithCopyOf(const std::string& target, const std::string& source);
+// - Refusal(BackupNotWhole, refusal::backupNotWhole) when the ".Bak" is not
+//   as long as the CG15 file (a patch never changes the length);
+// - Refusal(LayoutBroken, refusal::backupLayoutBroken) for a ".Bak" whose
+//   layout a patch would refuse;
+// - Refusal(BackupChanged, refusal::backupChanged) when the ".Bak" changed;
+// - the patch's refusals (patch::refuse) when the CG15 file changed or is
+//   held by another program;
+// - Error("Unable to create file \"name\"") when `backup` is the CG15 file
+//   itself, the CG15 file is write-protected, a link that cannot be
+//   resolved, or the file system refuses the replacement.
+// Whatever it throws, the CG15 file is as it was.
+void restoreFrom(const InputFile& backup, const FileIdentity& checked, const InputFile& current,
+    const std::string& name, const FileIdentity& loaded);
 
 } // namespace tw::patch

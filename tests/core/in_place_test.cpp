@@ -279,9 +279,10 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
             faults::disarm();
             const Bytes now = fixtures::readFile(fx.path);
             std::string result;
-            if (op == Op::Rename && n == steps) {
-                // The last rename is the replacement itself: refused, the
-                // patched bytes wait in the ".tmp" file.
+            if (op == Op::Rename && n == 1) {
+                // The first rename is the replacement itself (the backups
+                // take their names after it): refused, the patched bytes
+                // wait in the ".tmp" file.
                 EXPECT_EQ(outcome, patch::Replacement::TempKept);
                 EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.tmp")), patched);
                 result = "replacement refused: phone.tmp complete, second message";
@@ -389,7 +390,8 @@ TEST(InPlacePatch, UnresolvableLinkIsRefused)
 
 // A ".tmp" left by an earlier refused run is removed once the file is
 // replaced; while the patch runs, no staged file shows a name where the file
-// system offers anonymous files.
+// system offers anonymous files, and the ".Bak" takes its name only with the
+// replacement.
 TEST(InPlacePatch, StaleTempGoesAndNothingStagedShows)
 {
     Fixture fx;
@@ -399,7 +401,7 @@ TEST(InPlacePatch, StaleTempGoesAndNothingStagedShows)
     faults::actAt(faults::Op::Replace, 1, [&] { seen = fixtures::listFolder(fx.dir.path()); });
     ASSERT_EQ(patch::patchInPlace(fx.request(true)), patch::Replacement::Replaced);
     faults::disarm();
-    EXPECT_EQ(seen, (std::vector<std::string> { "phone.Bak", "phone.smg", "phone.tmp" }));
+    EXPECT_EQ(seen, (std::vector<std::string> { "phone.smg", "phone.tmp" }));
     EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { "phone.Bak", "phone.smg" }));
 }
 

@@ -226,7 +226,7 @@ TEST(OtherPrograms, AFileHeldElsewhereIsNotPatched)
             patch::patchInPlace(fx.request(true));
             ADD_FAILURE() << "patched";
         } catch (const Refusal& e) {
-            EXPECT_STREQ(e.what(), patch::refusal::fileInUse);
+            EXPECT_STREQ(e.what(), patch::refusal::heldByTintwright);
         }
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
     }

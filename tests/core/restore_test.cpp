@@ -1,10 +1,14 @@
+#include "cg15/cg15_file.h"
 #include "fileio/error.h"
+#include "fileio/faults.h"
 #include "fileio/file.h"
 #include "patch/in_place.h"
 #include "patch/restore.h"
+#include "support/builders.h"
 #include "support/error_text.h"
 #include "support/temp_dir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,46 +20,122 @@ using fixtures::errorOf;
 namespace
 {
 
+// The restore as the command runs it: the ".Bak" opened and checked once,
+// the CG15 file opened, then the one replacement from those descriptors.
+void restore(const std::string& target, const std::string& backup)
+{
+    const InputFile bak = InputFile::open(backup);
+    const FileIdentity checked = bak.identity();
+    const InputFile current = InputFile::open(target);
+    patch::restoreFrom(bak, checked, current, target, current.identity());
+}
+
+struct Pair {
+    fixtures::TempDir dir;
+    Bytes patched;
+    Bytes original;
+    std::string target;
+    std::string backup;
+
+    Pair()
+    {
+        original = fixtures::cg15();
+        patched = original;
+        patched[1100] ^= 0xFF; // a style byte
+        target = dir.write("phone.smg", patched);
+        backup = dir.write("phone.Bak", original);
+    }
+};
+
 TEST(Restore, PutsTheBackupsBytesInPlaceAndKeepsTheFilesMode)
 {
-    fixtures::TempDir dir;
-    const std::string target = dir.write("phone.smg", Bytes { 1, 2, 3 });
-    const std::string backup = dir.write("phone.Bak", Bytes { 9, 8, 7, 6 });
-    ::chmod(target.c_str(), 0640);
-    struct stat before {
-    };
-    ::stat(target.c_str(), &before);
+    Pair p;
+    ::chmod(p.target.c_str(), 0640);
 
-    patch::replaceWithCopyOf(target, backup);
+    restore(p.target, p.backup);
 
-    EXPECT_EQ(fixtures::readFile(target), (Bytes { 9, 8, 7, 6 }));
-    EXPECT_EQ(fixtures::readFile(backup), (Bytes { 9, 8, 7, 6 }));
+    EXPECT_EQ(fixtures::readFile(p.target), p.original);
+    EXPECT_EQ(fixtures::readFile(p.backup), p.original);
     struct stat after {
     }, bak {};
-    ::stat(target.c_str(), &after);
-    ::stat(backup.c_str(), &bak);
+    ::stat(p.target.c_str(), &after);
+    ::stat(p.backup.c_str(), &bak);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
     EXPECT_NE(after.st_ino, bak.st_ino); // a copy of its own
-    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "phone.Bak", "phone.smg" }));
+    EXPECT_EQ(fixtures::listFolder(p.dir.path()), (std::vector<std::string> { "phone.Bak", "phone.smg" }));
 }
 
 TEST(Restore, RefusesWhatItMustNotReplace)
 {
-    fixtures::TempDir dir;
-    const std::string target = dir.write("phone.smg", Bytes { 1, 2, 3 });
-    const std::string backup = dir.write("phone.Bak", Bytes { 9 });
-    ASSERT_EQ(::link(target.c_str(), "other.smg"), 0);
-    EXPECT_EQ(errorOf([&] { patch::replaceWithCopyOf(target, dir.file("other.smg")); }),
-        "Unable to create file \"" + target + "\""); // the same file
-    EXPECT_EQ(errorOf([&] { patch::replaceWithCopyOf(target, "missing.Bak"); }), "Unable to open file \"missing.Bak\"");
+    Pair p;
+    const std::string other = p.dir.file("other.smg");
+    ASSERT_EQ(::link(p.target.c_str(), other.c_str()), 0);
+    EXPECT_EQ(errorOf([&] { restore(p.target, other); }), "Unable to create file \"" + p.target + "\""); // the same file
+    EXPECT_EQ(errorOf([&] { restore(p.target, "missing.Bak"); }), "Unable to open file \"missing.Bak\"");
     {
-        const InputFile otherWindow = InputFile::open(target); // loaded elsewhere
-        EXPECT_EQ(errorOf([&] { patch::replaceWithCopyOf(target, backup); }), patch::refusal::fileInUse);
+        const InputFile otherWindow = InputFile::open(p.target); // loaded elsewhere
+        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), patch::refusal::heldByTintwright);
     }
-    ::chmod(target.c_str(), 0444);
-    EXPECT_EQ(errorOf([&] { patch::replaceWithCopyOf(target, backup); }), "Unable to create file \"" + target + "\"");
-    EXPECT_EQ(fixtures::readFile(target), (Bytes { 1, 2, 3 }));
-    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "other.smg", "phone.Bak", "phone.smg" }));
+    ::chmod(p.target.c_str(), 0444);
+    EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), "Unable to create file \"" + p.target + "\"");
+    EXPECT_EQ(fixtures::readFile(p.target), p.patched);
+    EXPECT_EQ(fixtures::listFolder(p.dir.path()), (std::vector<std::string> { "other.smg", "phone.Bak", "phone.smg" }));
+}
+
+// A ".Bak" that is not the whole old file: cut short by another program,
+// cut so short that its tables lie past its end, or grown. None is put back.
+TEST(Restore, RefusesABackupThatIsNotWhole)
+{
+    struct Case {
+        const char* what;
+        size_t size;
+        const char* refusal;
+    };
+    const std::vector<Case> cases {
+        { "cut short", 4000, patch::refusal::backupNotWhole },
+        { "tables past its end", 2900, patch::refusal::backupNotWhole },
+        { "grown", 4100, patch::refusal::backupNotWhole },
+    };
+    for (const Case& c : cases) {
+        Pair p;
+        ASSERT_EQ(::truncate(p.backup.c_str(), off_t(c.size)), 0);
+        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), c.refusal) << c.what;
+        EXPECT_EQ(fixtures::readFile(p.target), p.patched) << c.what;
+    }
+    // Whole, but with tables a patch refuses: not put back either.
+    Pair p;
+    fixtures::Cg15Shape broken;
+    broken.blankScreenOffset = 5000; // past the end
+    p.dir.write("phone.Bak", fixtures::cg15(broken));
+    EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), patch::refusal::backupLayoutBroken);
+    EXPECT_EQ(fixtures::readFile(p.target), p.patched);
+}
+
+// Between the check of the ".Bak" and its copy, another program puts a file
+// of its own under the name, or writes into the ".Bak": neither the
+// stranger's bytes nor a mix is put back; nothing is.
+TEST(Restore, CopiesExactlyTheBytesItChecked)
+{
+    {
+        Pair p;
+        const std::string stranger = p.dir.write("stranger", Bytes(p.original.size(), 0));
+        faults::actAt(faults::Op::Create, 1, [&] { ::rename(stranger.c_str(), p.backup.c_str()); });
+        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), patch::refusal::backupChanged);
+        faults::disarm();
+        EXPECT_EQ(fixtures::readFile(p.target), p.patched);
+    }
+    {
+        Pair p;
+        faults::actAt(faults::Op::Replace, 1, [&] {
+            const int fd = ::open(p.backup.c_str(), O_WRONLY);
+            (void)::pwrite(fd, "\0", 1, 1100);
+            ::close(fd);
+        });
+        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), patch::refusal::backupChanged);
+        faults::disarm();
+        EXPECT_EQ(fixtures::readFile(p.target), p.patched);
+        EXPECT_EQ(fixtures::listFolder(p.dir.path()), (std::vector<std::string> { "phone.Bak", "phone.smg" }));
+    }
 }
 
 } // namespace

@@ -1,0 +1,84 @@
+#include "fileio/outputs.h"
+
+#include "fileio/error.h"
+#include "fileio/output_name.h"
+#include "fileio/paths.h"
+#include "fileio/staging_names.h"
+
+#include <algorithm>
+
+namespace tw
+{
+void Outputs::check(const std::string& path) const
+{
+    checkOutputName(path, inputs_);
+}
+
+StagedFile& Outputs::stage(const std::string& path)
+{
+    check(path);
+    const std::string folder = folderOf(path);
+    if (std::find(sweptFolders_.begin(), sweptFolders_.end(), folder) == sweptFolders_.end()) {
+        staging::sweepFolder(folder);
+        sweptFolders_.push_back(folder);
+    }
+    auto file = std::make_unique<StagedFile>(StagedFile::create(path));
+    const auto same = std::find_if(staged_.begin(), staged_.end(), [&](const Output& o) { return o.path == path; });
+    if (same != staged_.end())
+        staged_.erase(same);
+    staged_.push_back({ path, std::move(file) });
+    return *staged_.back().file;
+}
+
+void Outputs::finish()
+{
+    for (Output& output : staged_)
+        output.file->finish();
+}
+
+void Outputs::place()
+{
+    finish();
+    for (placed_ = 0; placed_ < staged_.size(); ++placed_) {
+        Output& output = staged_[placed_];
+        bool placed = false;
+        try {
+            check(output.path);
+            placed = output.file->place(output.path);
+        } catch (const Error&) {
+        }
+        if (!placed) {
+            undo();
+            throw Error(text::unableToCreate(output.path));
+        }
+    }
+}
+
+void Outputs::settle() noexcept
+{
+    std::vector<std::string> folders;
+    for (Output& output : staged_) {
+        const std::string folder = folderOf(output.path);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    for (const std::string& folder : folders)
+        syncFolder(folder);
+    for (Output& output : staged_)
+        output.file->settle();
+    placed_ = 0;
+}
+
+void Outputs::undo() noexcept
+{
+    while (placed_ > 0)
+        (void)staged_[--placed_].file->undo();
+}
+
+void Outputs::commit()
+{
+    place();
+    settle();
+}
+
+} // namespace tw

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "fileio/identity.h"
+#include "fileio/input_file.h"
+#include "fileio/staged_file.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw
+{
+
+// The new files a command writes besides the file it replaces: backups,
+// style backups, scripts, extracted styles. It is the one way such a file
+// is written.
+//
+// What it guarantees:
+// - an output is never an input: every name is checked against each file
+//   the command reads (the same file, a hard link to it, a symbolic link to
+//   it) when it is staged and again just before it is placed; a clash, a
+//   write-protected file or a folder under the name is refused with
+//   "Unable to create file" before anything is written;
+// - every output is staged whole and synced; none takes its name before
+//   place(), which the command calls when it can no longer fail otherwise;
+// - place() puts them all in place or, where one is refused, puts back what
+//   stood under the names already taken (where the file system can
+//   exchange two names; elsewhere a replaced file is gone at once);
+// - the folders it writes into are swept of staging files that earlier,
+//   killed runs left (staging_names.h).
+// Dropped before place(), it leaves nothing behind.
+class Outputs
+{
+public:
+    Outputs() = default;
+    Outputs(const Outputs&) = delete;
+    Outputs& operator=(const Outputs&) = delete;
+    // Placed but not settled: put back (the command failed after place()).
+    ~Outputs() { undo(); }
+
+    void addInput(const FileIdentity& input) { inputs_.push_back(input); }
+    void addInput(const InputFile& input) { inputs_.push_back(input.identity()); }
+    const std::vector<FileIdentity>& inputs() const { return inputs_; }
+
+    // Throws Error("Unable to create file \"path\"") when `path` may not be
+    // written (see above); writes nothing.
+    void check(const std::string& path) const;
+    // check(), then a staged file for `path`. Staging the same name again
+    // drops the earlier one: the later wins.
+    StagedFile& stage(const std::string& path);
+    bool empty() const { return staged_.empty(); }
+
+    // Syncs every staged output; throws "Stream write error".
+    void finish();
+    // Checks every name once more and puts every output in place, in the
+    // order staged; throws Error("Unable to create file") for the first
+    // that cannot be, having put back what the others replaced.
+    void place();
+    // The outputs stay: what they replaced is let go, the folders synced.
+    void settle() noexcept;
+    // Puts back what place() replaced (where the file system can).
+    void undo() noexcept;
+    // finish(), place() and settle(): for a command whose outputs are all
+    // it writes.
+    void commit();
+
+private:
+    struct Output {
+        std::string path;
+        std::unique_ptr<StagedFile> file;
+    };
+    std::vector<FileIdentity> inputs_;
+    std::vector<Output> staged_;
+    std::vector<std::string> sweptFolders_;
+    size_t placed_ = 0;
+};
+
+} // namespace tw
