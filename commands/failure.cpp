@@ -43,8 +43,10 @@ std::string systemText(int errorNumber)
 // a folder or a device, which the file layer then refuses by its kind.
 std::string openCause(const std::string& path, int errorNumber)
 {
+    // Only a writer's exclusive lock keeps a reader out: another Tintwright
+    // command replacing the file holds one.
     if (errorNumber == EWOULDBLOCK)
-        return "another program holds it open for writing";
+        return "another Tintwright command is replacing it";
     if (errorNumber != 0)
         return systemText(errorNumber);
     struct stat st {

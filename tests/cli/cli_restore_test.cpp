@@ -128,8 +128,8 @@ TEST(CliRestore, AMissingFileIsNamedWithItsReason)
     EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "fw.Bak" }));
 }
 
-// Another program holding the CG15 file with a lock: the restore waits for
-// nobody and changes nothing.
+// Another window or command holding the CG15 file with its lock: the
+// restore waits for nobody, says who holds it and changes nothing.
 TEST(CliRestore, RefusedWhileAnotherProgramHoldsTheFile)
 {
     fixtures::TempDir dir;
@@ -142,7 +142,7 @@ TEST(CliRestore, RefusedWhileAnotherProgramHoldsTheFile)
     const auto r = cli({ "restore", "fw.smg" });
     ::close(held);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tintwright-cli: fw.smg: another program holds it open; nothing was restored\n");
+    EXPECT_EQ(r.err, "tintwright-cli: fw.smg: another Tintwright window or command has it loaded; nothing was restored\n");
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
 }
 

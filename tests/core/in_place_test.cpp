@@ -241,7 +241,8 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
 
 // Each create, write, flush and rename of a patch, failed one at a time: the
 // CG15 file is the old one or the whole patched one, nothing partial stands
-// under a final name, the error is the standard text of the failed step, and
+// under a final name, a run that stops leaves the files under its output
+// names as they were, the error is the standard text of the failed step, and
 // a run without the fault then succeeds. Prints the table of outcomes.
 TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
 {
@@ -264,6 +265,12 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
             Fixture fx;
             fx.in.slots[0] = slotWith("X", 1);
             fx.in.slots[3] = slotWith("Y", 2);
+            // Files of earlier runs under the output names: a run that stops
+            // leaves them as they were.
+            const Bytes earlierBackup(100, 0xBB);
+            const Bytes earlierStyle(304, 0x5E);
+            fx.dir.write("phone.Bak", earlierBackup);
+            fx.dir.write("Moto.sch", earlierStyle);
             const Bytes patched = expectedPatch(
                 fx.original, fx.shape, { { 1, slotWith("X", 1) }, { 4, slotWith("Y", 2) } }, true, nullptr, false);
             auto r = fx.request();
@@ -299,11 +306,14 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
             EXPECT_EQ(now, fx.original);
             for (const std::string& name : fixtures::listFolder(fx.dir.path()))
                 EXPECT_EQ(name.find(".part"), std::string::npos) << name;
-            if (fixtures::exists(fx.dir.file("phone.Bak"))) {
+            if (error.empty()) {
+                // Kept as ".tmp": the backups came with it.
                 EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
-            }
-            if (fixtures::exists(fx.dir.file("Moto.sch"))) {
-                EXPECT_EQ(fixtures::readFile(fx.dir.file("Moto.sch")).size(), 304u);
+                EXPECT_NE(fixtures::readFile(fx.dir.file("Moto.sch")), earlierStyle);
+            } else {
+                EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), earlierBackup);
+                EXPECT_EQ(fixtures::readFile(fx.dir.file("Moto.sch")), earlierStyle);
+                EXPECT_FALSE(fixtures::exists(fx.dir.file("phone.tmp")));
             }
 
             EXPECT_EQ(patch::patchInPlace(fx.request()), patch::Replacement::Replaced);

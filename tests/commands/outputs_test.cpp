@@ -1,0 +1,181 @@
+// An output is never an input: every command, with every name it writes
+// standing for one of its inputs, is refused before it writes anything.
+#include "commands/commands.h"
+#include "commands/restore.h"
+#include "support/builders.h"
+#include "support/temp_dir.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <unistd.h>
+
+using namespace tw;
+using namespace tw::commands;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::map<std::string, fixtures::Bytes> snapshot(const std::string& folder)
+{
+    std::map<std::string, fixtures::Bytes> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_symlink())
+            files[entry.path().string()] = { 'L' };
+        else if (entry.is_regular_file())
+            files[entry.path().string()] = fixtures::readFile(entry.path().string());
+    }
+    return files;
+}
+
+struct Case {
+    const char* what;
+    // Lays out the folder (the firmware is "fw.smg" unless the case names it
+    // otherwise) and returns the command to run.
+    std::function<std::function<void()>(fixtures::TempDir&)> arrange;
+    const char* refusedName;
+};
+
+PatchRequest patchOf(const std::string& cg15, const std::string& style)
+{
+    PatchRequest r;
+    r.cg15 = cg15;
+    r.slots[0] = SlotChoice { style, true };
+    return r;
+}
+
+void link(const std::string& from, const std::string& to) { ASSERT_EQ(::link(from.c_str(), to.c_str()), 0); }
+void symlink(const std::string& from, const std::string& to) { ASSERT_EQ(::symlink(from.c_str(), to.c_str()), 0); }
+
+TEST(Outputs, NoCommandWritesOverItsInputs)
+{
+    const fixtures::Bytes firmware = fixtures::cg15(); // styles named Moto, Silver, ... by default
+    const fixtures::Bytes style = fixtures::spColour("Sunset", 0x42);
+    const std::vector<Case> cases {
+        // patch: a style backup, the ".Bak", with and without a backup folder
+        { "patch: style backup is the loaded style file",
+            [&](fixtures::TempDir& d) {
+                d.write("fw.smg", firmware);
+                d.write("Moto.sch", style);
+                return [] { patchCg15(patchOf("fw.smg", "Moto.sch")); };
+            },
+            "Moto.sch" },
+        { "patch: .Bak is the loaded style file",
+            [&](fixtures::TempDir& d) {
+                d.write("fw.smg", firmware);
+                d.write("fw.Bak", style);
+                return [] { patchCg15(patchOf("fw.smg", "fw.Bak")); };
+            },
+            "fw.Bak" },
+        { "patch: style backup links to the MultiFont file",
+            [&](fixtures::TempDir& d) {
+                d.write("fw.smg", firmware);
+                d.write("a.sch", style);
+                d.write("MultiFontInfo.Data", fixtures::multiFont());
+                symlink("MultiFontInfo.Data", "Moto.sch");
+                return [] {
+                    PatchRequest r = patchOf("fw.smg", "a.sch");
+                    r.multiFont = "MultiFontInfo.Data";
+                    patchCg15(r);
+                };
+            },
+            "Moto.sch" },
+        { "patch: .Bak is a hard link to the firmware",
+            [&](fixtures::TempDir& d) {
+                d.write("fw.smg", firmware);
+                d.write("a.sch", style);
+                link("fw.smg", "fw.Bak");
+                return [] { patchCg15(patchOf("fw.smg", "a.sch")); };
+            },
+            "fw.Bak" },
+        { "patch: style backup in the backup folder is the style file",
+            [&](fixtures::TempDir& d) {
+                d.write("fw.smg", firmware);
+                fs::create_directory("keep");
+                d.write("keep/Moto.sch", style);
+                return [] {
+                    PatchRequest r = patchOf("fw.smg", "keep/Moto.sch");
+                    r.backupFolder = "keep";
+                    patchCg15(r);
+                };
+            },
+            "keep/Moto.sch" },
+        { "patch: .tmp is the loaded style file",
+            [&](fixtures::TempDir& d) {
+                d.write("fw.smg", firmware);
+                d.write("fw.tmp", style);
+                return [] { patchCg15(patchOf("fw.smg", "fw.tmp")); };
+            },
+            "fw.tmp" },
+        // fpa: the script over the firmware, a style, the MultiFont file
+        { "fpa: script is the firmware",
+            [&](fixtures::TempDir& d) {
+                d.write("ColourStyle.fpa", firmware);
+                d.write("a.sch", style);
+                return [] { createFpa(patchOf("ColourStyle.fpa", "a.sch")); };
+            },
+            "ColourStyle.fpa" },
+        { "fpa: script in -o DIR is a hard link to the firmware",
+            [&](fixtures::TempDir& d) {
+                d.write("fw.smg", firmware);
+                d.write("a.sch", style);
+                fs::create_directory("out");
+                link("fw.smg", "out/ColourStyle+BlankScreen.fpa");
+                return [] {
+                    PatchRequest r = patchOf("fw.smg", "a.sch");
+                    r.blankScreen = true;
+                    r.scriptFolder = "out";
+                    createFpa(r);
+                };
+            },
+            "out/ColourStyle+BlankScreen.fpa" },
+        { "fpa: script is the loaded style file",
+            [&](fixtures::TempDir& d) {
+                d.write("fw.smg", firmware);
+                d.write("ColourStyle.fpa", style);
+                return [] { createFpa(patchOf("fw.smg", "ColourStyle.fpa")); };
+            },
+            "ColourStyle.fpa" },
+        { "fpa: script links to the MultiFont file",
+            [&](fixtures::TempDir& d) {
+                d.write("fw.smg", firmware);
+                d.write("a.sch", style);
+                d.write("MultiFontInfo.Data", fixtures::multiFont());
+                symlink("MultiFontInfo.Data", "ColourStyle+Multifont.fpa");
+                return [] {
+                    PatchRequest r = patchOf("fw.smg", "a.sch");
+                    r.multiFont = "MultiFontInfo.Data";
+                    createFpa(r);
+                };
+            },
+            "ColourStyle+Multifont.fpa" },
+        // restore: the firmware it replaces is its own ".Bak"
+        { "restore: .Bak is a symbolic link to the firmware",
+            [&](fixtures::TempDir& d) {
+                d.write("fw.smg", firmware);
+                symlink("fw.smg", "fw.Bak");
+                return [] { restoreCg15("fw.smg"); };
+            },
+            "fw.smg" },
+    };
+    for (const Case& c : cases) {
+        fixtures::TempDir dir;
+        const auto command = c.arrange(dir);
+        const auto before = snapshot(dir.path());
+        std::string refusal;
+        try {
+            command();
+        } catch (const Failure& f) {
+            refusal = f.what();
+        }
+        // Side files of the firmware are named where it really lies.
+        const std::string named = std::string("Unable to create file \"") + c.refusedName + "\"";
+        const std::string namedInFolder = "Unable to create file \"" + dir.file(c.refusedName) + "\"";
+        EXPECT_TRUE(refusal == named || refusal == namedInFolder) << c.what << ": " << refusal;
+        EXPECT_EQ(snapshot(dir.path()), before) << c.what;
+    }
+}
+
+} // namespace
