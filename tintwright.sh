@@ -5,7 +5,9 @@
 #   ./tintwright.sh test   install what is missing, build, run every test:
 #                          a release build, one under ASan and UBSan, the
 #                          fuzzers for FUZZ_SECONDS each (60 in CI, else 10),
-#                          patches interrupted by signals (checked), then
+#                          patches, restores and scripts interrupted by
+#                          signals (checked; also on tmpfs and FUSE where
+#                          they can be mounted), then
 #                          the benchmarks, which only print figures
 #   ./tintwright.sh web    install what is missing, build the page, serve it on 127.0.0.1
 set -euo pipefail
@@ -17,6 +19,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev 
           nlohmann-json3-dev
           fonts-dejavu-core desktop-file-utils appstream clang libclang-rt-14-dev)
 packages+=(acl attr xfsprogs)  # ACL and xattr tests (setfacl, setfattr); the bench's reflink file system
+packages+=(bindfs fuse3)  # interrupted commands on a FUSE file system (no anonymous files, no name exchange)
 packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium)  # the page and its browser tests
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 packages+=(fonts-dejavu-extra)  # "DejaVu Sans Condensed", the window's face
@@ -82,6 +85,31 @@ web_tests() {  # the module under node and the page in Chromium, against the rel
     /usr/bin/python3 tests/web/browser_test.py build/web/web/site build/web/web/tintwright.html "$cli" "$fixtures"
 }
 
+# The interrupted commands again on tmpfs and on a FUSE bind mount, where the
+# machine lets the test mount them; said and skipped where it does not.
+interrupted_elsewhere() {
+    local mnt
+    mnt=$(mktemp -d)
+    if mount -t tmpfs -o size=512m tmpfs "$mnt" 2>/dev/null; then
+        echo "-- on tmpfs"
+        build/release/tests/interrupted_patch build/release/cli/tintwright-cli 45 "$mnt" || { umount "$mnt"; exit 1; }
+        umount "$mnt"
+    else
+        echo "-- tmpfs cannot be mounted here: skipped"
+    fi
+    local src
+    src=$(mktemp -d)
+    if command -v bindfs >/dev/null && bindfs "$src" "$mnt" 2>/dev/null; then
+        echo "-- on a FUSE bind mount (bindfs)"
+        build/release/tests/interrupted_patch build/release/cli/tintwright-cli 45 "$mnt" \
+            || { fusermount -u "$mnt"; exit 1; }
+        fusermount -u "$mnt"
+    else
+        echo "-- a FUSE file system cannot be mounted here: skipped"
+    fi
+    rmdir "$mnt" "$src"
+}
+
 case "${1:-}" in
 run)
     install_missing
@@ -103,8 +131,9 @@ test)
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build/sanitize --output-on-failure -j"$(nproc)"
     fuzz
-    echo "== interrupted patches: no torn or stray file"
-    build/release/tests/interrupted_patch build/release/cli/tintwright-cli 120
+    echo "== interrupted patches, restores and scripts: no torn, lost or stray file"
+    build/release/tests/interrupted_patch build/release/cli/tintwright-cli 90
+    interrupted_elsewhere
     echo "== benchmarks (figures only)"
     build/release/bench/bench_patch 5
     build/release/bench/bench_startup

@@ -30,10 +30,14 @@ StagedFile& Outputs::stage(const std::string& path)
     return *staged_.back().file;
 }
 
-void Outputs::finish()
+void Outputs::finish(StagedFile* alongside)
 {
+    std::vector<StagedFile*> files;
     for (Output& output : staged_)
-        output.file->finish();
+        files.push_back(output.file.get());
+    if (alongside)
+        files.push_back(alongside);
+    StagedFile::finishAll(files);
 }
 
 void Outputs::place()

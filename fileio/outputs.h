@@ -50,8 +50,9 @@ public:
     StagedFile& stage(const std::string& path);
     bool empty() const { return staged_.empty(); }
 
-    // Syncs every staged output; throws "Stream write error".
-    void finish();
+    // Syncs every staged output, and `alongside` with them; throws "Stream
+    // write error".
+    void finish(StagedFile* alongside = nullptr);
     // Checks every name once more and puts every output in place, in the
     // order staged; throws Error("Unable to create file") for the first
     // that cannot be, having put back what the others replaced.

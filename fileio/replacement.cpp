@@ -58,8 +58,7 @@ Replacement::Outcome Replacement::commit(
 {
     StagedFile& staged = *staged_;
     staged.takeAttributesOf(*file_);
-    staged.finish();
-    outputs.finish();
+    outputs.finish(&staged);
     if (tempName)
         outputs.check(*tempName);
 

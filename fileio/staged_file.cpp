@@ -192,6 +192,36 @@ void StagedFile::limitPermissionsTo(const InputFile& model)
     tw::limitPermissionsTo(model.descriptor(), fd_);
 }
 
+void StagedFile::finishAll(const std::vector<StagedFile*>& files)
+{
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::vector<std::pair<dev_t, StagedFile*>> open;
+    for (StagedFile* file : files) {
+        struct stat st {
+        };
+        if (!file->finished_ && ::fstat(file->fd_, &st) == 0)
+            open.emplace_back(st.st_dev, file);
+    }
+    for (const auto& [device, first] : open) {
+        if (first->finished_)
+            continue;
+        std::vector<StagedFile*> together;
+        for (const auto& [d, file] : open) {
+            if (d == device)
+                together.push_back(file);
+        }
+        if (together.size() < 3)
+            continue;
+        if (faults::shouldFail(faults::Op::Flush) || ::syncfs(first->fd_) != 0)
+            throw Error(text::streamWriteError);
+        for (StagedFile* file : together)
+            file->finished_ = true;
+    }
+#endif
+    for (StagedFile* file : files)
+        file->finish();
+}
+
 void StagedFile::finish()
 {
     if (finished_)
@@ -337,6 +367,26 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
     return Swap::Done;
 }
 
+// Moves the staging name to `target` only while nothing stands there:
+// in one step where the file system can, else by a second link; where it
+// has neither (the page's memory file system), checked and then renamed.
+bool StagedFile::takeFreeName(const std::string& target)
+{
+#if TW_EXCHANGE
+    if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+#endif
+    if (::link(stagedPath_.c_str(), target.c_str()) == 0) {
+        ::unlink(stagedPath_.c_str());
+        return true;
+    }
+    if (errno == EEXIST || entryAt(target))
+        return false;
+    return ::rename(stagedPath_.c_str(), target.c_str()) == 0;
+}
+
 bool StagedFile::place(const std::string& target)
 {
     finish();
@@ -348,16 +398,8 @@ bool StagedFile::place(const std::string& target)
         if (stagedPath_.empty() && giveName(target)) {
             placed_ = true;
         } else {
-            if (!takeStagingName())
+            if (!takeStagingName() || !takeFreeName(target))
                 return false;
-#if TW_EXCHANGE
-            if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
-#endif
-            {
-                if (::link(stagedPath_.c_str(), target.c_str()) != 0)
-                    return false;
-                ::unlink(stagedPath_.c_str());
-            }
             staging::forget(stagedPath_);
             stagedPath_.clear();
             placed_ = true;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tw
 {
@@ -64,6 +65,11 @@ public:
     // staged file copies (attributes.h).
     void limitPermissionsTo(const InputFile& model);
 
+    // finish() for several files at once: where three or more lie on one
+    // file system, one sync of that file system (syncfs, which reports
+    // write errors since Linux 5.8) stands for their syncs, one journal
+    // commit instead of one each; throws "Stream write error".
+    static void finishAll(const std::vector<StagedFile*>& files);
     // Syncs the staged file; throws "Stream write error". After it, the
     // file is complete on disk.
     void finish();
@@ -118,6 +124,7 @@ private:
     void dropStagingName() noexcept;
     bool placeAt(const std::string& target, FolderSync folderSync = FolderSync::Now);
     bool exchangeWith(const std::string& target);
+    bool takeFreeName(const std::string& target);
     void discard() noexcept;
 
     // What the last placing left to settle or undo.
