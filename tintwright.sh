@@ -85,14 +85,20 @@ web_tests() {  # the module under node and the page in Chromium, against the rel
     /usr/bin/python3 tests/web/browser_test.py build/web/web/site build/web/web/tintwright.html "$cli" "$fixtures"
 }
 
-# The interrupted commands again on tmpfs and on a FUSE bind mount, where the
-# machine lets the test mount them; said and skipped where it does not.
+# The faulted and interrupted commands again on tmpfs and on a FUSE bind
+# mount, where the machine lets the test mount them; said and skipped where
+# it does not.
 interrupted_elsewhere() {
+    # Every step of every command failed in turn; the other core tests look at
+    # folder listings, which FUSE clutters with its own hidden files.
+    local faulted_tests='Outputs.*:Restore.*:StagingNames.*'
     local mnt
     mnt=$(mktemp -d)
     if mount -t tmpfs -o size=512m tmpfs "$mnt" 2>/dev/null; then
         echo "-- on tmpfs"
-        build/release/tests/interrupted_patch build/release/cli/tintwright-cli 45 "$mnt" || { umount "$mnt"; exit 1; }
+        TMPDIR=$mnt build/release/tests/core_tests --gtest_brief=1 --gtest_filter="$faulted_tests" \
+            && build/release/tests/interrupted_patch build/release/cli/tintwright-cli 45 "$mnt" \
+            || { umount "$mnt"; exit 1; }
         umount "$mnt"
     else
         echo "-- tmpfs cannot be mounted here: skipped"
@@ -101,7 +107,8 @@ interrupted_elsewhere() {
     src=$(mktemp -d)
     if command -v bindfs >/dev/null && bindfs "$src" "$mnt" 2>/dev/null; then
         echo "-- on a FUSE bind mount (bindfs)"
-        build/release/tests/interrupted_patch build/release/cli/tintwright-cli 45 "$mnt" \
+        TMPDIR=$mnt build/release/tests/core_tests --gtest_brief=1 --gtest_filter="$faulted_tests" \
+            && build/release/tests/interrupted_patch build/release/cli/tintwright-cli 45 "$mnt" \
             || { fusermount -u "$mnt"; exit 1; }
         fusermount -u "$mnt"
     else

@@ -81,6 +81,8 @@ void Outputs::undo() noexcept
 
 void Outputs::commit()
 {
+    finish();
+    const staging::Critical critical; // a signal waits until every name is taken or put back
     place();
     settle();
 }

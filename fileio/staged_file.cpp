@@ -106,6 +106,8 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
     , stagedPath_(std::move(other.stagedPath_))
     , finalPath_(std::move(other.finalPath_))
     , target_(std::move(other.target_))
+    , oldPath_(std::move(other.oldPath_))
+    , oldExchanged_(other.oldExchanged_)
     , pending_(other.pending_)
     , written_(other.written_)
     , placed_(other.placed_)
@@ -261,7 +263,7 @@ bool StagedFile::takeStagingName()
     return false;
 }
 
-bool StagedFile::placeAt(const std::string& target, FolderSync folderSync)
+bool StagedFile::placeAt(const std::string& target)
 {
     if (faults::shouldFail(faults::Op::Rename))
         return false;
@@ -270,8 +272,7 @@ bool StagedFile::placeAt(const std::string& target, FolderSync folderSync)
         // name in between.
         if (giveName(target)) {
             placed_ = true;
-            if (folderSync == FolderSync::Now)
-                syncFolderOf(target);
+            syncFolderOf(target);
             return true;
         }
         if (errno != EEXIST || !takeStagingName())
@@ -285,27 +286,20 @@ bool StagedFile::placeAt(const std::string& target, FolderSync folderSync)
         stagedPath_.clear();
     }
     placed_ = true;
-    if (folderSync == FolderSync::Now)
-        syncFolderOf(target);
+    syncFolderOf(target);
     return true;
 }
 
-bool StagedFile::moveTo(const std::string& target)
-{
-    finish();
-    return placeAt(target);
-}
-
-void StagedFile::commit(FolderSync folderSync)
+void StagedFile::commit()
 {
     finish();
     checkOutputName(finalPath_);
-    if (!placeAt(finalPath_, folderSync))
+    if (!placeAt(finalPath_))
         throw Error(text::unableToCreate(finalPath_));
 }
 
-// Swaps the staged file and `target` in one step; the staging name then
-// holds the old file, which a signal must leave rather than remove. The
+// Swaps the staged file and `target` in one step; the old file then has
+// the staging name, which a signal must leave rather than remove. The
 // caller holds a Critical section.
 bool StagedFile::exchangeWith([[maybe_unused]] const std::string& target)
 {
@@ -313,6 +307,9 @@ bool StagedFile::exchangeWith([[maybe_unused]] const std::string& target)
     if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
         return false;
     staging::forget(stagedPath_);
+    oldPath_ = std::move(stagedPath_);
+    stagedPath_.clear();
+    oldExchanged_ = true;
     target_ = target;
     pending_ = Pending::OldFile;
     placed_ = true;
@@ -323,6 +320,31 @@ bool StagedFile::exchangeWith([[maybe_unused]] const std::string& target)
 #endif
 }
 
+// Where the file system cannot exchange names: the file under `target`
+// first gets a second, staging name, then the staged file is renamed over
+// `target`; the old file stays reachable until settled or put back. Where
+// there are no hard links either, it is replaced at once.
+bool StagedFile::renameKeepingOld(const std::string& target)
+{
+    std::string old = staging::freshNameBeside(target);
+    const bool kept = ::link(target.c_str(), old.c_str()) == 0;
+    if (::rename(stagedPath_.c_str(), target.c_str()) != 0) {
+        if (kept)
+            ::unlink(old.c_str());
+        return false;
+    }
+    staging::forget(stagedPath_);
+    stagedPath_.clear();
+    placed_ = true;
+    target_ = target;
+    if (kept) {
+        oldPath_ = std::move(old);
+        oldExchanged_ = false;
+        pending_ = Pending::OldFile;
+    }
+    return true;
+}
+
 StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdentity& expected,
     const std::function<bool()>& stillExpected, OldFile oldFile)
 {
@@ -330,41 +352,36 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
     if (faults::shouldFail(faults::Op::Rename) || !takeStagingName())
         return Swap::Refused;
     const staging::Critical critical;
-    if (exchangeWith(target)) {
-        const auto out = entryAt(stagedPath_);
-        if (out && sameBytesAs(*out, expected) && (!stillExpected || stillExpected())) {
-            syncFolderOf(target);
-            if (oldFile == OldFile::Drop)
-                settle();
-            return Swap::Done;
-        }
-        if (undo()) {
+    bool swapped = exchangeWith(target);
+    if (!swapped) {
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return Swap::Refused;
+        // No exchange on this file system: checked, then renamed with the
+        // old file kept aside. A file renamed onto `target` between the
+        // check and the rename would be replaced.
+        const auto current = entryAt(target);
+        if (!current || !sameBytesAs(*current, expected) || (stillExpected && !stillExpected())) {
             discard();
-        } else {
-            // Cannot put it back: the other file keeps the staging name
-            // rather than be removed with it.
-            pending_ = Pending::Nothing;
-            stagedPath_.clear();
-            discard();
+            return Swap::Mismatch;
         }
-        return Swap::Mismatch;
+        if (!renameKeepingOld(target))
+            return Swap::Refused;
     }
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return Swap::Refused;
-    // No exchange on this file system: check, then rename. A file renamed
-    // onto `target` between the two would be replaced.
-    const auto current = entryAt(target);
-    if (!current || !sameBytesAs(*current, expected) || (stillExpected && !stillExpected())) {
-        discard();
-        return Swap::Mismatch;
+    const auto out = pending_ == Pending::OldFile ? entryAt(oldPath_) : std::optional<FileIdentity>(expected);
+    if (out && sameBytesAs(*out, expected) && (!stillExpected || stillExpected())) {
+        syncFolderOf(target);
+        if (oldFile == OldFile::Drop)
+            settle();
+        return Swap::Done;
     }
-    if (::rename(stagedPath_.c_str(), target.c_str()) != 0)
-        return Swap::Refused;
-    staging::forget(stagedPath_);
-    stagedPath_.clear();
-    placed_ = true;
-    syncFolderOf(target);
-    return Swap::Done;
+    if (!undo()) {
+        // Cannot put it back: the other file keeps the staging name
+        // rather than be removed with it.
+        pending_ = Pending::Nothing;
+        oldPath_.clear();
+    }
+    discard();
+    return Swap::Mismatch;
 }
 
 // Moves the staging name to `target` only while nothing stands there:
@@ -414,21 +431,14 @@ bool StagedFile::place(const std::string& target)
         return true;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return false;
-    // No exchange on this file system: what stood there is replaced at once.
-    if (::rename(stagedPath_.c_str(), target.c_str()) != 0)
-        return false;
-    staging::forget(stagedPath_);
-    stagedPath_.clear();
-    placed_ = true;
-    return true;
+    return renameKeepingOld(target);
 }
 
 void StagedFile::settle() noexcept
 {
-    if (pending_ == Pending::OldFile && !stagedPath_.empty()) {
-        ::unlink(stagedPath_.c_str());
-        stagedPath_.clear();
-    }
+    if (pending_ == Pending::OldFile && !oldPath_.empty())
+        ::unlink(oldPath_.c_str());
+    oldPath_.clear();
     pending_ = Pending::Nothing;
 }
 
@@ -450,16 +460,25 @@ bool StagedFile::undo() noexcept
         return ::unlink(target_.c_str()) == 0;
     }
     case Pending::OldFile:
+        if (!oldExchanged_) {
+            // The old file's second name goes back over the target; the
+            // staged file is left with no name.
+            if (::rename(oldPath_.c_str(), target_.c_str()) != 0)
+                return false;
+        } else {
 #if TW_EXCHANGE
-        if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0)
+            if (::renameat2(AT_FDCWD, oldPath_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0)
+                return false;
+            stagedPath_ = oldPath_;
+            staging::remember(stagedPath_); // ours again
+#else
             return false;
-        staging::remember(stagedPath_); // ours again
+#endif
+        }
+        oldPath_.clear();
         pending_ = Pending::Nothing;
         placed_ = false;
         return true;
-#else
-        return false;
-#endif
     }
     return false;
 }

@@ -75,15 +75,9 @@ public:
     void finish();
     // finish() and put the file under its final name, replacing what stands
     // there; throws Error("Unable to create file \"finalPath\"") when the
-    // name is write-protected or the file system refuses. The folder is
-    // synced at once, unless `folderSync` is Later: then a sync of the same
-    // folder that the caller makes afterwards (a replacement) makes the
-    // name last; the bytes are synced either way.
-    enum class FolderSync { Now, Later };
-    void commit(FolderSync folderSync = FolderSync::Now);
-    // finish() and put the file under `target`; false, with the file still
-    // staged, when the name is refused.
-    bool moveTo(const std::string& target);
+    // name is write-protected or the file system refuses. A file that is
+    // one of a command's outputs goes through Outputs instead (outputs.h).
+    void commit();
 
     enum class Swap {
         Done, // the file stands under `target`
@@ -97,19 +91,20 @@ public:
     // else, for instance a file renamed onto `target` a moment before, is
     // put back. After Done the old file is let go, unless `oldFile` is
     // KeepUntilSettled: then it keeps the staging name until settle() lets
-    // it go or undo() puts it back. Where the file system
-    // cannot exchange, `target` is checked and then replaced (the old file
-    // is gone at once and cannot be put back); a file renamed onto it in
-    // between would be lost (that gap is said in README).
+    // it go or undo() puts it back. Where the file system cannot exchange,
+    // `target` is checked, given a second name to keep it by and then
+    // replaced; a file renamed onto it between the check and the rename
+    // would be lost (that gap is said in README).
     enum class OldFile { Drop, KeepUntilSettled };
     Swap replace(const std::string& target, const FileIdentity& expected,
         const std::function<bool()>& stillExpected = {}, OldFile oldFile = OldFile::Drop);
 
     // finish() and put the file under `target`: a free name is taken
     // without replacing anything that appears there meanwhile; an existing
-    // file (already checked by the caller) is exchanged with it. Until
-    // settle(), undo() puts back what stood there. False, with the file
-    // still staged, when the file system refuses.
+    // file (already checked by the caller) is exchanged with it, or kept by
+    // a second name where the file system cannot exchange. Until settle(),
+    // undo() puts back what stood there (not where the file system has
+    // neither). False, with the file still staged, when it refuses.
     bool place(const std::string& target);
     // The placed file stays: what it replaced is let go.
     void settle() noexcept;
@@ -122,22 +117,25 @@ private:
     bool giveName(const std::string& path) const;
     bool takeStagingName();
     void dropStagingName() noexcept;
-    bool placeAt(const std::string& target, FolderSync folderSync = FolderSync::Now);
+    bool placeAt(const std::string& target);
     bool exchangeWith(const std::string& target);
     bool takeFreeName(const std::string& target);
+    bool renameKeepingOld(const std::string& target);
     void discard() noexcept;
 
     // What the last placing left to settle or undo.
     enum class Pending {
         Nothing,
         NewName, // `target_` was free and is now the file's: undo removes it
-        OldFile, // the staging name holds what stood at `target_`
+        OldFile, // `oldPath_` holds what stood at `target_`
     };
 
     int fd_ = -1;
     std::string stagedPath_; // empty while the file has no name
     std::string finalPath_;
     std::string target_; // where the file was placed
+    std::string oldPath_; // the staging name of what stood there
+    bool oldExchanged_ = false; // it came out by an exchange, not by a second link
     Pending pending_ = Pending::Nothing;
     int64_t written_ = 0;
     bool placed_ = false;

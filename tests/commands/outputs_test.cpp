@@ -2,6 +2,8 @@
 // standing for one of its inputs, is refused before it writes anything.
 #include "commands/commands.h"
 #include "commands/restore.h"
+#include "fileio/faults.h"
+#include "fileio/staging_names.h"
 #include "support/builders.h"
 #include "support/temp_dir.h"
 
@@ -175,6 +177,99 @@ TEST(Outputs, NoCommandWritesOverItsInputs)
         const std::string namedInFolder = "Unable to create file \"" + dir.file(c.refusedName) + "\"";
         EXPECT_TRUE(refusal == named || refusal == namedInFolder) << c.what << ": " << refusal;
         EXPECT_EQ(snapshot(dir.path()), before) << c.what;
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+enum class Command { Patch, Restore, Fpa };
+
+// A folder as each command starts from it: a patched firmware and its
+// ".Bak" for restore; the firmware, a style and earlier outputs otherwise.
+void lay(fixtures::TempDir& d, Command command, const fixtures::Bytes& firmware, const fixtures::Bytes& patched)
+{
+    d.write("fw.smg", command == Command::Restore ? patched : firmware);
+    d.write("a.sch", fixtures::spColour("Sunset", 0x42));
+    d.write("MultiFontInfo.Data", fixtures::multiFont());
+    d.write("fw.Bak", command == Command::Restore ? firmware : fixtures::Bytes(9, 9));
+    d.write("Moto.sch", fixtures::Bytes(304, 0x5E));
+    d.write("ColourStyle+Multifont.fpa", fixtures::Bytes(5, 'x'));
+}
+
+void run(Command command)
+{
+    switch (command) {
+    case Command::Patch: {
+        PatchRequest r = patchOf("fw.smg", "a.sch");
+        r.multiFont = "MultiFontInfo.Data";
+        patchCg15(r);
+        break;
+    }
+    case Command::Restore:
+        restoreCg15("fw.smg");
+        break;
+    case Command::Fpa: {
+        PatchRequest r = patchOf("fw.smg", "a.sch");
+        r.multiFont = "MultiFontInfo.Data";
+        createFpa(r);
+        break;
+    }
+    }
+}
+
+// Every create, write, sync and rename of patch, restore and the FPA
+// script, failed in turn: a command that fails leaves every file as it was
+// and no staging file; one that goes on (a refused replacement keeps the
+// ".tmp") leaves its whole outputs. Run where the temporary folder is (set
+// TMPDIR to try another file system).
+TEST(Outputs, EveryFaultOfEveryCommandLeavesEveryFileAsItWas)
+{
+    using faults::Op;
+    const fixtures::Bytes firmware = fixtures::cg15();
+    fixtures::Bytes patched = firmware;
+    patched[1100] ^= 0xFF;
+    for (Command command : { Command::Patch, Command::Restore, Command::Fpa }) {
+        for (Op op : { Op::Create, Op::Write, Op::Flush, Op::Rename }) {
+            int steps = 0;
+            {
+                fixtures::TempDir probe;
+                lay(probe, command, firmware, patched);
+                faults::disarm();
+                run(command);
+                steps = faults::count(op);
+            }
+            for (int n = 1; n <= steps; ++n) {
+                SCOPED_TRACE(testing::Message() << "command " << int(command) << ", op " << int(op) << " #" << n);
+                fixtures::TempDir dir;
+                lay(dir, command, firmware, patched);
+                const auto before = snapshot(dir.path());
+                faults::failNth(op, n);
+                bool failed = false;
+                try {
+                    run(command);
+                } catch (const Failure&) {
+                    failed = true;
+                }
+                faults::disarm();
+                const auto after = snapshot(dir.path());
+                if (failed) {
+                    EXPECT_EQ(after, before);
+                } else {
+                    // Only the patch goes on past a fault: its replacement
+                    // refused, the patched bytes wait in the ".tmp".
+                    EXPECT_EQ(command, Command::Patch);
+                    EXPECT_EQ(fixtures::readFile("fw.smg"), firmware);
+                    EXPECT_EQ(fixtures::readFile("fw.Bak"), firmware);
+                    EXPECT_EQ(fixtures::readFile("fw.tmp").size(), firmware.size());
+                    EXPECT_EQ(fixtures::readFile("Moto.sch").size(), 304u);
+                }
+                for (const std::string& name : fixtures::listFolder(dir.path()))
+                    EXPECT_FALSE(staging::isStagingName(name)) << name;
+            }
+        }
     }
 }
 
