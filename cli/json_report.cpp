@@ -106,11 +106,15 @@ json restorePlan(const std::string& cg15, const commands::RestorePlan& plan)
 {
     json changes = json::array();
     for (const commands::ByteChange& c : plan.changes)
-        changes.push_back({ { "offset", c.offset }, { "length", c.now.size() }, { "now", hexBytes(c.now) },
+        changes.push_back({ { "offset", c.offset }, { "length", c.length }, { "now", hexBytes(c.now) },
             { "restored", hexBytes(c.restored) } });
-    return document("plan",
-        { { "action", "restore" }, { "file", fileName(cg15) }, { "backup", name(plan.backup) },
-            { "sizeNow", plan.sizeNow }, { "sizeRestored", plan.sizeRestored }, { "changes", changes } });
+    json body { { "action", "restore" }, { "file", fileName(cg15) }, { "backup", name(plan.backup) },
+        { "sizeNow", plan.sizeNow }, { "sizeRestored", plan.sizeRestored }, { "changes", changes } };
+    if (*plan.refusal != '\0')
+        body["refusal"] = plan.refusal;
+    if (plan.changesLeftOut > 0)
+        body["changesLeftOut"] = plan.changesLeftOut;
+    return document("plan", body);
 }
 
 json outcome(const std::string& cg15, const commands::Result& result)

@@ -102,6 +102,8 @@ std::string restorePlan(const commands::RestorePlan& plan)
     if (plan.sizeNow != plan.sizeRestored)
         out += "size           " + std::to_string(plan.sizeNow) + " -> " + std::to_string(plan.sizeRestored)
             + " bytes\n";
+    if (*plan.refusal != '\0')
+        out += "restore refuses this backup: " + commands::oneLine(plan.refusal) + "\n";
     if (plan.changes.empty()) {
         if (plan.sizeNow == plan.sizeRestored)
             out += "the file already holds the bytes of its backup: a restore changes nothing\n";
@@ -109,8 +111,10 @@ std::string restorePlan(const commands::RestorePlan& plan)
     }
     out += "\n" + padded("offset", 12) + padded("length", 8) + "now -> restored\n";
     for (const commands::ByteChange& c : plan.changes)
-        out += padded(offsetText(c.offset), 12) + padded(std::to_string(c.now.size()), 8) + hexBytes(c.now) + " -> "
-            + hexBytes(c.restored) + "\n";
+        out += padded(offsetText(c.offset), 12) + padded(std::to_string(c.length), 8) + hexBytes(c.now) + " -> "
+            + hexBytes(c.restored) + (int64_t(c.now.size()) < c.length ? " ..." : "") + "\n";
+    if (plan.changesLeftOut > 0)
+        out += "... and " + std::to_string(plan.changesLeftOut) + " more runs\n";
     return out;
 }
 

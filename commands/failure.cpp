@@ -18,22 +18,6 @@ bool namedFile(const std::string& text, const std::string& lead, std::string& fi
     return true;
 }
 
-// A window text on one line: its line breaks become " - ".
-std::string oneLine(const std::string& text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size();) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            while (i < text.size() && (text[i] == '\r' || text[i] == '\n'))
-                ++i;
-            out += " - ";
-        } else {
-            out += text[i++];
-        }
-    }
-    return out;
-}
-
 std::string systemText(int errorNumber)
 {
     return errorNumber == 0 ? std::string() : std::string(std::strerror(errorNumber));
@@ -61,6 +45,21 @@ std::string openCause(const std::string& path, int errorNumber)
 }
 
 } // namespace
+
+std::string oneLine(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            while (i < text.size() && (text[i] == '\r' || text[i] == '\n'))
+                ++i;
+            out += " - ";
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
 
 Failure::Failure(const std::string& standardText, Name file, std::string happened, std::string cause)
     : Error(standardText)

@@ -31,6 +31,9 @@ private:
     std::string cause_;
 };
 
+// A window text on one line: its line breaks become " - ".
+std::string oneLine(const std::string& text);
+
 // The Failure for an error of the core raised while a step worked on `path`;
 // `errorNumber` is errno as the failed call left it (0: none). `writing`
 // names what the step writes ("the patched file"), for a failed write.

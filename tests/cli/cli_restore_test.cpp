@@ -55,6 +55,31 @@ TEST(CliRestore, UndoesAPatch)
         fixtures::listFolder(dir.path()), (std::vector<std::string> { "Silver.sch", "a.sch", "fw.Bak", "fw.smg" }));
 }
 
+// A ".Bak" that another program cut short: the plan says restore refuses
+// it, and restore does, leaving the patched file whole.
+TEST(CliRestore, RefusesABackupCutShort)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
+    ASSERT_EQ(cli({ "patch", "fw.smg", "--slot", "2=a.sch" }).status, 0);
+    const Bytes patched = fixtures::readFile("fw.smg");
+    ASSERT_EQ(::truncate("fw.Bak", 3000), 0);
+
+    const auto plan = cli({ "plan", "--restore", "fw.smg" });
+    EXPECT_NE(plan.out.find("restore refuses this backup: CG15 Backup Is Not As Long As The CG15 File"),
+        std::string::npos)
+        << plan.out;
+    const json j = json::parse(cliJson({ "plan", "--restore", "fw.smg" }).out);
+    EXPECT_EQ(j["refusal"].get<std::string>().rfind("CG15 Backup Is Not As Long", 0), 0u);
+    const auto r = cli({ "restore", "fw.smg" });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+        "tintwright-cli: " + dir.file("fw.Bak") + ": not as long as fw.smg: cut short or another file's backup; nothing "
+        "was restored\n");
+    EXPECT_EQ(fixtures::readFile("fw.smg"), patched);
+}
+
 TEST(CliRestore, FromTheBackupFolderOfAPatch)
 {
     fixtures::TempDir dir;
