@@ -114,7 +114,7 @@ class PageTest(unittest.TestCase):
         return text
 
     def download_all(self):
-        links = self.driver.find_elements(By.CSS_SELECTOR, "#ResultsList a[download]")
+        links = self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]")
         names = [link.get_attribute("download") for link in links]
         for link in links:
             link.click()
@@ -211,8 +211,9 @@ class PageTest(unittest.TestCase):
         self.open_page()
         name = lambda element_id: self.driver.find_element(By.ID, element_id).accessible_name  # noqa: E731
         self.assertEqual(name("Button1"), "Load CG15 File")
-        self.assertEqual(name("CheckBox2"), "Backup")
-        self.assertEqual(name("Button3"), self.texts["clickToLoad"])
+        self.assertEqual(name("CheckBox2"), "Backup the old style of slot 1")
+        self.assertEqual(name("Button3"), self.texts["clickToLoad"] + ": a SpColour file for slot 2")
+        self.assertEqual(name("Button13"), "Reset slot 2")
         self.assertEqual(name("Button8"), "Patch CG15 File")
         self.assertEqual(name("CheckBox9"), "Also Patch For MultiFont")
         self.assertEqual(name("Panel2"), "Overwrite Colour Style ? " + self.texts["cg15NotLoaded"])
@@ -283,7 +284,7 @@ class PageTest(unittest.TestCase):
         stored = self.opfs_files()
         self.assertEqual(stored.pop(b"named.smg"), expected.pop(b"named.smg"))
         self.assertSameFiles({n[len(b"side/"):]: d for n, d in stored.items()}, expected)
-        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#ResultsList a[download]"), [])
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]"), [])
 
     def test_write_back_refused_when_the_file_changed_since_loading(self):
         self.open_page()
@@ -316,7 +317,7 @@ class PageTest(unittest.TestCase):
 
 if __name__ == "__main__":
     try:
-        result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+        result = unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[5:], exit=False).result
     except Exception:
         traceback.print_exc()
         sys.exit(1)

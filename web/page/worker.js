@@ -42,6 +42,10 @@ function commandsOf(core) {
     result.files = result.files.filter((file) => last.get(file.path) === file);
     for (const file of result.files) {
       const node = core.FS.lookupPath(file.path).node;
+      // What the page shows of it: size and checksums, and the name every
+      // browser and system keeps.
+      file.sums = core.fileSums(file.path);
+      file.saveAs = core.saveAsName(file.name);
       file.bytes = node.contents.subarray(0, node.usedBytes);
       core.FS.unlink(file.path);
       delete file.path;
@@ -68,6 +72,7 @@ function commandsOf(core) {
       core.largeFileSize = bytes.byteLength;
       const result = core.loadCg15(file);
       const failed = result.error !== undefined || result.message !== undefined;
+      if (!failed) result.sums = core.fileSums(file);
       const dropped = failed ? folder : cg15 && cg15.folder;
       if (!failed) cg15 = { folder, name: file };
       FS.chdir(cg15 ? cg15.folder : '/w');
@@ -94,7 +99,10 @@ function commandsOf(core) {
         }
       }
       if (kept) slots.set(slot, kept); else slots.delete(slot);
-      if (kept === folder) result.path = path;
+      if (kept === folder) {
+        result.path = path;
+        result.sums = core.fileSums(path);
+      }
       return result;
     },
     multiFont({ bytes }) {
@@ -102,6 +110,8 @@ function commandsOf(core) {
       core.FS.writeFile(multiFontName, multiFont);
       return core.multiFontAvailable();
     },
+    // The size and checksums of the MultiFont data file last given.
+    multiFontSums() { return core.fileSums(multiFontName); },
     patch(request) { return takeFiles(core.patch({ ...request, cg15: cg15 ? cg15.name : '' })); },
     fpa(request) { return takeFiles(core.fpa({ ...request, cg15: cg15 ? cg15.name : '' })); },
     // Forgets every file but the MultiFont data, as a full reset forgets them.
