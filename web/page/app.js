@@ -513,7 +513,9 @@
     clearResults();
     let text = r.message;
     const patched = r.files.find((f) => f.kind === 'patched' || f.kind === 'temp');
-    const side = r.files.filter((f) => f !== patched);
+    // The backup of the firmware first, then the old styles by slot.
+    const side = r.files.filter((f) => f !== patched)
+      .sort((a, b) => (a.kind === 'cg15Backup' ? -1 : b.kind === 'cg15Backup' ? 1 : a.slot - b.slot));
     const folder = inPlace && state.sideFolder && (await mayWrite(state.sideFolder)) ? state.sideFolder : null;
     let wroteBack = false;
     if (inPlace && patched.kind === 'patched') {

@@ -52,12 +52,13 @@ def inline_code(element):
 # as one file, the inline script and style by their hashes.
 def folder_policy():
     return ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval' " + source_hash(inline_code(START_CORE.strip()))
-            + "; worker-src 'self'; img-src 'self' data:; style-src 'self'; object-src 'none'; base-uri 'none'")
+            + "; worker-src 'self'; connect-src 'self' blob:; img-src 'self' data:; style-src 'self'; object-src 'none';"
+            " base-uri 'none'")
 
 
 def one_file_policy(app_code, style_code):
     return ("default-src 'none'; script-src 'wasm-unsafe-eval' " + source_hash(app_code)
-            + "; worker-src blob:; img-src data:; style-src " + source_hash(style_code)
+            + "; worker-src blob:; connect-src blob:; img-src data:; style-src " + source_hash(style_code)
             + "; object-src 'none'; base-uri 'none'")
 
 
