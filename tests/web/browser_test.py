@@ -372,6 +372,8 @@ class PageTest(PageHelpers, unittest.TestCase):
         WebDriverWait(self.driver, 10).until(lambda d: d.switch_to.active_element.get_attribute("id") == "Results")
         main = self.driver.find_element(By.CSS_SELECTOR, "#ResultsMain a.main-action")
         self.assertEqual(main.get_attribute("download"), "named.smg")
+        # The checksums follow the files a moment later.
+        WebDriverWait(self.driver, 20).until(lambda d: "Taking its checksums" not in self.text_of("Results"))
         panel = self.text_of("Results")
         patched = expected[b"named.smg"]
         self.assertIn("%s bytes" % format(len(patched), ","), panel)
@@ -408,6 +410,7 @@ class PageTest(PageHelpers, unittest.TestCase):
     def test_inputs_are_identified_and_the_multifont_file_answered_in_words(self):
         self.open_page()
         self.load("named.smg", {2: "style2.sch"})
+        WebDriverWait(self.driver, 20).until(lambda d: "\u2026" not in self.text_of("InputsList"))
         inputs = self.text_of("Inputs")
         for name in ("named.smg", "style2.sch"):
             data = read_bytes(os.path.join(FIXTURES, name))

@@ -38,10 +38,21 @@
       ? new Worker(URL.createObjectURL(new Blob([inline.textContent], { type: 'text/javascript' })))
       : self.tintwrightWorker;
     worker.onmessage = ({ data }) => {
+      if (data.sums) return lateSums(data.id).resolve(data.sums);
       const resolve = pending.get(data.id);
       pending.delete(data.id);
       resolve(data);
     };
+  }
+  // The checksums of the files a command wrote come in a second answer.
+  const late = new Map();
+  function lateSums(id) {
+    if (!late.has(id)) {
+      let resolve;
+      const promise = new Promise((r) => { resolve = r; });
+      late.set(id, { promise, resolve: (sums) => { late.delete(id); resolve(sums); } });
+    }
+    return late.get(id);
   }
   function callTimed(op, args, transfer) {
     return new Promise((resolve) => {
@@ -202,6 +213,12 @@
       row.append(td);
       return td;
     };
+    if (!sums) {
+      cell('…', 'number');
+      cell('…', 'sum');
+      cell('…', 'sum');
+      return;
+    }
     cell(sums.size.toLocaleString('en') + ' bytes', 'number');
     cell(sums.crc32, 'sum');
     const sha = cell('', 'sum');
@@ -262,7 +279,12 @@
         for (let k = 1; k <= slotCount; ++k) nameSlot(k);
         return false;
       }
-      state.cg15 = { name: file.name, size: file.size, lastModified: file.lastModified, handle: handle || null, sums: r.sums };
+      const loaded = { name: file.name, size: file.size, lastModified: file.lastModified, handle: handle || null, sums: null };
+      state.cg15 = loaded;
+      call('sums', { path: r.file }).then((sums) => {
+        loaded.sums = sums;
+        showInputs();
+      });
       state.cg15Loaded = true;
       state.stringIds = r.stringIds;
       state.styleNames = r.styleNames;
@@ -276,8 +298,7 @@
       $('Panel14').textContent = r.namesNotice;
       $('Panel14').hidden = false;
       showInputs();
-      say('Loaded ' + file.name + ' as the CG15 file: firmware ' + r.firmwareName + ', ' + size(r.sums.size)
-        + ', CRC32 ' + r.sums.crc32 + '.');
+      say('Loaded ' + file.name + ' as the CG15 file: firmware ' + r.firmwareName + ', ' + size(file.size) + '.');
       document.documentElement.dataset.lastLoadMs = String(performance.now() - started);
       return true;
     });
@@ -300,13 +321,18 @@
       }
       const s = slots[k - 1];
       state.slotLoaded[k - 1] = r.path;
-      state.slotFiles[k - 1] = { name: file.name, styleName: r.styleName, sums: r.sums };
+      const loaded = { name: file.name, styleName: r.styleName, sums: null };
+      state.slotFiles[k - 1] = loaded;
+      call('sums', { path: r.path }).then((sums) => {
+        loaded.sums = sums;
+        showInputs();
+      });
       s.backup.checked = true;
       s.load.textContent = r.styleName;
       showRightPanel(k);
       nameSlot(k);
       showInputs();
-      say('Loaded ' + file.name + ' into slot ' + k + ': style ' + r.styleName + ', CRC32 ' + r.sums.crc32 + '.');
+      say('Loaded ' + file.name + ' into slot ' + k + ': style ' + r.styleName + '.');
       return true;
     });
   }
@@ -363,15 +389,24 @@
   function sumsLine(file) {
     const p = document.createElement('p');
     p.className = 'sums';
-    p.append(file.sums.size.toLocaleString('en') + ' bytes · CRC32 ' + file.sums.crc32 + ' · SHA-256 ');
-    const code = document.createElement('code');
-    code.textContent = file.sums.sha256;
-    p.append(code);
+    p.textContent = 'Taking its checksums…';
+    file.sumsReady.then((sums) => {
+      p.textContent = sums.size.toLocaleString('en') + ' bytes · CRC32 ' + sums.crc32 + ' · SHA-256 ';
+      const code = document.createElement('code');
+      code.textContent = sums.sha256;
+      p.append(code);
+    });
     return p;
+  }
+  // Each file of a command's answer, with the promise of its checksums.
+  function withSums(id, files) {
+    const all = lateSums(id).promise;
+    files.forEach((file, i) => { file.sumsReady = all.then((sums) => sums[i]); });
+    return files;
   }
   function saveLink(file, caption) {
     const a = document.createElement('a');
-    const url = URL.createObjectURL(new Blob([file.bytes], { type: 'application/octet-stream' }));
+    const url = URL.createObjectURL(file.blob);
     objectUrls.push(url);
     a.href = url;
     a.download = file.saveAs;
@@ -412,13 +447,20 @@
       p.append(a, ' ' + roleOf(file) + savedAsNote(file));
     }
     box.append(p, sumsLine(file));
-    if (state.cg15 && file.kind !== 'script') {
+    const backup = file.kind !== 'script' && state.cg15;
+    if (backup) {
+      // The loaded file's sums, taken at loading.
       const original = document.createElement('p');
       original.className = 'sums';
-      original.append('Original firmware ' + state.cg15.name + ': SHA-256 ');
-      const code = document.createElement('code');
-      code.textContent = state.cg15.sums.sha256;
-      original.append(code);
+      const name = state.cg15.name;
+      const shown = (sums) => {
+        original.textContent = 'Original firmware ' + name + ': SHA-256 ';
+        const code = document.createElement('code');
+        code.textContent = sums.sha256;
+        original.append(code);
+      };
+      // Asked for right after loading, so answered before any command.
+      if (state.cg15.sums) shown(state.cg15.sums);
       box.append(original);
     }
   }
@@ -453,12 +495,12 @@
   // in place only when it is complete.
   async function writeInto(folder, file) {
     const handle = await folder.getFileHandle(file.name, { create: true });
-    await writeWhole(handle, file.bytes);
+    await writeWhole(handle, file.blob);
   }
-  async function writeWhole(handle, bytes) {
+  async function writeWhole(handle, blob) {
     const writable = await handle.createWritable();
     try {
-      await writable.write(bytes);
+      await writable.write(blob);
     } catch (e) {
       await writable.abort();
       throw e;
@@ -511,6 +553,7 @@
     if (r.error !== undefined) return message(r.error);
     if (!r.files) return message(r.message);
     clearResults();
+    withSums(reply.id, r.files);
     let text = r.message;
     const patched = r.files.find((f) => f.kind === 'patched' || f.kind === 'temp');
     // The backup of the firmware first, then the old styles by slot.
@@ -525,7 +568,7 @@
       } else {
         try {
           for (const file of side) if (folder) await writeInto(folder, file);
-          await writeWhole(handle, patched.bytes);
+          await writeWhole(handle, patched.blob);
           wroteBack = true;
         } catch (e) {
           text = T.tempKept;
@@ -544,8 +587,8 @@
       showMain(patched, null);
       for (const file of side) listSide(file, null);
     }
-    say('Patched: ' + (wroteBack ? patched.name + ' written back in place.' : patched.saveAs + ' is ready to save')
-      + ' (' + size(patched.sums.size) + ', CRC32 ' + patched.sums.crc32 + ').');
+    say('Patched: ' + (wroteBack ? patched.name + ' written back in place' : patched.saveAs + ' is ready to save')
+      + ' (' + size(patched.blob.size) + ').');
     document.documentElement.dataset.lastCoreMs = String(reply.coreMs);
     document.documentElement.dataset.lastReplyMs = String(replied);
     document.documentElement.dataset.lastClickMs = String(performance.now() - started);
@@ -559,16 +602,17 @@
       say('Nothing to make a patch with yet: load a CG15 file and at least one SpColour file.');
       return message(T.nothingForFpa);
     }
-    const r = await call('fpa', requestOf());
+    const reply = await callTimed('fpa', requestOf());
+    const r = reply.result;
     if (r.error !== undefined) return message(r.error);
     if (!r.files) return message(r.message);
     clearResults();
+    withSums(reply.id, r.files);
     const script = r.files.find((f) => f.kind === 'script') || r.files[0];
     showResults('Save your FPA script', 'Nothing is saved until you save it here. Apply it with Flash & Backup.');
     showMain(script, null);
     for (const file of r.files) if (file !== script) listSide(file, null);
-    say('FPA script ' + script.saveAs + ' is ready to save (' + size(script.sums.size) + ', CRC32 '
-      + script.sums.crc32 + ').');
+    say('FPA script ' + script.saveAs + ' is ready to save (' + size(script.blob.size) + ').');
     await message(r.message);
     await fullReset();
     presentResults();

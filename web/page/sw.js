@@ -19,9 +19,11 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+let cache = null;  // opened once while this worker runs
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(caches.open(cacheName)
-    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+  cache = cache || caches.open(cacheName);
+  event.respondWith(cache
+    .then((c) => c.match(event.request, { ignoreSearch: true }))
     .then((hit) => hit || fetch(event.request)));
 });

@@ -35,6 +35,7 @@ ICONS = {"icon-128.png": "icons/hicolor/128x128/apps/org.larkmoor.Tintwright.png
          "icon-256.png": "icons/hicolor/256x256/apps/org.larkmoor.Tintwright.png",
          "icon.svg": "icons/hicolor/scalable/apps/org.larkmoor.Tintwright.svg"}
 MANIFEST = '<link rel="manifest" href="manifest.webmanifest">\n'
+WASM_FETCH = "self.tintwrightCoreWasm = fetch('tintwright_core.wasm');\n"
 
 
 def source_hash(code):
@@ -114,12 +115,16 @@ def main():
     shutil.rmtree(args.site, ignore_errors=True)
     os.makedirs(args.site)
     outputs = {"index.html": index.encode(), **pictures, **icons}
-    for name in ("style.css", "app.js", "worker.js", "manifest.webmanifest"):
+    for name in ("style.css", "app.js", "manifest.webmanifest"):
         outputs[name] = read(name).encode()
     core_js = os.path.splitext(args.core)[0]
-    for suffix in (".js", ".wasm"):
-        with open(core_js + suffix, "rb") as f:
-            outputs["tintwright_core" + suffix] = f.read()
+    with open(core_js + ".wasm", "rb") as f:
+        outputs["tintwright_core.wasm"] = f.read()
+    # The worker is one script: the fetch of the WebAssembly first (it runs
+    # while the rest compiles), the module's script, then the worker's own
+    # code; no second script is fetched before the core can start.
+    with open(core_js + ".js", encoding="utf-8") as f:
+        outputs["worker.js"] = (WASM_FETCH + f.read() + "\n" + read("worker.js")).encode()
     version = hashlib.sha256(b"".join(outputs[k] for k in sorted(outputs))).hexdigest()[:12]
     cached = ["./"] + sorted(outputs)
     outputs["sw.js"] = read("sw.js").replace("{{version}}", version).replace("{{files}}", json.dumps(cached)).encode()
