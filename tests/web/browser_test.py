@@ -410,7 +410,8 @@ class PageTest(PageHelpers, unittest.TestCase):
     def test_inputs_are_identified_and_the_multifont_file_answered_in_words(self):
         self.open_page()
         self.load("named.smg", {2: "style2.sch"})
-        WebDriverWait(self.driver, 20).until(lambda d: "\u2026" not in self.text_of("InputsList"))
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return ![...document.querySelectorAll('#InputsList td')].some((td) => td.textContent === '\u2026')"))
         inputs = self.text_of("Inputs")
         for name in ("named.smg", "style2.sch"):
             data = read_bytes(os.path.join(FIXTURES, name))
