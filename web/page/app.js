@@ -444,7 +444,7 @@
     } else {
       const a = saveLink(file, 'Save ' + file.saveAs);
       a.className = 'main-action';
-      p.append(a, ' ' + roleOf(file) + savedAsNote(file));
+      p.append(a, ' - ' + roleOf(file) + savedAsNote(file));
     }
     box.append(p, sumsLine(file));
     const backup = file.kind !== 'script' && state.cg15;
