@@ -7,6 +7,7 @@ import base64
 import hashlib
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -562,6 +563,50 @@ class PageTest(PageHelpers, unittest.TestCase):
         accepted = [ext for handler in manifest["file_handlers"] for exts in handler["accept"].values() for ext in exts]
         self.assertEqual(sorted(accepted), [".sch", ".smg"])
 
+
+    def test_an_update_takes_over_on_the_next_visit_never_mixed(self):
+        site = tempfile.mkdtemp(prefix="tintwright-browser-site-")
+        try:
+            shutil.copytree(SITE, site, dirs_exist_ok=True)
+            with browser.serve(site) as url:
+                self.open_page(url)
+                self.driver.set_script_timeout(30)
+                self.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+                served = lambda: self.driver.execute_async_script(  # noqa: E731
+                    "const done = arguments[0];"
+                    "Promise.all(['./', 'worker.js', 'app.js'].map((n) => fetch(n).then((r) => r.text())))"
+                    "  .then((texts) => done(texts.map((t) => t.includes('build B'))));")
+                # A new build on the server: every file and the service worker change.
+                for name, mark in (("index.html", "<!-- build B -->"), ("worker.js", "// build B"),
+                                   ("app.js", "// build B")):
+                    with open(os.path.join(site, name), "a", encoding="utf-8") as f:
+                        f.write("\n" + mark + "\n")
+                sw = pathlib.Path(site, "sw.js")
+                sw.write_text(re.sub(r"tintwright-[0-9a-f]+", "tintwright-buildb", sw.read_text()))
+                # The open page keeps its own build, also across reloads, while the new one waits.
+                self.open_page(url)
+                self.driver.execute_async_script(
+                    "const done = arguments[0]; navigator.serviceWorker.getRegistration().then(async (r) => {"
+                    "  await r.update(); while (!r.waiting) await new Promise((t) => setTimeout(t, 50)); done(); });")
+                self.assertEqual(served(), [False, False, False])
+                self.open_page(url)
+                self.assertEqual(served(), [False, False, False])
+                # The next visit, with no tab left on the old build, gets all of the new one.
+                self.driver.get("about:blank")
+                deadline = time.time() + 20
+                while True:
+                    self.open_page(url)
+                    self.driver.set_script_timeout(30)
+                    now = served()
+                    if now == [True, True, True] or time.time() > deadline:
+                        break
+                    self.driver.get("about:blank")
+                    time.sleep(0.5)
+                self.assertEqual(now, [True, True, True])
+                self.assertEqual(self.driver.execute_async_script(
+                    "const done = arguments[0]; caches.keys().then(done);"), ["tintwright-buildb"])
+        finally:
+            shutil.rmtree(site, ignore_errors=True)
 
 class WebKitPageTest(PageHelpers, unittest.TestCase):
     """The main patch-and-download in WebKitGTK, the engine of Safari."""
