@@ -566,8 +566,8 @@
       if (!(await unchangedSinceLoad())) {
         text = T.fileChanged;
       } else {
+        if (folder) for (const file of side) await writeInto(folder, file);
         try {
-          for (const file of side) if (folder) await writeInto(folder, file);
           await writeWhole(handle, patched.blob);
           wroteBack = true;
         } catch (e) {
