@@ -56,6 +56,12 @@ function commandsOf(core) {
     return name.replace(/\//g, '_') || 'file';
   }
 
+  // The ".Bak" is a whole copy of the loaded file, which nothing but the
+  // core changes here: what was taken of the loaded file holds for it.
+  function isLoadedCopy(kind, bytes) {
+    return kind === 'cg15Backup' && cg15 !== null && cg15.sums !== null && cg15.sums.size === bytes.length;
+  }
+
   const ops = {
     ready: () => true,
     // A file that fails to load leaves the one loaded before in place.
@@ -111,17 +117,29 @@ function commandsOf(core) {
     multiFontSums() { return core.fileSums(multiFontName); },
     // The size and checksums of a file loaded, taken after its load has
     // answered, so that the page shows the load at once.
+    // For the loaded CG15 file, its bytes are also taken as a Blob now: the
+    // ".Bak" of a patch is a whole copy of them, offered without a second copy
+    // at the click.
     sums({ path }) {
       const sums = core.fileSums(path);
-      if (cg15 && path === cg15.folder + '/' + cg15.name) cg15.sums = sums;
+      if (cg15 && path === cg15.folder + '/' + cg15.name) {
+        cg15.sums = sums;
+        if (typeof Blob === 'function') {
+          const node = core.FS.lookupPath(path).node;
+          cg15.blob = new Blob([node.contents.subarray(0, node.usedBytes)], { type: 'application/octet-stream' });
+        }
+      }
       return sums;
     },
+    // A file the core wrote as a Blob, to be offered for saving.
+    blobOfWritten({ kind, bytes }) {
+      if (isLoadedCopy(kind, bytes) && cg15.blob) return cg15.blob;
+      return new Blob([bytes], { type: 'application/octet-stream' });
+    },
     // The size and checksums of a file the core wrote, once its bytes have
-    // left the file system: placed back for a moment, without a copy. The
-    // ".Bak" is a whole copy of the loaded file, which nothing but the core
-    // changes here: its sums are those taken of the loaded file.
+    // left the file system: placed back for a moment, without a copy.
     sumsOfWritten({ kind, bytes }) {
-      if (kind === 'cg15Backup' && cg15 && cg15.sums && cg15.sums.size === bytes.length) return cg15.sums;
+      if (isLoadedCopy(kind, bytes)) return cg15.sums;
       core.FS.writeFile('/written', bytes, { canOwn: true });
       try {
         return core.fileSums('/written');
@@ -183,7 +201,7 @@ if (typeof module === 'object' && module.exports) {
       const written = [];
       for (const file of (result && result.files) || []) {
         written.push({ kind: file.kind, bytes: file.bytes });
-        file.blob = new Blob([file.bytes], { type: 'application/octet-stream' });
+        file.blob = ops.blobOfWritten(file);
         delete file.bytes;
       }
       self.postMessage({ id, result, coreMs });
