@@ -8,8 +8,12 @@ import shutil
 import subprocess
 import time
 import unittest
+import warnings
 
 from selenium import webdriver
+
+# Debian's selenium starts WebKitGTK's driver only through arguments it calls deprecated.
+warnings.filterwarnings("ignore", category=DeprecationWarning, module=r"selenium\.")
 
 
 def _mini_browser():
