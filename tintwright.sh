@@ -21,6 +21,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev 
 packages+=(acl attr xfsprogs)  # ACL and xattr tests (setfacl, setfattr); the bench's reflink file system
 packages+=(bindfs fuse3)  # interrupted commands on a FUSE file system (no anonymous files, no name exchange)
 packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium)  # the page and its browser tests
+packages+=(webkit2gtk-driver xvfb)  # the page in WebKitGTK, on a virtual display
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 packages+=(fonts-dejavu-extra)  # "DejaVu Sans Condensed", the window's face
 
@@ -76,13 +77,32 @@ build_web() {  # the page: the core built to WebAssembly with Debian's emscripte
     cmake --build build/web
 }
 
+# axe-core, the accessibility checker the browser tests run in the page
+# (test tooling only; Debian does not package it).
+axe_version=4.14.1
+axe_js=build/npm/node_modules/axe-core/axe.min.js
+install_axe() {
+    if [ -f "$axe_js" ] && grep -q "\"version\": \"$axe_version\"" build/npm/node_modules/axe-core/package.json; then
+        return
+    fi
+    if ! command -v npm >/dev/null; then  # Debian's nodejs comes without it; NodeSource's has it
+        local saved=("${packages[@]}")
+        packages=(npm)
+        install_missing
+        packages=("${saved[@]}")
+    fi
+    npm install --prefix build/npm --no-save --no-audit --no-fund --loglevel=error "axe-core@$axe_version"
+}
+
 web_tests() {  # the module under node and the page in Chromium, against the release build's CLI
     local cli=build/release/cli/tintwright-cli fixtures=build/release/tests/web/make_web_fixtures
     build_web
     echo "== page: cases through the command line and the WebAssembly module"
     node tests/web/cases.js "$cli" "$fixtures" build/web/web/tintwright_node.js web/page/worker.js
-    echo "== page: headless Chromium"
-    /usr/bin/python3 tests/web/browser_test.py build/web/web/site build/web/web/tintwright.html "$cli" "$fixtures"
+    echo "== page: headless Chromium (and WebKitGTK), checked by axe-core"
+    install_axe
+    TINTWRIGHT_AXE=$PWD/$axe_js /usr/bin/python3 tests/web/browser_test.py build/web/web/site \
+        build/web/web/tintwright.html "$cli" "$fixtures"
 }
 
 # The faulted and interrupted commands again on tmpfs and on a FUSE bind

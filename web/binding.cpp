@@ -3,12 +3,19 @@
 // back plain objects (outcomes, the window's texts, the files written) to
 // show, offer for download or write where the user allowed it.
 #include "app/messages.h"
+#include "checksum/checksum.h"
 #include "commands/commands.h"
+#include "commands/portable_name.h"
 #include "patch/in_place.h"
 #include "patch/multifont.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -140,7 +147,7 @@ val resultOf(const commands::Result& r)
     for (const commands::WrittenFile& w : r.written) {
         files.call<void>("push",
             object({ { "kind", text(commands::keyOf(w.role)) }, { "name", text(lastPart(w.name.text)) },
-                { "path", text(w.name.bytes) } }));
+                { "path", text(w.name.bytes) }, { "slot", val(w.slot) } }));
     }
     val result = outcome(r.outcome);
     if (!r.written.empty())
@@ -158,6 +165,36 @@ val createFpa(const val& request)
     return guarded([&] { return resultOf(commands::createFpa(requestOf(request))); });
 }
 
+// ------------------------------------------------- identifying the bytes
+// What the page shows of a file it took or made, so that the user can tell
+// the bytes apart from any other: size, CRC-32 and SHA-256, summed in one
+// pass over the file in the in-memory file system.
+val fileSums(const std::string& path)
+{
+    return guarded([&] {
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!f)
+            throw std::runtime_error("cannot read " + path);
+        checksum::Crc32 crc;
+        checksum::Sha256 sha;
+        std::vector<uint8_t> block(1 << 20);
+        double size = 0;
+        while (const size_t n = std::fread(block.data(), 1, block.size(), f.get())) {
+            const std::span<const uint8_t> part(block.data(), n);
+            crc.add(part);
+            sha.add(part);
+            size += double(n);
+        }
+        return object({ { "size", val(size) }, { "crc32", text(crc.hex()) }, { "sha256", text(sha.hex()) } });
+    });
+}
+
+// The name a file is offered under, one that every browser and system keeps.
+std::string saveAsName(const std::string& name)
+{
+    return commands::portableName(name);
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tintwright)
@@ -168,4 +205,6 @@ EMSCRIPTEN_BINDINGS(tintwright)
     emscripten::function("multiFontAvailable", &multiFontAvailable);
     emscripten::function("patch", &patchCg15);
     emscripten::function("fpa", &createFpa);
+    emscripten::function("fileSums", &fileSums);
+    emscripten::function("saveAsName", &saveAsName);
 }

@@ -4,8 +4,10 @@ the one-file page opened from disk, and a reload with the server gone.
 Every file is compared with what the native command line writes.
     browser_test.py SITE_FOLDER ONE_FILE_PAGE CLI FIXTURE_WRITER"""
 import base64
+import hashlib
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -13,6 +15,7 @@ import tempfile
 import time
 import traceback
 import unittest
+import zlib
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -21,7 +24,12 @@ from selenium.webdriver.support.ui import WebDriverWait
 sys.path.insert(0, os.path.dirname(__file__))
 import browser  # noqa: E402
 
+import webkit  # noqa: E402
+
 SITE, ONE_FILE, CLI, FIXTURE_WRITER = (os.path.abspath(p) for p in sys.argv[1:5])
+# axe-core, installed from the npm registry by the test command's setup.
+AXE = os.environ.get("TINTWRIGHT_AXE") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "npm", "node_modules", "axe-core", "axe.min.js")
 FIXTURES = tempfile.mkdtemp(prefix="tintwright-browser-fixtures-")
 subprocess.run([FIXTURE_WRITER, FIXTURES], check=True)
 
@@ -57,21 +65,8 @@ def native(command, cg15, slots, multifont=False, blank=False):
         shutil.rmtree(work, ignore_errors=True)
 
 
-class PageTest(unittest.TestCase):
-    def setUp(self):
-        self.downloads = tempfile.mkdtemp(prefix="tintwright-browser-downloads-")
-        self.stack = []
-        server = browser.serve(SITE)
-        self.url = server.__enter__()
-        self.stack.append(server)
-        chromium = browser.chromium(self.downloads)
-        self.driver = chromium.__enter__()
-        self.stack.append(chromium)
-
-    def tearDown(self):
-        for context in reversed(self.stack):
-            context.__exit__(None, None, None)
-        shutil.rmtree(self.downloads, ignore_errors=True)
+class PageHelpers:
+    """What a user does on the page, for any browser's driver in self.driver."""
 
     # ------------------------------------------------------------ helpers
     def open_page(self, url=None):
@@ -114,7 +109,7 @@ class PageTest(unittest.TestCase):
         return text
 
     def download_all(self):
-        links = self.driver.find_elements(By.CSS_SELECTOR, "#ResultsList a[download]")
+        links = self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]")
         names = [link.get_attribute("download") for link in links]
         for link in links:
             link.click()
@@ -136,6 +131,56 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.text_of("Panel1"), self.texts["cg15NotLoaded"])
         for k in range(1, 7):
             self.assertEqual(self.text_of("Button%d" % (k + 1)), self.texts["clickToLoad"])
+
+    def result_files(self):
+        """The bytes behind each result link, fetched from its address as any
+        way of saving it would: {saved name as bytes: bytes}."""
+        self.driver.set_script_timeout(30)
+        listing = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const b64 = (u8) => { let s = ''; for (const c of u8) s += String.fromCharCode(c); return btoa(s); };
+            (async () => {
+              const out = [];
+              for (const a of document.querySelectorAll('#Results a[download]')) {
+                out.push([a.getAttribute('download'), a.href, b64(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))]);
+              }
+              return out;
+            })().then(done, (e) => done('error: ' + e));""")
+        self.assertIsInstance(listing, list, listing)
+        for _, href, _ in listing:
+            self.assertTrue(href.startswith("blob:"), href)
+        return {name.encode("latin-1"): base64.b64decode(data)
+                for name, _, data in listing}
+
+    def axe_violations(self):
+        """axe-core's findings on the page as it is now (WCAG 2.2 A and AA, and best practice)."""
+        if not self.driver.execute_script("return !!window.axe"):
+            with open(AXE, encoding="utf-8") as f:
+                self.driver.execute_script(f.read())
+        self.driver.set_script_timeout(60)
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document, { runOnly: { type: 'tag', values:
+                ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] } })
+              .then((r) => done(r.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))),
+                    (e) => done(['axe failed: ' + e]));""")
+
+
+class PageTest(PageHelpers, unittest.TestCase):
+    def setUp(self):
+        self.downloads = tempfile.mkdtemp(prefix="tintwright-browser-downloads-")
+        self.stack = []
+        server = browser.serve(SITE)
+        self.url = server.__enter__()
+        self.stack.append(server)
+        chromium = browser.chromium(self.downloads)
+        self.driver = chromium.__enter__()
+        self.stack.append(chromium)
+
+    def tearDown(self):
+        for context in reversed(self.stack):
+            context.__exit__(None, None, None)
+        shutil.rmtree(self.downloads, ignore_errors=True)
 
     # -------------------------------------------------------------- tests
     def test_patch_then_download_matches_the_command_line(self):
@@ -211,8 +256,9 @@ class PageTest(unittest.TestCase):
         self.open_page()
         name = lambda element_id: self.driver.find_element(By.ID, element_id).accessible_name  # noqa: E731
         self.assertEqual(name("Button1"), "Load CG15 File")
-        self.assertEqual(name("CheckBox2"), "Backup")
-        self.assertEqual(name("Button3"), self.texts["clickToLoad"])
+        self.assertEqual(name("CheckBox2"), "Backup the old style of slot 1")
+        self.assertEqual(name("Button3"), self.texts["clickToLoad"] + ": a SpColour file for slot 2")
+        self.assertEqual(name("Button13"), "Reset slot 2")
         self.assertEqual(name("Button8"), "Patch CG15 File")
         self.assertEqual(name("CheckBox9"), "Also Patch For MultiFont")
         self.assertEqual(name("Panel2"), "Overwrite Colour Style ? " + self.texts["cg15NotLoaded"])
@@ -283,7 +329,7 @@ class PageTest(unittest.TestCase):
         stored = self.opfs_files()
         self.assertEqual(stored.pop(b"named.smg"), expected.pop(b"named.smg"))
         self.assertSameFiles({n[len(b"side/"):]: d for n, d in stored.items()}, expected)
-        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#ResultsList a[download]"), [])
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]"), [])
 
     def test_write_back_refused_when_the_file_changed_since_loading(self):
         self.open_page()
@@ -314,9 +360,286 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.text_of("Panel1"), self.texts["cg15NotLoaded"])
 
 
+    # ------------------------------------------------ results a user trusts
+    def test_results_are_addresses_of_the_bytes_with_roles_and_checksums(self):
+        self.open_page()
+        slots = {1: "style4.sch", 3: "style3.sch"}
+        self.load("named.smg", slots)
+        self.assertEqual(self.run_command("Button8"), self.texts["patched"])
+        expected = native("patch", "named.smg", slots)
+        # Every link holds its bytes from the start: a middle click, "Save link
+        # as" or a long press saves what a click does.
+        self.assertSameFiles(self.result_files(), expected)
+        WebDriverWait(self.driver, 10).until(lambda d: d.switch_to.active_element.get_attribute("id") == "Results")
+        main = self.driver.find_element(By.CSS_SELECTOR, "#ResultsMain a.main-action")
+        self.assertEqual(main.get_attribute("download"), "named.smg")
+        # The checksums follow the files a moment later.
+        WebDriverWait(self.driver, 20).until(lambda d: "Taking its checksums" not in self.text_of("Results"))
+        panel = self.text_of("Results")
+        patched = expected[b"named.smg"]
+        self.assertIn("%s bytes" % format(len(patched), ","), panel)
+        self.assertIn("CRC32 %08X" % zlib.crc32(patched), panel)
+        self.assertIn(hashlib.sha256(patched).hexdigest(), panel)
+        self.assertIn("Original firmware named.smg: SHA-256 " + hashlib.sha256(read_bytes(os.path.join(FIXTURES, "named.smg"))).hexdigest(), panel)
+        self.assertIn("named.Bak - backup of the original firmware", panel)
+        self.assertIn("Night.sch - old style of slot 3, Night", panel)
+        self.assertIn("Caf\u00e9 Cr\u00e8me.sch - old style of slot 1, Caf\u00e9 Cr\u00e8me", panel)
+        # Unsaved results make leaving the page ask first; saved, it does not.
+        leave = "const e = new Event('beforeunload', { cancelable: true }); window.dispatchEvent(e); return e.defaultPrevented;"
+        self.assertTrue(self.driver.execute_script(leave))
+        self.assertSameFiles(self.download_all(), expected)
+        self.assertFalse(self.driver.execute_script(leave))
+        # Kept through the reset that ends the command; cleared by the next load.
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]")), 4)
+        self.choose("OpenDialog1", "default.smg")
+        WebDriverWait(self.driver, 20).until(
+            lambda d: not d.find_elements(By.CSS_SELECTOR, "#Results a[download]"))
+
+    def test_names_a_browser_or_system_would_change_are_offered_as_names_they_keep(self):
+        self.open_page()
+        self.load("awkward-names.smg", ALL_SLOTS)
+        self.assertEqual(self.run_command("Button8"), self.texts["patched"])
+        kept = {b"..sch": b"_.sch", b".Dn7c.sch": b"_Dn7c.sch", b" Moto.sch": b"_Moto.sch", b"CON.sch": b"_CON.sch",
+                b"a:b?.sch": b"a_b_.sch", b"x~.sch": b"x_.sch"}
+        expected = {kept.get(name, name): data for name, data in native("patch", "awkward-names.smg", ALL_SLOTS).items()}
+        self.assertSameFiles(self.result_files(), expected)
+        # The browser saves each under exactly the name the panel shows.
+        self.assertSameFiles(self.download_all(), expected)
+        self.assertIn('saved as "_Moto.sch": some browsers or systems would change or refuse " Moto.sch"',
+                      self.text_of("Results"))
+
+    def test_inputs_are_identified_and_the_multifont_file_answered_in_words(self):
+        self.open_page()
+        self.load("named.smg", {2: "style2.sch"})
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return ![...document.querySelectorAll('#InputsList td')].some((td) => td.textContent === '\u2026')"))
+        inputs = self.text_of("Inputs")
+        for name in ("named.smg", "style2.sch"):
+            data = read_bytes(os.path.join(FIXTURES, name))
+            self.assertIn("%s bytes" % format(len(data), ","), inputs)
+            self.assertIn("%08X" % zlib.crc32(data), inputs)
+            self.assertIn(hashlib.sha256(data).hexdigest(), inputs)
+        self.assertIn("Slot 2: Forest", inputs)
+        self.choose("OpenDialogMultiFont", "style1.sch")
+        WebDriverWait(self.driver, 20).until(lambda d: "Refused style1.sch" in self.text_of("Status"))
+        self.assertIn("MultiFont data (refused)", self.text_of("Inputs"))
+        self.choose("OpenDialogMultiFont", "MultiFontInfo.Data")
+        WebDriverWait(self.driver, 20).until(lambda d: "Accepted MultiFontInfo.Data" in self.text_of("Status"))
+        self.assertEqual(self.driver.find_elements(By.TAG_NAME, "h1")[0].text,
+                         "Tintwright: new colour styles for a phone's firmware")
+
+    def drop_many(self, selector, files, wait=True):
+        """Drops files ({name: bytes}) together on an element."""
+        self.driver.execute_script(
+            "const transfer = new DataTransfer();"
+            "for (const [name, b64] of arguments[1])"
+            "  transfer.items.add(new File([Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))], name));"
+            "document.querySelector(arguments[0]).dispatchEvent("
+            "  new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));",
+            selector, [[name, base64.b64encode(data).decode()] for name, data in files.items()])
+        if wait:
+            self.idle()
+
+    def test_files_dropped_anywhere_go_where_they_belong_and_the_page_says_so(self):
+        self.open_page()
+        self.load(None, {2: "style2.sch"})
+        fixture = lambda name: read_bytes(os.path.join(FIXTURES, name))  # noqa: E731
+        self.drop_many(".privacy", {
+            "style1.sch": fixture("style1.sch"), "named.smg": fixture("named.smg"), "notes.txt": b"hello",
+            "style3.sch": fixture("style3.sch"), "default.smg": fixture("default.smg"),
+            "style4.sch": fixture("style4.sch"), "style5.sch": fixture("style5.sch"),
+            "style6.sch": fixture("style6.sch"), "pattern.sch": fixture("pattern.sch"), "more.sch": fixture("style1.sch"),
+        })
+        self.assertEqual(self.text_of("Panel1"), "fw_caf\u00e9_02")
+        self.assertEqual([self.text_of("Button%d" % (k + 1)) for k in range(1, 7)],
+                         ["Sunset", "Forest", "Ocean Deep", "Ros\u00e9", "Slate", "Amber"])
+        status = self.text_of("Status")
+        self.assertIn("named.smg as the CG15 file", status)
+        self.assertIn("style1.sch into slot 1", status)
+        self.assertIn("style3.sch into slot 3", status)
+        self.assertIn("notes.txt (not a CG15 file, *.smg, nor a SpColour file, *.sch)", status)
+        self.assertIn("default.smg (only one CG15 file is loaded at a time)", status)
+        self.assertIn("pattern.sch (no empty slot left)", status)
+        self.assertIn("more.sch (no empty slot left)", status)
+
+    def test_an_empty_file_is_refused_in_words_that_name_it(self):
+        self.open_page()
+        self.drop_many(".cg15", {"empty.smg": b""}, wait=False)
+        WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+        self.assertEqual(self.text_of("MessageText"), 'Cannot load "empty.smg": the file is empty (0 bytes).')
+
+    def test_alt_keys_run_the_commands_on_the_physical_key(self):
+        self.open_page()
+        for code, expected in (("KeyC", self.texts["nothingForFpa"]), ("KeyP", self.texts["nothingToPatch"]),
+                               ("KeyA", self.texts["about"])):
+            self.driver.execute_script(
+                "document.body.dispatchEvent(new KeyboardEvent('keydown',"
+                " { code: arguments[0], key: '\u03c0', altKey: true, bubbles: true, cancelable: true }));", code)
+            WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+            self.assertEqual(self.text_of("MessageText"), expected)
+            self.driver.find_element(By.ID, "MessageOk").click()
+            self.idle()
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[accesskey]"), [])
+
+    # -------------------------------------------------------- accessibility
+    def test_axe_finds_no_violation_in_any_state(self):
+        self.open_page()
+        self.assertEqual(self.axe_violations(), [], "on opening")
+        self.load("named.smg", {1: "style4.sch", 3: "style3.sch"})
+        self.choose("OpenDialogMultiFont", "style1.sch")
+        WebDriverWait(self.driver, 20).until(lambda d: "Refused" in self.text_of("Status"))
+        self.assertEqual(self.axe_violations(), [], "with files loaded")
+        self.driver.find_element(By.ID, "Button8").click()
+        WebDriverWait(self.driver, 30).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+        self.assertEqual(self.axe_violations(), [], "with the message open")
+        self.driver.find_element(By.ID, "MessageOk").click()
+        self.idle()
+        self.assertEqual(self.axe_violations(), [], "with results")
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                    {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+        self.assertEqual(self.axe_violations(), [], "in dark colours")
+        self.driver.set_window_size(390, 844)
+        self.assertEqual(self.axe_violations(), [], "at a phone's width")
+
+    def test_slots_are_groups_named_by_slot_and_style_with_one_status_region(self):
+        self.open_page()
+        self.load("named.smg", {3: "style3.sch"})
+        group = self.driver.find_element(By.ID, "Slot3")
+        self.assertEqual(group.get_attribute("role"), "group")
+        self.assertEqual(group.accessible_name, "Slot 3, Night, to be replaced by Ocean Deep")
+        self.assertEqual(self.driver.find_element(By.ID, "Slot2").accessible_name, "Slot 2, Silver")
+        self.assertEqual(self.driver.find_element(By.ID, "Button4").accessible_name,
+                         "Ocean Deep: loaded into slot 3 from style3.sch; load another SpColour file")
+        live = self.driver.execute_script(
+            "return [...document.querySelectorAll('[aria-live]:not([aria-live=off]), [role=status], [role=alert],"
+            " output:not([aria-live=off])')].map((e) => e.id)")
+        self.assertEqual(live, ["Status"])
+        self.assertTrue(self.driver.find_element(By.ID, "Results").is_displayed())
+
+    def test_text_spacing_and_forced_colours_hold(self):
+        self.open_page()
+        self.load("named.smg", {4: "style4.sch"})
+        # The text spacing WCAG asks a page to bear.
+        self.driver.execute_script(
+            "const s = document.createElement('style'); s.textContent = '* { line-height: 1.5 !important;"
+            " letter-spacing: .12em !important; word-spacing: .16em !important; }"
+            " p { margin-bottom: 2em !important; }'; document.head.append(s);")
+        spilled = self.driver.execute_script(
+            "const handset = document.getElementById('Image2').getBoundingClientRect();"
+            "return [...document.querySelectorAll('.window button:not(.load), .window .check')]"
+            "  .filter((e) => e.scrollWidth > e.clientWidth + 1 || e.getBoundingClientRect().right > handset.left)"
+            "  .map((e) => e.id || e.textContent.trim());")
+        self.assertEqual(spilled, [])
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                    {"features": [{"name": "forced-colors", "value": "active"}]})
+        look = lambda element_id: self.driver.execute_script(  # noqa: E731
+            "const s = getComputedStyle(document.getElementById(arguments[0]));"
+            "return [s.borderTopStyle, s.borderTopWidth];", element_id)
+        self.assertNotEqual(look("Panel2"), look("Button2"))
+
+    # ------------------------------------------------------ safe to host
+    def test_no_script_runs_from_a_string_and_the_policy_holds(self):
+        self.open_page()
+        policy = self.driver.execute_script(
+            "return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
+        self.assertNotIn("'unsafe-eval'", policy)
+        self.assertNotIn("'unsafe-inline'", policy)
+        self.load("default.smg", {1: "style1.sch"})
+        self.assertEqual(self.run_command("Button8"), self.texts["patched"])
+        errors = [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
+
+    def test_the_page_is_installable_and_opens_its_files(self):
+        self.open_page()
+        self.driver.set_script_timeout(30)
+        manifest = self.driver.execute_async_script(
+            "const done = arguments[0];"
+            "const link = document.querySelector('link[rel=manifest]');"
+            "fetch(link.href).then((r) => r.json()).then(async (m) => {"
+            "  for (const icon of m.icons) icon.ok = (await fetch(new URL(icon.src, link.href))).ok;"
+            "  done(m); });")
+        self.assertEqual(manifest["display"], "standalone")
+        self.assertTrue(all(icon["ok"] for icon in manifest["icons"]))
+        accepted = [ext for handler in manifest["file_handlers"] for exts in handler["accept"].values() for ext in exts]
+        self.assertEqual(sorted(accepted), [".sch", ".smg"])
+
+
+    def test_an_update_takes_over_on_the_next_visit_never_mixed(self):
+        site = tempfile.mkdtemp(prefix="tintwright-browser-site-")
+        try:
+            shutil.copytree(SITE, site, dirs_exist_ok=True)
+            with browser.serve(site) as url:
+                self.open_page(url)
+                self.driver.set_script_timeout(30)
+                self.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+                served = lambda: self.driver.execute_async_script(  # noqa: E731
+                    "const done = arguments[0];"
+                    "Promise.all(['./', 'worker.js', 'app.js'].map((n) => fetch(n).then((r) => r.text())))"
+                    "  .then((texts) => done(texts.map((t) => t.includes('build B'))));")
+                # A new build on the server: every file and the service worker change.
+                for name, mark in (("index.html", "<!-- build B -->"), ("worker.js", "// build B"),
+                                   ("app.js", "// build B")):
+                    with open(os.path.join(site, name), "a", encoding="utf-8") as f:
+                        f.write("\n" + mark + "\n")
+                sw = pathlib.Path(site, "sw.js")
+                sw.write_text(re.sub(r"tintwright-[0-9a-f]+", "tintwright-buildb", sw.read_text()))
+                # The open page keeps its own build, also across reloads, while the new one waits.
+                self.open_page(url)
+                self.driver.execute_async_script(
+                    "const done = arguments[0]; navigator.serviceWorker.getRegistration().then(async (r) => {"
+                    "  await r.update(); while (!r.waiting) await new Promise((t) => setTimeout(t, 50)); done(); });")
+                self.assertEqual(served(), [False, False, False])
+                self.open_page(url)
+                self.assertEqual(served(), [False, False, False])
+                # The next visit, with no tab left on the old build, gets all of the new one.
+                self.driver.get("about:blank")
+                deadline = time.time() + 20
+                while True:
+                    self.open_page(url)
+                    self.driver.set_script_timeout(30)
+                    now = served()
+                    if now == [True, True, True] or time.time() > deadline:
+                        break
+                    self.driver.get("about:blank")
+                    time.sleep(0.5)
+                self.assertEqual(now, [True, True, True])
+                self.assertEqual(self.driver.execute_async_script(
+                    "const done = arguments[0]; caches.keys().then(done);"), ["tintwright-buildb"])
+        finally:
+            shutil.rmtree(site, ignore_errors=True)
+
+class WebKitPageTest(PageHelpers, unittest.TestCase):
+    """The main patch-and-download in WebKitGTK, the engine of Safari."""
+
+    def setUp(self):
+        self.stack = []
+        server = browser.serve(SITE)
+        self.url = server.__enter__()
+        self.stack.append(server)
+        engine = webkit.webkit()
+        try:
+            self.driver = engine.__enter__()
+        except BaseException:
+            server.__exit__(None, None, None)
+            raise
+        self.stack.append(engine)
+
+    def tearDown(self):
+        for context in reversed(self.stack):
+            context.__exit__(None, None, None)
+
+    def test_patch_then_save_matches_the_command_line(self):
+        self.open_page()
+        slots = {1: "style4.sch", 3: "style3.sch", 5: "style5.sch"}
+        self.load("named.smg", slots, multifont=True, blank=True)
+        self.assertEqual(self.text_of("Panel3"), "01A3")
+        self.assertEqual(self.run_command("Button8"), self.texts["patched"])
+        self.assertStartState()
+        self.assertSameFiles(self.result_files(), native("patch", "named.smg", slots, multifont=True, blank=True))
+
 if __name__ == "__main__":
     try:
-        result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+        result = unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[5:], exit=False).result
     except Exception:
         traceback.print_exc()
         sys.exit(1)

@@ -40,6 +40,10 @@ int main(int argc, char* argv[])
     twins.names = { "Twin", "", "Twin", "", "", "" };
     put(folder, "same-names.smg", fixtures::cg15(twins));
 
+    fixtures::Cg15Shape awkward; // style backups named as some browsers and systems refuse or change
+    awkward.names = { ".", ".Dn7c", " Moto", "CON", "a:b?", "x~" };
+    put(folder, "awkward-names.smg", fixtures::cg15(awkward));
+
     fixtures::Cg15Shape notCg15;
     notCg15.marker = "DRM";
     put(folder, "not-cg15.smg", fixtures::cg15(notCg15));

@@ -1,7 +1,7 @@
 // The page's side of Tintwright: the window's controls and resets, with the
-// core running in a worker. Every message and file comes from the core; the
-// page only shows it, offers it for download or writes it where the user
-// allowed it.
+// core running in a worker. Every message, file, checksum and saved name
+// comes from the core; the page only shows it, offers it for saving or
+// writes it where the user allowed it.
 'use strict';
 (() => {
   const T = JSON.parse(document.getElementById('texts').textContent);
@@ -16,11 +16,17 @@
   }
   const state = {
     cg15Loaded: false,
-    cg15: null,  // { name, size, lastModified, handle } as loaded
+    cg15: null,  // { name, size, lastModified, handle, sums } as loaded
     stringIds: [],
-    slotLoaded: new Array(slotCount).fill(false),
+    styleNames: [],  // the styles in the CG15 file's slots
+    slotLoaded: new Array(slotCount).fill(false),  // the path of each slot's file in the worker
+    slotFiles: new Array(slotCount).fill(null),  // { name, styleName, sums } of each slot's file
+    multiFont: null,  // { name, usable, sums } of the MultiFont data file last given
     sideFolder: null,  // where the side files of a write-back go
   };
+  // The page takes files up to this size: a CG15 file and its patched copy
+  // must both fit in the browser's memory at once.
+  const largestFile = 1024 * 1024 * 1024;
 
   // ---------------------------------------------------------------- worker
   let worker = null;
@@ -32,10 +38,21 @@
       ? new Worker(URL.createObjectURL(new Blob([inline.textContent], { type: 'text/javascript' })))
       : self.tintwrightWorker;
     worker.onmessage = ({ data }) => {
+      if (data.sums) return lateSums(data.id).resolve(data.sums);
       const resolve = pending.get(data.id);
       pending.delete(data.id);
       resolve(data);
     };
+  }
+  // The checksums of the files a command wrote come in a second answer.
+  const late = new Map();
+  function lateSums(id) {
+    if (!late.has(id)) {
+      let resolve;
+      const promise = new Promise((r) => { resolve = r; });
+      late.set(id, { promise, resolve: (sums) => { late.delete(id); resolve(sums); } });
+    }
+    return late.get(id);
   }
   function callTimed(op, args, transfer) {
     return new Promise((resolve) => {
@@ -58,22 +75,79 @@
     });
   }
 
-  // One command at a time, as in the window.
+  // One summary a command, in the page's one status region.
+  function say(text) {
+    $('Status').textContent = text;
+  }
+
+  // Work that lasts longer than a moment shows a sign, so that a click that
+  // waits is not taken for one ignored. One command at a time, as in the window.
   let busy = false;
   function command(run) {
     return async (...args) => {
-      if (busy) return;
+      if (busy) {
+        say('Still working: please wait until the page has finished.');
+        return;
+      }
       busy = true;
       document.body.setAttribute('aria-busy', 'true');
+      const sign = setTimeout(() => {
+        $('Busy').hidden = false;
+        document.body.classList.add('working');
+      }, 200);
       try {
         await run(...args);
       } catch (e) {
         if (!(e && e.name === 'AbortError')) await message(String(e && e.message ? e.message : e));
       } finally {
+        clearTimeout(sign);
+        $('Busy').hidden = true;
+        document.body.classList.remove('working');
         busy = false;
         document.body.removeAttribute('aria-busy');
       }
     };
+  }
+
+  // ------------------------------------------------------ reading files
+  // Errors of the browser's file reading, in words that name the file.
+  class ReadError extends Error {}
+  function size(bytes) {
+    const units = ['bytes', 'KiB', 'MiB', 'GiB'];
+    let value = bytes;
+    let unit = 0;
+    while (value >= 1024 && unit < units.length - 1) {
+      value /= 1024;
+      ++unit;
+    }
+    return unit === 0 ? bytes + ' bytes' : value.toFixed(1) + ' ' + units[unit];
+  }
+  async function readFile(file) {
+    const quoted = '"' + file.name + '"';
+    if (file.size === 0) throw new ReadError('Cannot load ' + quoted + ': the file is empty (0 bytes).');
+    if (file.size > largestFile) {
+      throw new ReadError('Cannot load ' + quoted + ': it is too big (' + size(file.size) + '); the page takes files of up to '
+        + size(largestFile) + '.');
+    }
+    try {
+      return await file.arrayBuffer();
+    } catch (e) {
+      throw new ReadError('Cannot read ' + quoted + ': the browser could not read it (it may be a folder, or have been'
+        + ' moved, changed or locked since it was chosen).');
+    }
+  }
+  // Runs a load; a file the browser cannot read is said in a message box.
+  async function loading(file, load) {
+    let bytes;
+    try {
+      bytes = await readFile(file);
+    } catch (e) {
+      if (!(e instanceof ReadError)) throw e;
+      say(e.message);
+      await message(e.message);
+      return false;
+    }
+    return load(bytes);
   }
 
   // ------------------------------------------------------------ display
@@ -83,6 +157,19 @@
     else if (state.slotLoaded[k - 1]) s.right.textContent = state.stringIds[k - 1];
     else s.right.textContent = T.awaitingSpColour;
   }
+  // Each slot is a group named by its number and its current style; its
+  // load button says what it does for that slot.
+  function nameSlot(k) {
+    const s = slots[k - 1];
+    const file = state.slotFiles[k - 1];
+    let name = 'Slot ' + k;
+    if (state.cg15Loaded) name += ', ' + state.styleNames[k - 1];
+    if (file) name += ', to be replaced by ' + file.styleName;
+    s.row.setAttribute('aria-label', name);
+    s.load.setAttribute('aria-label', file
+      ? file.styleName + ': loaded into slot ' + k + ' from ' + file.name + '; load another SpColour file'
+      : T.clickToLoad + ': a SpColour file for slot ' + k);
+  }
   function showCg15NotLoaded() {
     $('CheckBox1').checked = false;
     $('Panel14').hidden = true;
@@ -91,13 +178,18 @@
       s.left.textContent = T.cg15NotLoaded;
       s.right.textContent = T.cg15NotLoaded;
     }
+    for (let k = 1; k <= slotCount; ++k) nameSlot(k);
+    showInputs();
   }
   function emptySlot(k) {
     const s = slots[k - 1];
     state.slotLoaded[k - 1] = false;
+    state.slotFiles[k - 1] = null;
     s.backup.checked = false;
     s.load.textContent = T.clickToLoad;
     showRightPanel(k);
+    nameSlot(k);
+    showInputs();
   }
   function fullReset() {
     state.cg15Loaded = false;
@@ -110,46 +202,156 @@
     return call('reset');
   }
 
-  // ------------------------------------------------------------- loading
-  async function loadCg15File(file, handle) {
-    const started = performance.now();
-    const bytes = await file.arrayBuffer();
-    const r = await call('loadCg15', { name: file.name, bytes }, [bytes]);
-    if (r.error !== undefined) return message(r.error);
-    if (r.message !== undefined) {
-      state.cg15Loaded = false;
-      await message(r.message);
-      for (const s of slots) s.right.textContent = T.cg15NotLoaded;
+  // ---------------------------------------------------- the inputs' table
+  // Each file the page holds, with its size and checksums: the CRC32 at a
+  // glance, the SHA-256 in full on demand.
+  function sumsCells(row, sums) {
+    const cell = (text, className) => {
+      const td = document.createElement('td');
+      td.textContent = text;
+      if (className) td.className = className;
+      row.append(td);
+      return td;
+    };
+    if (!sums) {
+      cell('…', 'number');
+      cell('…', 'sum');
+      cell('…', 'sum');
       return;
     }
-    state.cg15 = { name: file.name, size: file.size, lastModified: file.lastModified, handle: handle || null };
-    state.cg15Loaded = true;
-    state.stringIds = r.stringIds;
-    $('CheckBox1').checked = true;
-    $('Panel1').textContent = r.firmwareName;
-    for (let k = 1; k <= slotCount; ++k) {
-      slots[k - 1].left.textContent = r.styleNames[k - 1];
-      showRightPanel(k);
+    cell(sums.size.toLocaleString('en') + ' bytes', 'number');
+    cell(sums.crc32, 'sum');
+    const sha = cell('', 'sum');
+    const details = document.createElement('details');
+    const summary = document.createElement('summary');
+    summary.textContent = sums.sha256.slice(0, 8) + '…';
+    const full = document.createElement('code');
+    full.textContent = sums.sha256;
+    details.append(summary, full);
+    sha.append(details);
+  }
+  function showInputs() {
+    const rows = [];
+    if (state.cg15) rows.push(['CG15 file', state.cg15.name, state.cg15.sums]);
+    state.slotFiles.forEach((file, i) => {
+      if (file) rows.push(['Slot ' + (i + 1) + ': ' + file.styleName, file.name, file.sums]);
+    });
+    if (state.multiFont) {
+      rows.push([state.multiFont.usable ? 'MultiFont data (accepted)' : 'MultiFont data (refused)',
+        state.multiFont.name, state.multiFont.sums]);
     }
-    $('Panel14').textContent = r.namesNotice;
-    $('Panel14').hidden = false;
-    document.documentElement.dataset.lastLoadMs = String(performance.now() - started);
+    const list = $('InputsList');
+    list.textContent = '';
+    for (const [role, name, sums] of rows) {
+      const tr = document.createElement('tr');
+      const th = document.createElement('th');
+      th.scope = 'row';
+      th.textContent = role;
+      const file = document.createElement('td');
+      file.textContent = name;
+      file.className = 'name';
+      tr.append(th, file);
+      sumsCells(tr, sums);
+      list.append(tr);
+    }
+    $('InputsTable').hidden = rows.length === 0;
+    $('InputsEmpty').hidden = rows.length > 0;
+  }
+
+  // ------------------------------------------------------------- loading
+  async function loadCg15File(file, handle) {
+    clearResults();
+    const started = performance.now();
+    return loading(file, async (bytes) => {
+      const r = await call('loadCg15', { name: file.name, bytes }, [bytes]);
+      if (r.error !== undefined) {
+        say('Could not load ' + file.name + '.');
+        await message(r.error);
+        return false;
+      }
+      if (r.message !== undefined) {
+        say(file.name + ' is not a CG15 file; no CG15 file is loaded.');
+        state.cg15Loaded = false;
+        state.cg15 = null;
+        showInputs();
+        await message(r.message);
+        for (const s of slots) s.right.textContent = T.cg15NotLoaded;
+        for (let k = 1; k <= slotCount; ++k) nameSlot(k);
+        return false;
+      }
+      const loaded = { name: file.name, size: file.size, lastModified: file.lastModified, handle: handle || null, sums: null };
+      state.cg15 = loaded;
+      call('sums', { path: r.file }).then((sums) => {
+        loaded.sums = sums;
+        showInputs();
+      });
+      state.cg15Loaded = true;
+      state.stringIds = r.stringIds;
+      state.styleNames = r.styleNames;
+      $('CheckBox1').checked = true;
+      $('Panel1').textContent = r.firmwareName;
+      for (let k = 1; k <= slotCount; ++k) {
+        slots[k - 1].left.textContent = r.styleNames[k - 1];
+        showRightPanel(k);
+        nameSlot(k);
+      }
+      $('Panel14').textContent = r.namesNotice;
+      $('Panel14').hidden = false;
+      showInputs();
+      say('Loaded ' + file.name + ' as the CG15 file: firmware ' + r.firmwareName + ', ' + size(file.size) + '.');
+      document.documentElement.dataset.lastLoadMs = String(performance.now() - started);
+      return true;
+    });
   }
 
   async function loadSlotFile(k, file) {
-    const bytes = await file.arrayBuffer();
-    const r = await call('loadSlot', { slot: k, name: file.name, bytes }, [bytes]);
-    if (r.error !== undefined) return message(r.error);
-    if (r.message !== undefined) {
-      await message(r.message);
-      emptySlot(k);
-      return;
-    }
-    const s = slots[k - 1];
-    state.slotLoaded[k - 1] = r.path;
-    s.backup.checked = true;
-    s.load.textContent = r.styleName;
-    showRightPanel(k);
+    clearResults();
+    return loading(file, async (bytes) => {
+      const r = await call('loadSlot', { slot: k, name: file.name, bytes }, [bytes]);
+      if (r.error !== undefined) {
+        say('Could not load ' + file.name + ' into slot ' + k + '.');
+        await message(r.error);
+        return false;
+      }
+      if (r.message !== undefined) {
+        say(file.name + ' is not a SpColour file; slot ' + k + ' is empty.');
+        await message(r.message);
+        emptySlot(k);
+        return false;
+      }
+      const s = slots[k - 1];
+      state.slotLoaded[k - 1] = r.path;
+      const loaded = { name: file.name, styleName: r.styleName, sums: null };
+      state.slotFiles[k - 1] = loaded;
+      call('sums', { path: r.path }).then((sums) => {
+        loaded.sums = sums;
+        showInputs();
+      });
+      s.backup.checked = true;
+      s.load.textContent = r.styleName;
+      showRightPanel(k);
+      nameSlot(k);
+      showInputs();
+      say('Loaded ' + file.name + ' into slot ' + k + ': style ' + r.styleName + '.');
+      return true;
+    });
+  }
+
+  async function loadMultiFontFile(file) {
+    return loading(file, async (bytes) => {
+      // The option follows the file last given: one that is not a MultiFont
+      // data file turns it off rather than leaving it to fail the patch.
+      const usable = await call('multiFont', { bytes }, [bytes]);
+      const sums = await call('multiFontSums');
+      state.multiFont = { name: file.name, usable, sums };
+      $('CheckBox9').disabled = !usable;
+      if (!usable) $('CheckBox9').checked = false;
+      showInputs();
+      say(usable
+        ? 'Accepted ' + file.name + ' as the MultiFont data file: "Also Patch For MultiFont" can now be ticked.'
+        : 'Refused ' + file.name + ': it is not a MultiFont data file, so "Also Patch For MultiFont" stays off.');
+      return usable;
+    });
   }
 
   async function chooseCg15() {
@@ -163,49 +365,142 @@
   }
 
   // ------------------------------------------------------------- results
+  // Every result is a real address of its bytes, made with the results: any
+  // way of saving a link (click, middle click, "Save link as", a long press)
+  // saves the same bytes. The results stay until the next load or reset.
   let objectUrls = [];
+  const unsaved = new Set();
   function clearResults() {
     for (const url of objectUrls) URL.revokeObjectURL(url);
     objectUrls = [];
+    unsaved.clear();
+    $('ResultsMain').textContent = '';
     $('ResultsList').textContent = '';
-    $('ResultsNote').textContent = '';
-    $('Results').hidden = true;
+    $('ResultsTitle').textContent = 'Results';
+    $('ResultsNote').textContent = 'Nothing to save yet: the files a patch or an FPA script makes appear here, to save.';
+    $('Results').classList.remove('filled');
   }
-  function listResult(text, file) {
-    const li = document.createElement('li');
-    if (file) {
-      const a = document.createElement('a');
-      // The browser takes a copy of the bytes for a download link; that
-      // costs a moment for a large file, so it is made when the link is used.
-      a.href = '#';
-      a.addEventListener('click', () => {
-        if (a.dataset.url) return;
-        a.dataset.url = URL.createObjectURL(new Blob([file.bytes], { type: 'application/octet-stream' }));
-        objectUrls.push(a.dataset.url);
-        a.href = a.dataset.url;
-      });
-      a.download = file.name;
-      a.textContent = file.name;
-      a.dataset.kind = file.kind;
-      li.append(a, text ? ' ' + text : '');
-    } else {
-      li.textContent = text;
+  // Where the page offers a file under a name other than its own, the name
+  // a browser or system would change or refuse.
+  function savedAsNote(file) {
+    return file.saveAs === file.name ? ''
+      : ' (saved as "' + file.saveAs + '": some browsers or systems would change or refuse "' + file.name + '")';
+  }
+  function sumsLine(file) {
+    const p = document.createElement('p');
+    p.className = 'sums';
+    p.textContent = 'Taking its checksums…';
+    file.sumsReady.then((sums) => {
+      p.textContent = sums.size.toLocaleString('en') + ' bytes · CRC32 ' + sums.crc32 + ' · SHA-256 ';
+      const code = document.createElement('code');
+      code.textContent = sums.sha256;
+      p.append(code);
+    });
+    return p;
+  }
+  // Each file of a command's answer, with the promise of its checksums.
+  function withSums(id, files) {
+    const all = lateSums(id).promise;
+    files.forEach((file, i) => { file.sumsReady = all.then((sums) => sums[i]); });
+    return files;
+  }
+  function saveLink(file, caption) {
+    const a = document.createElement('a');
+    const url = URL.createObjectURL(file.blob);
+    objectUrls.push(url);
+    a.href = url;
+    a.download = file.saveAs;
+    a.textContent = caption;
+    a.dataset.kind = file.kind;
+    unsaved.add(a);
+    const saved = () => unsaved.delete(a);
+    a.addEventListener('click', saved);
+    a.addEventListener('auxclick', saved);
+    a.addEventListener('contextmenu', saved);
+    return a;
+  }
+  // What each file is, in words: its role, and for a style backup the slot
+  // and the style it held.
+  function roleOf(file) {
+    switch (file.kind) {
+      case 'patched': return 'the patched firmware';
+      case 'temp': return 'the patched firmware, in a .tmp file: rename it to the firmware\'s name before flashing';
+      case 'script': return 'the FPA script';
+      case 'cg15Backup': return 'backup of the original firmware';
+      case 'styleBackup':
+        return 'old style of slot ' + file.slot + (state.styleNames[file.slot - 1] !== undefined
+          ? ', ' + state.styleNames[file.slot - 1] : '');
+      default: return file.kind;
     }
-    $('ResultsList').append(li);
-    $('Results').hidden = false;
   }
-  const offerDownload = (file) => listResult('', file);
+  // The main file of a command: saved (or written) with its name, size and
+  // checksums, and the original's SHA-256 beside it.
+  function showMain(file, writtenTo) {
+    const box = $('ResultsMain');
+    const p = document.createElement('p');
+    p.className = 'main-file';
+    if (writtenTo) {
+      p.textContent = file.name + ' - ' + roleOf(file) + ' - ' + writtenTo + '.';
+    } else {
+      const a = saveLink(file, 'Save ' + file.saveAs);
+      a.className = 'main-action';
+      p.append(a, ' - ' + roleOf(file) + savedAsNote(file));
+    }
+    box.append(p, sumsLine(file));
+    const backup = file.kind !== 'script' && state.cg15;
+    if (backup) {
+      // The loaded file's sums, taken at loading.
+      const original = document.createElement('p');
+      original.className = 'sums';
+      const name = state.cg15.name;
+      const shown = (sums) => {
+        original.textContent = 'Original firmware ' + name + ': SHA-256 ';
+        const code = document.createElement('code');
+        code.textContent = sums.sha256;
+        original.append(code);
+      };
+      // Asked for right after loading, so answered before any command.
+      if (state.cg15.sums) shown(state.cg15.sums);
+      box.append(original);
+    }
+  }
+  function listSide(file, writtenTo) {
+    const li = document.createElement('li');
+    if (writtenTo) {
+      li.append(file.name + ' - ' + roleOf(file) + ' - ' + writtenTo);
+    } else {
+      li.append(saveLink(file, file.saveAs), ' - ' + roleOf(file) + savedAsNote(file));
+    }
+    li.append(sumsLine(file));
+    $('ResultsList').append(li);
+  }
+  function showResults(title, note) {
+    $('ResultsTitle').textContent = title;
+    $('ResultsNote').textContent = note;
+    $('Results').classList.add('filled');
+  }
+  // After the command's message: the results take focus and come into view.
+  function presentResults() {
+    const panel = $('Results');
+    panel.focus({ preventScroll: true });
+    panel.scrollIntoView({ block: 'start', behavior: 'instant' });
+  }
+  window.addEventListener('beforeunload', (e) => {
+    if (unsaved.size === 0) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
 
   // Writes a whole file into a folder the user picked; the browser puts it
   // in place only when it is complete.
   async function writeInto(folder, file) {
     const handle = await folder.getFileHandle(file.name, { create: true });
-    await writeWhole(handle, file.bytes);
+    await writeWhole(handle, file.blob);
   }
-  async function writeWhole(handle, bytes) {
+  async function writeWhole(handle, blob) {
     const writable = await handle.createWritable();
     try {
-      await writable.write(bytes);
+      await writable.write(blob);
     } catch (e) {
       await writable.abort();
       throw e;
@@ -235,7 +530,10 @@
 
   // ------------------------------------------------------------ commands
   async function patchCg15() {
-    if (!state.cg15Loaded || !anySlotLoaded()) return message(T.nothingToPatch);
+    if (!state.cg15Loaded || !anySlotLoaded()) {
+      say('Nothing to patch yet: load a CG15 file and at least one SpColour file.');
+      return message(T.nothingToPatch);
+    }
     const started = performance.now();
     const handle = state.cg15.handle;
     let inPlace = false;
@@ -255,53 +553,164 @@
     if (r.error !== undefined) return message(r.error);
     if (!r.files) return message(r.message);
     clearResults();
+    withSums(reply.id, r.files);
     let text = r.message;
     const patched = r.files.find((f) => f.kind === 'patched' || f.kind === 'temp');
-    const side = r.files.filter((f) => f !== patched);
+    // The backup of the firmware first, then the old styles by slot.
+    const side = r.files.filter((f) => f !== patched)
+      .sort((a, b) => (a.kind === 'cg15Backup' ? -1 : b.kind === 'cg15Backup' ? 1 : a.slot - b.slot));
     const folder = inPlace && state.sideFolder && (await mayWrite(state.sideFolder)) ? state.sideFolder : null;
-    for (const file of side) {
-      if (folder) {
-        await writeInto(folder, file);
-        listResult(file.name + ' saved in the folder ' + folder.name);
-      } else {
-        offerDownload(file);
-      }
-    }
+    let wroteBack = false;
     if (inPlace && patched.kind === 'patched') {
       // Once more just before writing: the file is still the one loaded.
       if (!(await unchangedSinceLoad())) {
         text = T.fileChanged;
-        offerDownload(patched);
       } else {
+        if (folder) for (const file of side) await writeInto(folder, file);
         try {
-          await writeWhole(handle, patched.bytes);
-          listResult(patched.name + ' written back in place');
+          await writeWhole(handle, patched.blob);
+          wroteBack = true;
         } catch (e) {
           text = T.tempKept;
-          offerDownload(patched);
         }
       }
-    } else {
-      offerDownload(patched);
     }
-    $('ResultsNote').textContent = 'Patched in ' + Math.round(performance.now() - started) + ' ms.';
+    if (wroteBack) {
+      showResults('Written to your files', folder
+        ? 'The patched firmware replaced the file you loaded; the backups are in the folder ' + folder.name + '.'
+        : 'The patched firmware replaced the file you loaded; save the backups below.');
+      showMain(patched, 'written back over the file you loaded');
+      for (const file of side) listSide(file, folder ? 'saved in the folder ' + folder.name : null);
+    } else {
+      showResults('Save your patched firmware', 'Nothing is saved until you save it here. Flash only the patched'
+        + ' firmware; check its SHA-256 after copying it.');
+      showMain(patched, null);
+      for (const file of side) listSide(file, null);
+    }
+    say('Patched: ' + (wroteBack ? patched.name + ' written back in place' : patched.saveAs + ' is ready to save')
+      + ' (' + size(patched.blob.size) + ').');
     document.documentElement.dataset.lastCoreMs = String(reply.coreMs);
     document.documentElement.dataset.lastReplyMs = String(replied);
     document.documentElement.dataset.lastClickMs = String(performance.now() - started);
     await message(text);
     await fullReset();
+    presentResults();
   }
 
   async function createFpa() {
-    if (!state.cg15Loaded || !anySlotLoaded()) return message(T.nothingForFpa);
-    const r = await call('fpa', requestOf());
+    if (!state.cg15Loaded || !anySlotLoaded()) {
+      say('Nothing to make a patch with yet: load a CG15 file and at least one SpColour file.');
+      return message(T.nothingForFpa);
+    }
+    const reply = await callTimed('fpa', requestOf());
+    const r = reply.result;
     if (r.error !== undefined) return message(r.error);
     if (!r.files) return message(r.message);
     clearResults();
-    for (const file of r.files) offerDownload(file);
+    withSums(reply.id, r.files);
+    const script = r.files.find((f) => f.kind === 'script') || r.files[0];
+    showResults('Save your FPA script', 'Nothing is saved until you save it here. Apply it with Flash & Backup.');
+    showMain(script, null);
+    for (const file of r.files) if (file !== script) listSide(file, null);
+    say('FPA script ' + script.saveAs + ' is ready to save (' + size(script.blob.size) + ').');
     await message(r.message);
     await fullReset();
+    presentResults();
   }
+
+  // --------------------------------------------------------------- drops
+  // Files dropped anywhere: a CG15 file (*.smg) loads as the firmware,
+  // SpColour files (*.sch) fill the empty slots in order; one file dropped
+  // on a row loads there, as the row's button would. The page says which
+  // files it took and which it left, and why.
+  const extensionOf = (name) => (name.lastIndexOf('.') > 0 ? name.slice(name.lastIndexOf('.')).toLowerCase() : '');
+  function sortDropped(entries, target) {
+    const plan = { cg15: null, slots: [], left: [] };
+    if (entries.length === 1 && !entries[0].folder && target) {
+      if (target === 'cg15') plan.cg15 = entries[0];
+      else plan.slots.push([target, entries[0]]);
+      return plan;
+    }
+    const free = [];
+    for (let k = 1; k <= slotCount; ++k) if (!state.slotLoaded[k - 1]) free.push(k);
+    for (const entry of entries) {
+      const ext = extensionOf(entry.file.name);
+      if (entry.folder) plan.left.push(entry.file.name + ' (a folder)');
+      else if (ext === '.smg' && !plan.cg15) plan.cg15 = entry;
+      else if (ext === '.smg') plan.left.push(entry.file.name + ' (only one CG15 file is loaded at a time)');
+      else if (ext === '.sch' && free.length) plan.slots.push([free.shift(), entry]);
+      else if (ext === '.sch') plan.left.push(entry.file.name + ' (no empty slot left)');
+      else plan.left.push(entry.file.name + ' (not a CG15 file, *.smg, nor a SpColour file, *.sch)');
+    }
+    return plan;
+  }
+  async function loadDropped(plan) {
+    const took = [];
+    const left = [...plan.left];
+    if (plan.cg15) {
+      const h = plan.cg15.handle ? await plan.cg15.handle.catch(() => null) : null;
+      const ok = await loadCg15File(plan.cg15.file, h && h.kind === 'file' ? h : null);
+      (ok ? took : left).push(plan.cg15.file.name + (ok ? ' as the CG15 file' : ' (it did not load)'));
+    }
+    for (const [k, entry] of plan.slots) {
+      const ok = await loadSlotFile(k, entry.file);
+      (ok ? took : left).push(entry.file.name + (ok ? ' into slot ' + k : ' (it did not load)'));
+    }
+    if (took.length + left.length > 1 || left.length) {
+      say((took.length ? 'Took ' + took.join(', ') + '. ' : 'Took no file. ')
+        + (left.length ? 'Left ' + left.join(', ') + '.' : ''));
+    }
+  }
+  function dropTarget(node) {
+    const row = node instanceof Element ? node.closest('.slot, .cg15') : null;
+    if (!row) return null;
+    return row.classList.contains('cg15') ? 'cg15' : slots.findIndex((s) => s.row === row) + 1;
+  }
+  let highlighted = null;
+  function highlight(target) {
+    if (highlighted) highlighted.classList.remove('drop-target');
+    highlighted = target;
+    if (highlighted) highlighted.classList.add('drop-target');
+  }
+  document.addEventListener('dragover', (e) => {
+    e.preventDefault();
+    if (e.dataTransfer) e.dataTransfer.dropEffect = 'copy';
+    const t = dropTarget(e.target);
+    highlight(t === 'cg15' ? document.querySelector('.cg15') : t ? slots[t - 1].row : document.body);
+  });
+  document.addEventListener('dragleave', (e) => {
+    if (!e.relatedTarget) highlight(null);
+  });
+  document.addEventListener('drop', (e) => {
+    e.preventDefault();
+    highlight(null);
+    const transfer = e.dataTransfer;
+    if (!transfer) return;
+    // Handles and folder checks must be asked for while the drop event runs.
+    const items = [...(transfer.items || [])].filter((item) => item.kind === 'file');
+    const entries = [...transfer.files].map((file, i) => {
+      const item = items[i];
+      const entry = item && item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+      return {
+        file,
+        folder: !!(entry && entry.isDirectory),
+        handle: item && item.getAsFileSystemHandle ? item.getAsFileSystemHandle() : null,
+      };
+    });
+    if (!entries.length) return;
+    const plan = sortDropped(entries, dropTarget(e.target));
+    command(() => loadDropped(plan))();
+  });
+
+  // ---------------------------------------------------------- shortcuts
+  // Alt with P, C or A, on the physical key, in every browser and keyboard
+  // layout (an accesskey is Alt+Shift in some browsers, Ctrl+Option on a Mac).
+  const shortcuts = { KeyP: 'Button8', KeyC: 'Button9', KeyA: 'MenuItem4' };
+  document.addEventListener('keydown', (e) => {
+    if (!e.altKey || e.metaKey || !shortcuts[e.code] || $('MessageBox').open) return;
+    e.preventDefault();
+    $(shortcuts[e.code]).click();
+  });
 
   // ------------------------------------------------------------- wiring
   function pickFile(input, load) {
@@ -311,56 +720,35 @@
       if (file) await load(file);
     }));
   }
-  function acceptDrops(target, load) {
-    target.addEventListener('dragover', (e) => {
-      e.preventDefault();
-      target.classList.add('drop-target');
-    });
-    target.addEventListener('dragleave', () => target.classList.remove('drop-target'));
-    target.addEventListener('drop', (e) => {
-      e.preventDefault();
-      target.classList.remove('drop-target');
-      const item = e.dataTransfer.items && e.dataTransfer.items[0];
-      // The handle must be asked for while the drop event runs.
-      const handle = item && item.getAsFileSystemHandle ? item.getAsFileSystemHandle() : null;
-      const file = e.dataTransfer.files[0];
-      if (!file) return;
-      command(async () => {
-        const h = handle ? await handle.catch(() => null) : null;
-        await load(file, h && h.kind === 'file' ? h : null);
-      })();
-    });
-  }
 
-  // A file dropped beside the rows must not make the browser leave the page.
-  for (const type of ['dragover', 'drop']) document.addEventListener(type, (e) => e.preventDefault());
   $('Button1').addEventListener('click', command(chooseCg15));
   pickFile($('OpenDialog1'), (file) => loadCg15File(file, null));
-  acceptDrops(document.querySelector('.cg15'), loadCg15File);
   $('Button11').addEventListener('click', command(async () => {
+    clearResults();
     if (!state.cg15Loaded) return;
     state.cg15Loaded = false;
     showCg15NotLoaded();
+    say('The CG15 file is reset.');
   }));
-  $('Button18').addEventListener('click', command(fullReset));
+  $('Button18').addEventListener('click', command(async () => {
+    clearResults();
+    await fullReset();
+    say('Everything is reset.');
+  }));
   slots.forEach((s, i) => {
     const k = i + 1;
     s.load.addEventListener('click', () => s.dialog.click());
     pickFile(s.dialog, (file) => loadSlotFile(k, file));
-    acceptDrops(s.row, (file) => loadSlotFile(k, file));
     s.reset.addEventListener('click', command(async () => {
-      if (state.slotLoaded[i]) emptySlot(k);
+      clearResults();
+      if (state.slotLoaded[i]) {
+        emptySlot(k);
+        say('Slot ' + k + ' is reset.');
+      }
     }));
   });
   $('MultiFontFile').addEventListener('click', () => $('OpenDialogMultiFont').click());
-  pickFile($('OpenDialogMultiFont'), async (file) => {
-    const bytes = await file.arrayBuffer();
-    // The option follows the file last given: one that is not a MultiFont
-    // data file turns it off rather than leaving it to fail the patch.
-    const usable = await call('multiFont', { bytes }, [bytes]);
-    $('CheckBox9').disabled = !usable;
-    if (!usable) $('CheckBox9').checked = false;
-  });
+  pickFile($('OpenDialogMultiFont'), loadMultiFontFile);
   $('Button8').addEventListener('click', command(patchCg15));
   $('Button9').addEventListener('click', command(createFpa));
   for (const item of document.querySelectorAll('[data-runs]')) {
@@ -382,6 +770,18 @@
     useSideFolder: (folder) => { state.sideFolder = folder; },
   };
   $('Button1').focus();
+
+  // Files the system opens with the installed page go where dropped ones do.
+  if ('launchQueue' in window) {
+    window.launchQueue.setConsumer(async ({ files }) => {
+      if (!files || !files.length) return;
+      const entries = await Promise.all(files.map(async (handle) => ({
+        file: await handle.getFile(), folder: false, handle: Promise.resolve(handle),
+      })));
+      await ready;
+      command(() => loadDropped(sortDropped(entries, null)))();
+    });
+  }
 
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
     navigator.serviceWorker.register('sw.js').catch(() => {});

@@ -1,11 +1,14 @@
 // Keeps the page's files so that it opens offline after the first visit.
-// The cache's name changes with the files, so a new build replaces it.
+// One cache a build, named after its files: a page, its worker and its core
+// always come from the same build. A new build is fetched in the background
+// and waits; it takes over on the next visit, once no tab shows the old one,
+// and only then is the old cache dropped.
 'use strict';
 const cacheName = 'tintwright-{{version}}';
 const files = {{files}};
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)));
 });
 
 self.addEventListener('activate', (event) => {
@@ -16,9 +19,11 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+let cache = null;  // opened once while this worker runs
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(caches.open(cacheName)
-    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
+  cache = cache || caches.open(cacheName);
+  event.respondWith(cache
+    .then((c) => c.match(event.request, { ignoreSearch: true }))
     .then((hit) => hit || fetch(event.request)));
 });

@@ -13,7 +13,7 @@ function commandsOf(core) {
   core.FS.mkdir('/w');
   core.FS.mkdir('/slots');
   core.FS.chdir('/w');
-  let cg15 = null;  // { folder, name } of the loaded CG15 file
+  let cg15 = null;  // { folder, name, sums } of the loaded CG15 file
   const slots = new Map();  // slot number -> the folder of its file
   let multiFont = null;  // the MultiFont data file's bytes, once given
   let serial = 0;
@@ -42,6 +42,8 @@ function commandsOf(core) {
     result.files = result.files.filter((file) => last.get(file.path) === file);
     for (const file of result.files) {
       const node = core.FS.lookupPath(file.path).node;
+      // The name it is offered under: one every browser and system keeps.
+      file.saveAs = core.saveAsName(file.name);
       file.bytes = node.contents.subarray(0, node.usedBytes);
       core.FS.unlink(file.path);
       delete file.path;
@@ -52,6 +54,12 @@ function commandsOf(core) {
   // The file name as the core sees it: the browser gives one without a folder.
   function safeName(name) {
     return name.replace(/\//g, '_') || 'file';
+  }
+
+  // The ".Bak" is a whole copy of the loaded file, which nothing but the
+  // core changes here: what was taken of the loaded file holds for it.
+  function isLoadedCopy(kind, bytes) {
+    return kind === 'cg15Backup' && cg15 !== null && cg15.sums !== null && cg15.sums.size === bytes.length;
   }
 
   const ops = {
@@ -69,7 +77,10 @@ function commandsOf(core) {
       const result = core.loadCg15(file);
       const failed = result.error !== undefined || result.message !== undefined;
       const dropped = failed ? folder : cg15 && cg15.folder;
-      if (!failed) cg15 = { folder, name: file };
+      if (!failed) {
+        cg15 = { folder, name: file, sums: null };
+        result.file = folder + '/' + file;
+      }
       FS.chdir(cg15 ? cg15.folder : '/w');
       if (dropped) {
         removeTree(dropped);
@@ -102,6 +113,40 @@ function commandsOf(core) {
       core.FS.writeFile(multiFontName, multiFont);
       return core.multiFontAvailable();
     },
+    // The size and checksums of the MultiFont data file last given.
+    multiFontSums() { return core.fileSums(multiFontName); },
+    // The size and checksums of a file loaded, taken after its load has
+    // answered, so that the page shows the load at once.
+    // For the loaded CG15 file, its bytes are also taken as a Blob now: the
+    // ".Bak" of a patch is a whole copy of them, offered without a second copy
+    // at the click.
+    sums({ path }) {
+      const sums = core.fileSums(path);
+      if (cg15 && path === cg15.folder + '/' + cg15.name) {
+        cg15.sums = sums;
+        if (typeof Blob === 'function') {
+          const node = core.FS.lookupPath(path).node;
+          cg15.blob = new Blob([node.contents.subarray(0, node.usedBytes)], { type: 'application/octet-stream' });
+        }
+      }
+      return sums;
+    },
+    // A file the core wrote as a Blob, to be offered for saving.
+    blobOfWritten({ kind, bytes }) {
+      if (isLoadedCopy(kind, bytes) && cg15.blob) return cg15.blob;
+      return new Blob([bytes], { type: 'application/octet-stream' });
+    },
+    // The size and checksums of a file the core wrote, once its bytes have
+    // left the file system: placed back for a moment, without a copy.
+    sumsOfWritten({ kind, bytes }) {
+      if (isLoadedCopy(kind, bytes)) return cg15.sums;
+      core.FS.writeFile('/written', bytes, { canOwn: true });
+      try {
+        return core.fileSums('/written');
+      } finally {
+        core.FS.unlink('/written');
+      }
+    },
     patch(request) { return takeFiles(core.patch({ ...request, cg15: cg15 ? cg15.name : '' })); },
     fpa(request) { return takeFiles(core.fpa({ ...request, cg15: cg15 ? cg15.name : '' })); },
     // Forgets every file but the MultiFont data, as a full reset forgets them.
@@ -124,12 +169,13 @@ function commandsOf(core) {
 if (typeof module === 'object' && module.exports) {
   module.exports = { commandsOf };
 } else {
-  // The page built as one file carries the module inside this script;
-  // served as a folder, the module's script and its WebAssembly are fetched
-  // side by side.
+  // The module's script comes first in this script (see build_site.py).
+  // Served as a folder, its WebAssembly lies beside it, and its fetch began
+  // before anything else here ran; the page built as one file carries the
+  // WebAssembly inside the module.
   let options = {};
-  if (!self.createTintwright) {
-    const wasm = fetch('tintwright_core.wasm');
+  if (self.tintwrightCoreWasm) {
+    const wasm = self.tintwrightCoreWasm;
     options = {
       instantiateWasm(imports, done) {
         // A server that does not say application/wasm gets the slower way.
@@ -139,7 +185,6 @@ if (typeof module === 'object' && module.exports) {
         return {};
       },
     };
-    importScripts('tintwright_core.js');
   }
   const commands = self.createTintwright(options).then(commandsOf);
 
@@ -148,9 +193,19 @@ if (typeof module === 'object' && module.exports) {
       const ops = await commands;
       const started = performance.now();
       const result = ops[op](args || {});
-      const transfer = [];
-      for (const file of (result && result.files) || []) transfer.push(file.bytes.buffer);
-      self.postMessage({ id, result, coreMs: performance.now() - started }, transfer);
+      const coreMs = performance.now() - started;
+      // Each file goes to the page as a Blob, made here: the copy a Blob
+      // takes of a large file costs a moment, better spent off the page's
+      // thread, and the page makes its address at once. Their checksums
+      // follow in a second answer, while the page already shows the files.
+      const written = [];
+      for (const file of (result && result.files) || []) {
+        written.push({ kind: file.kind, bytes: file.bytes });
+        file.blob = ops.blobOfWritten(file);
+        delete file.bytes;
+      }
+      self.postMessage({ id, result, coreMs });
+      if (written.length) self.postMessage({ id, sums: written.map((file) => ops.sumsOfWritten(file)) });
     } catch (e) {
       self.postMessage({ id, result: { error: String(e && e.message ? e.message : e) } });
     }

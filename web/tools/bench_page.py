@@ -1,10 +1,14 @@
 """Figures for the page, in one run (printed, never judged):
   - a 16 MiB CG15 patch in headless Chromium against the native command line,
-  - the time from navigation to a usable page, cold and warm,
+  - the time from navigation to a usable page, cold and warm, beside the
+    floor: the time the same browser takes to show a static page of the same
+    files (the page's HTML without its scripts, which only fetches the
+    scripts and the WebAssembly as bytes), served the same way,
   - the size of the page's files, gzipped.
     bench_page.py WEB_BUILD_DIR CLI FIXTURE_WRITER [RUNS]"""
 import gzip
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -61,6 +65,8 @@ def page_patch(site, fixtures, runs):
             reply.append(float(figures["lastReplyMs"]))
             driver.find_element(By.ID, "MessageOk").click()
             WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "Panel1").text == "CG15 Not Loaded")
+            # The checksums of the results are taken after the click's answer: the page is idle after them.
+            WebDriverWait(driver, 30).until(lambda d: d.execute_script("return !document.body.hasAttribute('aria-busy')"))
     shutil.rmtree(downloads, ignore_errors=True)
     return core, click, load, reply
 
@@ -93,6 +99,60 @@ def start_up(site, one_file, runs):
     return cold, warm, from_disk
 
 
+FLOOR_FETCH = """<script>
+Promise.all(['app.js', 'worker.js', 'tintwright_core.wasm']
+    .map((name) => fetch(name).then((r) => r.arrayBuffer())))
+  .then(() => new Promise((done) => (document.readyState === 'complete' ? done() : addEventListener('load', done))))
+  .then(() => performance.mark('floor-shown'));
+</script>
+</body>"""
+
+
+def floor_site(site):
+    """The page's files with an HTML that shows the page and fetches the rest, running nothing."""
+    folder = tempfile.mkdtemp(prefix="tintwright-bench-floor-")
+    for name in os.listdir(site):
+        if name not in ("index.html", "sw.js"):
+            shutil.copy(os.path.join(site, name), folder)
+    with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
+        page = f.read()
+    page = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>\n', "", page)
+    page = re.sub(r'<script(?! id="texts")[^>]*>.*?</script>\n?', "", page, flags=re.S)
+    page = page.replace("</body>", FLOOR_FETCH)
+    with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as f:
+        f.write(page)
+    return folder
+
+
+def floor_ms(driver):
+    driver.set_script_timeout(30)
+    return driver.execute_async_script("""
+        const done = arguments[0];
+        const poll = () => {
+          const mark = performance.getEntriesByName('floor-shown')[0];
+          if (mark) done(mark.startTime); else setTimeout(poll, 5);
+        };
+        poll();""")
+
+
+def floor(site, runs):
+    cold, warm = [], []
+    folder = floor_site(site)
+    downloads = tempfile.mkdtemp(prefix="tintwright-bench-downloads-")
+    try:
+        with browser.serve(folder) as url:
+            for _ in range(runs):
+                with browser.chromium(downloads) as driver:
+                    driver.get(url)
+                    cold.append(floor_ms(driver))
+                    driver.get(url)
+                    warm.append(floor_ms(driver))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(downloads, ignore_errors=True)
+    return cold, warm
+
+
 def gzipped(path):
     with open(path, "rb") as f:
         return len(gzip.compress(f.read(), 9))
@@ -109,6 +169,7 @@ def main():
         native = native_patch(cli, fixtures, runs)
         core, click, load, reply = page_patch(site, fixtures, runs)
         cold, warm, from_disk = start_up(site, one_file, runs)
+        floor_cold, floor_warm = floor(site, runs)
     finally:
         shutil.rmtree(fixtures, ignore_errors=True)
 
@@ -123,6 +184,9 @@ def main():
     for title, figures in (("cold", cold), ("warm", warm), ("one file from disk", from_disk)):
         print("usable after navigation, %-12s" % title, median_ms([f[0] for f in figures]),
               "; controls answer after", median_ms([f[1] for f in figures]))
+    for title, figures, base in (("cold", cold, floor_cold), ("warm", warm, floor_warm)):
+        print("floor: static page of the same files, %-5s" % title, median_ms(base),
+              "; usable page = %.2fx the floor" % (statistics.median([f[0] for f in figures]) / statistics.median(base)))
     sizes = {name: gzipped(os.path.join(site, name)) for name in sorted(os.listdir(site))}
     for name, size in sizes.items():
         print("  gzip %-24s %7.1f KiB" % (name, size / 1024))

@@ -17,11 +17,11 @@ sys.path.insert(0, os.path.dirname(__file__))
 import bmp_to_png  # noqa: E402
 
 SLOT_ROW = """<div class="row slot" id="Slot{k}" role="group" aria-label="Slot {k}">
-        <output id="Panel{left}" class="panel" data-label="Overwrite Colour Style ?" aria-labelledby="Label1 Panel{left}">{notLoaded}</output>
-        <label class="check"><input type="checkbox" id="CheckBox{box}"> Backup</label>
-        <button type="button" id="Button{load}" class="load" aria-describedby="Label2">{clickToLoad}</button>
-        <button type="button" id="Button{reset}">Reset</button>
-        <output id="Panel{right}" class="panel right" data-label="Dnp.prf StringID" aria-labelledby="Label3 Panel{right}">{notLoaded}</output>
+        <output id="Panel{left}" class="panel" aria-live="off" data-label="Overwrite Colour Style ?" aria-labelledby="Label1 Panel{left}">{notLoaded}</output>
+        <label class="check"><input type="checkbox" id="CheckBox{box}" aria-label="Backup the old style of slot {k}"> Backup</label>
+        <button type="button" id="Button{load}" class="load" aria-label="{clickToLoad}: a SpColour file for slot {k}">{clickToLoad}</button>
+        <button type="button" id="Button{reset}" aria-label="Reset slot {k}">Reset</button>
+        <output id="Panel{right}" class="panel right" aria-live="off" data-label="Dnp.prf StringID" aria-labelledby="Label3 Panel{right}">{notLoaded}</output>
         <input type="file" id="OpenDialog{box}" class="chooser" accept=".sch" tabindex="-1" aria-hidden="true">
       </div>"""
 
@@ -30,6 +30,37 @@ SLOT_ROW = """<div class="row slot" id="Slot{k}" role="group" aria-label="Slot {
 START_CORE = ("<script id=\"start-core\">self.tintwrightWorker = new Worker('worker.js');"
               "  // the core loads while the page does</script>\n")
 PICTURES = {"banner.png": "banner.bmp", "handset.png": "handset.bmp", "icon.png": "icon.bmp"}
+# The installed page's icons: the program's own.
+ICONS = {"icon-128.png": "icons/hicolor/128x128/apps/org.larkmoor.Tintwright.png",
+         "icon-256.png": "icons/hicolor/256x256/apps/org.larkmoor.Tintwright.png",
+         "icon.svg": "icons/hicolor/scalable/apps/org.larkmoor.Tintwright.svg"}
+MANIFEST = '<link rel="manifest" href="manifest.webmanifest">\n'
+WASM_FETCH = "self.tintwrightCoreWasm = fetch('tintwright_core.wasm');\n"
+
+
+def source_hash(code):
+    """The Content-Security-Policy's name for one inline script or style."""
+    return "'sha256-" + base64.b64encode(hashlib.sha256(code.encode()).digest()).decode() + "'"
+
+
+def inline_code(element):
+    return element[element.index(">") + 1:element.rindex("</")]
+
+
+# No script runs from a string (the core's glue is built without dynamic
+# execution); WebAssembly is compiled, nothing else. Served as a folder the
+# page's scripts are its own files and the one inline start of the worker;
+# as one file, the inline script and style by their hashes.
+def folder_policy():
+    return ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval' " + source_hash(inline_code(START_CORE.strip()))
+            + "; worker-src 'self'; connect-src 'self' blob:; img-src 'self' data:; style-src 'self'; object-src 'none';"
+            " base-uri 'none'")
+
+
+def one_file_policy(app_code, style_code):
+    return ("default-src 'none'; script-src 'wasm-unsafe-eval' " + source_hash(app_code)
+            + "; worker-src blob:; connect-src blob:; img-src data:; style-src " + source_hash(style_code)
+            + "; object-src 'none'; base-uri 'none'")
 
 
 def core_texts(node, module):
@@ -37,7 +68,7 @@ def core_texts(node, module):
     return json.loads(subprocess.run([node, "-e", script, module], check=True, capture_output=True).stdout)
 
 
-def page_html(template, texts):
+def page_html(template, texts, policy):
     e = lambda text: html.escape(text, quote=True)  # noqa: E731
     rows = "\n      ".join(
         SLOT_ROW.format(k=k, left=2 * k, right=2 * k + 1, box=k + 1, load=k + 1, reset=k + 11,
@@ -49,6 +80,7 @@ def page_html(template, texts):
         "cg15NotLoaded": e(texts["cg15NotLoaded"]),
         "internalVersion": e(texts["internalVersion"]),
         "externalVersion": e(texts["externalVersion"]),
+        "csp": policy,
     }
     for key, value in fill.items():
         template = template.replace("{{" + key + "}}", value)
@@ -72,19 +104,27 @@ def main():
 
     texts = core_texts(args.node, os.path.abspath(args.node_module))
     read = lambda name: open(os.path.join(args.page, name), encoding="utf-8").read()  # noqa: E731
-    index = page_html(read("index.html"), texts)
+    index = page_html(read("index.html"), texts, folder_policy())
     pictures = {png: bmp_to_png.convert(os.path.join(args.resources, bmp)) for png, bmp in PICTURES.items()}
+    icons = {}
+    for name, path in ICONS.items():
+        with open(os.path.join(args.resources, path), "rb") as f:
+            icons[name] = f.read()
 
     # The folder.
     shutil.rmtree(args.site, ignore_errors=True)
     os.makedirs(args.site)
-    outputs = {"index.html": index.encode(), **pictures}
-    for name in ("style.css", "app.js", "worker.js"):
+    outputs = {"index.html": index.encode(), **pictures, **icons}
+    for name in ("style.css", "app.js", "manifest.webmanifest"):
         outputs[name] = read(name).encode()
     core_js = os.path.splitext(args.core)[0]
-    for suffix in (".js", ".wasm"):
-        with open(core_js + suffix, "rb") as f:
-            outputs["tintwright_core" + suffix] = f.read()
+    with open(core_js + ".wasm", "rb") as f:
+        outputs["tintwright_core.wasm"] = f.read()
+    # The worker is one script: the fetch of the WebAssembly first (it runs
+    # while the rest compiles), the module's script, then the worker's own
+    # code; no second script is fetched before the core can start.
+    with open(core_js + ".js", encoding="utf-8") as f:
+        outputs["worker.js"] = (WASM_FETCH + f.read() + "\n" + read("worker.js")).encode()
     version = hashlib.sha256(b"".join(outputs[k] for k in sorted(outputs))).hexdigest()[:12]
     cached = ["./"] + sorted(outputs)
     outputs["sw.js"] = read("sw.js").replace("{{version}}", version).replace("{{files}}", json.dumps(cached)).encode()
@@ -94,10 +134,12 @@ def main():
 
     # The one file.
     data_uri = lambda png: "data:image/png;base64," + base64.b64encode(pictures[png]).decode()  # noqa: E731
-    single = index
-    single = single.replace('<link rel="stylesheet" href="style.css">', "<style>\n" + read("style.css") + "</style>")
+    style_code = "\n" + read("style.css")
+    app_code = "\n" + inline_script(read("app.js"))
+    single = page_html(read("index.html"), texts, one_file_policy(app_code, style_code))
+    single = single.replace('<link rel="stylesheet" href="style.css">', "<style>" + style_code + "</style>")
     single = single.replace('<script src="app.js" defer></script>', "")
-    single = single.replace(START_CORE, "")
+    single = single.replace(START_CORE, "").replace(MANIFEST, "")
     for png in pictures:
         single = single.replace('"' + png + '"', '"' + data_uri(png) + '"')
     with open(args.node_module, encoding="utf-8") as f:
@@ -105,7 +147,7 @@ def main():
     single = single.replace(
         "</body>",
         '<script type="text/plain" id="worker-source">' + inline_script(worker_source) + "</script>\n"
-        + "<script>\n" + inline_script(read("app.js")) + "</script>\n</body>")
+        + "<script>" + app_code + "</script>\n</body>")
     with open(args.single, "w", encoding="utf-8") as f:
         f.write(single)
 

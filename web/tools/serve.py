@@ -3,6 +3,8 @@
 import contextlib
 import functools
 import http.server
+import os
+import re
 import sys
 import threading
 
@@ -14,14 +16,26 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    policy = ""
+
     def end_headers(self):
         # The browser asks each time; the service worker keeps the copy for offline use.
         self.send_header("Cache-Control", "no-cache")
+        # The page's own policy, also for its worker (which a page's <meta> does not reach).
+        if self.policy:
+            self.send_header("Content-Security-Policy", self.policy)
         super().end_headers()
 
 
+def page_policy(folder):
+    with open(os.path.join(folder, "index.html"), encoding="utf-8") as f:
+        found = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', f.read())
+    return found.group(1) if found else ""
+
+
 def server(folder, port=0):
-    return http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Handler, directory=folder))
+    handler = type("PageHandler", (Handler,), {"policy": page_policy(folder)})
+    return http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(handler, directory=folder))
 
 
 @contextlib.contextmanager
