@@ -8,16 +8,21 @@ namespace tw::checksum
 namespace
 {
 
-// The reflected CRC-32 of IEEE 802.3 (polynomial 0xEDB88320), a byte at a time.
-constexpr std::array<uint32_t, 256> crcTable = [] {
-    std::array<uint32_t, 256> table {};
+// The reflected CRC-32 of IEEE 802.3 (polynomial 0xEDB88320), eight bytes
+// at a time: table k gives the effect of a byte followed by k zero bytes.
+constexpr std::array<std::array<uint32_t, 256>, 8> crcTables = [] {
+    std::array<std::array<uint32_t, 256>, 8> tables {};
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int k = 0; k < 8; ++k)
             c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
+        tables[0][n] = c;
     }
-    return table;
+    for (uint32_t n = 0; n < 256; ++n) {
+        for (size_t k = 1; k < 8; ++k)
+            tables[k][n] = (tables[k - 1][n] >> 8) ^ tables[0][tables[k - 1][n] & 0xFF];
+    }
+    return tables;
 }();
 
 constexpr std::array<uint32_t, 64> roundConstants { 0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b,
@@ -47,9 +52,17 @@ std::string hexOf(std::span<const uint8_t> bytes)
 
 void Crc32::add(std::span<const uint8_t> bytes)
 {
+    const auto& t = crcTables;
     uint32_t c = state_;
-    for (uint8_t b : bytes)
-        c = crcTable[(c ^ b) & 0xFF] ^ (c >> 8);
+    const uint8_t* p = bytes.data();
+    size_t n = bytes.size();
+    for (; n >= 8; n -= 8, p += 8) {
+        const uint32_t low = c ^ (uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+        c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^ t[3][p[4]]
+            ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; n > 0; --n, ++p)
+        c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     state_ = c;
 }
 
