@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The command line needs no Qt: a build with the window off configures with
-# every lookup of Qt refused (a required one would fail), plans the command
-# line and its tests and nothing of the window, and the command line that the
-# full build made links no Qt library.
+# every lookup of Qt refused (a required one would fail) and none made, plans
+# the command line and its tests and nothing of the window, and the command
+# line that the full build made links no Qt library.
 #   cli_without_qt_test.sh SOURCE_DIR CLI
 set -euo pipefail
 source_dir=$(realpath "$1")
@@ -19,6 +19,8 @@ if ! cmake -S "$source_dir" -B "$work/build" -G Ninja -DTINTWRIGHT_WINDOW=OFF \
     tail -n 30 "$work/configure.log"
     fail "a build without the window does not configure when Qt cannot be found"
 fi
+# CMake names a variable that nothing read: no lookup of Qt ran at all.
+grep -q 'CMAKE_DISABLE_FIND_PACKAGE_Qt6' "$work/configure.log" || fail "a build without the window looked for Qt"
 targets=$(ninja -C "$work/build" -t targets all | sed -n 's/^\([^:]*\): .*/\1/p')
 for wanted in cli/tintwright-cli tests/core_tests tests/cli_tests tests/interrupted_patch bench/bench_patch \
               packaging/tintwright-cli.1 packaging/tintwright-cli.bash; do
