@@ -238,4 +238,5 @@ Moto.sch application/x-spcolour
 lower application/octet-stream
 EOF
 
-echo "packaging ok: $(basename "$deb") $(basename "$cli_deb")"
+echo "packaging ok: $(basename "$deb") depends on $depends"
+echo "packaging ok: $(basename "$cli_deb") depends on $cli_depends"
