@@ -87,6 +87,9 @@ L* heading(QWidget* p, const char* name, int l, int t, int w, int h, const QStri
 QLabel* rule(QWidget* p, const char* name, int l, int t, int w, int spaces)
 {
     QLabel* label = heading<DecorativeLabel>(p, name, l, t, w, 14, QString(spaces, ' '));
+    // A rule lies across the line of the boxes above it; a click there is
+    // meant for the box.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont font = label->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, qreal(w) / spaces - QFontMetricsF(font).horizontalAdvance(' '));
     label->setFont(font);

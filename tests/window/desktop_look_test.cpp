@@ -111,6 +111,18 @@ TEST_F(UnderDesktopStyle, CheckBoxesAreWhole)
         EXPECT_EQ(box->x(), b.left);
         EXPECT_LE(std::abs(box->y() + box->height() / 2 - b.middle), 1);
     }
+    // A click anywhere on a box reaches it: the rules drawn across the
+    // option boxes' line let clicks through.
+    for (const auto& b : boxes) {
+        auto* box = h.find<QCheckBox>(b.name);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator
+            = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).adjusted(2, 2, -2, -2);
+        for (const QPoint& p : { indicator.center(), indicator.topLeft(), indicator.bottomLeft(), indicator.bottomRight() })
+            EXPECT_EQ(h.form->centralWidget()->childAt(box->mapTo(h.form->centralWidget(), p)), box)
+                << b.name << " at " << p.x() << "," << p.y();
+    }
     // The boxes overlap nothing that takes a click.
     for (const auto& b : boxes) {
         auto* box = h.find<QCheckBox>(b.name);
