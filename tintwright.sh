@@ -24,6 +24,8 @@ packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium) 
 packages+=(webkit2gtk-driver xvfb)  # the page in WebKitGTK, on a virtual display
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 packages+=(fonts-dejavu-extra)  # "DejaVu Sans Condensed", the window's face
+# the window on a virtual X display under a window manager; the Adwaita style
+packages+=(xvfb openbox xdotool x11-utils adwaita-qt6)
 
 # the Debian package, its manual pages and its checks; the renderer's SVG output
 packages+=(debhelper lintian help2man man-db bsdextrautils shared-mime-info libglib2.0-bin qt6-svg-dev)

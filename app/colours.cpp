@@ -49,6 +49,26 @@ QColor readableOn(const QColor& background, const QColor& preferred)
     return contrast(background, black) >= contrast(background, white) ? black : white;
 }
 
+QColor dimmedOn(const QColor& background, const QColor& preferred, const QColor& text)
+{
+    if (contrast(background, preferred) >= disabledContrast)
+        return preferred;
+    const QColor target = readableOn(background, text);
+    const auto towards = [&](double t) {
+        return QColor::fromRgbF(float(background.redF() + t * (target.redF() - background.redF())),
+            float(background.greenF() + t * (target.greenF() - background.greenF())),
+            float(background.blueF() + t * (target.blueF() - background.blueF())));
+    };
+    // The contrast grows with each step towards the target, which itself
+    // reads at minimumContrast; so some step does.
+    for (int step = 1; step < 20; ++step) {
+        const QColor candidate = towards(step / 20.0);
+        if (contrast(background, candidate) >= disabledContrast)
+            return candidate;
+    }
+    return target;
+}
+
 QColor panelBackground(const QPalette& palette)
 {
     const QColor base = palette.color(QPalette::Base);
@@ -63,6 +83,17 @@ void fill(QWidget* widget, const QColor& background, const QColor& text)
 void clear(QWidget* widget, const QColor& text)
 {
     setColours(widget, nullptr, text);
+}
+
+void dimWhenDisabled(QWidget* widget, const QColor& background, const QColor& preferred, const QColor& text)
+{
+    const QColor dimmed = dimmedOn(background, preferred, text);
+    QPalette palette = widget->palette();
+    palette.setResolveMask(0);
+    // Styles draw a check box's caption in one of these roles.
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        palette.setColor(QPalette::Disabled, role, dimmed);
+    widget->setPalette(palette);
 }
 
 } // namespace colours

@@ -19,6 +19,13 @@ double contrast(const QColor& a, const QColor& b);
 // reads better (one of them always does).
 QColor readableOn(const QColor& background, const QColor& preferred);
 
+// The text of a disabled control: dimmer than enabled text, yet readable.
+inline constexpr double disabledContrast = 3.5;
+// `preferred` (the palette's own disabled text) where it reads on
+// `background` at disabledContrast, else the least step from `background`
+// towards readable `text` that does.
+QColor dimmedOn(const QColor& background, const QColor& preferred, const QColor& text);
+
 // The white panels: white as designed under a light palette, the palette's
 // base colour under a dark one.
 QColor panelBackground(const QPalette& palette);
@@ -27,5 +34,8 @@ QColor panelBackground(const QPalette& palette);
 void fill(QWidget* widget, const QColor& background, const QColor& text);
 // Lets `widget` show what lies behind it and gives it a text colour.
 void clear(QWidget* widget, const QColor& text);
+// Gives `widget`, drawn on `background`, a disabled text colour that reads;
+// its other colours keep following the window's palette.
+void dimWhenDisabled(QWidget* widget, const QColor& background, const QColor& preferred, const QColor& text);
 
 } // namespace colours

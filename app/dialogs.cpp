@@ -3,6 +3,7 @@
 #include "app/display_text.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -18,9 +19,15 @@ QString qtFilter(const QString& filter)
 
 QString QtDialogs::openFile(QWidget* parent, const OpenDialogSpec& dialog)
 {
-    QFileDialog box(parent, dialog.title, QString(), qtFilter(dialog.filter));
+    // It opens in the current directory, the folder of the file chosen last,
+    // rather than wherever a dialog of the process was last.
+    QFileDialog box(parent, dialog.title, QDir::currentPath(), qtFilter(dialog.filter));
     box.setObjectName(dialog.name);
-    box.setFileMode(QFileDialog::ExistingFile);
+    // The entries read as the descriptions alone ("SpColour File").
+    box.setOption(QFileDialog::HideNameFilterDetails);
+    // Any typed name is taken: the load opens it and tells why when it
+    // cannot, as for a file that went away after it was chosen.
+    box.setFileMode(QFileDialog::AnyFile);
     box.setAcceptMode(QFileDialog::AcceptOpen);
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return {};

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,9 +56,7 @@ int main(int argc, char* argv[])
         return refuse(request.error);
 
     TForm1 form;
-    if (const QScreen* screen = form.screen())
-        form.move(screen->availableGeometry().center() - form.frameGeometry().center());
-    form.show();
+    showCentred(&form);
     form.activateWindow();
     if (!request.file.isEmpty())
         form.openFromCommandLine(request.file);

@@ -15,6 +15,9 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +87,9 @@ L* heading(QWidget* p, const char* name, int l, int t, int w, int h, const QStri
 QLabel* rule(QWidget* p, const char* name, int l, int t, int w, int spaces)
 {
     QLabel* label = heading<DecorativeLabel>(p, name, l, t, w, 14, QString(spaces, ' '));
+    // A rule lies across the line of the boxes above it; a click there is
+    // meant for the box.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     QFont font = label->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, qreal(w) / spaces - QFontMetricsF(font).horizontalAdvance(' '));
     label->setFont(font);
@@ -97,6 +103,47 @@ QLabel* picture(QWidget* p, const char* name, int l, int t, int w, int h, const 
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     image->setAccessibleName(alt);
     return image;
+}
+
+// Whether the style draws `box`'s whole box and caption inside it.
+bool showsWhole(QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QStyle* style = box->style();
+    const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QRect contents = style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+    const QFontMetrics metrics(box->font());
+    // A style's box may reach one pixel past a side (Fusion draws a 13 pixel
+    // box with a pixel of shadow round it): that pixel may go.
+    return box->rect().contains(indicator.adjusted(1, 1, -1, -1))
+        && metrics.horizontalAdvance(box->text()) <= contents.width()
+        && metrics.height() <= box->height();
+}
+
+// The design's check boxes fit the small boxes of the classic styles. Where
+// the style draws larger ones (Adwaita), a check box grows about the middle
+// of its line, then to the right into the free room before `roomRight`, and
+// last its caption gets smaller, until the whole box and caption show.
+void fitCheckBox(QCheckBox* box, int roomRight)
+{
+    if (showsWhole(box))
+        return;
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const int height = std::max({ box->height(), indicator.height(), QFontMetrics(box->font()).height() });
+    const int middle = box->y() + box->height() / 2;
+    box->setGeometry(box->x(), middle - height / 2, box->width(), height);
+    while (!showsWhole(box) && box->geometry().right() < roomRight)
+        box->resize(box->width() + 1, height);
+    QFont font = box->font();
+    constexpr int smallestPixels = 8;
+    while (!showsWhole(box) && font.pixelSize() > smallestPixels) {
+        font.setPixelSize(font.pixelSize() - 1);
+        box->setFont(font);
+    }
 }
 
 }  // namespace
@@ -201,6 +248,10 @@ void TForm1::createControls()
     MainMenu1->setObjectName("MainMenu1");
     MenuItem1 = menuBar()->addMenu("&File");
     MenuItem1->setObjectName("MenuItem1");
+    // The popup is a window of its own, which Qt gives the desktop's menu
+    // font; it keeps the window's face, as the bar does.
+    MainMenu1->setFont(font);
+    MenuItem1->setFont(font);
     MenuItem5 = MenuItem1->addAction("E&xit");
     MenuItem5->setObjectName("MenuItem5");
     MenuItem2 = menuBar()->addAction("&Patch CG15 File");
@@ -220,6 +271,14 @@ void TForm1::createControls()
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     Button1->setFocus();
+
+    // A gap of two pixels stays before the next control to the right.
+    fitCheckBox(CheckBox1, Button1->x() - 3);
+    for (int k = 1; k <= ProgramState::slotCount; ++k)
+        fitCheckBox(slot(k).backup, slot(k).load->x() - 3);
+    fitCheckBox(CheckBox8, CheckBox9->x() - 3);
+    fitCheckBox(CheckBox9, CheckBox10->x() - 3);
+    fitCheckBox(CheckBox10, Image2->x() - 3);
 
     applyColours();
     describeSlots();
@@ -243,6 +302,10 @@ void TForm1::applyColours()
     colours::fill(CheckBox1, p.color(QPalette::Midlight), text);
     for (QLabel* label : { Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8 })
         colours::clear(label, text);
+    // "Also Patch For MultiFont" stays disabled while no MultiFont data is
+    // at hand, and its caption still tells what the option would do.
+    for (QCheckBox* option : { CheckBox8, CheckBox9, CheckBox10 })
+        colours::dimWhenDisabled(option, window, p.color(QPalette::Disabled, QPalette::WindowText), text);
     // The version labels lie partly over the handset picture, whose
     // background is white: they keep the picture showing through while
     // their text reads on it, and draw on the window's colour otherwise.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The program as a packager and a desktop user meet it: the desktop files
 # validate strictly, `cmake --install` puts everything in its place, and the
-# Debian package built from the sources passes lintian with no error and no
-# warning, depends on what the window needs, and carries manual pages and a
-# bash completion that know every command and option of the command line,
-# icons with a transparent background and file types that recognise CG15 and
-# SpColour files by name and by content.
+# two Debian packages built from the sources pass lintian with no error and no
+# warning: tintwright, the window, depends on what the window needs and
+# carries its manual page, icons with a transparent background and file types
+# that recognise CG15 and SpColour files by name and by content;
+# tintwright-cli, the command line, depends on no Qt and carries a manual page
+# and a bash completion that know every command and option. No file is in
+# both packages.
 #   packaging_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$(realpath "$1")
@@ -19,18 +21,21 @@ fail() {
 
 app_id=org.larkmoor.Tintwright
 icon_sizes=(16 32 48 64 128 256)
-installed_files=(
+window_files=(
     usr/bin/tintwright
-    usr/bin/tintwright-cli
     usr/share/applications/$app_id.desktop
     usr/share/metainfo/$app_id.metainfo.xml
     usr/share/mime/packages/$app_id.xml
-    usr/share/bash-completion/completions/tintwright-cli
     usr/share/icons/hicolor/scalable/apps/$app_id.svg
 )
 for size in "${icon_sizes[@]}"; do
-    installed_files+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
+    window_files+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
 done
+cli_files=(
+    usr/bin/tintwright-cli
+    usr/share/bash-completion/completions/tintwright-cli
+)
+installed_files=("${window_files[@]}" "${cli_files[@]}")
 
 # --- the sources' desktop files -------------------------------------------
 desktop=$source_dir/packaging/$app_id.desktop
@@ -70,21 +75,43 @@ if ! (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=2 ${DEB_BUILD_OPTIONS:-}" \
     fail "dpkg-buildpackage failed"
 fi
 deb=$(ls "$work"/tintwright_*.deb)
-lintian --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+cli_deb=$(ls "$work"/tintwright-cli_*.deb)
+for package in "$deb" "$cli_deb"; do
+    lintian --fail-on error,warning "$package" || fail "lintian reports errors or warnings on $(basename "$package")"
+done
 
 depends=$(dpkg-deb --field "$deb" Depends)
 for package in libqt6widgets6 qt6-qpa-plugins fonts-dejavu-extra; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "the package does not depend on $package ($depends)"
 done
+[[ ", $(dpkg-deb --field "$deb" Recommends)," == *", tintwright-cli "* ]] ||
+    fail "the window does not recommend the command line"
+# The command line runs where no desktop is: nothing of Qt, of a display or of
+# the window's font among its dependencies, and no Qt library linked.
+cli_depends=$(dpkg-deb --field "$cli_deb" Depends)
+[[ "$cli_depends" == *libc6* ]] || fail "tintwright-cli's dependencies look incomplete ($cli_depends)"
+if grep -Eiq 'qt|libgl|libx|wayland|fonts-' <<<"$cli_depends"; then
+    fail "tintwright-cli depends on part of the desktop ($cli_depends)"
+fi
 
 unpacked=$work/unpacked
+cli_unpacked=$work/cli_unpacked
 dpkg-deb -x "$deb" "$unpacked"
-for f in "${installed_files[@]}" usr/share/man/man1/tintwright.1.gz usr/share/man/man1/tintwright-cli.1.gz \
-         usr/share/doc/tintwright/copyright; do
-    [ -f "$unpacked/$f" ] || fail "the package leaves out $f"
+dpkg-deb -x "$cli_deb" "$cli_unpacked"
+for f in "${window_files[@]}" usr/share/man/man1/tintwright.1.gz usr/share/doc/tintwright/copyright; do
+    [ -f "$unpacked/$f" ] || fail "the package tintwright leaves out $f"
 done
-cli=$unpacked/usr/bin/tintwright-cli
+for f in "${cli_files[@]}" usr/share/man/man1/tintwright-cli.1.gz usr/share/doc/tintwright-cli/copyright; do
+    [ -f "$cli_unpacked/$f" ] || fail "the package tintwright-cli leaves out $f"
+done
+# Each file in one package only: the two install side by side.
+in_both=$(comm -12 <(cd "$unpacked" && find . ! -type d | sort) <(cd "$cli_unpacked" && find . ! -type d | sort))
+[ -z "$in_both" ] || fail "files in both packages: $in_both"
+cli=$cli_unpacked/usr/bin/tintwright-cli
 "$cli" --version >/dev/null
+if ldd "$cli" | grep -qi "qt"; then
+    fail "tintwright-cli links Qt: $(ldd "$cli" | grep -i qt)"
+fi
 if ldd "$unpacked/usr/bin/tintwright" | grep -q "not found"; then
     fail "the window's libraries are missing"
 fi
@@ -104,7 +131,9 @@ render() {  # render PAGE: the text a reader sees; groff's warnings fail
     LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$1" 2>/dev/null | col -b
 }
 for program in tintwright tintwright-cli; do
-    text=$(render "$unpacked/usr/share/man/man1/$program.1.gz")
+    root=$unpacked
+    [ "$program" = tintwright-cli ] && root=$cli_unpacked
+    text=$(render "$root/usr/share/man/man1/$program.1.gz")
     for section in NAME SYNOPSIS "EXIT STATUS" FILES EXAMPLES "SEE ALSO"; do
         grep -qx "$section" <<<"$text" || fail "the page of $program has no $section"
     done
@@ -122,7 +151,7 @@ complete_words() {  # complete_words WORD...: what TAB offers for the last word
     bash -c 'source "$1"; shift
              COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMPREPLY=()
              _tintwright_cli; printf "%s\n" "${COMPREPLY[@]}"' \
-        - "$unpacked/usr/share/bash-completion/completions/tintwright-cli" tintwright-cli "$@"
+        - "$cli_unpacked/usr/share/bash-completion/completions/tintwright-cli" tintwright-cli "$@"
 }
 [ "$(complete_words "" | sort)" = "$(sort <<<"$commands")" ] || fail "completion offers other commands"
 [ "$(complete_words pa)" = patch ] || fail "completion does not finish 'pa' as patch"
@@ -209,4 +238,5 @@ Moto.sch application/x-spcolour
 lower application/octet-stream
 EOF
 
-echo "packaging ok: $(basename "$deb")"
+echo "packaging ok: $(basename "$deb") depends on $depends"
+echo "packaging ok: $(basename "$cli_deb") depends on $cli_depends"

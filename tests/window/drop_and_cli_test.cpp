@@ -55,6 +55,12 @@ TEST(DragAndDrop, OntoTheCg15RowAndEachSlotRow)
     EXPECT_EQ(other.dialogs->last(), QByteArray("Unable to open file \"") + dir.file("in").c_str() + "\"");
 }
 
+}  // namespace
+
+// The comparisons with the command line, in builds that have it.
+#ifdef TINTWRIGHT_CLI
+namespace {
+
 // The window and the command line write the same bytes for the same inputs.
 TEST(CliAndWindow, ProduceIdenticalFiles)
 {
@@ -151,4 +157,4 @@ TEST(CliAndWindow, BackupFolderHoldsTheWindowsBackups)
 }
 
 } // namespace
-
+#endif

@@ -161,6 +161,61 @@ TEST_P(UnderPalette, EveryTextContrastsWithWhatIsBehindIt)
 INSTANTIATE_TEST_SUITE_P(Window, UnderPalette, testing::ValuesIn(palettes),
     [](const testing::TestParamInfo<NamedPalette>& info) { return std::string(info.param.name); });
 
+// The disabled "Also Patch For MultiFont" still reads: its caption's ink
+// stands out from the window at 3:1 or more, under each palette at start and
+// after a switch to it from a palette of the other kind while running.
+const NamedPalette disabledPalettes[] = {
+    palettes[0],
+    palettes[1],
+    palettes[2],
+    palettes[3],
+    { "lightDerived", [] { return QPalette(QColor(0xef, 0xef, 0xef)); } },
+    { "whiteDerived", [] { return QPalette(QColor(Qt::white), QColor(Qt::white)); } },
+};
+
+class DisabledOption : public UnderPalette
+{
+};
+
+// The strongest contrast between the caption's ink and what lies behind it.
+double captionContrast(QWidget* form, QCheckBox* box)
+{
+    const QString caption = box->text();
+    const QImage with = form->grab().toImage();
+    box->setText(QString());
+    const QImage without = form->grab().toImage();
+    box->setText(caption);
+    const QRect area = inkArea(form, box);
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                best = std::max(best, colours::contrast(with.pixelColor(x, y), without.pixelColor(x, y)));
+    return best;
+}
+
+TEST_P(DisabledOption, CaptionReads)
+{
+    const QPalette wanted = GetParam().make();
+    const bool light = wanted.color(QPalette::Window).lightness() > 128;
+    const QPalette other = light ? darkByHand() : QApplication::style()->standardPalette();
+    for (bool switchedWhileRunning : { false, true }) {
+        SCOPED_TRACE(switchedWhileRunning ? "palette switched while running" : "palette at start");
+        QApplication::setPalette(switchedWhileRunning ? other : wanted);
+        fixtures::TempDir dir;
+        Harness h;
+        loadAll(h, dir);
+        if (switchedWhileRunning)
+            QApplication::setPalette(wanted);
+        auto* box = h.find<QCheckBox>("CheckBox9");
+        ASSERT_FALSE(box->isEnabled());
+        EXPECT_GE(captionContrast(h.form.get(), box), 3.0) << GetParam().name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, DisabledOption, testing::ValuesIn(disabledPalettes),
+    [](const testing::TestParamInfo<NamedPalette>& info) { return std::string(info.param.name); });
+
 // Under the default light palette the window looks as designed: white
 // panels, and the handset picture showing through around the version texts.
 TEST(LightPalette, KeepsTheDesignsLook)
