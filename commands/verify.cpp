@@ -2,6 +2,7 @@
 
 #include "commands/file_sums.h"
 #include "fileio/error.h"
+#include "fileio/paths.h"
 #include "patch/in_place.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ void addFolder(const std::string& folder, std::vector<KnownStyle>& out)
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().native();
         if (hasSchName(name) && entry.is_regular_file(error))
-            names.push_back(entry.path().native());
+            names.push_back(inFolder(folder, name));
     }
     if (error)
         throw Failure(text::unableToOpen(folder), fileName(folder), "cannot read the folder", error.message());
