@@ -5,11 +5,13 @@
 #include "commands/commands.h"
 #include "commands/extract.h"
 #include "commands/verify.h"
+#include "fileio/input_file.h"
 #include "spcolour/spcolour.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -141,8 +143,11 @@ void measureIn(const fs::path& dir, const std::string& cli, int rounds)
     const long verifyGrowth = peakKiB() - before;
 
     // Alternating, so both meet the same state of the machine.
-    std::vector<double> cmpTimes, cliTimes;
+    std::vector<double> cmpTimes, cliTimes, startTimes;
     for (int i = 0; i < rounds; ++i) {
+        auto started = Clock::now();
+        runQuietly({ cli, "--version" });
+        startTimes.push_back(seconds(started));
         auto start = Clock::now();
         runQuietly({ "cmp", "fw.smg", "fw.Bak" });
         cmpTimes.push_back(seconds(start));
@@ -157,9 +162,16 @@ void measureIn(const fs::path& dir, const std::string& cli, int rounds)
     std::printf("  tintwright-cli verify    %8.2f ms   %.2fx cmp (goal: within 1.5x)\n", cliTime * 1e3,
         cliTime / cmpTime);
     std::printf("  verifyPatch in process   %8.2f ms   %.2fx cmp\n", coreTime * 1e3, coreTime / cmpTime);
+    std::printf("  (tintwright-cli --version, the cost of starting it: %.2f ms)\n", median(startTimes) * 1e3);
     std::printf("  peak memory growth of the first verify: %ld KiB\n", verifyGrowth);
 
     const double loadTime = medianOf(rounds, [] { commands::loadCg15("fw.Bak"); });
+    // The page's load: the whole file read into memory.
+    std::vector<uint8_t> whole(fileSize);
+    const double readTime = medianOf(rounds, [&] {
+        const InputFile file = InputFile::open("fw.Bak");
+        file.readAt(0, whole);
+    });
     fs::create_directories("out");
     commands::ExtractRequest extract;
     extract.cg15 = "fw.Bak";
@@ -173,10 +185,12 @@ void measureIn(const fs::path& dir, const std::string& cli, int rounds)
         extractCli.push_back(seconds(start));
     }
     std::printf("extract of six styles from a 16 MiB file (median of %d):\n", rounds);
-    std::printf("  load (loadCg15)          %8.3f ms\n", loadTime * 1e3);
-    std::printf("  extractStyles            %8.3f ms   %.2fx load (goal: within 2x; six files synced)\n",
-        extractTime * 1e3, extractTime / loadTime);
-    std::printf("  tintwright-cli extract   %8.3f ms   (the whole process)\n", median(extractCli) * 1e3);
+    std::printf("  load (loadCg15: header, names)   %8.3f ms\n", loadTime * 1e3);
+    std::printf("  load (the whole file read)       %8.3f ms\n", readTime * 1e3);
+    std::printf("  extractStyles (six files synced) %8.3f ms   %.2fx the header load, %.2fx the whole read "
+                "(goal: within 2x)\n",
+        extractTime * 1e3, extractTime / loadTime, extractTime / readTime);
+    std::printf("  tintwright-cli extract           %8.3f ms   (the whole process)\n", median(extractCli) * 1e3);
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(dir);
 }

@@ -11,7 +11,7 @@ namespace
 
 // Large enough that the system's read-ahead keeps up, small enough to stay
 // in the processor's cache while both blocks are compared.
-constexpr int64_t blockLength = 256 * 1024;
+constexpr int64_t blockLength = 64 * 1024;
 // Equal stretches are skipped this many bytes at a time.
 constexpr int64_t strideLength = 4096;
 
