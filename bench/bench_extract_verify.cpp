@@ -159,8 +159,8 @@ void measureIn(const fs::path& dir, const std::string& cli, int rounds)
     const double coreTime = medianOf(rounds, [&] { commands::verifyPatch(verify); });
     std::printf("verify, two 16 MiB files, one differing in its patch regions (median of %d):\n", rounds);
     std::printf("  cmp                      %8.2f ms\n", cmpTime * 1e3);
-    std::printf("  tintwright-cli verify    %8.2f ms   %.2fx cmp (goal: within 1.5x)\n", cliTime * 1e3,
-        cliTime / cmpTime);
+    std::printf(
+        "  tintwright-cli verify    %8.2f ms   %.2fx cmp (goal: within 1.5x)\n", cliTime * 1e3, cliTime / cmpTime);
     std::printf("  verifyPatch in process   %8.2f ms   %.2fx cmp\n", coreTime * 1e3, coreTime / cmpTime);
     std::printf("  (tintwright-cli --version, the cost of starting it: %.2f ms)\n", median(startTimes) * 1e3);
     std::printf("  peak memory growth of the first verify: %ld KiB\n", verifyGrowth);

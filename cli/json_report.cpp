@@ -76,10 +76,9 @@ json cg15Info(const commands::Cg15File& file, const std::string& sha256,
         slots.push_back({ { "slot", i + 1 }, { "styleName", textField(c.styleName[i]) }, { "stored", c.nameStored[i] },
             { "stringId", c.stringId[i] }, { "bodyCrc32", bodyCrc32s[i] } });
     return { { "type", "cg15" }, { "file", fileName(file.path) }, { "sha256", sha256 },
-        { "firmwareName", textField(c.firmwareName) },
-        { "styleTableOffset", c.offsets.styleTableOffset }, { "nameTableOffset", c.offsets.nameTableOffset },
-        { "blankScreenOffset", c.offsets.blankScreenOffset }, { "namesStored", c.namesStored },
-        { "layoutOk", file.layoutOk }, { "slots", slots } };
+        { "firmwareName", textField(c.firmwareName) }, { "styleTableOffset", c.offsets.styleTableOffset },
+        { "nameTableOffset", c.offsets.nameTableOffset }, { "blankScreenOffset", c.offsets.blankScreenOffset },
+        { "namesStored", c.namesStored }, { "layoutOk", file.layoutOk }, { "slots", slots } };
 }
 
 json styleInfo(const std::string& path, const spcolour::Style& style, const std::string& sha256)
@@ -146,7 +145,8 @@ json verdict(const commands::Verdict& v)
                     { "matches", matches } } },
             { "styleTail",
                 { { "changed", s.tailChanged }, { "old", hexBytes(s.oldTail) }, { "new", hexBytes(s.newTail) } } },
-            { "styleName", { { "changed", s.nameChanged }, { "old", name(s.oldName) }, { "new", name(s.newName) } } } });
+            { "styleName",
+                { { "changed", s.nameChanged }, { "old", name(s.oldName) }, { "new", name(s.newName) } } } });
     }
     json runs = json::array();
     for (const tw::patch::Run& r : v.outsideRuns)
@@ -160,8 +160,7 @@ json verdict(const commands::Verdict& v)
             { "blankScreen",
                 { { "changed", v.blankScreenChanged }, { "old", hexBytes(v.oldBlankScreen) },
                     { "new", hexBytes(v.newBlankScreen) } } },
-            { "outside",
-                { { "bytes", v.outsideBytes }, { "runCount", v.outsideRunCount }, { "runs", runs } } } });
+            { "outside", { { "bytes", v.outsideBytes }, { "runCount", v.outsideRunCount }, { "runs", runs } } } });
 }
 
 json error(const std::string& command, int status, const std::string& line, const commands::Failure* failure,

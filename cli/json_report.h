@@ -2,8 +2,8 @@
 
 #include "commands/commands.h"
 #include "commands/extract.h"
-#include "commands/verify.h"
 #include "commands/restore.h"
+#include "commands/verify.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>

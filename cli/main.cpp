@@ -89,7 +89,8 @@ int info(const Invocation& inv, const Reporter& report)
 int extract(const Invocation& inv)
 {
     const commands::ExtractResult result = commands::extractStyles(inv.extract);
-    std::cout << (inv.json ? dumped(json::extracted(inv.extract.cg15, result), 2) + "\n" : cli::text::extracted(result));
+    std::cout << (inv.json ? dumped(json::extracted(inv.extract.cg15, result), 2) + "\n"
+                           : cli::text::extracted(result));
     return cli::done;
 }
 

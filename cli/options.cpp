@@ -163,8 +163,9 @@ struct Parser {
         verify->add_option("--against", against, "The original CG15 file (default: the .Bak, as restore finds it)")
             ->type_name("FILE");
         addBackupDir(*verify, "The folder holding the .Bak (as given to patch --backup-dir)");
-        verify->add_option("--styles", inv.verify.styles,
-                  "A SpColour file, or a folder of them, to name the new styles by; repeat for more")
+        verify
+            ->add_option("--styles", inv.verify.styles,
+                "A SpColour file, or a folder of them, to name the new styles by; repeat for more")
             ->type_name("PATH")
             ->allow_extra_args(false);
         addJson(*verify);

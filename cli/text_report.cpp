@@ -62,9 +62,9 @@ std::string cg15Info(const commands::Cg15File& file, const std::string& sha256,
     const cg15::Contents& c = file.contents;
     const auto offset = [](int32_t v) { return offsetText(v) + " (" + std::to_string(v) + ")"; };
     std::string out = "CG15 file      " + commands::fileName(file.path).text + "\nSHA-256        " + sha256
-        + "\nfirmware name  "
-        + shownName(c.firmwareName) + "\nstyle table    " + offset(c.offsets.styleTableOffset) + "\nname table     "
-        + offset(c.offsets.nameTableOffset) + "\nblank screen   " + offset(c.offsets.blankScreenOffset) + "\n";
+        + "\nfirmware name  " + shownName(c.firmwareName) + "\nstyle table    " + offset(c.offsets.styleTableOffset)
+        + "\nname table     " + offset(c.offsets.nameTableOffset) + "\nblank screen   "
+        + offset(c.offsets.blankScreenOffset) + "\n";
     if (!file.layoutOk)
         out += "layout         tables overlap or lie past the end: it cannot be patched\n";
     out += "\nslot  style name             name     string ID  body CRC-32\n";
@@ -77,8 +77,8 @@ std::string cg15Info(const commands::Cg15File& file, const std::string& sha256,
 
 std::string styleInfo(const std::string& path, const spcolour::Style& style, const std::string& sha256)
 {
-    return "SpColour file  " + commands::fileName(path).text + "\nSHA-256        " + sha256 + "\nstyle name     " + latin1Name(style.name).text
-        + "\nbody CRC-32    " + bodyDigest(style) + "\n";
+    return "SpColour file  " + commands::fileName(path).text + "\nSHA-256        " + sha256 + "\nstyle name     "
+        + latin1Name(style.name).text + "\nbody CRC-32    " + bodyDigest(style) + "\n";
 }
 
 std::string plan(const commands::PlanResult& plan)
@@ -183,8 +183,8 @@ std::string extracted(const commands::ExtractResult& result)
 std::string verdict(const commands::Verdict& v)
 {
     std::string out = "patched        " + v.patched.text + "\nagainst        " + v.original.text + "\n";
-    out += v.sizesDiffer() ? "size           " + std::to_string(v.sizeOriginal) + " -> "
-            + std::to_string(v.sizePatched) + " bytes: the length changed\n"
+    out += v.sizesDiffer() ? "size           " + std::to_string(v.sizeOriginal) + " -> " + std::to_string(v.sizePatched)
+            + " bytes: the length changed\n"
                            : "size           " + std::to_string(v.sizePatched) + " bytes, as the original\n";
     out += "\n";
     for (const commands::SlotVerdict& s : v.slots) {
@@ -200,13 +200,13 @@ std::string verdict(const commands::Verdict& v)
             + change(s.bodyChanged, "CRC-32 " + s.oldBodyCrc32, "CRC-32 " + s.newBodyCrc32) + matches + "\n";
         out += padded("", 8) + padded("style tail", 13) + change(s.tailChanged, allHex(s.oldTail), allHex(s.newTail))
             + "\n";
-        out += padded("", 8) + padded("style name", 13)
-            + change(s.nameChanged, quoted(s.oldName), quoted(s.newName)) + "\n";
+        out += padded("", 8) + padded("style name", 13) + change(s.nameChanged, quoted(s.oldName), quoted(s.newName))
+            + "\n";
     }
     out += padded("MultiFont", 21)
         + change(v.multiFontChanged, "CRC-32 " + v.oldMultiFontCrc32, "CRC-32 " + v.newMultiFontCrc32) + "\n";
-    out += padded("Blank Screen", 21)
-        + change(v.blankScreenChanged, allHex(v.oldBlankScreen), allHex(v.newBlankScreen)) + "\n";
+    out += padded("Blank Screen", 21) + change(v.blankScreenChanged, allHex(v.oldBlankScreen), allHex(v.newBlankScreen))
+        + "\n";
     if (v.outsideBytes == 0) {
         out += "outside        no byte differs outside the regions a patch may change\n";
     } else {

@@ -60,9 +60,8 @@ void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& i
             checkName(outputs[i].path);
             // One folder sync, after the last name: they share the folder.
             const bool last = i + 1 == staged.size();
-            onFile(outputs[i].path, "the extracted style", [&] {
-                staged[i].commit(last ? StagedFile::FolderSync::Now : StagedFile::FolderSync::Later);
-            });
+            onFile(outputs[i].path, "the extracted style",
+                [&] { staged[i].commit(last ? StagedFile::FolderSync::Now : StagedFile::FolderSync::Later); });
             named.push_back(outputs[i].path);
         }
     } catch (...) {
@@ -110,8 +109,8 @@ ExtractResult extractStyles(const ExtractRequest& r)
         if (byPath.at(paths[i]) != i)
             continue;
         outputs.push_back({ paths[i], styles[i].file });
-        result.written.push_back({ styles[i].slot, latin1Name(cg15::textOf(styles[i].name)),
-            bodyCrc32(styles[i].body), fileName(paths[i]) });
+        result.written.push_back({ styles[i].slot, latin1Name(cg15::textOf(styles[i].name)), bodyCrc32(styles[i].body),
+            fileName(paths[i]) });
     }
     writeAllOrNothing(outputs, cg15.identity, r.force);
     return result;

@@ -35,7 +35,8 @@ std::array<std::string, cg15::slotCount> bodyCrc32s(const Cg15File& cg15)
     std::array<std::string, cg15::slotCount> sums;
     for (int k = 1; k <= cg15::slotCount; ++k) {
         spcolour::Body body {};
-        onFile(cg15.path, "", [&] { cg15.file.readAt(cg15::styleRecordOf(cg15.contents.offsets, k) + cg15::bodyInRecord, body); });
+        onFile(cg15.path, "",
+            [&] { cg15.file.readAt(cg15::styleRecordOf(cg15.contents.offsets, k) + cg15::bodyInRecord, body); });
         sums[size_t(k - 1)] = bodyCrc32(body);
     }
     return sums;

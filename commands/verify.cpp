@@ -116,8 +116,8 @@ Verdict verifyPatch(const VerifyRequest& r)
             "its tables overlap or lie past its end; no patch can have been made of it");
     const std::vector<KnownStyle> styles = knownStyles(r.styles);
 
-    const patch::Comparison c = onFile(
-        r.patched, "", [&] { return patch::compareFiles(original.file, patched, original.contents.offsets); });
+    const patch::Comparison c
+        = onFile(r.patched, "", [&] { return patch::compareFiles(original.file, patched, original.contents.offsets); });
     Verdict v;
     v.patched = fileName(r.patched);
     v.original = fileName(originalPath);

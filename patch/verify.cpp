@@ -26,8 +26,8 @@ std::vector<Run> allowedSpans(const std::vector<Region>& regions)
     std::vector<Run> merged;
     for (const Run& s : spans) {
         if (!merged.empty() && s.offset <= merged.back().offset + merged.back().length)
-            merged.back().length = std::max(merged.back().offset + merged.back().length, s.offset + s.length)
-                - merged.back().offset;
+            merged.back().length
+                = std::max(merged.back().offset + merged.back().length, s.offset + s.length) - merged.back().offset;
         else
             merged.push_back(s);
     }

@@ -265,15 +265,17 @@ val verifyPatch(const val& request)
         }
         val runs = val::array();
         for (const patch::Run& run : v.outsideRuns)
-            runs.call<void>("push",
-                object({ { "offset", val(double(run.offset)) }, { "length", val(double(run.length)) } }));
+            runs.call<void>(
+                "push", object({ { "offset", val(double(run.offset)) }, { "length", val(double(run.length)) } }));
         return object({
             { "clean", val(v.clean()) },
             { "fault", text(v.fault()) },
-            { "size", object({ { "patched", val(double(v.sizePatched)) }, { "original", val(double(v.sizeOriginal)) } }) },
+            { "size",
+                object({ { "patched", val(double(v.sizePatched)) }, { "original", val(double(v.sizeOriginal)) } }) },
             { "slots", slots },
-            { "multiFont", change(v.multiFontChanged, text(v.oldMultiFontCrc32), text(v.newMultiFontCrc32), "oldCrc32",
-                                   "newCrc32") },
+            { "multiFont",
+                change(
+                    v.multiFontChanged, text(v.oldMultiFontCrc32), text(v.newMultiFontCrc32), "oldCrc32", "newCrc32") },
             { "blankScreen", change(v.blankScreenChanged, hexText(v.oldBlankScreen), hexText(v.newBlankScreen)) },
             { "outside",
                 object({ { "bytes", val(double(v.outsideBytes)) }, { "runCount", val(double(v.outsideRunCount)) },

@@ -60,12 +60,30 @@ TEST(Compare, EveryRegionEdgeIsExact)
         int64_t offset;
         const char* region; // "" for outside
     } cases[] = {
-        { S + 7, "" }, { S + 8, "style body 1" }, { S + 259, "style body 1" }, { S + 260, "style tail 1" },
-        { S + 263, "style tail 1" }, { S + 264 + 2, "" }, { S + 5 * 264 + 263, "style tail 6" },
-        { S + 6 * 264, "" }, { N - 1, "" }, { N, "style name 1" }, { N + 20, "style name 1" }, { N + 21, "" },
-        { N + 31, "" }, { N + 5 * 32 + 20, "style name 6" }, { N + 192, "" }, { N + 223, "" },
-        { N + 224, "MultiFont 0" }, { N + 447, "MultiFont 0" }, { N + 448, "" }, { B - 1, "" },
-        { B, "Blank Screen 0" }, { B + 1, "" }, { 0, "" }, { int64_t(p.original.size()) - 1, "" },
+        { S + 7, "" },
+        { S + 8, "style body 1" },
+        { S + 259, "style body 1" },
+        { S + 260, "style tail 1" },
+        { S + 263, "style tail 1" },
+        { S + 264 + 2, "" },
+        { S + 5 * 264 + 263, "style tail 6" },
+        { S + 6 * 264, "" },
+        { N - 1, "" },
+        { N, "style name 1" },
+        { N + 20, "style name 1" },
+        { N + 21, "" },
+        { N + 31, "" },
+        { N + 5 * 32 + 20, "style name 6" },
+        { N + 192, "" },
+        { N + 223, "" },
+        { N + 224, "MultiFont 0" },
+        { N + 447, "MultiFont 0" },
+        { N + 448, "" },
+        { B - 1, "" },
+        { B, "Blank Screen 0" },
+        { B + 1, "" },
+        { 0, "" },
+        { int64_t(p.original.size()) - 1, "" },
     };
     for (const Case& c : cases) {
         Bytes patched = p.original;
@@ -140,7 +158,8 @@ TEST(Extract, TheStyleBackupOfTheSlot)
     const cg15::Contents contents = cg15::readContents(in);
     const patch::ExtractedStyle stored = patch::extractStyle(in, contents, 2);
     const size_t body = size_t(shape.styleTableOffset) + 264 + 8;
-    EXPECT_EQ(Bytes(stored.body.begin(), stored.body.end()), Bytes(file.begin() + long(body), file.begin() + long(body) + 252));
+    EXPECT_EQ(Bytes(stored.body.begin(), stored.body.end()),
+        Bytes(file.begin() + long(body), file.begin() + long(body) + 252));
     EXPECT_EQ(stored.file, spcolour::styleBackup(contents.styleName[1], stored.body));
     EXPECT_EQ(cg15::textOf(stored.name), "Deep Ocean");
     // An empty entry gives the default name, as a load shows it.
