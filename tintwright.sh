@@ -107,6 +107,7 @@ test)
     build/release/tests/interrupted_patch build/release/cli/tintwright-cli 120
     echo "== benchmarks (figures only)"
     build/release/bench/bench_patch 5
+    build/release/bench/bench_extract_verify build/release/cli/tintwright-cli 9
     build/release/bench/bench_startup
     /usr/bin/python3 web/tools/bench_page.py build/web/web build/release/cli/tintwright-cli \
         build/release/tests/web/make_web_fixtures
