@@ -74,7 +74,8 @@ json cg15Info(const commands::Cg15File& file, const std::string& sha256,
     json slots = json::array();
     for (size_t i = 0; i < size_t(cg15::slotCount); ++i)
         slots.push_back({ { "slot", i + 1 }, { "styleName", textField(c.styleName[i]) }, { "stored", c.nameStored[i] },
-            { "stringId", c.stringId[i] }, { "bodyCrc32", bodyCrc32s[i] } });
+            { "stringId", c.stringId[i] },
+            { "bodyCrc32", bodyCrc32s[i].empty() ? json(nullptr) : json(bodyCrc32s[i]) } });
     return { { "type", "cg15" }, { "file", fileName(file.path) }, { "sha256", sha256 },
         { "firmwareName", textField(c.firmwareName) }, { "styleTableOffset", c.offsets.styleTableOffset },
         { "nameTableOffset", c.offsets.nameTableOffset }, { "blankScreenOffset", c.offsets.blankScreenOffset },

@@ -70,7 +70,8 @@ std::string cg15Info(const commands::Cg15File& file, const std::string& sha256,
     out += "\nslot  style name             name     string ID  body CRC-32\n";
     for (size_t i = 0; i < size_t(cg15::slotCount); ++i) {
         out += padded(std::to_string(i + 1), 6) + padded(shownName(c.styleName[i]), 23)
-            + padded(c.nameStored[i] ? "stored" : "default", 9) + padded(c.stringId[i], 11) + bodyCrc32s[i] + "\n";
+            + padded(c.nameStored[i] ? "stored" : "default", 9) + padded(c.stringId[i], 11)
+            + (bodyCrc32s[i].empty() ? "- (past the end)" : bodyCrc32s[i]) + "\n";
     }
     return out;
 }

@@ -34,9 +34,11 @@ std::array<std::string, cg15::slotCount> bodyCrc32s(const Cg15File& cg15)
 {
     std::array<std::string, cg15::slotCount> sums;
     for (int k = 1; k <= cg15::slotCount; ++k) {
+        const int64_t at = cg15::styleRecordOf(cg15.contents.offsets, k) + cg15::bodyInRecord;
+        if (at + cg15::bodyLength > cg15.identity.size)
+            continue;
         spcolour::Body body {};
-        onFile(cg15.path, "",
-            [&] { cg15.file.readAt(cg15::styleRecordOf(cg15.contents.offsets, k) + cg15::bodyInRecord, body); });
+        onFile(cg15.path, "", [&] { cg15.file.readAt(at, body); });
         sums[size_t(k - 1)] = bodyCrc32(body);
     }
     return sums;

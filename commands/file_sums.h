@@ -18,7 +18,8 @@ namespace tw::commands
 std::string sha256OfFile(const std::string& path);
 
 // The CRC-32 of each slot's style body, eight upper-case digits; slot k at
-// [k - 1]. Throws Failure for a style table past the end of the file.
+// [k - 1]. Empty for a body that does not lie wholly inside the file (a
+// layout no patch takes), so such a file can still be described.
 std::array<std::string, cg15::slotCount> bodyCrc32s(const Cg15File& cg15);
 
 // The CRC-32 of a style body.

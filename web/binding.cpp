@@ -294,7 +294,7 @@ val checksums(const std::string& path)
             const commands::Cg15File file = commands::requireCg15(path);
             val crcs = val::array();
             for (const std::string& crc : commands::bodyCrc32s(file))
-                crcs.call<void>("push", text(crc));
+                crcs.call<void>("push", crc.empty() ? val::null() : text(crc));
             out.set("bodyCrc32", crcs);
         }
         return out;

@@ -79,6 +79,29 @@ TEST(CliVerify, UsageAndTheBakItLooksFor)
     EXPECT_EQ(cli({ "verify", "fw.smg", "--backup-dir", "kept" }).status, 0);
 }
 
+// A file that ends inside a style body is still described: that slot has
+// no checksum, the others have theirs.
+TEST(CliInfo, ABodyPastTheEndHasNoChecksum)
+{
+    fixtures::TempDir dir;
+    fixtures::Cg15Shape shape;
+    shape.nameTableOffset = 400;
+    shape.blankScreenOffset = 900;
+    shape.size = 2400; // slot 6's record starts at 2344, its body at 2352
+    dir.write("cut.smg", fixtures::cg15(shape));
+    const auto text = cli({ "info", "cut.smg" });
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\n6     Solar                  default  FFFF       - (past the end)\n"), std::string::npos)
+        << text.out;
+    const auto j = cliJson({ "info", "cut.smg" });
+    ASSERT_EQ(j.status, 0) << j.err;
+    const json slots = json::parse(j.out)["files"][0]["slots"];
+    EXPECT_TRUE(slots[5]["bodyCrc32"].is_null());
+    EXPECT_TRUE(slots[4]["bodyCrc32"].is_string());
+    std::string report;
+    EXPECT_TRUE(matchesSchema({ j.out }, report)) << report;
+}
+
 TEST(CliExtract, WritesListsAndRefuses)
 {
     fixtures::TempDir dir;
