@@ -157,6 +157,8 @@ const styleCases = [
     refused: true },
   { name: 'refuses a taken name without --force', extract: { cg15: 'default.smg', slots: [2], taken: 'Silver.sch' },
     refused: true },
+  { name: 'a CG15 file\'s checksums', info: 'named.smg' },
+  { name: 'a SpColour file\'s checksum', info: 'style4.sch' },
   { name: 'names one slot', verify: { cg15: 'default.smg', slots: { 3: 'style3.sch' } } },
   { name: 'names every slot and option', verify: { cg15: 'named.smg', slots: allSlots, multiFont: true,
     blankScreen: true } },
@@ -311,7 +313,18 @@ async function styleMain() {
   let failures = 0;
   for (const c of styleCases) {
     try {
-      if (c.extract) {
+      if (c.info) {
+        const n = cliJsonOf(['info', c.info], fixtureDir);
+        assert.strictEqual(n.status, 0, n.text);
+        const told = n.out.files[0];
+        const core = await createTintwright();
+        core.FS.writeFile('/' + c.info, fs.readFileSync(path.join(fixtureDir, c.info)));
+        const m = core.checksums('/' + c.info);
+        assert.strictEqual(m.sha256, told.sha256, 'the same SHA-256');
+        if (told.slots) assert.deepStrictEqual(m.bodyCrc32, told.slots.map((s) => s.bodyCrc32), 'the same body CRC-32s');
+        else assert.strictEqual(m.bodyCrc32, undefined);
+        console.log('ok    info: ' + c.name + '  ' + m.sha256);
+      } else if (c.extract) {
         const x = c.extract;
         const n = nativeExtract(fixtureDir, x);
         const m = await moduleExtract(fixtureDir, x);
