@@ -102,7 +102,8 @@ int verify(const Invocation& inv, const Reporter& report)
     std::cout << (inv.json ? dumped(json::verdict(verdict), 2) + "\n" : cli::text::verdict(verdict));
     if (verdict.clean())
         return cli::done;
-    report.fail(cli::failed, verdict.patched.text + ": " + verdict.fault());
+    const commands::Failure fault(verdict.fault(), verdict.patched, verdict.fault());
+    report.fail(cli::failed, fault.line(), &fault);
     return cli::failed;
 }
 

@@ -62,6 +62,9 @@ TEST(CliVerify, ALocatedFaultFailsWithTheComparisonPrinted)
     EXPECT_EQ(doc["slots"][3]["styleName"]["new"]["text"], "Alpha");
     const json error = json::parse(j.err);
     EXPECT_EQ(error["status"], 1);
+    EXPECT_EQ(error["error"]["file"]["text"], "fw.smg");
+    EXPECT_EQ(error["error"]["happened"],
+        "2 bytes differ outside the regions a patch may change, in 1 run, the first at 0xA40");
     std::string report;
     EXPECT_TRUE(matchesSchema({ j.out, j.err }, report)) << report;
 }
