@@ -165,6 +165,7 @@ test)
     interrupted_elsewhere
     echo "== benchmarks (figures only)"
     build/release/bench/bench_patch 5
+    build/release/bench/bench_extract_verify build/release/cli/tintwright-cli 9
     build/release/bench/bench_startup
     /usr/bin/python3 web/tools/bench_page.py build/web/web build/release/cli/tintwright-cli \
         build/release/tests/web/make_web_fixtures

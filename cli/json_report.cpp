@@ -67,22 +67,24 @@ json document(const std::string& command, json body)
     return out;
 }
 
-json cg15Info(const commands::Cg15File& file)
+json cg15Info(const commands::Cg15File& file, const std::string& sha256,
+    const std::array<std::string, cg15::slotCount>& bodyCrc32s)
 {
     const cg15::Contents& c = file.contents;
     json slots = json::array();
     for (size_t i = 0; i < size_t(cg15::slotCount); ++i)
         slots.push_back({ { "slot", i + 1 }, { "styleName", textField(c.styleName[i]) }, { "stored", c.nameStored[i] },
-            { "stringId", c.stringId[i] } });
-    return { { "type", "cg15" }, { "file", fileName(file.path) }, { "firmwareName", textField(c.firmwareName) },
-        { "styleTableOffset", c.offsets.styleTableOffset }, { "nameTableOffset", c.offsets.nameTableOffset },
-        { "blankScreenOffset", c.offsets.blankScreenOffset }, { "namesStored", c.namesStored },
-        { "layoutOk", file.layoutOk }, { "slots", slots } };
+            { "stringId", c.stringId[i] },
+            { "bodyCrc32", bodyCrc32s[i].empty() ? json(nullptr) : json(bodyCrc32s[i]) } });
+    return { { "type", "cg15" }, { "file", fileName(file.path) }, { "sha256", sha256 },
+        { "firmwareName", textField(c.firmwareName) }, { "styleTableOffset", c.offsets.styleTableOffset },
+        { "nameTableOffset", c.offsets.nameTableOffset }, { "blankScreenOffset", c.offsets.blankScreenOffset },
+        { "namesStored", c.namesStored }, { "layoutOk", file.layoutOk }, { "slots", slots } };
 }
 
-json styleInfo(const std::string& path, const spcolour::Style& style)
+json styleInfo(const std::string& path, const spcolour::Style& style, const std::string& sha256)
 {
-    return { { "type", "spcolour" }, { "file", fileName(path) },
+    return { { "type", "spcolour" }, { "file", fileName(path) }, { "sha256", sha256 },
         { "styleName", name(commands::latin1Name(style.name)) }, { "bodyCrc32", bodyDigest(style) } };
 }
 
@@ -121,6 +123,49 @@ json outcome(const std::string& cg15, const commands::Result& result)
 {
     return { { "file", fileName(cg15) }, { "outcome", commands::keyOf(result.outcome) }, { "message", result.message },
         { "edits", result.edits.size() }, { "written", writtenFiles(result) } };
+}
+
+json extracted(const std::string& cg15, const commands::ExtractResult& result)
+{
+    json written = json::array();
+    for (const commands::ExtractedFile& f : result.written)
+        written.push_back({ { "slot", f.slot }, { "styleName", name(f.styleName) }, { "bodyCrc32", f.bodyCrc32 },
+            { "name", name(f.name) } });
+    json sameName = json::array();
+    for (const commands::SameName& s : result.sameName)
+        sameName.push_back({ { "slot", s.slot }, { "keptSlot", s.keptSlot } });
+    return document("extract", { { "file", fileName(cg15) }, { "written", written }, { "sameName", sameName } });
+}
+
+json verdict(const commands::Verdict& v)
+{
+    json slots = json::array();
+    for (const commands::SlotVerdict& s : v.slots) {
+        json matches = json::array();
+        for (const commands::Name& m : s.matches)
+            matches.push_back(name(m));
+        slots.push_back({ { "slot", s.slot }, { "changed", s.changed() },
+            { "styleBody",
+                { { "changed", s.bodyChanged }, { "oldCrc32", s.oldBodyCrc32 }, { "newCrc32", s.newBodyCrc32 },
+                    { "matches", matches } } },
+            { "styleTail",
+                { { "changed", s.tailChanged }, { "old", hexBytes(s.oldTail) }, { "new", hexBytes(s.newTail) } } },
+            { "styleName",
+                { { "changed", s.nameChanged }, { "old", name(s.oldName) }, { "new", name(s.newName) } } } });
+    }
+    json runs = json::array();
+    for (const tw::patch::Run& r : v.outsideRuns)
+        runs.push_back({ { "offset", r.offset }, { "length", r.length } });
+    return document("verify",
+        { { "file", name(v.patched) }, { "against", name(v.original) }, { "clean", v.clean() },
+            { "size", { { "patched", v.sizePatched }, { "original", v.sizeOriginal } } }, { "slots", slots },
+            { "multiFont",
+                { { "changed", v.multiFontChanged }, { "oldCrc32", v.oldMultiFontCrc32 },
+                    { "newCrc32", v.newMultiFontCrc32 } } },
+            { "blankScreen",
+                { { "changed", v.blankScreenChanged }, { "old", hexBytes(v.oldBlankScreen) },
+                    { "new", hexBytes(v.newBlankScreen) } } },
+            { "outside", { { "bytes", v.outsideBytes }, { "runCount", v.outsideRunCount }, { "runs", runs } } } });
 }
 
 json error(const std::string& command, int status, const std::string& line, const commands::Failure* failure,

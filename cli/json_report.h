@@ -1,7 +1,9 @@
 #pragma once
 
 #include "commands/commands.h"
+#include "commands/extract.h"
 #include "commands/restore.h"
+#include "commands/verify.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,11 +22,15 @@ inline constexpr int schemaVersion = 1;
 // {"schemaVersion": 1, "command": command} with `body`'s fields added.
 json document(const std::string& command, json body);
 
-json cg15Info(const tw::commands::Cg15File& file);
-json styleInfo(const std::string& path, const tw::spcolour::Style& style);
+// `sha256` of the whole file; `bodyCrc32s` of each slot's style body.
+json cg15Info(const tw::commands::Cg15File& file, const std::string& sha256,
+    const std::array<std::string, tw::cg15::slotCount>& bodyCrc32s);
+json styleInfo(const std::string& path, const tw::spcolour::Style& style, const std::string& sha256);
 json plan(const std::string& cg15, const tw::commands::PlanResult& plan);
 json restorePlan(const std::string& cg15, const tw::commands::RestorePlan& plan);
 json outcome(const std::string& cg15, const tw::commands::Result& result);
+json extracted(const std::string& cg15, const tw::commands::ExtractResult& result);
+json verdict(const tw::commands::Verdict& verdict);
 
 // The error object of a failed command (`command` empty when none was
 // recognised): `status` is the exit status; `result` carries what was

@@ -5,7 +5,10 @@
 #include "cli/options.h"
 #include "cli/text_report.h"
 #include "commands/commands.h"
+#include "commands/extract.h"
+#include "commands/file_sums.h"
 #include "commands/restore.h"
+#include "commands/verify.h"
 
 #include <cerrno>
 #include <cstring>
@@ -58,12 +61,15 @@ int info(const Invocation& inv, const Reporter& report)
         try {
             if (commands::kindOf(path) == commands::FileKind::SpColour) {
                 const spcolour::Style style = commands::requireStyle(path);
-                text += (text.empty() ? "" : "\n") + cli::text::styleInfo(path, style);
-                files.push_back(json::styleInfo(path, style));
+                const std::string sha256 = commands::sha256OfFile(path);
+                text += (text.empty() ? "" : "\n") + cli::text::styleInfo(path, style, sha256);
+                files.push_back(json::styleInfo(path, style, sha256));
             } else {
                 const commands::Cg15File file = commands::requireCg15(path);
-                text += (text.empty() ? "" : "\n") + cli::text::cg15Info(file);
-                files.push_back(json::cg15Info(file));
+                const std::string sha256 = commands::sha256OfFile(path);
+                const auto crcs = commands::bodyCrc32s(file);
+                text += (text.empty() ? "" : "\n") + cli::text::cg15Info(file, sha256, crcs);
+                files.push_back(json::cg15Info(file, sha256, crcs));
             }
         } catch (const commands::Failure& f) {
             report.fail(cli::failed, f.line(), &f);
@@ -77,6 +83,28 @@ int info(const Invocation& inv, const Reporter& report)
     else
         std::cout << text;
     return status;
+}
+
+// extract: the files written, or nothing at all.
+int extract(const Invocation& inv)
+{
+    const commands::ExtractResult result = commands::extractStyles(inv.extract);
+    std::cout << (inv.json ? dumped(json::extracted(inv.extract.cg15, result), 2) + "\n"
+                           : cli::text::extracted(result));
+    return cli::done;
+}
+
+// verify: the comparison is printed in either case; a byte changed that no
+// patch changes is a failure besides, with its line on standard error.
+int verify(const Invocation& inv, const Reporter& report)
+{
+    const commands::Verdict verdict = commands::verifyPatch(inv.verify);
+    std::cout << (inv.json ? dumped(json::verdict(verdict), 2) + "\n" : cli::text::verdict(verdict));
+    if (verdict.clean())
+        return cli::done;
+    const commands::Failure fault(verdict.fault(), verdict.patched, verdict.fault());
+    report.fail(cli::failed, fault.line(), &fault);
+    return cli::failed;
 }
 
 // plan, patch, fpa, restore: all or nothing on standard output.
@@ -125,7 +153,13 @@ int commandStatus(int argc, char* argv[], bool asJson, std::string& command)
     command = inv.command;
     const Reporter report(inv.command, inv.json);
     try {
-        return inv.command == "info" ? info(inv, report) : run(inv, report);
+        if (inv.command == "info")
+            return info(inv, report);
+        if (inv.command == "extract")
+            return extract(inv);
+        if (inv.command == "verify")
+            return verify(inv, report);
+        return run(inv, report);
     } catch (const commands::Failure& f) {
         report.fail(cli::failed, f.line(), &f);
     } catch (const std::exception& e) {

@@ -10,12 +10,12 @@ namespace cli
 namespace
 {
 
-constexpr std::array<const char*, 5> commandNames { "info", "plan", "patch", "fpa", "restore" };
+constexpr std::array<const char*, 7> commandNames { "info", "plan", "patch", "fpa", "restore", "extract", "verify" };
 
 const char* const exitStatus = "Exit status:\n"
                                "  0  done\n"
                                "  1  a file was refused or a step failed (the CG15 file is then the whole old or "
-                               "the whole new file)\n"
+                               "the whole new file), or verify found a byte changed that no patch changes\n"
                                "  2  wrong usage";
 
 std::string commandList()
@@ -59,6 +59,8 @@ struct Parser {
     CLI::App* patch = nullptr;
     CLI::App* fpa = nullptr;
     CLI::App* restore = nullptr;
+    CLI::App* extract = nullptr;
+    CLI::App* verify = nullptr;
 
     Invocation inv;
     std::vector<std::string> slots;
@@ -67,6 +69,7 @@ struct Parser {
     std::string backupDir;
     bool noNames = false;
     bool noBackup = false;
+    std::string against;
 
     Parser()
     {
@@ -82,7 +85,9 @@ struct Parser {
               "  tintwright-cli plan phone.smg --slot 1=sunset.sch\n"
               "  tintwright-cli patch phone.smg --slot 1=sunset.sch --backup-dir backups/phone\n"
               "  tintwright-cli fpa phone.smg --slot 1=sunset.sch --blank-screen -o scripts\n"
-              "  tintwright-cli restore phone.smg --backup-dir backups/phone");
+              "  tintwright-cli restore phone.smg --backup-dir backups/phone\n"
+              "  tintwright-cli extract friend.smg --slot 2 -o styles\n"
+              "  tintwright-cli verify phone.smg --styles sunset.sch");
         app.require_subcommand(1);
         app.get_formatter()->label("SUBCOMMAND", "COMMAND");
 
@@ -133,8 +138,44 @@ struct Parser {
         restore->footer(std::string("The .Bak must be a CG15 file; it replaces the CG15 file in one step, keeping "
                                     "its mode and owner, and is kept.\n\n")
             + exitStatus);
+        extract = app.add_subcommand("extract", "Write the styles of a CG15 file as SpColour files (*.sch)");
+        extract->add_option("FILE.smg", inv.extract.cg15, "The CG15 file (*.smg)")->required()->type_name("");
+        extract->add_option("--slot", inv.extract.slots, "Only the style of slot K (1..6); repeat for more slots")
+            ->type_name("K")
+            ->check(quiet(CLI::Range(1, 6)))
+            ->allow_extra_args(false);
+        extract->add_option("-o,--output", inv.extract.folder, "Folder to write the files in (default: here)")
+            ->type_name("DIR")
+            ->check(quiet(CLI::ExistingDirectory));
+        extract->add_flag("--force", inv.extract.force, "Replace files that stand under the names");
+        addJson(*extract);
+        extract->footer(std::string("Files written: one SpColour file per style, the very bytes a patch keeps as "
+                                    "its style backup, named after the style (NAME.sch); of two styles of one "
+                                    "name the later slot's is written. A name taken by a file is refused unless "
+                                    "--force, the CG15 file itself always; then nothing is written.\n\n")
+            + exitStatus);
+
+        verify = app.add_subcommand(
+            "verify", "Compare a patched CG15 file with its original: what changed, and nothing else?");
+        verify->add_option("PATCHED.smg", inv.verify.patched, "The patched CG15 file (*.smg)")
+            ->required()
+            ->type_name("");
+        verify->add_option("--against", against, "The original CG15 file (default: the .Bak, as restore finds it)")
+            ->type_name("FILE");
+        addBackupDir(*verify, "The folder holding the .Bak (as given to patch --backup-dir)");
+        verify
+            ->add_option("--styles", inv.verify.styles,
+                "A SpColour file, or a folder of them, to name the new styles by; repeat for more")
+            ->type_name("PATH")
+            ->allow_extra_args(false);
+        addJson(*verify);
+        verify->footer(std::string("Tells per slot whether its style body, tail and name changed and to what, "
+                                   "and whether the MultiFont area and the Blank Screen byte changed. Any byte "
+                                   "outside the regions a patch may change that differs, or another length, is "
+                                   "located and makes the status 1; the comparison is printed all the same.\n\n")
+            + exitStatus);
         addJson(*info);
-        for (CLI::App* command : { info, plan, patch, fpa, restore })
+        for (CLI::App* command : { info, plan, patch, fpa, restore, extract, verify })
             command->group("Commands");
     }
 
@@ -164,7 +205,7 @@ struct Parser {
 
     CLI::App* chosen() const
     {
-        for (CLI::App* c : { info, plan, patch, fpa, restore }) {
+        for (CLI::App* c : { info, plan, patch, fpa, restore, extract, verify }) {
             if (c->parsed())
                 return c;
         }
@@ -193,6 +234,13 @@ struct Parser {
             r.backupFolder = backupDir;
         r.storeNames = !noNames;
         r.backupCg15 = !noBackup;
+        if (command == verify) {
+            if (!against.empty() && r.backupFolder)
+                throw UsageError("verify takes --against or --backup-dir, not both");
+            if (!against.empty())
+                inv.verify.original = against;
+            inv.verify.backupFolder = r.backupFolder;
+        }
         const bool patchOptions = !slots.empty() || r.multiFont || r.blankScreen || noNames;
         if (command == plan && inv.restore) {
             if (patchOptions)

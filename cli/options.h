@@ -1,6 +1,8 @@
 #pragma once
 
 #include "commands/commands.h"
+#include "commands/extract.h"
+#include "commands/verify.h"
 
 #include <stdexcept>
 #include <string>
@@ -18,9 +20,11 @@ inline constexpr int wrongUsage = 2;
 
 // What the user asked for, checked.
 struct Invocation {
-    std::string command; // info, plan, patch, fpa or restore
+    std::string command; // info, plan, patch, fpa, restore, extract or verify
     std::vector<std::string> files; // info
     tw::commands::PatchRequest request; // plan, patch, fpa, restore (the CG15 file, the backup folder)
+    tw::commands::ExtractRequest extract; // extract
+    tw::commands::VerifyRequest verify; // verify
     bool json = false;
     bool restore = false; // plan: what a restore would change
 };

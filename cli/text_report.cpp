@@ -56,27 +56,30 @@ std::string offsetText(int64_t offset)
 
 } // namespace
 
-std::string cg15Info(const commands::Cg15File& file)
+std::string cg15Info(const commands::Cg15File& file, const std::string& sha256,
+    const std::array<std::string, cg15::slotCount>& bodyCrc32s)
 {
     const cg15::Contents& c = file.contents;
     const auto offset = [](int32_t v) { return offsetText(v) + " (" + std::to_string(v) + ")"; };
-    std::string out = "CG15 file      " + commands::fileName(file.path).text + "\nfirmware name  "
-        + shownName(c.firmwareName) + "\nstyle table    " + offset(c.offsets.styleTableOffset) + "\nname table     "
-        + offset(c.offsets.nameTableOffset) + "\nblank screen   " + offset(c.offsets.blankScreenOffset) + "\n";
+    std::string out = "CG15 file      " + commands::fileName(file.path).text + "\nSHA-256        " + sha256
+        + "\nfirmware name  " + shownName(c.firmwareName) + "\nstyle table    " + offset(c.offsets.styleTableOffset)
+        + "\nname table     " + offset(c.offsets.nameTableOffset) + "\nblank screen   "
+        + offset(c.offsets.blankScreenOffset) + "\n";
     if (!file.layoutOk)
         out += "layout         tables overlap or lie past the end: it cannot be patched\n";
-    out += "\nslot  style name             name     string ID\n";
+    out += "\nslot  style name             name     string ID  body CRC-32\n";
     for (size_t i = 0; i < size_t(cg15::slotCount); ++i) {
         out += padded(std::to_string(i + 1), 6) + padded(shownName(c.styleName[i]), 23)
-            + padded(c.nameStored[i] ? "stored" : "default", 9) + c.stringId[i] + "\n";
+            + padded(c.nameStored[i] ? "stored" : "default", 9) + padded(c.stringId[i], 11)
+            + (bodyCrc32s[i].empty() ? "- (past the end)" : bodyCrc32s[i]) + "\n";
     }
     return out;
 }
 
-std::string styleInfo(const std::string& path, const spcolour::Style& style)
+std::string styleInfo(const std::string& path, const spcolour::Style& style, const std::string& sha256)
 {
-    return "SpColour file  " + commands::fileName(path).text + "\nstyle name     " + latin1Name(style.name).text
-        + "\nbody CRC-32    " + bodyDigest(style) + "\n";
+    return "SpColour file  " + commands::fileName(path).text + "\nSHA-256        " + sha256 + "\nstyle name     "
+        + latin1Name(style.name).text + "\nbody CRC-32    " + bodyDigest(style) + "\n";
 }
 
 std::string plan(const commands::PlanResult& plan)
@@ -142,6 +145,82 @@ std::string written(const commands::Result& result)
             out += "restored       " + f.name.text + "\n";
             break;
         }
+    }
+    return out;
+}
+
+} // namespace cli::text
+
+namespace cli::text
+{
+namespace
+{
+
+std::string quoted(const commands::Name& name)
+{
+    return "\"" + name.text + "\"";
+}
+
+std::string change(bool changed, const std::string& before, const std::string& after)
+{
+    return changed ? "changed    " + before + " -> " + after : "unchanged  " + after;
+}
+
+std::string allHex(const std::vector<uint8_t>& bytes)
+{
+    return commands::hexOf(std::string(bytes.begin(), bytes.end()));
+}
+
+} // namespace
+
+std::string extracted(const commands::ExtractResult& result)
+{
+    std::string out;
+    for (const commands::ExtractedFile& f : result.written)
+        out += "written        " + f.name.text + "  (slot " + std::to_string(f.slot) + ", body CRC-32 " + f.bodyCrc32
+            + ")\n";
+    for (const commands::SameName& s : result.sameName)
+        out += "slot " + std::to_string(s.slot) + "         its name is taken by slot " + std::to_string(s.keptSlot)
+            + ", whose file is written\n";
+    return out;
+}
+
+std::string verdict(const commands::Verdict& v)
+{
+    std::string out = "patched        " + v.patched.text + "\nagainst        " + v.original.text + "\n";
+    out += v.sizesDiffer() ? "size           " + std::to_string(v.sizeOriginal) + " -> " + std::to_string(v.sizePatched)
+            + " bytes: the length changed\n"
+                           : "size           " + std::to_string(v.sizePatched) + " bytes, as the original\n";
+    out += "\n";
+    for (const commands::SlotVerdict& s : v.slots) {
+        const std::string slot = padded("slot " + std::to_string(s.slot), 8);
+        if (!s.changed()) {
+            out += slot + "unchanged  body CRC-32 " + s.newBodyCrc32 + "\n";
+            continue;
+        }
+        std::string matches;
+        for (const commands::Name& m : s.matches)
+            matches += (matches.empty() ? "  matches " : ", ") + m.text;
+        out += slot + padded("style body", 13)
+            + change(s.bodyChanged, "CRC-32 " + s.oldBodyCrc32, "CRC-32 " + s.newBodyCrc32) + matches + "\n";
+        out += padded("", 8) + padded("style tail", 13) + change(s.tailChanged, allHex(s.oldTail), allHex(s.newTail))
+            + "\n";
+        out += padded("", 8) + padded("style name", 13) + change(s.nameChanged, quoted(s.oldName), quoted(s.newName))
+            + "\n";
+    }
+    out += padded("MultiFont", 21)
+        + change(v.multiFontChanged, "CRC-32 " + v.oldMultiFontCrc32, "CRC-32 " + v.newMultiFontCrc32) + "\n";
+    out += padded("Blank Screen", 21) + change(v.blankScreenChanged, allHex(v.oldBlankScreen), allHex(v.newBlankScreen))
+        + "\n";
+    if (v.outsideBytes == 0) {
+        out += "outside        no byte differs outside the regions a patch may change\n";
+    } else {
+        out += "outside        " + v.fault() + "\n               " + padded("offset", 12) + "length\n";
+        for (const tw::patch::Run& r : v.outsideRuns)
+            out += "               " + padded(offsetText(r.offset), 12) + std::to_string(r.length) + "\n";
+        if (int64_t(v.outsideRuns.size()) < v.outsideRunCount)
+            out += "               ... and " + std::to_string(v.outsideRunCount - int64_t(v.outsideRuns.size()))
+                + " more\n";
     }
     return out;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "commands/commands.h"
+#include "commands/extract.h"
 #include "commands/restore.h"
+#include "commands/verify.h"
 
 #include <string>
 
@@ -10,11 +12,15 @@
 namespace cli::text
 {
 
-std::string cg15Info(const tw::commands::Cg15File& file);
-std::string styleInfo(const std::string& path, const tw::spcolour::Style& style);
+// `sha256` of the whole file; `bodyCrc32s` of each slot's style body.
+std::string cg15Info(const tw::commands::Cg15File& file, const std::string& sha256,
+    const std::array<std::string, tw::cg15::slotCount>& bodyCrc32s);
+std::string styleInfo(const std::string& path, const tw::spcolour::Style& style, const std::string& sha256);
 std::string plan(const tw::commands::PlanResult& plan);
 std::string restorePlan(const tw::commands::RestorePlan& plan);
 // Patch, FPA and restore: the files written, one a line.
 std::string written(const tw::commands::Result& result);
+std::string extracted(const tw::commands::ExtractResult& result);
+std::string verdict(const tw::commands::Verdict& verdict);
 
 } // namespace cli::text

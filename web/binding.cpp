@@ -208,3 +208,143 @@ EMSCRIPTEN_BINDINGS(tintwright)
     emscripten::function("fileSums", &fileSums);
     emscripten::function("saveAsName", &saveAsName);
 }
+
+// ------------------------------------------------ extract, verify, checksums
+// Plain results for the page's "Save style" action and its verdict on a
+// patched file; the same commands as the command line's extract and verify.
+#include "commands/extract.h"
+#include "commands/file_sums.h"
+#include "commands/verify.h"
+
+namespace
+{
+
+std::vector<int> intsOf(const val& array)
+{
+    std::vector<int> out;
+    if (array.isUndefined() || array.isNull())
+        return out;
+    const int length = array["length"].as<int>();
+    for (int i = 0; i < length; ++i)
+        out.push_back(array[i].as<int>());
+    return out;
+}
+
+std::vector<std::string> stringsOf(const val& array)
+{
+    std::vector<std::string> out;
+    if (array.isUndefined() || array.isNull())
+        return out;
+    const int length = array["length"].as<int>();
+    for (int i = 0; i < length; ++i)
+        out.push_back(array[i].as<std::string>());
+    return out;
+}
+
+val hexText(const std::vector<uint8_t>& bytes)
+{
+    return text(commands::hexOf(std::string(bytes.begin(), bytes.end())));
+}
+
+// { cg15, slots: [k, ...] (none: all six), folder, force } -> { files: [{
+// slot, styleName, bodyCrc32, name, path }], sameName: [{ slot, keptSlot }] }
+val extractStyles(const val& request)
+{
+    return guarded([&] {
+        commands::ExtractRequest r;
+        r.cg15 = request["cg15"].as<std::string>();
+        r.slots = intsOf(request["slots"]);
+        if (!request["folder"].isUndefined())
+            r.folder = request["folder"].as<std::string>();
+        r.force = !request["force"].isUndefined() && request["force"].as<bool>();
+        const commands::ExtractResult result = commands::extractStyles(r);
+        val files = val::array();
+        for (const commands::ExtractedFile& f : result.written) {
+            files.call<void>("push",
+                object({ { "slot", val(f.slot) }, { "styleName", text(f.styleName.text) },
+                    { "bodyCrc32", text(f.bodyCrc32) }, { "name", text(lastPart(f.name.text)) },
+                    { "path", text(f.name.bytes) } }));
+        }
+        val sameName = val::array();
+        for (const commands::SameName& s : result.sameName)
+            sameName.call<void>("push", object({ { "slot", val(s.slot) }, { "keptSlot", val(s.keptSlot) } }));
+        return object({ { "files", files }, { "sameName", sameName } });
+    });
+}
+
+// Named as in the command line's JSON: "old" and "new", or "oldCrc32" and
+// "newCrc32" where the figures are checksums.
+val change(bool changed, val before, val after, const char* oldKey = "old", const char* newKey = "new")
+{
+    return object({ { "changed", val(changed) }, { oldKey, before }, { newKey, after } });
+}
+
+// { patched, original, styles: [path, ...] } -> the verdict: per slot what
+// changed and to what, the options, and any byte a patch may not change.
+val verifyPatch(const val& request)
+{
+    return guarded([&] {
+        commands::VerifyRequest r;
+        r.patched = request["patched"].as<std::string>();
+        if (!request["original"].isUndefined() && !request["original"].isNull())
+            r.original = request["original"].as<std::string>();
+        r.styles = stringsOf(request["styles"]);
+        const commands::Verdict v = commands::verifyPatch(r);
+        val slots = val::array();
+        for (const commands::SlotVerdict& s : v.slots) {
+            val matches = val::array();
+            for (const commands::Name& m : s.matches)
+                matches.call<void>("push", text(lastPart(m.text)));
+            val body = change(s.bodyChanged, text(s.oldBodyCrc32), text(s.newBodyCrc32), "oldCrc32", "newCrc32");
+            body.set("matches", matches);
+            slots.call<void>("push",
+                object({ { "slot", val(s.slot) }, { "changed", val(s.changed()) }, { "styleBody", body },
+                    { "styleTail", change(s.tailChanged, hexText(s.oldTail), hexText(s.newTail)) },
+                    { "styleName", change(s.nameChanged, text(s.oldName.text), text(s.newName.text)) } }));
+        }
+        val runs = val::array();
+        for (const patch::Run& run : v.outsideRuns)
+            runs.call<void>(
+                "push", object({ { "offset", val(double(run.offset)) }, { "length", val(double(run.length)) } }));
+        return object({
+            { "clean", val(v.clean()) },
+            { "fault", text(v.fault()) },
+            { "size",
+                object({ { "patched", val(double(v.sizePatched)) }, { "original", val(double(v.sizeOriginal)) } }) },
+            { "slots", slots },
+            { "multiFont",
+                change(
+                    v.multiFontChanged, text(v.oldMultiFontCrc32), text(v.newMultiFontCrc32), "oldCrc32", "newCrc32") },
+            { "blankScreen", change(v.blankScreenChanged, hexText(v.oldBlankScreen), hexText(v.newBlankScreen)) },
+            { "outside",
+                object({ { "bytes", val(double(v.outsideBytes)) }, { "runCount", val(double(v.outsideRunCount)) },
+                    { "runs", runs } }) },
+        });
+    });
+}
+
+// The figures info shows: { sha256 } of any file, and for a CG15 file the
+// CRC-32 of each style body as { sha256, bodyCrc32: [six] }.
+val checksums(const std::string& path)
+{
+    return guarded([&] {
+        val out = object({ { "sha256", text(commands::sha256OfFile(path)) } });
+        if (commands::kindOf(path) == commands::FileKind::Cg15) {
+            const commands::Cg15File file = commands::requireCg15(path);
+            val crcs = val::array();
+            for (const std::string& crc : commands::bodyCrc32s(file))
+                crcs.call<void>("push", crc.empty() ? val::null() : text(crc));
+            out.set("bodyCrc32", crcs);
+        }
+        return out;
+    });
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(tintwright_extract_verify)
+{
+    emscripten::function("extractStyles", &extractStyles);
+    emscripten::function("verifyPatch", &verifyPatch);
+    emscripten::function("checksums", &checksums);
+}

@@ -28,8 +28,8 @@ TEST(CliInfo, Cg15TextAndJson)
     EXPECT_NE(text.out.find("tw_test_01"), std::string::npos);
     EXPECT_NE(text.out.find("0x400 (1024)"), std::string::npos);
     // Columns are counted in characters: "Café" (five bytes shown) lines up.
-    EXPECT_NE(text.out.find("\n3     Caf\xC3\xA9                   stored   1234\n"), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("\n1     Moto                   default  01A3\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\n3     Caf\xC3\xA9                   stored   1234       18B4518D\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\n1     Moto                   default  01A3       9227552B\n"), std::string::npos) << text.out;
 
     const auto out = cliJson({ "info", "fw.smg" });
     ASSERT_EQ(out.status, 0) << out.err;
@@ -49,7 +49,8 @@ TEST(CliInfo, Cg15TextAndJson)
     ASSERT_EQ(f["slots"].size(), 6u);
     EXPECT_EQ(f["slots"][0],
         (json {
-            { "slot", 1 }, { "styleName", name("Moto", "4D6F746F") }, { "stored", false }, { "stringId", "01A3" } }));
+            { "slot", 1 }, { "styleName", name("Moto", "4D6F746F") }, { "stored", false }, { "stringId", "01A3" },
+            { "bodyCrc32", "9227552B" } }));
     EXPECT_EQ(f["slots"][2]["styleName"], name("Caf\xC3\xA9", "436166E9")); // Latin-1 shown as UTF-8
 }
 
@@ -229,7 +230,7 @@ TEST(CliErrors, StatusAndOneLineNamingTheFile)
     dir.write("short.sch", fixtures::spColour("Short", 0, 300));
     dir.write("a.sch", fixtures::spColour("A"));
     ::mkdir("folder.smg", 0755);
-    const std::string commands = "the commands are info, plan, patch, fpa, restore\n";
+    const std::string commands = "the commands are info, plan, patch, fpa, restore, extract, verify\n";
     struct Case {
         std::vector<std::string> args;
         int status;

@@ -145,3 +145,255 @@ async function main() {
 }
 
 main();
+
+// ------------------------------------------------------------------------
+// Extract and verify: one table, through the command line and through the
+// module's extractStyles and verifyPatch, after the cases above.
+const styleCases = [
+  { name: 'every slot equals the patch\'s style backups', extract: { cg15: 'named.smg' } },
+  { name: 'styles of one name give the later slot\'s file', extract: { cg15: 'same-names.smg' } },
+  { name: 'Latin-1 names', extract: { cg15: 'accents.smg', slots: [1, 2] } },
+  { name: 'refuses an output that is its input', extract: { cg15: 'named.smg', as: 'Night.sch', slots: [3], force: true },
+    refused: true },
+  { name: 'refuses a taken name without --force', extract: { cg15: 'default.smg', slots: [2], taken: 'Silver.sch' },
+    refused: true },
+  { name: 'a CG15 file\'s checksums', info: 'named.smg' },
+  { name: 'a SpColour file\'s checksum', info: 'style4.sch' },
+  { name: 'names one slot', verify: { cg15: 'default.smg', slots: { 3: 'style3.sch' } } },
+  { name: 'names every slot and option', verify: { cg15: 'named.smg', slots: allSlots, multiFont: true,
+    blankScreen: true } },
+  { name: 'without names', verify: { cg15: 'default.smg', slots: { 2: 'pattern.sch', 6: 'style6.sch' },
+    storeNames: false, blankScreen: true } },
+  { name: 'locates a flipped byte outside the regions', verify: { cg15: 'default.smg', slots: { 1: 'style1.sch' },
+    flip: 100 }, faulty: true },
+  { name: 'catches a length change', verify: { cg15: 'default.smg', slots: { 1: 'style1.sch' }, cut: 1 },
+    faulty: true },
+  { name: 'catches a swapped .Bak', verify: { cg15: 'default.smg', slots: { 1: 'style1.sch' },
+    swappedBak: 'named.smg' }, faulty: true },
+];
+
+function cliJsonOf(args, cwd) {
+  const run = childProcess.spawnSync(cli, [...args, '--json'], { cwd });
+  const parse = (s) => { try { return JSON.parse(s.toString()); } catch (e) { return undefined; } };
+  return { status: run.status, out: parse(run.stdout), err: parse(run.stderr), text: run.stdout + run.stderr };
+}
+
+function copyInputs(from, to, names) {
+  for (const name of names) fs.copyFileSync(path.join(from, name), path.join(to, name));
+}
+
+// Extract through the command line: the files it wrote and its outcome.
+function nativeExtract(fixtureDir, x) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwright-extract-native-'));
+  const input = x.as || x.cg15;
+  fs.copyFileSync(path.join(fixtureDir, x.cg15), path.join(dir, input));
+  if (x.taken) fs.writeFileSync(path.join(dir, x.taken), 'kept');
+  const before = filesIn(dir);
+  const args = ['extract', input, ...(x.slots || []).flatMap((k) => ['--slot', String(k)]), ...(x.force ? ['--force'] : [])];
+  const run = cliJsonOf(args, dir);
+  const after = filesIn(dir);
+  const written = new Map([...after].filter(([n, b]) => !before.has(n) || !before.get(n).equals(b)));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return { ok: run.status === 0, written, message: run.status === 0 ? undefined : run.err.error.message, run };
+}
+
+// Extract through the module, on the file as the page loads it.
+async function moduleExtract(fixtureDir, x) {
+  const core = await createTintwright();
+  const ops = commandsOf(core);
+  const input = x.as || x.cg15;
+  const loaded = ops.loadCg15({ name: input, bytes: fs.readFileSync(path.join(fixtureDir, x.cg15)) });
+  assert.strictEqual(loaded.error, undefined, 'the module loads ' + input);
+  if (x.taken) core.FS.writeFile(x.taken, 'kept');
+  const r = core.extractStyles({ cg15: input, slots: x.slots || [], force: !!x.force });
+  const written = new Map();
+  for (const file of r.files || []) written.set(Buffer.from(file.name, 'latin1').toString('latin1'), Buffer.from(core.FS.readFile(file.path)));
+  const inputAfter = Buffer.from(core.FS.readFile(input));
+  return { ok: r.error === undefined, written, message: r.error, inputAfter };
+}
+
+// The style backups a patch of every slot writes, through the command line.
+function patchBackups(fixtureDir, cg15) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwright-extract-patch-'));
+  copyInputs(fixtureDir, dir, [cg15, ...Object.values(allSlots)]);
+  const args = ['patch', cg15, '--no-backup', ...Object.entries(allSlots).map(([k, f]) => '--slot=' + k + '=' + f)];
+  const run = childProcess.spawnSync(cli, args, { cwd: dir });
+  assert.strictEqual(run.status, 0, run.stderr.toString());
+  const backups = new Map([...filesIn(dir)].filter(([n]) => n.endsWith('.sch') && !Object.values(allSlots).includes(n)));
+  fs.rmSync(dir, { recursive: true, force: true });
+  return backups;
+}
+
+// What a verdict says, the same fields from the command line's JSON and the module.
+function verdictOf(v, nameText) {
+  return {
+    clean: v.clean,
+    size: v.size,
+    slots: v.slots.map((s) => ({
+      slot: s.slot, changed: s.changed,
+      body: [s.styleBody.changed, s.styleBody.oldCrc32, s.styleBody.newCrc32, s.styleBody.matches.map(nameText)],
+      tail: [s.styleTail.changed, s.styleTail.old, s.styleTail.new],
+      name: [s.styleName.changed, nameText(s.styleName.old), nameText(s.styleName.new)],
+    })),
+    multiFont: v.multiFont,
+    blankScreen: v.blankScreen,
+    outside: v.outside,
+  };
+}
+
+function damaged(v, patched, bak, fixtureDir) {
+  if (v.flip !== undefined) { patched = Buffer.from(patched); patched[v.flip] ^= 0xFF; }
+  if (v.cut) patched = patched.subarray(0, patched.length - v.cut);
+  if (v.swappedBak) bak = fs.readFileSync(path.join(fixtureDir, v.swappedBak));
+  return { patched, bak };
+}
+
+function nativeVerify(fixtureDir, v) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwright-verify-native-'));
+  const styles = Object.values(v.slots);
+  copyInputs(fixtureDir, dir, [v.cg15, ...styles, ...(v.multiFont ? ['MultiFontInfo.Data'] : [])]);
+  const args = ['patch', v.cg15, ...Object.entries(v.slots).map(([k, f]) => '--slot=' + k + '=' + f)];
+  if (v.multiFont) args.push('--multifont', 'MultiFontInfo.Data');
+  if (v.blankScreen) args.push('--blank-screen');
+  if (v.storeNames === false) args.push('--no-names');
+  const patch = childProcess.spawnSync(cli, args, { cwd: dir });
+  assert.strictEqual(patch.status, 0, patch.stderr.toString());
+  const bakName = v.cg15.replace(/\.smg$/, '.Bak');
+  const files = damaged(v, fs.readFileSync(path.join(dir, v.cg15)), fs.readFileSync(path.join(dir, bakName)), fixtureDir);
+  fs.writeFileSync(path.join(dir, v.cg15), files.patched);
+  fs.writeFileSync(path.join(dir, bakName), files.bak);
+  const run = cliJsonOf(['verify', v.cg15, ...styles.flatMap((s) => ['--styles', s])], dir);
+  fs.rmSync(dir, { recursive: true, force: true });
+  assert.ok(run.out, 'verify prints its comparison: ' + run.text);
+  return { status: run.status, verdict: verdictOf(run.out, (n) => n.text), fault: run.err && run.err.error.line };
+}
+
+// The page's road: its own patch, then the verdict on what it wrote.
+async function moduleVerify(fixtureDir, v) {
+  const core = await createTintwright();
+  const ops = commandsOf(core);
+  const read = (name) => fs.readFileSync(path.join(fixtureDir, name));
+  assert.strictEqual(ops.loadCg15({ name: v.cg15, bytes: read(v.cg15) }).error, undefined);
+  const slots = [null, null, null, null, null, null];
+  const stylePaths = [];
+  for (const [k, name] of Object.entries(v.slots)) {
+    const r = ops.loadSlot({ slot: Number(k), name, bytes: read(name) });
+    slots[k - 1] = { path: r.path, backup: true };
+    stylePaths.push(r.path);
+  }
+  if (v.multiFont) ops.multiFont({ bytes: read('MultiFontInfo.Data') });
+  const r = ops.patch({ slots, backup: true, storeNames: v.storeNames !== false, multiFont: !!v.multiFont,
+    blankScreen: !!v.blankScreen });
+  assert.strictEqual(r.outcome, 'patched', JSON.stringify(r));
+  const byKind = (kind) => Buffer.from(r.files.find((f) => f.kind === kind).bytes);
+  const files = damaged(v, byKind('patched'), byKind('cg15Backup'), fixtureDir);
+  core.FS.mkdir('/verify');
+  core.FS.writeFile('/verify/patched.smg', files.patched);
+  core.FS.writeFile('/verify/original.Bak', files.bak);
+  const verdict = core.verifyPatch({ patched: '/verify/patched.smg', original: '/verify/original.Bak', styles: stylePaths });
+  assert.strictEqual(verdict.error, undefined, verdict.error);
+  // The module names a matching style by its file, which the page placed
+  // under the name it was given.
+  return { verdict: verdictOf(verdict, (n) => n), fault: verdict.fault };
+}
+
+// What the patch of the case changed, worked out from the case itself.
+function expectedChanges(v) {
+  return {
+    slots: [1, 2, 3, 4, 5, 6].filter((k) => v.slots[k] !== undefined),
+    names: v.storeNames === false ? [] : [1, 2, 3, 4, 5, 6].filter((k) => v.slots[k] !== undefined),
+    multiFont: !!v.multiFont,
+    blankScreen: !!v.blankScreen,
+  };
+}
+
+async function styleMain() {
+  const fixtureDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwright-web-style-fixtures-'));
+  childProcess.execFileSync(fixtureWriter, [fixtureDir]);
+  let failures = 0;
+  for (const c of styleCases) {
+    try {
+      if (c.info) {
+        const n = cliJsonOf(['info', c.info], fixtureDir);
+        assert.strictEqual(n.status, 0, n.text);
+        const told = n.out.files[0];
+        const core = await createTintwright();
+        core.FS.writeFile('/' + c.info, fs.readFileSync(path.join(fixtureDir, c.info)));
+        const m = core.checksums('/' + c.info);
+        assert.strictEqual(m.sha256, told.sha256, 'the same SHA-256');
+        if (told.slots) assert.deepStrictEqual(m.bodyCrc32, told.slots.map((s) => s.bodyCrc32), 'the same body CRC-32s');
+        else assert.strictEqual(m.bodyCrc32, undefined);
+        console.log('ok    info: ' + c.name + '  ' + m.sha256);
+      } else if (c.extract) {
+        const x = c.extract;
+        const n = nativeExtract(fixtureDir, x);
+        const m = await moduleExtract(fixtureDir, x);
+        assert.strictEqual(n.ok, !c.refused, 'the command line: ' + n.run.text);
+        assert.strictEqual(m.ok, !c.refused, 'the module: ' + m.message);
+        assert.strictEqual(m.message, n.message, 'the same message');
+        assert.deepStrictEqual([...m.written.keys()].sort().map(show), [...n.written.keys()].sort().map(show), 'the same files');
+        for (const [name, bytes] of n.written) assert.ok(m.written.get(name).equals(bytes), 'the same bytes in ' + show(name));
+        if (c.refused) {
+          assert.strictEqual(n.written.size, 0, 'nothing written');
+          assert.ok(m.inputAfter.equals(fs.readFileSync(path.join(fixtureDir, x.cg15))), 'the input is whole');
+        } else if (!x.slots) {
+          const backups = patchBackups(fixtureDir, x.cg15);
+          assert.deepStrictEqual([...n.written.keys()].sort().map(show), [...backups.keys()].sort().map(show),
+            'named as the style backups');
+          for (const [name, bytes] of backups) assert.ok(n.written.get(name).equals(bytes), 'the style backup ' + show(name));
+        }
+        console.log('ok    extract: ' + c.name + '  [' + [...n.written.keys()].map(show).join(' ') + ']' +
+          (n.message ? ' ' + JSON.stringify(n.message) : ''));
+      } else {
+        const v = c.verify;
+        const n = nativeVerify(fixtureDir, v);
+        const m = await moduleVerify(fixtureDir, v);
+        assert.strictEqual(n.status, c.faulty ? 1 : 0, 'the command line\'s status');
+        assert.deepStrictEqual({ ...m.verdict, slots: m.verdict.slots.map((s) => ({ ...s, body: s.body.slice(0, 3) })) },
+          { ...n.verdict, slots: n.verdict.slots.map((s) => ({ ...s, body: s.body.slice(0, 3) })) }, 'the same verdict');
+        for (const [i, s] of n.verdict.slots.entries()) {
+          assert.deepStrictEqual(s.body[3].map((p) => path.basename(p)), m.verdict.slots[i].body[3].map((p) => path.basename(p)),
+            'the same matches');
+        }
+        // What the patch changed, exactly; a swapped .Bak differs in its
+        // regions too (another firmware's names), which is not the point there.
+        const want = v.swappedBak ? null : expectedChanges(v);
+        const got = n.verdict;
+        assert.strictEqual(got.clean, !c.faulty, 'clean');
+        if (want) assert.deepStrictEqual(got.slots.filter((s) => s.body[0]).map((s) => s.slot), want.slots, 'bodies changed');
+        if (want) {
+          assert.deepStrictEqual(got.slots.filter((s) => s.name[0]).map((s) => s.slot), want.names, 'names changed');
+          for (const k of want.slots) {
+            assert.deepStrictEqual(got.slots[k - 1].body[3], [v.slots[k]], 'slot ' + k + ' matches its style');
+          }
+          assert.strictEqual(got.multiFont.changed, want.multiFont, 'MultiFont');
+          assert.strictEqual(got.blankScreen.changed, want.blankScreen, 'Blank Screen');
+        }
+        if (v.flip !== undefined) assert.deepStrictEqual(got.outside.runs, [{ offset: v.flip, length: 1 }], 'located');
+        if (v.cut) assert.strictEqual(got.size.patched, got.size.original - v.cut, 'the lengths');
+        // The other firmware's name (at 304 in both fixtures) is the first byte told apart.
+        if (v.swappedBak) assert.strictEqual(got.outside.runs[0].offset, 304, 'located');
+        if (c.faulty) assert.ok(n.fault && n.fault.includes(m.fault), 'the same fault: ' + n.fault + ' / ' + m.fault);
+        console.log('ok    verify: ' + c.name + (c.faulty ? '  ' + JSON.stringify(m.fault) : ''));
+      }
+    } catch (e) {
+      failures += 1;
+      console.log('FAIL  ' + c.name + ': ' + e.message);
+    }
+  }
+  fs.rmSync(fixtureDir, { recursive: true, force: true });
+  if (failures) {
+    console.log(failures + ' extract or verify case(s) failed');
+    process.exitCode = 1;
+  }
+}
+
+// After the cases above, once they have finished without failing.
+let styleCasesStarted = false;
+process.on('beforeExit', () => {
+  if (styleCasesStarted) return;
+  styleCasesStarted = true;
+  // A pending instantiation of the module alone does not keep node running.
+  const keepAlive = setInterval(() => {}, 1000);
+  styleMain().finally(() => clearInterval(keepAlive));
+});

@@ -1,0 +1,222 @@
+// Times verify of a patched 16 MiB CG15 file against its original next to
+// `cmp` of the same two files, and extract of its six styles next to its
+// load, all in the same run. It prints figures; it never fails on them.
+//   bench_extract_verify TINTWRIGHT_CLI [rounds] [folder...]
+#include "commands/commands.h"
+#include "commands/extract.h"
+#include "commands/verify.h"
+#include "fileio/input_file.h"
+#include "spcolour/spcolour.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace tw;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+
+constexpr size_t fileSize = 16u << 20;
+
+// A CG15 file with its tables spread through it, written in blocks.
+void writeCg15(const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::vector<char> block(1 << 16);
+    for (size_t at = 0; at < fileSize; at += block.size()) {
+        for (size_t i = 0; i < block.size(); ++i)
+            block[i] = char((at + i) * 167 + ((at + i) >> 11));
+        out.write(block.data(), std::streamsize(block.size()));
+    }
+    const auto put = [&](size_t at, std::initializer_list<uint8_t> bytes) {
+        out.seekp(std::streamoff(at));
+        for (uint8_t b : bytes)
+            out.put(char(b));
+    };
+    const auto pointer = [&](size_t at, size_t value) {
+        put(at, { uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value) });
+    };
+    const size_t styles = fileSize / 4, names = fileSize / 2, blank = fileSize - fileSize / 8;
+    put(9, { 0 });
+    put(42, { 0, 200 });
+    put(201, { 'd', 'r', 'm' });
+    pointer(93, styles - 192);
+    pointer(113, names);
+    pointer(149, blank - 12);
+    for (size_t k = 0; k < 6; ++k)
+        put(names + 32 * k, { 'S', 't', 'y', 'l', 'e', uint8_t('1' + k), 0 });
+}
+
+void writeStyle(const std::string& path, uint8_t fill)
+{
+    spcolour::Body body {};
+    body.fill(fill);
+    const auto bytes = spcolour::styleBackup(cg15::textFieldOf("Bench " + std::to_string(fill)), body);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+double seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs a program to its end with its output thrown away; its exit status.
+int runQuietly(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+template <typename Step> double medianOf(int rounds, Step step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        step();
+        times.push_back(seconds(start));
+    }
+    return median(times);
+}
+
+long peakKiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void measureIn(const fs::path& dir, const std::string& cli, int rounds)
+{
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    writeCg15("fw.smg");
+    commands::PatchRequest patch;
+    patch.cg15 = "fw.smg";
+    for (int k = 1; k <= 6; ++k) {
+        const std::string style = "style" + std::to_string(k) + ".sch";
+        writeStyle(style, uint8_t(0x20 + k));
+        patch.slots[size_t(k - 1)] = commands::SlotChoice { style, false };
+    }
+    patch.blankScreen = true;
+    commands::patchCg15(patch); // fw.smg patched, fw.Bak its original
+
+    // Warm the page cache for both files before anything is timed.
+    runQuietly({ "cmp", "fw.smg", "fw.Bak" });
+    commands::VerifyRequest verify;
+    verify.patched = "fw.smg";
+    const long before = peakKiB();
+    commands::verifyPatch(verify);
+    const long verifyGrowth = peakKiB() - before;
+
+    // Alternating, so both meet the same state of the machine.
+    std::vector<double> cmpTimes, cliTimes, startTimes;
+    for (int i = 0; i < rounds; ++i) {
+        auto started = Clock::now();
+        runQuietly({ cli, "--version" });
+        startTimes.push_back(seconds(started));
+        auto start = Clock::now();
+        runQuietly({ "cmp", "fw.smg", "fw.Bak" });
+        cmpTimes.push_back(seconds(start));
+        start = Clock::now();
+        runQuietly({ cli, "verify", "fw.smg" });
+        cliTimes.push_back(seconds(start));
+    }
+    const double cmpTime = median(cmpTimes), cliTime = median(cliTimes);
+    const double coreTime = medianOf(rounds, [&] { commands::verifyPatch(verify); });
+    std::printf("verify, two 16 MiB files, one differing in its patch regions (median of %d):\n", rounds);
+    std::printf("  cmp                      %8.2f ms\n", cmpTime * 1e3);
+    std::printf(
+        "  tintwright-cli verify    %8.2f ms   %.2fx cmp (goal: within 1.5x)\n", cliTime * 1e3, cliTime / cmpTime);
+    std::printf("  verifyPatch in process   %8.2f ms   %.2fx cmp\n", coreTime * 1e3, coreTime / cmpTime);
+    std::printf("  (tintwright-cli --version, the cost of starting it: %.2f ms)\n", median(startTimes) * 1e3);
+    std::printf("  peak memory growth of the first verify: %ld KiB\n", verifyGrowth);
+
+    const double loadTime = medianOf(rounds, [] { commands::loadCg15("fw.Bak"); });
+    // The page's load: the whole file read into memory.
+    std::vector<uint8_t> whole(fileSize);
+    const double readTime = medianOf(rounds, [&] {
+        const InputFile file = InputFile::open("fw.Bak");
+        file.readAt(0, whole);
+    });
+    fs::create_directories("out");
+    commands::ExtractRequest extract;
+    extract.cg15 = "fw.Bak";
+    extract.folder = "out";
+    extract.force = true;
+    const double extractTime = medianOf(rounds, [&] { commands::extractStyles(extract); });
+    std::vector<double> extractCli, infoCli;
+    for (int i = 0; i < rounds; ++i) {
+        auto start = Clock::now();
+        runQuietly({ cli, "extract", "fw.Bak", "-o", "out", "--force" });
+        extractCli.push_back(seconds(start));
+    }
+    std::printf("extract of six styles from a 16 MiB file (median of %d):\n", rounds);
+    std::printf("  load (loadCg15: header, names)   %8.3f ms\n", loadTime * 1e3);
+    std::printf("  load (the whole file read)       %8.3f ms\n", readTime * 1e3);
+    std::printf("  extractStyles (six files synced) %8.3f ms   %.2fx the header load, %.2fx the whole read "
+                "(goal: within 2x)\n",
+        extractTime * 1e3, extractTime / loadTime, extractTime / readTime);
+    std::printf("  tintwright-cli extract           %8.3f ms   (the whole process)\n", median(extractCli) * 1e3);
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(dir);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s TINTWRIGHT_CLI [rounds] [folder...]\n", argv[0]);
+        return 2;
+    }
+    const std::string cli = fs::absolute(argv[1]).string();
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    std::vector<fs::path> folders;
+    for (int i = 3; i < argc; ++i)
+        folders.emplace_back(argv[i]);
+    if (folders.empty()) {
+        folders.push_back(fs::temp_directory_path());
+        if (fs::is_directory("/dev/shm"))
+            folders.emplace_back("/dev/shm");
+    }
+    for (const fs::path& folder : folders) {
+        const fs::path dir = folder / ("tintwright-bench-xv-" + std::to_string(::getpid()));
+        std::printf("\n-- %s\n", folder.c_str());
+        measureIn(dir, cli, rounds);
+    }
+    return 0;
+}

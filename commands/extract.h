@@ -1,0 +1,50 @@
+#pragma once
+
+// Extract: the current styles of a CG15 file written out as SpColour files,
+// each byte for byte the style backup a patch would keep of that slot, and
+// named as the patch names its style backups.
+
+#include "commands/commands.h"
+
+#include <string>
+#include <vector>
+
+namespace tw::commands
+{
+
+struct ExtractRequest {
+    std::string cg15;
+    std::vector<int> slots; // 1..6; empty: all six
+    std::string folder = "."; // where the files go
+    bool force = false; // replace a file that stands under a name
+};
+
+struct ExtractedFile {
+    int slot = 0;
+    Name styleName; // as a load shows it (stored, or the slot's default)
+    std::string bodyCrc32; // eight upper-case digits
+    Name name; // the file written
+};
+
+// A slot whose file was not written because a later slot's style has the
+// same name: the later one takes the name, as in a patch's style backups.
+struct SameName {
+    int slot = 0;
+    int keptSlot = 0;
+};
+
+struct ExtractResult {
+    std::vector<ExtractedFile> written; // slot order
+    std::vector<SameName> sameName;
+};
+
+// Writes the styles: every name is checked before anything is written, and
+// all files are staged and synced before the first takes its name; should a
+// later name still be refused, the files just named are removed again (with
+// `force`, a file replaced by then stays replaced: its old bytes are gone). Throws Failure for a CG15 file that
+// cannot be read or is none, and for an output name that is the CG15 file
+// itself, is taken (unless `force`) or cannot be written; nothing is then
+// written.
+ExtractResult extractStyles(const ExtractRequest& request);
+
+} // namespace tw::commands

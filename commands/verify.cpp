@@ -1,0 +1,168 @@
+#include "commands/verify.h"
+
+#include "commands/file_sums.h"
+#include "fileio/error.h"
+#include "fileio/paths.h"
+#include "patch/in_place.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace tw::commands
+{
+namespace
+{
+
+struct KnownStyle {
+    Name file;
+    spcolour::Body body;
+};
+
+bool hasSchName(const std::string& name)
+{
+    if (name.size() < 4)
+        return false;
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".sch";
+}
+
+// The SpColour files of a folder, by name: those that are no SpColour file
+// are passed over, as a folder of styles may hold other things too.
+void addFolder(const std::string& folder, std::vector<KnownStyle>& out)
+{
+    std::error_code error;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().native();
+        if (hasSchName(name) && entry.is_regular_file(error))
+            names.push_back(inFolder(folder, name));
+    }
+    if (error)
+        throw Failure(text::unableToOpen(folder), fileName(folder), "cannot read the folder", error.message());
+    std::sort(names.begin(), names.end());
+    for (const std::string& path : names) {
+        try {
+            const StyleLoad load = loadStyle(path);
+            if (load.outcome == Outcome::Loaded)
+                out.push_back({ fileName(path), load.style.body() });
+        } catch (const Failure&) {
+            // Too short to be a style: not one of the styles looked for.
+        }
+    }
+}
+
+std::vector<KnownStyle> knownStyles(const std::vector<std::string>& given)
+{
+    std::vector<KnownStyle> out;
+    for (const std::string& path : given) {
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error))
+            addFolder(path, out);
+        else
+            out.push_back({ fileName(path), requireStyle(path).body() });
+    }
+    return out;
+}
+
+Name entryName(const std::vector<uint8_t>& entry)
+{
+    const auto end = std::find(entry.begin(), entry.end(), uint8_t { 0 });
+    return latin1Name(std::string(entry.begin(), end));
+}
+
+std::string offsetText(int64_t offset)
+{
+    return "0x" + cg15::hex(uint64_t(offset));
+}
+
+std::string bytesText(int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+} // namespace
+
+std::string Verdict::fault() const
+{
+    std::string out;
+    if (outsideBytes > 0) {
+        out = bytesText(outsideBytes) + (outsideBytes == 1 ? " differs" : " differ")
+            + " outside the regions a patch may change, in " + std::to_string(outsideRunCount)
+            + (outsideRunCount == 1 ? " run" : " runs") + ", the first at " + offsetText(outsideRuns.front().offset);
+    }
+    if (sizesDiffer()) {
+        out += std::string(out.empty() ? "" : "; ") + "its length is " + bytesText(sizePatched) + ", the original's "
+            + bytesText(sizeOriginal) + ": they part at " + offsetText(std::min(sizePatched, sizeOriginal));
+    }
+    return out;
+}
+
+Verdict verifyPatch(const VerifyRequest& r)
+{
+    const InputFile patched = onFile(r.patched, "", [&] { return InputFile::open(r.patched); });
+    const std::string originalPath = r.original
+        ? *r.original
+        : onFile(r.patched, "", [&] { return patch::sideFilesOf(r.patched, r.backupFolder).backup; });
+    const Cg15File original = requireCg15(originalPath);
+    if (patched.identity().sameFileAs(original.identity))
+        throw Failure(text::unableToOpen(originalPath), fileName(originalPath), "cannot compare",
+            "the original is the patched file itself");
+    if (!original.layoutOk)
+        throw Failure(patch::refusal::layoutBroken, fileName(originalPath),
+            "its tables overlap or lie past its end; no patch can have been made of it");
+    const std::vector<KnownStyle> styles = knownStyles(r.styles);
+
+    const patch::Comparison c
+        = onFile(r.patched, "", [&] { return patch::compareFiles(original.file, patched, original.contents.offsets); });
+    Verdict v;
+    v.patched = fileName(r.patched);
+    v.original = fileName(originalPath);
+    v.sizePatched = c.sizeAfter;
+    v.sizeOriginal = c.sizeBefore;
+    v.outsideBytes = c.outsideBytes;
+    v.outsideRuns = c.outsideRuns;
+    v.outsideRunCount = c.outsideRunCount;
+    for (int k = 1; k <= cg15::slotCount; ++k)
+        v.slots[size_t(k - 1)].slot = k;
+    for (const patch::RegionBytes& rb : c.regions) {
+        SlotVerdict* slot = rb.region.slot > 0 ? &v.slots[size_t(rb.region.slot - 1)] : nullptr;
+        switch (rb.region.kind) {
+        case patch::EditKind::StyleBody:
+            slot->bodyChanged = rb.changed();
+            slot->oldBodyCrc32 = bodyCrc32(rb.before);
+            slot->newBodyCrc32 = bodyCrc32(rb.after);
+            for (const KnownStyle& s : styles) {
+                if (std::equal(s.body.begin(), s.body.end(), rb.after.begin(), rb.after.end()))
+                    slot->matches.push_back(s.file);
+            }
+            break;
+        case patch::EditKind::StyleTail:
+            slot->tailChanged = rb.changed();
+            slot->oldTail = rb.before;
+            slot->newTail = rb.after;
+            break;
+        case patch::EditKind::StyleName:
+            slot->nameChanged = rb.changed();
+            slot->oldName = entryName(rb.before);
+            slot->newName = entryName(rb.after);
+            break;
+        case patch::EditKind::MultiFont:
+            v.multiFontChanged = rb.changed();
+            v.oldMultiFontCrc32 = bodyCrc32(rb.before);
+            v.newMultiFontCrc32 = bodyCrc32(rb.after);
+            break;
+        case patch::EditKind::BlankScreen:
+            v.blankScreenChanged = rb.changed();
+            v.oldBlankScreen = rb.before;
+            v.newBlankScreen = rb.after;
+            break;
+        }
+    }
+    return v;
+}
+
+} // namespace tw::commands

@@ -1,0 +1,197 @@
+// Extract and verify as commands: the files they write or refuse, and the
+// verdict on a patch's own result.
+#include "commands/extract.h"
+#include "commands/verify.h"
+#include "fileio/faults.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tw;
+using namespace tw::commands;
+
+namespace
+{
+
+template <typename Step> Failure failureOf(Step step)
+{
+    try {
+        step();
+    } catch (const Failure& f) {
+        return f;
+    }
+    ADD_FAILURE() << "no failure";
+    return Failure("", {}, "");
+}
+
+fixtures::Cg15Shape twins()
+{
+    fixtures::Cg15Shape s;
+    s.names = { "Twin", "", "Twin", "", "", "" };
+    return s;
+}
+
+// Extract writes each slot's style backup; a name shared by two slots is
+// the later slot's, as a patch leaves it.
+TEST(ExtractCommand, EqualsThePatchsStyleBackups)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15(twins()));
+    dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
+    ::mkdir("out", 0755);
+    ExtractRequest x;
+    x.cg15 = "fw.smg";
+    x.folder = "out";
+    const ExtractResult got = extractStyles(x);
+    ASSERT_EQ(got.written.size(), 5u);
+    EXPECT_EQ(got.written[1].slot, 3);
+    EXPECT_EQ(got.written[1].name.bytes, "out/Twin.sch");
+    ASSERT_EQ(got.sameName.size(), 1u);
+    EXPECT_EQ(got.sameName[0].slot, 1);
+    EXPECT_EQ(got.sameName[0].keptSlot, 3);
+
+    PatchRequest all;
+    all.cg15 = "fw.smg";
+    for (auto& s : all.slots)
+        s = SlotChoice { "a.sch", true };
+    patchCg15(all);
+    for (const char* name : { "Twin.sch", "Silver.sch", "Jade.sch", "Tangy.sch", "Solar.sch" })
+        EXPECT_EQ(fixtures::readFile(name), fixtures::readFile(std::string("out/") + name)) << name;
+    EXPECT_EQ(fixtures::listFolder("out").size(), 5u);
+}
+
+TEST(ExtractCommand, RefusesTakenNamesUnlessForcedAndItsInputAlways)
+{
+    fixtures::TempDir dir;
+    fixtures::Cg15Shape shape;
+    shape.names[0] = "fw.smg"; // slot 1's style backup would be named "fw.smg.sch"
+    const fixtures::Bytes cg15 = fixtures::cg15(shape);
+    dir.write("fw.smg", cg15);
+    dir.write("Silver.sch", { 1, 2, 3 });
+    ExtractRequest x;
+    x.cg15 = "fw.smg";
+    // A taken name: nothing at all is written.
+    Failure f = failureOf([&] { extractStyles(x); });
+    EXPECT_EQ(f.file().bytes, "Silver.sch");
+    EXPECT_EQ(f.happened(), "not replaced (give --force to replace it)");
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "Silver.sch", "fw.smg" }));
+    x.force = true;
+    EXPECT_EQ(extractStyles(x).written.size(), 6u);
+    EXPECT_EQ(fixtures::readFile("Silver.sch").size(), 304u);
+
+    // The CG15 file under a style's name, through a hard link or a symbolic
+    // link: refused even with --force, and nothing is written.
+    for (const char* how : { "hard", "symbolic" }) {
+        fixtures::TempDir other;
+        other.write("fw.smg", cg15);
+        ASSERT_EQ(std::string(how) == "hard" ? ::link("fw.smg", "fw.smg.sch") : ::symlink("fw.smg", "fw.smg.sch"), 0);
+        f = failureOf([&] { extractStyles(x); });
+        EXPECT_EQ(f.file().bytes, "fw.smg.sch") << how;
+        EXPECT_EQ(f.cause(), "it is the CG15 file the styles are read from") << how;
+        EXPECT_EQ(fixtures::listFolder(other.path()), (std::vector<std::string> { "fw.smg", "fw.smg.sch" })) << how;
+        EXPECT_EQ(fixtures::readFile("fw.smg"), cg15) << how;
+    }
+}
+
+TEST(ExtractCommand, AFolderUnderALaterNameLeavesNothing)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    ::mkdir("Solar.sch", 0755); // slot 6's name
+    ExtractRequest x;
+    x.cg15 = "fw.smg";
+    x.force = true;
+    const Failure f = failureOf([&] { extractStyles(x); });
+    EXPECT_EQ(f.file().bytes, "Solar.sch");
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "Solar.sch", "fw.smg" }));
+}
+
+// Whichever step breaks (a file not created, not written, not synced, not
+// named), no extracted file is left: the names given are taken back.
+TEST(ExtractCommand, WholeOrNotAtAll)
+{
+    using faults::Op;
+    for (Op op : { Op::Create, Op::Write, Op::Flush, Op::Rename }) {
+        for (int n = 1; n <= 6; ++n) {
+            fixtures::TempDir dir;
+            dir.write("fw.smg", fixtures::cg15());
+            ExtractRequest x;
+            x.cg15 = "fw.smg";
+            faults::failNth(op, n);
+            const Failure f = failureOf([&] { extractStyles(x); });
+            faults::disarm();
+            EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { "fw.smg" })
+                << int(op) << " " << n << ": " << f.line();
+        }
+    }
+}
+
+// A patch and its ".Bak": verify names exactly what the patch changed and
+// which given style each new body is.
+TEST(VerifyCommand, NamesWhatThePatchChanged)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
+    dir.write("b.sch", fixtures::spColour("Beta", 0x22));
+    ::mkdir("styles", 0755);
+    dir.write("styles/b-again.sch", fixtures::spColour("Beta", 0x22));
+    dir.write("styles/notes.txt", fixtures::spColour("Beta", 0x22));
+    dir.write("styles/short.sch", { 0, 'S', 0, 'C', 0, 'H' });
+    PatchRequest r;
+    r.cg15 = "fw.smg";
+    r.slots[1] = SlotChoice { "a.sch", true };
+    r.slots[4] = SlotChoice { "b.sch", true };
+    r.storeNames = false;
+    r.blankScreen = true;
+    patchCg15(r);
+
+    VerifyRequest v;
+    v.patched = "fw.smg";
+    v.styles = { "a.sch", "styles" };
+    const Verdict got = verifyPatch(v);
+    EXPECT_TRUE(got.clean());
+    EXPECT_EQ(got.original.bytes, dir.file("fw.Bak"));
+    for (const SlotVerdict& s : got.slots) {
+        const bool patched = s.slot == 2 || s.slot == 5;
+        EXPECT_EQ(s.bodyChanged, patched) << s.slot;
+        EXPECT_EQ(s.tailChanged, patched) << s.slot;
+        EXPECT_FALSE(s.nameChanged) << s.slot;
+        EXPECT_EQ(s.newBodyCrc32, s.bodyChanged ? s.newBodyCrc32 : s.oldBodyCrc32);
+    }
+    ASSERT_EQ(got.slots[1].matches.size(), 1u);
+    EXPECT_EQ(got.slots[1].matches[0].bytes, "a.sch");
+    ASSERT_EQ(got.slots[4].matches.size(), 1u);
+    EXPECT_EQ(got.slots[4].matches[0].bytes, "styles/b-again.sch");
+    EXPECT_EQ(got.slots[1].newTail, std::vector<uint8_t>(4, 0));
+    EXPECT_FALSE(got.multiFontChanged);
+    EXPECT_TRUE(got.blankScreenChanged);
+    EXPECT_EQ(got.newBlankScreen, std::vector<uint8_t> { 0 });
+}
+
+TEST(VerifyCommand, RefusesWhatCannotBeAPatchsOriginal)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    fixtures::Cg15Shape overlapping;
+    overlapping.nameTableOffset = overlapping.styleTableOffset + 300;
+    dir.write("broken.smg", fixtures::cg15(overlapping));
+    fixtures::Cg15Shape upper;
+    upper.marker = "DRM";
+    dir.write("upper.smg", fixtures::cg15(upper));
+    ASSERT_EQ(::link("fw.smg", "fw.Bak"), 0);
+    VerifyRequest v;
+    v.patched = "fw.smg";
+    EXPECT_EQ(failureOf([&] { verifyPatch(v); }).cause(), "the original is the patched file itself");
+    v.original = "broken.smg";
+    EXPECT_EQ(failureOf([&] { verifyPatch(v); }).happened(),
+        "its tables overlap or lie past its end; no patch can have been made of it");
+    v.original = "upper.smg";
+    EXPECT_EQ(std::string(failureOf([&] { verifyPatch(v); }).what()), messages::notCg15);
+    v.original = "nowhere.Bak";
+    EXPECT_EQ(failureOf([&] { verifyPatch(v); }).happened(), "cannot open");
+}
+
+} // namespace
