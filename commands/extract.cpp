@@ -45,32 +45,13 @@ void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& i
     };
     for (const Output& o : outputs)
         checkName(o.path);
-    std::vector<StagedFile> staged;
-    for (const Output& o : outputs) {
-        onFile(o.path, "the extracted style", [&] {
-            StagedFile file = StagedFile::create(o.path);
-            file.write(o.bytes);
-            file.finish();
-            staged.push_back(std::move(file));
-        });
-    }
-    std::vector<std::string> named;
-    try {
-        for (size_t i = 0; i < staged.size(); ++i) {
-            checkName(outputs[i].path);
-            // One folder sync, after the last name: they share the folder.
-            const bool last = i + 1 == staged.size();
-            onFile(outputs[i].path, "the extracted style",
-                [&] { staged[i].commit(last ? StagedFile::FolderSync::Now : StagedFile::FolderSync::Later); });
-            named.push_back(outputs[i].path);
-        }
-    } catch (...) {
-        if (!force) {
-            for (const std::string& path : named)
-                (void)deleteFile(path);
-        }
-        throw;
-    }
+    Outputs files;
+    files.addInput(input);
+    for (const Output& o : outputs)
+        onFile(o.path, "the extracted style", [&] { files.stage(o.path).write(o.bytes); });
+    // Whole or not at all: every file takes its name, or what stood under
+    // the names is put back.
+    onFile(outputs.empty() ? std::string(".") : outputs.front().path, "the extracted style", [&] { files.commit(); });
 }
 
 std::vector<int> slotsOf(const ExtractRequest& r)

@@ -38,10 +38,11 @@ struct ExtractResult {
     std::vector<SameName> sameName;
 };
 
-// Writes the styles: every name is checked before anything is written, and
-// all files are staged and synced before the first takes its name; should a
-// later name still be refused, the files just named are removed again (with
-// `force`, a file replaced by then stays replaced: its old bytes are gone). Throws Failure for a CG15 file that
+// Writes the styles through the command's outputs (fileio/outputs.h): every
+// name is checked before anything is written, all files are staged and
+// synced before the first takes its name, and should a later name still be
+// refused, the names taken are given back to what stood there. Throws
+// Failure for a CG15 file that
 // cannot be read or is none, and for an output name that is the CG15 file
 // itself, is taken (unless `force`) or cannot be written; nothing is then
 // written.

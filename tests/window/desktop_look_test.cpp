@@ -127,9 +127,10 @@ TEST_F(UnderDesktopStyle, CheckBoxesAreWhole)
     for (const auto& b : boxes) {
         auto* box = h.find<QCheckBox>(b.name);
         for (auto* other : h.form->centralWidget()->findChildren<QAbstractButton*>()) {
-            if (other != box)
+            if (other != box) {
                 EXPECT_FALSE(box->geometry().intersects(other->geometry()))
                     << b.name << " over " << other->objectName().toStdString();
+            }
         }
     }
 }
