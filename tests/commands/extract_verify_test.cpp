@@ -114,7 +114,18 @@ TEST(ExtractCommand, WholeOrNotAtAll)
 {
     using faults::Op;
     for (Op op : { Op::Create, Op::Write, Op::Flush, Op::Rename }) {
-        for (int n = 1; n <= 6; ++n) {
+        int steps = 0;
+        {
+            fixtures::TempDir probe;
+            probe.write("fw.smg", fixtures::cg15());
+            ExtractRequest x;
+            x.cg15 = "fw.smg";
+            faults::disarm();
+            extractStyles(x);
+            steps = faults::count(op);
+        }
+        ASSERT_GT(steps, 0);
+        for (int n = 1; n <= steps; ++n) {
             fixtures::TempDir dir;
             dir.write("fw.smg", fixtures::cg15());
             ExtractRequest x;
