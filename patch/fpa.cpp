@@ -99,7 +99,7 @@ std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, 
     const std::string& folder, std::span<const FileIdentity> inputs)
 {
     if (!cg15::layoutIsSafe(layout))
-        patch::refuse(Refusal::Reason::LayoutBroken);
+        throw Refusal(Refusal::Reason::LayoutBroken, patch::refusal::scriptLayoutBroken);
     std::string name = fileName(has(plan, patch::EditKind::MultiFont), has(plan, patch::EditKind::BlankScreen));
     name = inFolder(folder, name);
     const std::string text = script(firmwareName, plan);

@@ -20,6 +20,10 @@ inline constexpr const char* fileChanged
     = "CG15 File Has Changed Since It Was Loaded\r\n\r\nNothing Was Patched - Please Reload File";
 inline constexpr const char* layoutBroken
     = "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Patched - File Not Supported";
+// The same layout refused by the FPA command: no script, and nothing patched
+// either, so the text speaks of the script.
+inline constexpr const char* scriptLayoutBroken
+    = "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNo Patch File Was Created - File Not Supported";
 inline constexpr const char* fileInUse
     = "CG15 File Is In Use By Another Program\r\n\r\nNothing Was Patched - Close It There And Try Again";
 inline constexpr const char* heldByTintwright

@@ -5,7 +5,10 @@
 #include "app/messages.h"
 #include "checksum/checksum.h"
 #include "commands/commands.h"
+#include "commands/extract.h"
+#include "commands/file_sums.h"
 #include "commands/portable_name.h"
+#include "commands/verify.h"
 #include "patch/in_place.h"
 #include "patch/multifont.h"
 
@@ -212,9 +215,6 @@ EMSCRIPTEN_BINDINGS(tintwright)
 // ------------------------------------------------ extract, verify, checksums
 // Plain results for the page's "Save style" action and its verdict on a
 // patched file; the same commands as the command line's extract and verify.
-#include "commands/extract.h"
-#include "commands/file_sums.h"
-#include "commands/verify.h"
 
 namespace
 {

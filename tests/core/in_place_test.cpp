@@ -494,7 +494,7 @@ TEST(InPlacePatch, LayoutOverTheLoadedHeaderIsRefusedByBothPatches)
         };
         EXPECT_EQ(refusalOf([&] { patch::patchInPlace(request); }), patch::refusal::layoutBroken);
         EXPECT_EQ(refusalOf([&] { fpa::write(request.layout, cg15::textFieldOf("fw"), request.plan); }),
-            patch::refusal::layoutBroken);
+            patch::refusal::scriptLayoutBroken);
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
         EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
     }
