@@ -83,6 +83,8 @@ Failure failureOf(const Error& error, int errorNumber, const std::string& path, 
     std::string named;
     if (namedFile(text, "Unable to open file ", named))
         return Failure(text, fileName(named), "cannot open", openCause(named, errorNumber));
+    if (dynamic_cast<const OutputIsInput*>(&error) != nullptr && namedFile(text, "Unable to create file ", named))
+        return Failure(text, fileName(named), "cannot create", "it is one of the files this command reads");
     if (namedFile(text, "Unable to create file ", named))
         return Failure(text, fileName(named), "cannot create", systemText(errorNumber));
     if (text == text::streamReadError) {

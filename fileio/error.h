@@ -39,6 +39,13 @@ private:
     Reason reason_ = Reason::Other;
 };
 
+// An output name refused because it stands for one of the command's own
+// inputs; its text is the standard "Unable to create file" one.
+class OutputIsInput : public Error {
+public:
+    using Error::Error;
+};
+
 namespace text {
 std::string unableToOpen(const std::string& fileName);
 std::string unableToCreate(const std::string& fileName);

@@ -35,10 +35,10 @@ void checkOutputName(const std::string& path, std::span<const FileIdentity> inpu
         return false;
     };
     if (isKept(identityOf(entry)))
-        refuse(path, EEXIST);
+        throw OutputIsInput(text::unableToCreate(path));
     if (S_ISLNK(entry.st_mode)) {
         if (const auto target = identityAt(path); target && isKept(*target))
-            refuse(path, EEXIST);
+            throw OutputIsInput(text::unableToCreate(path));
         return;
     }
     if (S_ISDIR(entry.st_mode))

@@ -338,7 +338,7 @@ TEST(CliErrors, ARefusedOutputNameSaysWhy)
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        { { "patch", "self.Bak", "--slot", "1=a.sch" }, dir.file("self.Bak") + ": cannot create: File exists\n" },
+        { { "patch", "self.Bak", "--slot", "1=a.sch" }, dir.file("self.Bak") + ": cannot create: it is one of the files this command reads\n" },
         { { "patch", "locked.smg", "--slot", "1=a.sch" },
             dir.file("locked.Bak") + ": cannot create: Permission denied\n" },
         { { "patch", "folder.smg", "--slot", "1=a.sch" },
