@@ -600,7 +600,7 @@ class PageTest(PageHelpers, unittest.TestCase):
                 self.assertEqual(self.verdict_slots("VerifyVerdict"), [1])
             runs = self.driver.find_elements(By.CSS_SELECTOR, "#VerifyVerdict li.run")
             self.assertEqual([r.get_attribute("data-offset") for r in runs], ["100"])
-            self.assertEqual(runs[0].text, "at 0x64 (100), 1 byte(s)")
+            self.assertEqual(runs[0].text, "at 0x64 (100), 1 byte")
             self.assertIn("Not clean: 1 byte differs outside the regions a patch may change", self.text_of("VerifyVerdict"))
             self.assertIn("not clean", self.text_of("Status"))
             self.assertEqual(self.axe_violations(), [], "with a verdict that is not clean")

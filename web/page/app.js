@@ -548,7 +548,8 @@
   // The core's verdict on a patched file against its original, shown as it
   // comes: per slot what changed and to what, the two option areas, and
   // any byte outside the regions a patch may change, with where it lies.
-  const quotedName = (name) => (name === '' ? 'no stored name' : '"' + name + '"');
+  const quotedName = (name) => (name === '' ? '(none stored)' : '"' + name + '"');
+  const count = (n, one, many) => n.toLocaleString('en') + ' ' + (n === 1 ? one : many);
   const offsetText = (n) => '0x' + n.toString(16).toUpperCase() + ' (' + n.toLocaleString('en') + ')';
   function slotLine(s) {
     if (!s.changed) return 'Slot ' + s.slot + ': unchanged.';
@@ -604,15 +605,15 @@
     if (v.outside.bytes === 0) {
       outside.textContent = 'Outside the patch regions: no byte differs.';
     } else {
-      outside.textContent = 'Outside the patch regions: ' + v.outside.bytes.toLocaleString('en') + ' byte(s) differ, in '
-        + v.outside.runCount.toLocaleString('en') + ' run(s)' + (v.outside.runs.length < v.outside.runCount
+      outside.textContent = 'Outside the patch regions: ' + count(v.outside.bytes, 'byte differs', 'bytes differ')
+        + ', in ' + count(v.outside.runCount, 'run', 'runs') + (v.outside.runs.length < v.outside.runCount
         ? ', the first ' + v.outside.runs.length + ' of them' : '') + ':';
       const runs = document.createElement('ul');
       for (const run of v.outside.runs) {
         const li = document.createElement('li');
         li.className = 'run';
         li.dataset.offset = String(run.offset);
-        li.textContent = 'at ' + offsetText(run.offset) + ', ' + run.length.toLocaleString('en') + ' byte(s)';
+        li.textContent = 'at ' + offsetText(run.offset) + ', ' + count(run.length, 'byte', 'bytes');
         runs.append(li);
       }
       outside.append(runs);
@@ -783,7 +784,8 @@
     const v = r.verdict;
     say(v.error !== undefined ? 'Could not verify ' + patched.name + '.'
       : 'Verified ' + patched.name + ' against ' + original.name + ': '
-        + (v.clean ? 'clean' : 'not clean') + ', ' + v.slots.filter((s) => s.changed).length + ' slot(s) changed.');
+        + (v.clean ? 'clean' : 'not clean') + ', ' + count(v.slots.filter((s) => s.changed).length, 'slot', 'slots')
+        + ' changed.');
   }
 
   // --------------------------------------------------------------- drops
