@@ -411,7 +411,7 @@
       a.download = file.saveAs;
       a.dataset.styleName = file.styleName;
       a.setAttribute('aria-label', 'Save style of slot ' + file.slot + ', ' + file.styleName + ', as ' + file.saveAs);
-      a.title = 'Save the style of slot ' + file.slot + ' as ' + file.saveAs + savedAsNote(file);
+      a.title = file.name + savedAsNote(file);
       a.hidden = false;
     }
   }
