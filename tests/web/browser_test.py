@@ -501,6 +501,112 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.driver.set_window_size(390, 844)
         self.assertEqual(self.axe_violations(), [], "at a phone's width")
 
+    # ------------------------------------------------ save style, verify
+    def style_links(self):
+        """{saved name as bytes: bytes} behind each row's "Save style", once all six are offered."""
+        WebDriverWait(self.driver, 20).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, ".save-style[href]")) == 6)
+        self.driver.set_script_timeout(30)
+        listing = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const b64 = (u8) => { let s = ''; for (const c of u8) s += String.fromCharCode(c); return btoa(s); };
+            (async () => {
+              const out = [];
+              for (const a of document.querySelectorAll('.save-style[href]')) {
+                out.push([a.getAttribute('download'), a.href, b64(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))]);
+              }
+              return out;
+            })().then(done, (e) => done('error: ' + e));""")
+        self.assertIsInstance(listing, list, listing)
+        for _, href, _ in listing:
+            self.assertTrue(href.startswith("blob:"), href)
+        return {name.encode("latin-1"): base64.b64decode(data) for name, _, data in listing}
+
+    def test_save_style_gives_each_slot_the_style_backup_a_patch_writes(self):
+        kept = {b"..sch": b"_.sch", b".Dn7c.sch": b"_Dn7c.sch", b" Moto.sch": b"_Moto.sch", b"CON.sch": b"_CON.sch",
+                b"a:b?.sch": b"a_b_.sch", b"x~.sch": b"x_.sch"}
+        self.open_page()
+        for cg15 in ("named.smg", "awkward-names.smg"):
+            with self.subTest(cg15=cg15):
+                self.driver.find_element(By.ID, "Button18").click()
+                self.idle()
+                self.load(cg15)
+                inputs = set(n.encode() for n in ALL_SLOTS.values())
+                backups = {kept.get(n, n): d for n, d in native("patch", cg15, ALL_SLOTS).items()
+                           if n.endswith(b".sch") and n not in inputs}
+                self.assertSameFiles(self.style_links(), backups)
+                # The browser saves it under exactly that name, byte for byte.
+                link = self.driver.find_element(By.ID, "SaveStyle3")
+                name = link.get_attribute("download")
+                link.click()
+                target = os.path.join(self.downloads, name)
+                WebDriverWait(self.driver, 20).until(lambda d: os.path.exists(target) and not any(
+                    n.endswith(".crdownload") for n in os.listdir(self.downloads)))
+                self.assertEqual(read_bytes(target), backups[name.encode("latin-1")])
+        self.driver.find_element(By.ID, "Button18").click()
+        self.idle()
+        self.load("named.smg")
+        self.style_links()
+        link = self.driver.find_element(By.ID, "SaveStyle3")
+        self.assertEqual(link.accessible_name, "Save style of slot 3, Night, as Night.sch")
+        self.assertEqual(link.text, "Save style")
+        self.assertEqual(self.axe_violations(), [], "with styles offered")
+        # Gone with the file: after a reset nothing is offered.
+        self.driver.find_element(By.ID, "Button11").click()
+        self.idle()
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, ".save-style[href]"), [])
+        self.assertFalse(self.driver.find_element(By.ID, "SaveStyle3").is_displayed())
+
+    def verdict_slots(self, box):
+        return [int(e.get_attribute("data-slot")) for e in
+                self.driver.find_elements(By.CSS_SELECTOR, "#%s li[data-slot][data-changed=true]" % box)]
+
+    def test_the_verdict_after_a_patch_names_exactly_the_slots_patched(self):
+        self.open_page()
+        # With a .Bak, and without one (against the bytes as loaded).
+        for cg15, slots, backup, blank in (("named.smg", {1: "style4.sch", 3: "style3.sch"}, True, True),
+                                           ("default.smg", {2: "style2.sch", 6: "style6.sch"}, False, False)):
+            with self.subTest(cg15=cg15):
+                self.load(cg15, slots, blank=blank)
+                if not backup:
+                    self.driver.find_element(By.ID, "CheckBox1").click()
+                self.assertEqual(self.run_command("Button8"), self.texts["patched"])
+                self.assertEqual(self.verdict_slots("ResultsVerdict"), sorted(slots))
+                self.assertEqual(self.driver.find_element(By.ID, "ResultsVerdict").get_attribute("data-clean"), "true")
+                verdict = self.text_of("ResultsVerdict")
+                self.assertIn("Outside the patch regions: no byte differs.", verdict)
+                self.assertIn("MultiFont area: unchanged.", verdict)
+                self.assertIn("Blank Screen area: " + ("changed" if blank else "unchanged."), verdict)
+                for k, name in slots.items():
+                    self.assertIn("(the style of %s)" % name, verdict)
+        self.assertEqual(self.axe_violations(), [], "with the verdict in the results")
+
+    def test_verify_shows_a_flipped_byte_outside_the_regions_and_where(self):
+        self.open_page()
+        work = tempfile.mkdtemp(prefix="tintwright-browser-verify-")
+        try:
+            written = native("patch", "default.smg", {1: "style1.sch"})
+            patched = bytearray(written[b"default.smg"])
+            pathlib.Path(work, "default.Bak").write_bytes(written[b"default.Bak"])
+            pathlib.Path(work, "clean.smg").write_bytes(bytes(patched))
+            patched[100] ^= 0xFF
+            pathlib.Path(work, "flipped.smg").write_bytes(bytes(patched))
+            self.driver.find_element(By.ID, "VerifyOriginal").send_keys(os.path.join(work, "default.Bak"))
+            for name, clean in (("clean.smg", "true"), ("flipped.smg", "false")):
+                self.driver.find_element(By.ID, "VerifyPatched").send_keys(os.path.join(work, name))
+                self.driver.find_element(By.ID, "VerifyButton").click()
+                self.idle()
+                WebDriverWait(self.driver, 20).until(lambda d: name in self.text_of("VerifyVerdict"))
+                self.assertEqual(self.driver.find_element(By.ID, "VerifyVerdict").get_attribute("data-clean"), clean)
+                self.assertEqual(self.verdict_slots("VerifyVerdict"), [1])
+            runs = self.driver.find_elements(By.CSS_SELECTOR, "#VerifyVerdict li.run")
+            self.assertEqual([r.get_attribute("data-offset") for r in runs], ["100"])
+            self.assertEqual(runs[0].text, "at 0x64 (100), 1 byte")
+            self.assertIn("Not clean: 1 byte differs outside the regions a patch may change", self.text_of("VerifyVerdict"))
+            self.assertIn("not clean", self.text_of("Status"))
+            self.assertEqual(self.axe_violations(), [], "with a verdict that is not clean")
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
     def test_slots_are_groups_named_by_slot_and_style_with_one_status_region(self):
         self.open_page()
         self.load("named.smg", {3: "style3.sch"})

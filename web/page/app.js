@@ -171,6 +171,7 @@
       : T.clickToLoad + ': a SpColour file for slot ' + k);
   }
   function showCg15NotLoaded() {
+    clearStyleLinks();
     $('CheckBox1').checked = false;
     $('Panel14').hidden = true;
     $('Panel1').textContent = T.cg15NotLoaded;
@@ -273,6 +274,7 @@
         say(file.name + ' is not a CG15 file; no CG15 file is loaded.');
         state.cg15Loaded = false;
         state.cg15 = null;
+        clearStyleLinks();
         showInputs();
         await message(r.message);
         for (const s of slots) s.right.textContent = T.cg15NotLoaded;
@@ -297,6 +299,7 @@
       }
       $('Panel14').textContent = r.namesNotice;
       $('Panel14').hidden = false;
+      offerStyles();
       showInputs();
       say('Loaded ' + file.name + ' as the CG15 file: firmware ' + r.firmwareName + ', ' + size(file.size) + '.');
       document.documentElement.dataset.lastLoadMs = String(performance.now() - started);
@@ -364,6 +367,55 @@
     $('OpenDialog1').click();
   }
 
+  // ---------------------------------------------------------- save style
+  // Each row offers the style its slot holds now, as the SpColour file the
+  // core's extract writes for that slot, under the name every system keeps.
+  // The links are real addresses of the bytes, made when the file loads.
+  const styleLinks = slots.map((s, i) => {
+    const a = document.createElement('a');
+    a.className = 'save-style';
+    a.id = 'SaveStyle' + (i + 1);
+    a.textContent = 'Save style';
+    a.hidden = true;
+    s.row.append(a);
+    return a;
+  });
+  let styleUrls = [];
+  let styleGeneration = 0;
+  function clearStyleLinks() {
+    ++styleGeneration;
+    for (const url of styleUrls) URL.revokeObjectURL(url);
+    styleUrls = [];
+    for (const a of styleLinks) {
+      a.hidden = true;
+      a.removeAttribute('href');
+      a.removeAttribute('download');
+      a.removeAttribute('aria-label');
+      a.removeAttribute('title');
+    }
+  }
+  async function offerStyles() {
+    clearStyleLinks();
+    const generation = styleGeneration;
+    const r = await call('styles');
+    if (generation !== styleGeneration) return;  // another file came since
+    if (r.error !== undefined) {
+      say('The styles of this file cannot be saved: ' + r.error);
+      return;
+    }
+    for (const file of r.files) {
+      const a = styleLinks[file.slot - 1];
+      const url = URL.createObjectURL(file.blob);
+      styleUrls.push(url);
+      a.href = url;
+      a.download = file.saveAs;
+      a.dataset.styleName = file.styleName;
+      a.setAttribute('aria-label', 'Save style of slot ' + file.slot + ', ' + file.styleName + ', as ' + file.saveAs);
+      a.title = file.name + savedAsNote(file);
+      a.hidden = false;
+    }
+  }
+
   // ------------------------------------------------------------- results
   // Every result is a real address of its bytes, made with the results: any
   // way of saving a link (click, middle click, "Save link as", a long press)
@@ -376,6 +428,7 @@
     unsaved.clear();
     $('ResultsMain').textContent = '';
     $('ResultsList').textContent = '';
+    $('ResultsVerdict').textContent = '';
     $('ResultsTitle').textContent = 'Results';
     $('ResultsNote').textContent = 'Nothing to save yet: the files a patch or an FPA script makes appear here, to save.';
     $('Results').classList.remove('filled');
@@ -491,6 +544,90 @@
     e.returnValue = '';
   });
 
+  // ------------------------------------------------------------ verdict
+  // The core's verdict on a patched file against its original, shown as it
+  // comes: per slot what changed and to what, the two option areas, and
+  // any byte outside the regions a patch may change, with where it lies.
+  const quotedName = (name) => (name === '' ? '(none stored)' : '"' + name + '"');
+  const count = (n, one, many) => n.toLocaleString('en') + ' ' + (n === 1 ? one : many);
+  const offsetText = (n) => '0x' + n.toString(16).toUpperCase() + ' (' + n.toLocaleString('en') + ')';
+  function slotLine(s) {
+    if (!s.changed) return 'Slot ' + s.slot + ': unchanged.';
+    const parts = [];
+    const name = s.styleName;
+    parts.push(name.changed ? 'name ' + quotedName(name.old) + ' \u2192 ' + quotedName(name.new) : 'name unchanged');
+    const body = s.styleBody;
+    parts.push(body.changed
+      ? 'body CRC32 ' + body.oldCrc32 + ' \u2192 ' + body.newCrc32
+        + (body.matches.length ? ' (the style of ' + body.matches.join(', ') + ')' : '')
+      : 'body unchanged');
+    const tail = s.styleTail;
+    parts.push(tail.changed ? 'tail ' + tail.old + ' \u2192 ' + tail.new : 'tail unchanged');
+    return 'Slot ' + s.slot + ': changed - ' + parts.join('; ') + '.';
+  }
+  function showVerdict(box, v, title) {
+    box.textContent = '';
+    const h = document.createElement('h3');
+    h.textContent = title;
+    box.append(h);
+    if (v.error !== undefined) {
+      const p = document.createElement('p');
+      p.className = 'verdict-fault';
+      p.textContent = 'It could not be verified: ' + v.error;
+      box.append(p);
+      return;
+    }
+    box.dataset.clean = String(v.clean);
+    const summary = document.createElement('p');
+    summary.className = v.clean ? 'verdict-clean' : 'verdict-fault';
+    summary.textContent = v.clean
+      ? 'Clean: the files differ only where a patch may change them.'
+      : 'Not clean: ' + v.fault + '.';
+    box.append(summary);
+    const list = document.createElement('ul');
+    for (const s of v.slots) {
+      const li = document.createElement('li');
+      li.dataset.slot = String(s.slot);
+      li.dataset.changed = String(s.changed);
+      li.textContent = slotLine(s);
+      list.append(li);
+    }
+    const area = (label, a, describe) => {
+      const li = document.createElement('li');
+      li.dataset.changed = String(a.changed);
+      li.textContent = label + ': ' + (a.changed ? 'changed - ' + describe(a) + '.' : 'unchanged.');
+      list.append(li);
+    };
+    area('MultiFont area', v.multiFont, (a) => 'CRC32 ' + a.oldCrc32 + ' \u2192 ' + a.newCrc32);
+    area('Blank Screen area', v.blankScreen, (a) => a.old + ' \u2192 ' + a.new);
+    const outside = document.createElement('li');
+    outside.className = 'outside';
+    if (v.outside.bytes === 0) {
+      outside.textContent = 'Outside the patch regions: no byte differs.';
+    } else {
+      outside.textContent = 'Outside the patch regions: ' + count(v.outside.bytes, 'byte differs', 'bytes differ')
+        + ', in ' + count(v.outside.runCount, 'run', 'runs') + (v.outside.runs.length < v.outside.runCount
+        ? ', the first ' + v.outside.runs.length + ' of them' : '') + ':';
+      const runs = document.createElement('ul');
+      for (const run of v.outside.runs) {
+        const li = document.createElement('li');
+        li.className = 'run';
+        li.dataset.offset = String(run.offset);
+        li.textContent = 'at ' + offsetText(run.offset) + ', ' + count(run.length, 'byte', 'bytes');
+        runs.append(li);
+      }
+      outside.append(runs);
+    }
+    list.append(outside);
+    if (v.size.patched !== v.size.original) {
+      const li = document.createElement('li');
+      li.textContent = 'Length: ' + v.size.patched.toLocaleString('en') + ' bytes, the original '
+        + v.size.original.toLocaleString('en') + ' bytes.';
+      list.append(li);
+    }
+    box.append(list);
+  }
+
   // Writes a whole file into a folder the user picked; the browser puts it
   // in place only when it is complete.
   async function writeInto(folder, file) {
@@ -587,6 +724,7 @@
       showMain(patched, null);
       for (const file of side) listSide(file, null);
     }
+    if (r.verdict) showVerdict($('ResultsVerdict'), r.verdict, 'What the patch changed');
     say('Patched: ' + (wroteBack ? patched.name + ' written back in place' : patched.saveAs + ' is ready to save')
       + ' (' + size(patched.blob.size) + ').');
     document.documentElement.dataset.lastCoreMs = String(reply.coreMs);
@@ -616,6 +754,38 @@
     await message(r.message);
     await fullReset();
     presentResults();
+  }
+
+  // ------------------------------------------------ verify a patched file
+  async function verifyFiles() {
+    const patched = $('VerifyPatched').files[0];
+    const original = $('VerifyOriginal').files[0];
+    const box = $('VerifyVerdict');
+    if (!patched || !original) {
+      say('Choose the patched file and its original first.');
+      return message('Choose the patched file and its original (the .Bak or the file before the patch) first.');
+    }
+    let bytes;
+    try {
+      bytes = [await readFile(patched), await readFile(original)];
+    } catch (e) {
+      if (!(e instanceof ReadError)) throw e;
+      say(e.message);
+      return message(e.message);
+    }
+    const r = await call('verify', { patched: { name: patched.name, bytes: bytes[0] },
+      original: { name: original.name, bytes: bytes[1] } }, bytes);
+    if (r.error !== undefined) {
+      box.textContent = '';
+      say('Could not verify ' + patched.name + '.');
+      return message(r.error);
+    }
+    showVerdict(box, r.verdict, patched.name + ' against ' + original.name);
+    const v = r.verdict;
+    say(v.error !== undefined ? 'Could not verify ' + patched.name + '.'
+      : 'Verified ' + patched.name + ' against ' + original.name + ': '
+        + (v.clean ? 'clean' : 'not clean') + ', ' + count(v.slots.filter((s) => s.changed).length, 'slot', 'slots')
+        + ' changed.');
   }
 
   // --------------------------------------------------------------- drops
@@ -750,6 +920,7 @@
   $('MultiFontFile').addEventListener('click', () => $('OpenDialogMultiFont').click());
   pickFile($('OpenDialogMultiFont'), loadMultiFontFile);
   $('Button8').addEventListener('click', command(patchCg15));
+  $('VerifyButton').addEventListener('click', command(verifyFiles));
   $('Button9').addEventListener('click', command(createFpa));
   for (const item of document.querySelectorAll('[data-runs]')) {
     item.addEventListener('click', () => $(item.dataset.runs).click());
