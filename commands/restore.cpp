@@ -161,8 +161,8 @@ Result restoreCg15(const std::string& cg15, const std::optional<std::string>& ba
                 throw Failure(refusal.what(), fileName(cg15),
                     "another Tintwright window or command has it loaded; nothing was restored");
             case Refusal::Reason::HeldByWriter:
-                throw Failure(refusal.what(), fileName(cg15),
-                    "another program holds it open for writing; nothing was restored");
+                throw Failure(
+                    refusal.what(), fileName(cg15), "another program holds it open for writing; nothing was restored");
             case Refusal::Reason::BackupChanged:
                 throw Failure(refusal.what(), backup, "it changed while it was being restored; nothing was restored");
             case Refusal::Reason::FileChanged:

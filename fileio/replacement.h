@@ -79,8 +79,8 @@ public:
         const std::function<bool()>& sourcesUnchanged = {});
 
 private:
-    Replacement(const InputFile& file, std::string target, const FileIdentity& loaded, WriteExclusion hold,
-        StagedFile staged);
+    Replacement(
+        const InputFile& file, std::string target, const FileIdentity& loaded, WriteExclusion hold, StagedFile staged);
 
     const InputFile* file_;
     std::string target_;

@@ -11,8 +11,8 @@ namespace tw::patch
 // The refusals of a restore that concern the ".Bak" itself.
 namespace refusal
 {
-inline constexpr const char* backupNotWhole
-    = "CG15 Backup Is Not As Long As The CG15 File\r\n\r\nNothing Was Restored - The Backup Is Cut Short Or Not Its Own";
+inline constexpr const char* backupNotWhole = "CG15 Backup Is Not As Long As The CG15 File\r\n\r\nNothing Was Restored "
+                                              "- The Backup Is Cut Short Or Not Its Own";
 inline constexpr const char* backupLayoutBroken
     = "CG15 Backup Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Restored - Backup Not Usable";
 inline constexpr const char* backupChanged

@@ -48,8 +48,14 @@ PatchRequest patchOf(const std::string& cg15, const std::string& style)
     return r;
 }
 
-void link(const std::string& from, const std::string& to) { ASSERT_EQ(::link(from.c_str(), to.c_str()), 0); }
-void symlink(const std::string& from, const std::string& to) { ASSERT_EQ(::symlink(from.c_str(), to.c_str()), 0); }
+void link(const std::string& from, const std::string& to)
+{
+    ASSERT_EQ(::link(from.c_str(), to.c_str()), 0);
+}
+void symlink(const std::string& from, const std::string& to)
+{
+    ASSERT_EQ(::symlink(from.c_str(), to.c_str()), 0);
+}
 
 TEST(Outputs, NoCommandWritesOverItsInputs)
 {

@@ -8,7 +8,10 @@
 namespace
 {
 
-std::span<const uint8_t> bytesOf(const std::string& s) { return { reinterpret_cast<const uint8_t*>(s.data()), s.size() }; }
+std::span<const uint8_t> bytesOf(const std::string& s)
+{
+    return { reinterpret_cast<const uint8_t*>(s.data()), s.size() };
+}
 
 struct Known {
     std::string input;
@@ -61,8 +64,8 @@ TEST(Checksum, PiecesGiveTheSameFigures)
 TEST(Checksum, MillionLetters)
 {
     const std::string a(1000000, 'a');
-    EXPECT_EQ(tw::checksum::of(bytesOf(a)).sha256Hex,
-        "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    EXPECT_EQ(
+        tw::checksum::of(bytesOf(a)).sha256Hex, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 } // namespace

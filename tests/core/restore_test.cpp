@@ -70,7 +70,8 @@ TEST(Restore, RefusesWhatItMustNotReplace)
     Pair p;
     const std::string other = p.dir.file("other.smg");
     ASSERT_EQ(::link(p.target.c_str(), other.c_str()), 0);
-    EXPECT_EQ(errorOf([&] { restore(p.target, other); }), "Unable to create file \"" + p.target + "\""); // the same file
+    EXPECT_EQ(
+        errorOf([&] { restore(p.target, other); }), "Unable to create file \"" + p.target + "\""); // the same file
     EXPECT_EQ(errorOf([&] { restore(p.target, "missing.Bak"); }), "Unable to open file \"missing.Bak\"");
     {
         const InputFile otherWindow = InputFile::open(p.target); // loaded elsewhere

@@ -42,8 +42,8 @@ TEST(StagingNames, SweepRemovesOnlyAbandonedStagingFiles)
 
     staging::sweepFolder(dir.path(), 0);
     EXPECT_EQ(fixtures::listFolder(dir.path()),
-        (std::vector<std::string> { ".tw-ABANDON1.part", ".tw-folder01.part", ".tw-inuse001.part", ".tw-linkto01.part",
-            "phone.smg" }));
+        (std::vector<std::string> {
+            ".tw-ABANDON1.part", ".tw-folder01.part", ".tw-inuse001.part", ".tw-linkto01.part", "phone.smg" }));
     ::close(held);
 
     // A file just made is left for a moment: its maker locks it right after.
