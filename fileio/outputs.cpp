@@ -58,16 +58,23 @@ void Outputs::place()
     }
 }
 
-void Outputs::settle() noexcept
+void Outputs::settle(const std::string& alsoFolder) noexcept
 {
+    // Each folder once, however it is spelt ("." and its full path).
     std::vector<std::string> folders;
-    for (Output& output : staged_) {
-        const std::string folder = folderOf(output.path);
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
-    }
-    for (const std::string& folder : folders)
+    if (!alsoFolder.empty())
+        folders.push_back(alsoFolder);
+    for (Output& output : staged_)
+        folders.push_back(folderOf(output.path));
+    std::vector<FileIdentity> synced;
+    for (const std::string& folder : folders) {
+        const auto id = identityAt(folder);
+        if (id && std::any_of(synced.begin(), synced.end(), [&](const FileIdentity& s) { return s.sameFileAs(*id); }))
+            continue;
         syncFolder(folder);
+        if (id)
+            synced.push_back(*id);
+    }
     for (Output& output : staged_)
         output.file->settle();
     placed_ = 0;

@@ -57,8 +57,9 @@ public:
     // order staged; throws Error("Unable to create file") for the first
     // that cannot be, having put back what the others replaced.
     void place();
-    // The outputs stay: what they replaced is let go, the folders synced.
-    void settle() noexcept;
+    // The outputs stay: what they replaced is let go, their folders synced,
+    // and `alsoFolder` (where the command replaced a file) with them.
+    void settle(const std::string& alsoFolder = {}) noexcept;
     // Puts back what place() replaced (where the file system can).
     void undo() noexcept;
     // finish(), place() and settle(): for a command whose outputs are all

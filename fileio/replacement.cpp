@@ -85,8 +85,9 @@ Replacement::Outcome Replacement::commit(
                 (void)staged.undo();
                 throw;
             }
+            // One sync of each folder makes the swap and every name last.
+            outputs.settle(folderOf(target_));
             staged.settle();
-            outputs.settle();
             return Outcome::Done;
         case StagedFile::Swap::Mismatch:
             return Outcome::Changed;
@@ -99,15 +100,14 @@ Replacement::Outcome Replacement::commit(
     outputs.check(*tempName);
     if (!staged.place(*tempName))
         throw Error(text::unableToCreate(*tempName));
-    syncFolder(folderOf(*tempName));
     try {
         outputs.place();
     } catch (...) {
         (void)staged.undo();
         throw;
     }
+    outputs.settle(folderOf(*tempName));
     staged.settle();
-    outputs.settle();
     return Outcome::KeptAsTemp;
 }
 

@@ -369,9 +369,11 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
     }
     const auto out = pending_ == Pending::OldFile ? entryAt(oldPath_) : std::optional<FileIdentity>(expected);
     if (out && sameBytesAs(*out, expected) && (!stillExpected || stillExpected())) {
-        syncFolderOf(target);
-        if (oldFile == OldFile::Drop)
+        // Kept until settled, the caller makes the names last with its own.
+        if (oldFile == OldFile::Drop) {
+            syncFolderOf(target);
             settle();
+        }
         return Swap::Done;
     }
     if (!undo()) {

@@ -89,9 +89,10 @@ public:
     // and modification time), and only while `stillExpected` holds (the
     // caller's own check, such as a lease not broken), is let go; anything
     // else, for instance a file renamed onto `target` a moment before, is
-    // put back. After Done the old file is let go, unless `oldFile` is
-    // KeepUntilSettled: then it keeps the staging name until settle() lets
-    // it go or undo() puts it back. Where the file system cannot exchange,
+    // put back. After Done the old file is let go and the folder synced,
+    // unless `oldFile` is KeepUntilSettled: then it keeps the staging name
+    // until settle() lets it go or undo() puts it back, and the caller
+    // syncs the folder. Where the file system cannot exchange,
     // `target` is checked, given a second name to keep it by and then
     // replaced; a file renamed onto it between the check and the rename
     // would be lost (that gap is said in README).
