@@ -50,6 +50,9 @@ void Outputs::place()
             check(output.path);
             placed = output.file->place(output.path);
         } catch (const Error&) {
+            // Refused by its name's check: that refusal says why.
+            undo();
+            throw;
         }
         if (!placed) {
             undo();
