@@ -2,6 +2,7 @@
 // `cmp` of the same two files, and extract of its six styles next to its
 // load, all in the same run. It prints figures; it never fails on them.
 //   bench_extract_verify TINTWRIGHT_CLI [rounds] [folder...]
+#include "bench/big_cg15.h"
 #include "commands/commands.h"
 #include "commands/extract.h"
 #include "commands/verify.h"
@@ -32,34 +33,6 @@ namespace
 
 constexpr size_t fileSize = 16u << 20;
 
-// A CG15 file with its tables spread through it, written in blocks.
-void writeCg15(const std::string& path)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::vector<char> block(1 << 16);
-    for (size_t at = 0; at < fileSize; at += block.size()) {
-        for (size_t i = 0; i < block.size(); ++i)
-            block[i] = char((at + i) * 167 + ((at + i) >> 11));
-        out.write(block.data(), std::streamsize(block.size()));
-    }
-    const auto put = [&](size_t at, std::initializer_list<uint8_t> bytes) {
-        out.seekp(std::streamoff(at));
-        for (uint8_t b : bytes)
-            out.put(char(b));
-    };
-    const auto pointer = [&](size_t at, size_t value) {
-        put(at, { uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value) });
-    };
-    const size_t styles = fileSize / 4, names = fileSize / 2, blank = fileSize - fileSize / 8;
-    put(9, { 0 });
-    put(42, { 0, 200 });
-    put(201, { 'd', 'r', 'm' });
-    pointer(93, styles - 192);
-    pointer(113, names);
-    pointer(149, blank - 12);
-    for (size_t k = 0; k < 6; ++k)
-        put(names + 32 * k, { 'S', 't', 'y', 'l', 'e', uint8_t('1' + k), 0 });
-}
 
 void writeStyle(const std::string& path, uint8_t fill)
 {
@@ -123,7 +96,7 @@ void measureIn(const fs::path& dir, const std::string& cli, int rounds)
 {
     fs::create_directories(dir);
     fs::current_path(dir);
-    writeCg15("fw.smg");
+    writeBigCg15("fw.smg", fileSize, true);
     commands::PatchRequest patch;
     patch.cg15 = "fw.smg";
     for (int k = 1; k <= 6; ++k) {

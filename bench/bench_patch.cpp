@@ -2,6 +2,7 @@
 // the same file made in the same run, and reports peak memory. It prints
 // figures; it never fails on them.
 //   bench_patch [rounds]
+#include "bench/big_cg15.h"
 #include "cg15/cg15_file.h"
 #include "fileio/file.h"
 #include "patch/in_place.h"
@@ -27,35 +28,6 @@ using Clock = std::chrono::steady_clock;
 namespace
 {
 
-// A CG15 file of `size` bytes with its tables spread through it. It is
-// streamed in blocks, so the bench's own memory does not grow with the file.
-void writeCg15(const std::string& path, size_t size)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::vector<char> block(1 << 16);
-    for (size_t at = 0; at < size; at += block.size()) {
-        for (size_t i = 0; i < block.size(); ++i)
-            block[i] = char((at + i) * 131 + ((at + i) >> 12));
-        out.write(block.data(), std::streamsize(std::min(block.size(), size - at)));
-    }
-    const auto put = [&](size_t at, std::initializer_list<uint8_t> bytes) {
-        out.seekp(std::streamoff(at));
-        for (uint8_t b : bytes)
-            out.put(char(b));
-    };
-    const auto pointer = [&](size_t at, size_t value) {
-        put(at, { uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value) });
-    };
-    const size_t styles = size / 4, names = size / 2, blank = size - size / 8;
-    put(9, { 0 });
-    put(42, { 0, 200 });
-    put(201, { 'd', 'r', 'm' });
-    pointer(93, styles - 192);
-    pointer(113, names);
-    pointer(149, blank - 12);
-    for (size_t k = 0; k < 6; ++k)
-        put(names + 32 * k, { 0 }); // default style names
-}
 
 long peakKiB()
 {
@@ -183,7 +155,7 @@ void measureIn(const fs::path& dir, int rounds, long baseline)
         "+styles ms", "/cp", "cp+sync ms", "peak +KiB");
     for (const size_t size : { size_t(256) << 10, size_t(4) << 20, size_t(16) << 20 }) {
         const std::string path = (dir / "bench.smg").string();
-        writeCg15(path, size);
+        writeBigCg15(path, size, false);
         std::vector<double> patchTimes, styleTimes, floorTimes, copyTimes, syncedCopyTimes;
         // Each run starts with nothing waiting to be written, so that one
         // run's syncs do not pay for the other's writes.
@@ -250,7 +222,7 @@ int main(int argc, char* argv[])
         std::printf("\n(no XFS with reflinks here: needs root and mkfs.xfs; the clone figures are left out)\n");
     }
     const std::string path = (dir / "load.smg").string();
-    writeCg15(path, size_t(16) << 20);
+    writeBigCg15(path, size_t(16) << 20, false);
     std::vector<double> loads;
     for (int i = 0; i < 200; ++i)
         loads.push_back(loadOnce(path));
