@@ -1,4 +1,5 @@
 #include "commands/commands.h"
+#include "commands/failure_of.h"
 #include "support/temp_dir.h"
 
 #include <csignal>
@@ -8,6 +9,8 @@
 
 using namespace tw;
 using namespace tw::commands;
+
+using fixtures::failureOf;
 
 namespace
 {
@@ -29,17 +32,6 @@ std::vector<std::pair<FileRole, std::string>> rolesAndNames(const Result& r)
     return out;
 }
 
-// The failure a step raised, or a failed expectation when none came.
-template <typename Step> Failure failureOf(Step step)
-{
-    try {
-        step();
-    } catch (const Failure& f) {
-        return f;
-    }
-    ADD_FAILURE() << "no failure";
-    return Failure("", {}, "");
-}
 
 TEST(Names, BytesKeptTextShown)
 {

@@ -1,6 +1,7 @@
 // Extract and verify as commands: the files they write or refuse, and the
 // verdict on a patch's own result.
 #include "commands/extract.h"
+#include "commands/failure_of.h"
 #include "commands/verify.h"
 #include "fileio/faults.h"
 #include "support/temp_dir.h"
@@ -12,19 +13,11 @@
 using namespace tw;
 using namespace tw::commands;
 
+using fixtures::failureOf;
+
 namespace
 {
 
-template <typename Step> Failure failureOf(Step step)
-{
-    try {
-        step();
-    } catch (const Failure& f) {
-        return f;
-    }
-    ADD_FAILURE() << "no failure";
-    return Failure("", {}, "");
-}
 
 fixtures::Cg15Shape twins()
 {
