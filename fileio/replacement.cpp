@@ -16,6 +16,21 @@ bool sameFileOnDisk(const std::string& path, const FileIdentity& held)
     return found && found->sameFileAs(held);
 }
 
+// The outputs take their names after the new file took its place; one
+// refused puts the new file's place back too. Then one sync of each folder
+// makes every name last.
+void placeWith(StagedFile& placed, Outputs& outputs, const std::string& folder)
+{
+    try {
+        outputs.place();
+    } catch (...) {
+        (void)placed.undo();
+        throw;
+    }
+    outputs.settle(folder);
+    placed.settle();
+}
+
 } // namespace
 
 Replacement Replacement::begin(const InputFile& file, const std::string& name, const FileIdentity& loaded)
@@ -79,15 +94,7 @@ Replacement::Outcome Replacement::commit(
         switch (staged.replace(
             target_, loaded_, [&] { return hold_->undisturbed(); }, StagedFile::OldFile::KeepUntilSettled)) {
         case StagedFile::Swap::Done:
-            try {
-                outputs.place();
-            } catch (...) {
-                (void)staged.undo();
-                throw;
-            }
-            // One sync of each folder makes the swap and every name last.
-            outputs.settle(folderOf(target_));
-            staged.settle();
+            placeWith(staged, outputs, folderOf(target_));
             return Outcome::Done;
         case StagedFile::Swap::Mismatch:
             return Outcome::Changed;
@@ -100,14 +107,7 @@ Replacement::Outcome Replacement::commit(
     outputs.check(*tempName);
     if (!staged.place(*tempName))
         throw Error(text::unableToCreate(*tempName));
-    try {
-        outputs.place();
-    } catch (...) {
-        (void)staged.undo();
-        throw;
-    }
-    outputs.settle(folderOf(*tempName));
-    staged.settle();
+    placeWith(staged, outputs, folderOf(*tempName));
     return Outcome::KeptAsTemp;
 }
 
