@@ -30,7 +30,7 @@ export DISPLAY=:$display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 HOME=$work openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 600); do  # up to a minute on a loaded machine
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
