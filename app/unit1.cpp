@@ -7,6 +7,7 @@
 #include "patch/in_place.h"
 #include "patch/multifont.h"
 #include "patch/plan.h"
+#include "texts/texts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -169,9 +170,9 @@ void TForm1::FormActivate()
     guard([this] {
         if (multifont::isAvailable())
             CheckBox9->setEnabled(true);
-        Label9->setText(messages::internalVersion);
+        Label9->setText(texts::internalVersion);
         Label9->adjustSize();
-        Label10->setText(messages::externalVersion);
+        Label10->setText(texts::externalVersion);
         Label10->adjustSize();
     });
 }
@@ -179,7 +180,7 @@ void TForm1::FormActivate()
 void TForm1::MenuItem4Click()
 {
     guard([this] {
-        const std::string text = messages::aboutText(Label9->text().toLatin1().toStdString(),
+        const std::string text = texts::aboutText(Label9->text().toLatin1().toStdString(),
                                                      Label10->text().toLatin1().toStdString());
         dialogs_->message(this, QByteArray::fromStdString(text), MessageKind::Result);
     });
@@ -218,9 +219,9 @@ void TForm1::loadCg15File(const QString& chosen)
     if (!cg15::checkMarker(file).present()) {
         state_.cg15Stream = std::move(file);
         state_.cg15Loaded = false;
-        tell(messages::notCg15, MessageKind::Warning);
+        tell(texts::notCg15, MessageKind::Warning);
         for (int k = 1; k <= ProgramState::slotCount; ++k)
-            slot(k).rightPanel->setText(messages::cg15NotLoaded);
+            slot(k).rightPanel->setText(texts::cg15NotLoaded);
         return;
     }
     const cg15::Contents contents = cg15::readContents(file);
@@ -244,7 +245,7 @@ void TForm1::loadCg15File(const QString& chosen)
         showRightPanel(k);
         slot(k).leftPanel->setText(shownText(cg15::textOf(state_.styleName[size_t(k - 1)])));
     }
-    Panel14->setText(state_.namesStored ? messages::namesHeld : messages::namesDefault);
+    Panel14->setText(state_.namesStored ? texts::namesHeld : texts::namesDefault);
     Panel14->adjustSize();
     Panel14->show();
     describeSlots();
@@ -256,11 +257,11 @@ void TForm1::showRightPanel(int k)
     const size_t i = size_t(k - 1);
     QLabel* right = slot(k).rightPanel;
     if (!state_.cg15Loaded)
-        right->setText(messages::cg15NotLoaded);
+        right->setText(texts::cg15NotLoaded);
     else if (state_.slotLoaded[i])
         right->setText(shownText(state_.stringId[i]));
     else
-        right->setText(messages::awaitingSpColour);
+        right->setText(texts::awaitingSpColour);
 }
 
 // ------------------------------------------------------------ slot loading
@@ -278,7 +279,7 @@ void TForm1::loadSlotFile(int k, const QString& chosen)
     // A short file fails here, before the slot changes.
     const spcolour::Style style = spcolour::readStyle(file);
     if (!style.signatureOk) {
-        tell(messages::notSpColour, MessageKind::Warning);
+        tell(texts::notSpColour, MessageKind::Warning);
         emptySlot(k);
         return;
     }
@@ -321,7 +322,7 @@ void TForm1::emptySlot(int k)
     state_.slotStream[i].reset();
     state_.slotLoaded[i] = false;
     slot(k).backup->setChecked(false);
-    slot(k).load->setText(messages::clickToLoad);
+    slot(k).load->setText(texts::clickToLoad);
     showRightPanel(k);
 }
 
@@ -338,10 +339,10 @@ void TForm1::SlotResetClick(int k)
 void TForm1::showCg15NotLoaded()
 {
     Panel14->hide();
-    Panel1->setText(messages::cg15NotLoaded);
+    Panel1->setText(texts::cg15NotLoaded);
     for (int k = 1; k <= ProgramState::slotCount; ++k) {
-        slot(k).leftPanel->setText(messages::cg15NotLoaded);
-        slot(k).rightPanel->setText(messages::cg15NotLoaded);
+        slot(k).leftPanel->setText(texts::cg15NotLoaded);
+        slot(k).rightPanel->setText(texts::cg15NotLoaded);
     }
     describeSlots();
 }
@@ -376,7 +377,7 @@ void TForm1::Button18Click()
         CheckBox10->setChecked(false);
         showCg15NotLoaded();
         for (int k = 1; k <= ProgramState::slotCount; ++k)
-            slot(k).load->setText(messages::clickToLoad);
+            slot(k).load->setText(texts::clickToLoad);
     });
 }
 
@@ -425,7 +426,7 @@ void TForm1::Button8Click()
 {
     guard([this] {
         if (!state_.cg15Loaded || !state_.cg15Stream || !state_.anySlotLoaded()) {
-            tell(messages::nothingToPatch, MessageKind::Warning);
+            tell(texts::nothingToPatch, MessageKind::Warning);
             return;
         }
         auto request = patch::requestFor(*state_.cg15Stream, state_.cg15FileName, state_.cg15Identity,
@@ -444,9 +445,9 @@ void TForm1::Button8Click()
         // The file kept under its old content is a warning: the user has to
         // act on the temporary file.
         if (outcome == patch::Replacement::Replaced)
-            tell(messages::patched, MessageKind::Result);
+            tell(texts::patched, MessageKind::Result);
         else
-            tell(messages::tempKept, MessageKind::Warning);
+            tell(texts::tempKept, MessageKind::Warning);
         Button18Click();
     });
 }
@@ -455,14 +456,14 @@ void TForm1::Button9Click()
 {
     guard([this] {
         if (!state_.cg15Loaded || !state_.anySlotLoaded()) {
-            tell(messages::nothingForFpa, MessageKind::Warning);
+            tell(texts::nothingForFpa, MessageKind::Warning);
             return;
         }
         const auto plan = patch::buildPlan(planInputs(state_, false, CheckBox9->isChecked(), CheckBox10->isChecked()));
         std::vector<FileIdentity> inputs = otherInputsOf(state_, CheckBox9->isChecked());
         inputs.push_back(state_.cg15Identity);
         fpa::write(state_.cg15Layout, state_.firmwareName, plan, ".", inputs);
-        tell(messages::fpaCreated, MessageKind::Result);
+        tell(texts::fpaCreated, MessageKind::Result);
         Button18Click();
     });
 }

@@ -5,6 +5,7 @@
 #include "app/decorative_label.h"
 #include "app/messages.h"
 #include "app/unit1.h"
+#include "texts/texts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,7 +63,7 @@ template <typename L = QLabel> L* label(QWidget* p, const char* name, int l, int
 QLabel* panel(QWidget* p, const char* name, int l, int t, int w, int h)
 {
     auto* panel = label(p, name, l, t, w, h);
-    panel->setText(messages::cg15NotLoaded);
+    panel->setText(tw::texts::cg15NotLoaded);
     panel->setAlignment(Qt::AlignCenter);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     return panel;
@@ -212,7 +213,7 @@ void TForm1::createControls()
         SlotControls& s = slot(k);
         s.leftPanel = panel(c, name("Panel", 2 * k), r.panelLeft, r.panelTop, 136, r.panelHeight);
         s.backup = checkBox(c, name("CheckBox", k + 1), 152, r.boxTop, 57, r.boxHeight, "Backup", false);
-        s.load = button(c, name("Button", k + 1), 216, r.loadTop, 133, r.loadHeight, messages::clickToLoad);
+        s.load = button(c, name("Button", k + 1), 216, r.loadTop, 133, r.loadHeight, tw::texts::clickToLoad);
         s.reset = button(c, name("Button", k + 11), 352, r.resetTop, 48, r.resetHeight, "Reset");
         s.rightPanel = panel(c, name("Panel", 2 * k + 1), 408, r.panelTop, 113, r.panelHeight);
         s.dialog = {QString("OpenDialog%1").arg(k + 1), "Open existing file", "SpColour File|*.sch"};

@@ -29,23 +29,6 @@ std::string hexBytes(const std::vector<uint8_t>& bytes)
     return commands::hexOf(std::string(bytes.begin(), bytes.end()));
 }
 
-const char* keyOf(patch::EditKind kind)
-{
-    switch (kind) {
-    case patch::EditKind::StyleBody:
-        return "styleBody";
-    case patch::EditKind::StyleTail:
-        return "styleTail";
-    case patch::EditKind::StyleName:
-        return "styleName";
-    case patch::EditKind::MultiFont:
-        return "multiFont";
-    case patch::EditKind::BlankScreen:
-        return "blankScreen";
-    }
-    return "";
-}
-
 json writtenFiles(const commands::Result& result)
 {
     json files = json::array();
@@ -93,7 +76,7 @@ json plan(const std::string& cg15, const commands::PlanResult& plan)
     json edits = json::array();
     for (const commands::PlannedEdit& p : plan.edits)
         edits.push_back(
-            { { "offset", p.edit.offset }, { "length", p.edit.bytes.size() }, { "kind", keyOf(p.edit.kind) },
+            { { "offset", p.edit.offset }, { "length", p.edit.bytes.size() }, { "kind", patch::keyOf(p.edit.kind) },
                 { "slot", p.edit.slot }, { "old", hexBytes(p.old) }, { "new", hexBytes(p.edit.bytes) } });
     json already = json::array();
     for (size_t i = 0; i < plan.alreadyThere.size(); ++i) {

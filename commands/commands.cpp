@@ -3,6 +3,7 @@
 #include "patch/fpa.h"
 #include "patch/in_place.h"
 #include "patch/multifont.h"
+#include "texts/texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -85,56 +86,45 @@ bool endsWithSch(const std::string& path)
 
 } // namespace
 
+namespace
+{
+
+// Each outcome's key for scripts and its window text ("" where the window
+// shows none).
+struct OutcomeNames {
+    Outcome outcome;
+    const char* key;
+    const char* message;
+};
+constexpr OutcomeNames outcomeNames[] = {
+    { Outcome::Loaded, "loaded", "" },
+    { Outcome::NotCg15, "notCg15", texts::notCg15 },
+    { Outcome::NotSpColour, "notSpColour", texts::notSpColour },
+    { Outcome::Planned, "planned", "" },
+    { Outcome::NothingToPatch, "nothingToPatch", texts::nothingToPatch },
+    { Outcome::Patched, "patched", texts::patched },
+    { Outcome::TempKept, "tempKept", texts::tempKept },
+    { Outcome::NothingForFpa, "nothingForFpa", texts::nothingForFpa },
+    { Outcome::FpaCreated, "fpaCreated", texts::fpaCreated },
+    { Outcome::Restored, "restored", "" },
+};
+
+const OutcomeNames& namesOf(Outcome outcome)
+{
+    return *std::find_if(std::begin(outcomeNames), std::end(outcomeNames),
+        [outcome](const OutcomeNames& n) { return n.outcome == outcome; });
+}
+
+} // namespace
+
 const char* messageOf(Outcome outcome)
 {
-    switch (outcome) {
-    case Outcome::NotCg15:
-        return messages::notCg15;
-    case Outcome::NotSpColour:
-        return messages::notSpColour;
-    case Outcome::NothingToPatch:
-        return messages::nothingToPatch;
-    case Outcome::Patched:
-        return messages::patched;
-    case Outcome::TempKept:
-        return messages::tempKept;
-    case Outcome::NothingForFpa:
-        return messages::nothingForFpa;
-    case Outcome::FpaCreated:
-        return messages::fpaCreated;
-    case Outcome::Loaded:
-    case Outcome::Planned:
-    case Outcome::Restored:
-        break;
-    }
-    return "";
+    return namesOf(outcome).message;
 }
 
 const char* keyOf(Outcome outcome)
 {
-    switch (outcome) {
-    case Outcome::Loaded:
-        return "loaded";
-    case Outcome::NotCg15:
-        return "notCg15";
-    case Outcome::NotSpColour:
-        return "notSpColour";
-    case Outcome::Planned:
-        return "planned";
-    case Outcome::NothingToPatch:
-        return "nothingToPatch";
-    case Outcome::Patched:
-        return "patched";
-    case Outcome::TempKept:
-        return "tempKept";
-    case Outcome::NothingForFpa:
-        return "nothingForFpa";
-    case Outcome::FpaCreated:
-        return "fpaCreated";
-    case Outcome::Restored:
-        return "restored";
-    }
-    return "";
+    return namesOf(outcome).key;
 }
 
 const char* keyOf(FileRole role)
@@ -195,7 +185,7 @@ Cg15File requireCg15(const std::string& path)
 {
     Cg15Load load = loadCg15(path);
     if (load.outcome != Outcome::Loaded)
-        throw Failure(messages::notCg15, fileName(path), markerWords(load.marker));
+        throw Failure(texts::notCg15, fileName(path), markerWords(load.marker));
     return std::move(*load.cg15);
 }
 
@@ -204,7 +194,7 @@ spcolour::Style requireStyle(const std::string& path)
     StyleLoad load = loadStyle(path);
     if (load.outcome != Outcome::Loaded)
         throw Failure(
-            messages::notSpColour, fileName(path), "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5");
+            texts::notSpColour, fileName(path), "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5");
     return load.style;
 }
 
@@ -231,7 +221,7 @@ PlanResult planPatch(const PatchRequest& r)
     }
     const Prepared p = prepare(r, r.storeNames);
     if (!p.cg15.layoutOk)
-        throw Failure(patch::refusal::layoutBroken, fileName(r.cg15),
+        throw Failure(texts::layoutBroken, fileName(r.cg15),
             "its tables overlap or lie past its end; it cannot be patched");
     std::array<bool, cg15::slotCount> changed {};
     for (const patch::Edit& edit : p.edits) {
@@ -249,7 +239,7 @@ PlanResult planPatch(const PatchRequest& r)
 Result patchCg15(const PatchRequest& r)
 {
     if (!anySlot(r))
-        return { Outcome::NothingToPatch, messages::nothingToPatch, {}, {} };
+        return { Outcome::NothingToPatch, texts::nothingToPatch, {}, {} };
     Prepared p = prepare(r, r.storeNames);
     auto request = patch::requestFor(p.cg15.file, r.cg15, p.cg15.identity, p.cg15.layout(), std::move(p.edits));
     request.backupCg15 = r.backupCg15;
@@ -286,7 +276,7 @@ Result patchCg15(const PatchRequest& r)
 Result createFpa(const PatchRequest& r)
 {
     if (!anySlot(r))
-        return { Outcome::NothingForFpa, messages::nothingForFpa, {}, {} };
+        return { Outcome::NothingForFpa, texts::nothingForFpa, {}, {} };
     Prepared p = prepare(r, false);
     const bool multiFont = r.multiFont.has_value();
     const std::string scriptName = fpa::fileName(multiFont, r.blankScreen);
@@ -297,7 +287,7 @@ Result createFpa(const PatchRequest& r)
                 inputs.push_back(p.cg15.identity);
                 return fpa::write(p.cg15.layout(), p.cg15.contents.firmwareName, p.edits, r.scriptFolder, inputs);
             });
-    Result result { Outcome::FpaCreated, messages::fpaCreated, std::move(p.edits), {} };
+    Result result { Outcome::FpaCreated, texts::fpaCreated, std::move(p.edits), {} };
     result.written.push_back({ FileRole::Script, 0, fileName(written) });
     return result;
 }

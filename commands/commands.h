@@ -23,11 +23,11 @@
 
 #include "cg15/cg15_file.h"
 #include "commands/failure.h"
-#include "commands/messages.h"
 #include "commands/names.h"
 #include "fileio/file.h"
 #include "patch/plan.h"
 #include "spcolour/spcolour.h"
+#include "texts/texts.h"
 
 #include <array>
 #include <optional>
@@ -39,14 +39,14 @@ namespace tw::commands
 
 enum class Outcome {
     Loaded, // an input was read and is usable
-    NotCg15, // messages::notCg15
-    NotSpColour, // messages::notSpColour
+    NotCg15, // texts::notCg15
+    NotSpColour, // texts::notSpColour
     Planned, // plan: the edits are listed
-    NothingToPatch, // messages::nothingToPatch
-    Patched, // messages::patched
-    TempKept, // messages::tempKept: the patched file is the ".tmp"
-    NothingForFpa, // messages::nothingForFpa
-    FpaCreated, // messages::fpaCreated
+    NothingToPatch, // texts::nothingToPatch
+    Patched, // texts::patched
+    TempKept, // texts::tempKept: the patched file is the ".tmp"
+    NothingForFpa, // texts::nothingForFpa
+    FpaCreated, // texts::fpaCreated
     Restored, // the ".Bak" was put back (no window text)
 };
 

@@ -2,7 +2,6 @@
 // on files the worker has placed in the in-memory file system, and gets
 // back plain objects (outcomes, the window's texts, the files written) to
 // show, offer for download or write where the user allowed it.
-#include "app/messages.h"
 #include "checksum/checksum.h"
 #include "commands/commands.h"
 #include "commands/extract.h"
@@ -11,6 +10,7 @@
 #include "commands/verify.h"
 #include "patch/in_place.h"
 #include "patch/multifont.h"
+#include "texts/texts.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -58,20 +58,20 @@ val outcome(commands::Outcome o)
 val texts()
 {
     return object({
-        { "notCg15", text(messages::notCg15) },
-        { "notSpColour", text(messages::notSpColour) },
-        { "nothingToPatch", text(messages::nothingToPatch) },
-        { "patched", text(messages::patched) },
-        { "tempKept", text(messages::tempKept) },
-        { "nothingForFpa", text(messages::nothingForFpa) },
-        { "fpaCreated", text(messages::fpaCreated) },
-        { "fileChanged", text(patch::refusal::fileChanged) },
-        { "internalVersion", text(messages::internalVersion) },
-        { "externalVersion", text(messages::externalVersion) },
-        { "about", text(messages::aboutText(messages::internalVersion, messages::externalVersion)) },
-        { "cg15NotLoaded", text(messages::cg15NotLoaded) },
-        { "awaitingSpColour", text(messages::awaitingSpColour) },
-        { "clickToLoad", text(messages::clickToLoad) },
+        { "notCg15", text(texts::notCg15) },
+        { "notSpColour", text(texts::notSpColour) },
+        { "nothingToPatch", text(texts::nothingToPatch) },
+        { "patched", text(texts::patched) },
+        { "tempKept", text(texts::tempKept) },
+        { "nothingForFpa", text(texts::nothingForFpa) },
+        { "fpaCreated", text(texts::fpaCreated) },
+        { "fileChanged", text(texts::fileChanged) },
+        { "internalVersion", text(texts::internalVersion) },
+        { "externalVersion", text(texts::externalVersion) },
+        { "about", text(texts::aboutText(texts::internalVersion, texts::externalVersion)) },
+        { "cg15NotLoaded", text(texts::cg15NotLoaded) },
+        { "awaitingSpColour", text(texts::awaitingSpColour) },
+        { "clickToLoad", text(texts::clickToLoad) },
     });
 }
 
@@ -97,7 +97,7 @@ val loadCg15(const std::string& path)
             { "firmwareName", shown(cg15::textOf(c.firmwareName)) },
             { "styleNames", names },
             { "stringIds", ids },
-            { "namesNotice", text(c.namesStored ? messages::namesHeld : messages::namesDefault) },
+            { "namesNotice", text(c.namesStored ? texts::namesHeld : texts::namesDefault) },
         });
     });
 }

@@ -5,6 +5,7 @@
 #include "commands/verify.h"
 #include "fileio/faults.h"
 #include "support/temp_dir.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -193,7 +194,7 @@ TEST(VerifyCommand, RefusesWhatCannotBeAPatchsOriginal)
     EXPECT_EQ(failureOf([&] { verifyPatch(v); }).happened(),
         "its tables overlap or lie past its end; no patch can have been made of it");
     v.original = "upper.smg";
-    EXPECT_EQ(std::string(failureOf([&] { verifyPatch(v); }).what()), messages::notCg15);
+    EXPECT_EQ(std::string(failureOf([&] { verifyPatch(v); }).what()), texts::notCg15);
     v.original = "nowhere.Bak";
     EXPECT_EQ(failureOf([&] { verifyPatch(v); }).happened(), "cannot open");
 }
