@@ -202,12 +202,12 @@ void TForm1::createControls()
     struct Row {
         int panelLeft, panelTop, panelHeight, boxTop, boxHeight, loadTop, loadHeight, resetTop, resetHeight;
     };
-    static constexpr Row rows[ProgramState::slotCount] = {
+    static constexpr Row rows[Session::slotCount] = {
         {8, 144, 25, 144, 25, 144, 25, 144, 25}, {9, 177, 23, 177, 23, 177, 25, 177, 25},
         {9, 210, 23, 210, 25, 210, 25, 210, 25}, {9, 243, 23, 243, 23, 243, 25, 243, 25},
         {9, 278, 23, 278, 23, 278, 23, 276, 25}, {9, 311, 23, 309, 25, 311, 23, 309, 25},
     };
-    for (int k = 1; k <= ProgramState::slotCount; ++k) {
+    for (int k = 1; k <= Session::slotCount; ++k) {
         const Row& r = rows[k - 1];
         const auto name = [](const char* kind, int n) { return QByteArray(kind) + QByteArray::number(n); };
         SlotControls& s = slot(k);
@@ -275,7 +275,7 @@ void TForm1::createControls()
 
     // A gap of two pixels stays before the next control to the right.
     fitCheckBox(CheckBox1, Button1->x() - 3);
-    for (int k = 1; k <= ProgramState::slotCount; ++k)
+    for (int k = 1; k <= Session::slotCount; ++k)
         fitCheckBox(slot(k).backup, slot(k).load->x() - 3);
     fitCheckBox(CheckBox8, CheckBox9->x() - 3);
     fitCheckBox(CheckBox9, CheckBox10->x() - 3);

@@ -1,8 +1,6 @@
 #include "commands/commands.h"
 
-#include "patch/fpa.h"
-#include "patch/in_place.h"
-#include "patch/multifont.h"
+#include "commands/session.h"
 #include "texts/texts.h"
 
 #include <algorithm>
@@ -13,24 +11,20 @@ namespace tw::commands
 namespace
 {
 
-std::string markerWords(const cg15::MarkerCheck& m)
+// The failures of a file given as a CG15 or SpColour file that is not one.
+Failure notCg15(const std::string& path, const cg15::MarkerCheck& m)
 {
     std::string found;
     for (uint8_t b : m.found)
         found += ' ' + cg15::hex(b, 2);
-    return "not a CG15 file: expected \"drm\" (64 72 6D) at offset " + std::to_string(m.offset) + ", found" + found;
+    return Failure(texts::notCg15, fileName(path),
+        "not a CG15 file: expected \"drm\" (64 72 6D) at offset " + std::to_string(m.offset) + ", found" + found);
 }
 
-multifont::Data requireMultiFont(const std::string& path)
+Failure notSpColour(const std::string& path)
 {
-    return onFile(path, "", [&] {
-        // Opened once here so that a missing or unreadable file tells why.
-        const InputFile file = InputFile::open(path);
-        if (!multifont::isAvailable(path))
-            throw Failure(text::unableToOpen(path), fileName(path),
-                "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9");
-        return multifont::readData(path);
-    });
+    return Failure(
+        texts::notSpColour, fileName(path), "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5");
 }
 
 bool anySlot(const PatchRequest& r)
@@ -38,40 +32,37 @@ bool anySlot(const PatchRequest& r)
     return std::any_of(r.slots.begin(), r.slots.end(), [](const auto& s) { return s.has_value(); });
 }
 
-struct Prepared {
-    Cg15File cg15;
-    std::vector<patch::Edit> edits;
-    // The files read besides the CG15 file: no output may be one of them.
-    std::vector<FileIdentity> otherInputs;
-};
-
-void noteInput(std::vector<FileIdentity>& inputs, const std::string& path)
+// A patch request's files loaded as the window loads them: the CG15 file,
+// then each slot's SpColour file in order. A request without a style needs
+// none of them: there is nothing to patch.
+Session loaded(const PatchRequest& r)
 {
-    if (const auto identity = identityAt(path))
-        inputs.push_back(*identity);
+    Session session;
+    if (!anySlot(r))
+        return session;
+    const Cg15Load load = session.loadCg15(r.cg15);
+    if (load.outcome != Outcome::Loaded)
+        throw notCg15(r.cg15, load.marker);
+    for (int k = 1; k <= cg15::slotCount; ++k) {
+        const auto& slot = r.slots[size_t(k - 1)];
+        if (slot && session.loadSlot(k, slot->path) != Outcome::Loaded)
+            throw notSpColour(slot->path);
+    }
+    return session;
 }
 
-// The inputs in the order the window reads them, then the plan.
-Prepared prepare(const PatchRequest& r, bool storeNames)
+PatchOptions optionsOf(const PatchRequest& r)
 {
-    Prepared p { requireCg15(r.cg15), {}, {} };
-    patch::PlanInputs in;
-    in.offsets = p.cg15.contents.offsets;
-    for (size_t i = 0; i < r.slots.size(); ++i) {
-        if (!r.slots[i])
-            continue;
-        const spcolour::Style style = requireStyle(r.slots[i]->path);
-        noteInput(p.otherInputs, r.slots[i]->path);
-        in.slots[i] = patch::SlotInput { style.body(), style.name };
-    }
-    in.storeNames = storeNames;
-    if (r.multiFont) {
-        in.multiFont = requireMultiFont(*r.multiFont);
-        noteInput(p.otherInputs, *r.multiFont);
-    }
-    in.blankScreen = r.blankScreen;
-    p.edits = patch::buildPlan(in);
-    return p;
+    PatchOptions o;
+    for (size_t i = 0; i < r.slots.size(); ++i)
+        o.styleBackup[i] = r.slots[i] && r.slots[i]->styleBackup;
+    o.storeNames = r.storeNames;
+    o.multiFont = r.multiFont;
+    o.blankScreen = r.blankScreen;
+    o.backupCg15 = r.backupCg15;
+    o.scriptFolder = r.scriptFolder;
+    o.backupFolder = r.backupFolder;
+    return o;
 }
 
 bool endsWithSch(const std::string& path)
@@ -83,11 +74,6 @@ bool endsWithSch(const std::string& path)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     return end == ".sch";
 }
-
-} // namespace
-
-namespace
-{
 
 // Each outcome's key for scripts and its window text ("" where the window
 // shows none).
@@ -154,6 +140,7 @@ Cg15Load loadCg15(const std::string& path)
         load.marker = cg15::checkMarker(file);
         if (!load.marker.present()) {
             load.outcome = Outcome::NotCg15;
+            load.notCg15 = std::move(file);
             return load;
         }
         const cg15::Contents contents = cg15::readContents(file);
@@ -167,7 +154,7 @@ Cg15Load loadCg15(const std::string& path)
 StyleLoad loadStyle(const std::string& path)
 {
     return onFile(path, "", [&] {
-        const InputFile file = InputFile::open(path);
+        InputFile file = InputFile::open(path);
         const int64_t size = file.size();
         if (size < spcolour::fileLength)
             throw Failure(text::streamReadError, fileName(path),
@@ -175,7 +162,9 @@ StyleLoad loadStyle(const std::string& path)
                     + std::to_string(spcolour::fileLength) + " needed");
         StyleLoad load;
         load.style = spcolour::readStyle(file);
-        if (!load.style.signatureOk)
+        if (load.style.signatureOk)
+            load.file = std::move(file);
+        else
             load.outcome = Outcome::NotSpColour;
         return load;
     });
@@ -185,7 +174,7 @@ Cg15File requireCg15(const std::string& path)
 {
     Cg15Load load = loadCg15(path);
     if (load.outcome != Outcome::Loaded)
-        throw Failure(texts::notCg15, fileName(path), markerWords(load.marker));
+        throw notCg15(path, load.marker);
     return std::move(*load.cg15);
 }
 
@@ -193,8 +182,7 @@ spcolour::Style requireStyle(const std::string& path)
 {
     StyleLoad load = loadStyle(path);
     if (load.outcome != Outcome::Loaded)
-        throw Failure(
-            texts::notSpColour, fileName(path), "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5");
+        throw notSpColour(path);
     return load.style;
 }
 
@@ -214,82 +202,17 @@ FileKind kindOf(const std::string& path)
 
 PlanResult planPatch(const PatchRequest& r)
 {
-    PlanResult result;
-    if (!anySlot(r)) {
-        result.outcome = Outcome::NothingToPatch;
-        return result;
-    }
-    const Prepared p = prepare(r, r.storeNames);
-    if (!p.cg15.layoutOk)
-        throw Failure(texts::layoutBroken, fileName(r.cg15),
-            "its tables overlap or lie past its end; it cannot be patched");
-    std::array<bool, cg15::slotCount> changed {};
-    for (const patch::Edit& edit : p.edits) {
-        PlannedEdit planned { edit, std::vector<uint8_t>(edit.bytes.size()) };
-        onFile(r.cg15, "", [&] { p.cg15.file.readAt(edit.offset, planned.old); });
-        if (edit.slot > 0 && planned.changes())
-            changed[size_t(edit.slot - 1)] = true;
-        result.edits.push_back(std::move(planned));
-    }
-    for (size_t i = 0; i < r.slots.size(); ++i)
-        result.alreadyThere[i] = r.slots[i].has_value() && !changed[i];
-    return result;
+    return loaded(r).plan(optionsOf(r));
 }
 
 Result patchCg15(const PatchRequest& r)
 {
-    if (!anySlot(r))
-        return { Outcome::NothingToPatch, texts::nothingToPatch, {}, {} };
-    Prepared p = prepare(r, r.storeNames);
-    auto request = patch::requestFor(p.cg15.file, r.cg15, p.cg15.identity, p.cg15.layout(), std::move(p.edits));
-    request.backupCg15 = r.backupCg15;
-    request.backupFolder = r.backupFolder;
-    request.otherInputs = p.otherInputs;
-    for (size_t i = 0; i < r.slots.size(); ++i) {
-        if (r.slots[i] && r.slots[i]->styleBackup)
-            request.styleBackups[i] = p.cg15.contents.styleName[i];
-    }
-    const patch::Replacement replacement
-        = onFile(r.cg15, "the patched file or its backups", [&] { return patch::patchInPlace(request); });
-
-    Result result;
-    result.outcome = replacement == patch::Replacement::Replaced ? Outcome::Patched : Outcome::TempKept;
-    result.message = messageOf(result.outcome);
-    // Named as the patch named them: style backups during the pass, then
-    // the ".Bak", then the patched file or the ".tmp".
-    for (size_t i = 0; i < request.styleBackups.size(); ++i) {
-        if (const auto& oldName = request.styleBackups[i])
-            result.written.push_back(
-                { FileRole::StyleBackup, int(i) + 1, fileName(patch::styleBackupPathOf(*oldName, r.backupFolder)) });
-    }
-    const patch::SideFiles files = patch::sideFilesOf(r.cg15, r.backupFolder);
-    if (r.backupCg15)
-        result.written.push_back({ FileRole::Cg15Backup, 0, fileName(files.backup) });
-    if (result.outcome == Outcome::Patched)
-        result.written.push_back({ FileRole::Patched, 0, fileName(r.cg15) });
-    else
-        result.written.push_back({ FileRole::Temp, 0, fileName(files.temp) });
-    result.edits = std::move(request.plan);
-    return result;
+    return loaded(r).patch(optionsOf(r));
 }
 
 Result createFpa(const PatchRequest& r)
 {
-    if (!anySlot(r))
-        return { Outcome::NothingForFpa, texts::nothingForFpa, {}, {} };
-    Prepared p = prepare(r, false);
-    const bool multiFont = r.multiFont.has_value();
-    const std::string scriptName = fpa::fileName(multiFont, r.blankScreen);
-    const std::string written
-        = onFile(inFolder(r.scriptFolder, scriptName), "the script",
-            [&] {
-                std::vector<FileIdentity> inputs = p.otherInputs;
-                inputs.push_back(p.cg15.identity);
-                return fpa::write(p.cg15.layout(), p.cg15.contents.firmwareName, p.edits, r.scriptFolder, inputs);
-            });
-    Result result { Outcome::FpaCreated, texts::fpaCreated, std::move(p.edits), {} };
-    result.written.push_back({ FileRole::Script, 0, fileName(written) });
-    return result;
+    return loaded(r).createFpa(optionsOf(r));
 }
 
 } // namespace tw::commands

@@ -72,6 +72,9 @@ struct Cg15Load {
     Outcome outcome = Outcome::Loaded; // Loaded or NotCg15
     cg15::MarkerCheck marker; // where the marker was looked for and what was there
     std::optional<Cg15File> cg15; // set when Loaded
+    // The file that failed the marker check, still open: the window holds it
+    // until its next load or reset.
+    std::optional<InputFile> notCg15;
 };
 
 // Load CG15 File. Throws Failure for a file that cannot be opened or read.
@@ -80,6 +83,7 @@ Cg15Load loadCg15(const std::string& path);
 struct StyleLoad {
     Outcome outcome = Outcome::Loaded; // Loaded or NotSpColour
     spcolour::Style style; // name and slot data, valid when Loaded
+    std::optional<InputFile> file; // the file, still open, when Loaded
 };
 
 // A slot's load command. A file of fewer than 304 bytes throws Failure
