@@ -51,6 +51,27 @@ inline constexpr const char* backupChanged
 
 // ------------------------------------------------------------- captions
 
+// The controls' captions, in the window and on the page; "&" marks the
+// letter of the access key (Alt+P).
+inline constexpr const char* windowTitle = "Tintwright - By Larkmoor";
+inline constexpr const char* firmwareNameInFile = "Firmware Name in File";
+inline constexpr const char* backup = "Backup";
+inline constexpr const char* loadCg15File = "Load CG15 File";
+inline constexpr const char* reset = "Reset";
+inline constexpr const char* fullProgramReset = "Full Program Reset";
+inline constexpr const char* overwriteColourStyle = "Overwrite Colour Style ?";
+inline constexpr const char* withColourStyle = "With Colour Style ?";
+inline constexpr const char* stringIdHeading = "Dnp.prf StringID";
+inline constexpr const char* storeNames = "Store Colour Style Name In CG15 File";
+inline constexpr const char* alsoMultiFont = "Also Patch For MultiFont";
+inline constexpr const char* alsoBlankScreen = "Also Patch For Blank Screen";
+inline constexpr const char* patchCg15File = "&Patch CG15 File";
+inline constexpr const char* createFpaPatch = "&Create FPA Patch";
+// The file dialogs' entries.
+inline constexpr const char* cg15FileType = "DRM File (CG15) in SMG format";
+inline constexpr const char* spColourFileType = "SpColour File";
+
+// The panels' and buttons' words for what is loaded.
 inline constexpr const char* cg15NotLoaded = "CG15 Not Loaded";
 inline constexpr const char* awaitingSpColour = "Awaiting SpColour File";
 inline constexpr const char* clickToLoad = "Click To Load File";
@@ -70,8 +91,7 @@ inline constexpr const char* aboutPurposeLine = "Replaces the colour styles of C
 // window's labels show them when it opens (blank before its first activation).
 inline std::string aboutText(const std::string& internalCaption, const std::string& externalCaption)
 {
-    return std::string(aboutTitleLine) + aboutMakerLine + aboutPurposeLine + internalCaption + "\r\n"
-        + externalCaption;
+    return std::string(aboutTitleLine) + aboutMakerLine + aboutPurposeLine + internalCaption + "\r\n" + externalCaption;
 }
 
 } // namespace tw::texts
