@@ -1,6 +1,6 @@
 #include "cli/json_report.h"
 
-#include "cli/style_digest.h"
+#include "commands/file_sums.h"
 
 namespace cli::json
 {
@@ -68,7 +68,7 @@ json cg15Info(const commands::Cg15File& file, const std::string& sha256,
 json styleInfo(const std::string& path, const spcolour::Style& style, const std::string& sha256)
 {
     return { { "type", "spcolour" }, { "file", fileName(path) }, { "sha256", sha256 },
-        { "styleName", name(commands::latin1Name(style.name)) }, { "bodyCrc32", bodyDigest(style) } };
+        { "styleName", name(commands::latin1Name(style.name)) }, { "bodyCrc32", commands::bodyCrc32(style.body()) } };
 }
 
 json plan(const std::string& cg15, const commands::PlanResult& plan)

@@ -55,7 +55,7 @@ val outcome(commands::Outcome o)
     return object({ { "outcome", text(commands::keyOf(o)) }, { "message", text(commands::messageOf(o)) } });
 }
 
-val texts()
+val sharedTexts()
 {
     return object({
         { "notCg15", text(texts::notCg15) },
@@ -202,7 +202,7 @@ std::string saveAsName(const std::string& name)
 
 EMSCRIPTEN_BINDINGS(tintwright)
 {
-    emscripten::function("texts", &texts);
+    emscripten::function("texts", &sharedTexts);
     emscripten::function("loadCg15", &loadCg15);
     emscripten::function("loadStyle", &loadStyle);
     emscripten::function("multiFontAvailable", &multiFontAvailable);
