@@ -6,8 +6,11 @@
 #include "commands/commands.h"
 #include "commands/extract.h"
 #include "commands/file_sums.h"
-#include "commands/portable_name.h"
+#include "commands/given_files.h"
+#include "commands/loaded_patch.h"
+#include "commands/offered_files.h"
 #include "commands/verify.h"
+#include "commands/write_back.h"
 #include "patch/in_place.h"
 #include "patch/multifont.h"
 #include "texts/texts.h"
@@ -117,7 +120,8 @@ bool multiFontAvailable()
     return multifont::isAvailable();
 }
 
-// The request the page sends: the staged files and the state of its boxes.
+// The request the page sends: the staged files and the state of its boxes;
+// cg15 "" while no CG15 file is loaded.
 commands::PatchRequest requestOf(const val& r)
 {
     commands::PatchRequest out;
@@ -136,21 +140,19 @@ commands::PatchRequest requestOf(const val& r)
     return out;
 }
 
-std::string lastPart(const std::string& path)
-{
-    return path.substr(path.rfind('/') + 1);
-}
-
-// The outcome with the files written: each with its role, the name shown
-// for it, and where it lies (its bytes reach JavaScript decoded as the file
-// system decodes them, so the worker finds the file under that name).
+// The outcome with the files that stand, in the order to show them (the
+// main file first): each with its role, its own name, the name it is
+// offered under and where it lies (its bytes reach JavaScript decoded as
+// the file system decodes them, so the worker finds the file under that
+// name). copyOfCg15: the ".Bak", a whole copy of the loaded CG15 file.
 val resultOf(const commands::Result& r)
 {
     val files = val::array();
-    for (const commands::WrittenFile& w : r.written) {
+    for (const commands::OfferedFile& f : commands::offeredFiles(r.written)) {
         files.call<void>("push",
-            object({ { "kind", text(commands::keyOf(w.role)) }, { "name", text(lastPart(w.name.text)) },
-                { "path", text(w.name.bytes) }, { "slot", val(w.slot) } }));
+            object({ { "kind", text(commands::keyOf(f.role)) }, { "name", text(f.name) },
+                { "saveAs", text(f.offeredName) }, { "path", text(f.path.bytes) }, { "slot", val(f.slot) },
+                { "copyOfCg15", val(f.copyOfCg15) } }));
     }
     val result = outcome(r.outcome);
     if (!r.written.empty())
@@ -160,12 +162,97 @@ val resultOf(const commands::Result& r)
 
 val patchCg15(const val& request)
 {
-    return guarded([&] { return resultOf(commands::patchCg15(requestOf(request))); });
+    return guarded([&] { return resultOf(commands::patchLoaded(requestOf(request))); });
 }
 
 val createFpa(const val& request)
 {
-    return guarded([&] { return resultOf(commands::createFpa(requestOf(request))); });
+    return guarded([&] { return resultOf(commands::createFpaLoaded(requestOf(request))); });
+}
+
+// { command: "patch" | "fpa", ...request } -> the command's refusal as an
+// outcome, or null when it can run.
+val refusalBefore(const val& request)
+{
+    const auto command = request["command"].as<std::string>() == "fpa" ? commands::Command::Fpa
+                                                                          : commands::Command::Patch;
+    const auto refusal = commands::refusalBefore(command, requestOf(request));
+    return refusal ? outcome(*refusal) : val::null();
+}
+
+// -------------------------------------------------- writing back in place
+commands::FileStamp stampOf(const val& v)
+{
+    return { v["size"].as<double>(), v["lastModified"].as<double>() };
+}
+
+// { loaded, now } -> the refusal's text, or null while the file is as loaded.
+val writeBackRefusal(const val& r)
+{
+    const char* refusal = commands::refusalToWriteBack(stampOf(r["loaded"]), stampOf(r["now"]));
+    return refusal ? text(refusal) : val::null();
+}
+
+// { loaded, now, outcome } -> { write, message, messageIfNotWritten }: the
+// second message is the one the command ends with when the browser does
+// not let the write happen.
+val checkWriteBack(const val& r)
+{
+    const std::string key = r["outcome"].as<std::string>();
+    const commands::Outcome patched = key == commands::keyOf(commands::Outcome::Patched)
+        ? commands::Outcome::Patched
+        : commands::Outcome::TempKept;
+    const commands::WriteBackCheck check = commands::checkWriteBack(stampOf(r["loaded"]), stampOf(r["now"]), patched);
+    return object({ { "write", val(check.write) }, { "message", text(check.message) },
+        { "messageIfNotWritten", text(commands::messageAfterWriteBack(false)) } });
+}
+
+// ------------------------------------------------------- the files given
+// Whether the page reads a file of this size: "" or the refusal's text.
+std::string sizeRefusal(const std::string& name, double size)
+{
+    return commands::sizeRefusal(name, uint64_t(size));
+}
+
+std::string sizeText(double size)
+{
+    return commands::sizeText(uint64_t(size));
+}
+
+std::string placedName(const std::string& name)
+{
+    return commands::placedName(name);
+}
+
+// { files: [{ name, folder }], target: "cg15" | 1..6 | null, slotLoaded:
+// [six] } -> { loads: [{ file, slot (0: the CG15 file), took, failed }],
+// left: [reason, ...] }
+val planDrop(const val& r)
+{
+    std::vector<commands::DroppedFile> files;
+    const val given = r["files"];
+    for (int i = 0; i < given["length"].as<int>(); ++i)
+        files.push_back({ given[i]["name"].as<std::string>(), given[i]["folder"].as<bool>() });
+    commands::DropTarget target;
+    const val t = r["target"];
+    if (t.isString())
+        target.cg15 = t.as<std::string>() == "cg15";
+    else if (t.isNumber())
+        target.slot = t.as<int>();
+    std::array<bool, cg15::slotCount> slotLoaded {};
+    for (size_t i = 0; i < slotLoaded.size(); ++i)
+        slotLoaded[i] = r["slotLoaded"][i].as<bool>();
+    const commands::DropPlan plan = commands::planDrop(files, target, slotLoaded);
+    val loads = val::array();
+    for (const commands::DropLoad& l : plan.loads) {
+        loads.call<void>("push",
+            object({ { "file", val(int(l.file)) }, { "slot", val(l.slot) }, { "took", text(l.took) },
+                { "failed", text(l.failed) } }));
+    }
+    val left = val::array();
+    for (const std::string& reason : plan.left)
+        left.call<void>("push", text(reason));
+    return object({ { "loads", loads }, { "left", left } });
 }
 
 // ------------------------------------------------- identifying the bytes
@@ -192,12 +279,6 @@ val fileSums(const std::string& path)
     });
 }
 
-// The name a file is offered under, one that every browser and system keeps.
-std::string saveAsName(const std::string& name)
-{
-    return commands::portableName(name);
-}
-
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tintwright)
@@ -209,7 +290,13 @@ EMSCRIPTEN_BINDINGS(tintwright)
     emscripten::function("patch", &patchCg15);
     emscripten::function("fpa", &createFpa);
     emscripten::function("fileSums", &fileSums);
-    emscripten::function("saveAsName", &saveAsName);
+    emscripten::function("refusalBefore", &refusalBefore);
+    emscripten::function("writeBackRefusal", &writeBackRefusal);
+    emscripten::function("checkWriteBack", &checkWriteBack);
+    emscripten::function("sizeRefusal", &sizeRefusal);
+    emscripten::function("sizeText", &sizeText);
+    emscripten::function("placedName", &placedName);
+    emscripten::function("planDrop", &planDrop);
 }
 
 // ------------------------------------------------ extract, verify, checksums
@@ -241,13 +328,20 @@ std::vector<std::string> stringsOf(const val& array)
     return out;
 }
 
+// What the page says after a drop, from the files it took and left.
+std::string dropSummary(const val& took, const val& left)
+{
+    return commands::dropSummary(stringsOf(took), stringsOf(left));
+}
+
 val hexText(const std::vector<uint8_t>& bytes)
 {
     return text(commands::hexOf(std::string(bytes.begin(), bytes.end())));
 }
 
 // { cg15, slots: [k, ...] (none: all six), folder, force } -> { files: [{
-// slot, styleName, bodyCrc32, name, path }], sameName: [{ slot, keptSlot }] }
+// slot, styleName, bodyCrc32, name, saveAs, path }], sameName: [{ slot,
+// keptSlot }] }, saveAs being the name the file is offered under.
 val extractStyles(const val& request)
 {
     return guarded([&] {
@@ -262,8 +356,8 @@ val extractStyles(const val& request)
         for (const commands::ExtractedFile& f : result.written) {
             files.call<void>("push",
                 object({ { "slot", val(f.slot) }, { "styleName", text(f.styleName.text) },
-                    { "bodyCrc32", text(f.bodyCrc32) }, { "name", text(lastPart(f.name.text)) },
-                    { "path", text(f.name.bytes) } }));
+                    { "bodyCrc32", text(f.bodyCrc32) }, { "name", text(commands::lastPartOf(f.name.text)) },
+                    { "saveAs", text(commands::offeredNameOf(f.name)) }, { "path", text(f.name.bytes) } }));
         }
         val sameName = val::array();
         for (const commands::SameName& s : result.sameName)
@@ -294,7 +388,7 @@ val verifyPatch(const val& request)
         for (const commands::SlotVerdict& s : v.slots) {
             val matches = val::array();
             for (const commands::Name& m : s.matches)
-                matches.call<void>("push", text(lastPart(m.text)));
+                matches.call<void>("push", text(commands::lastPartOf(m.text)));
             val body = change(s.bodyChanged, text(s.oldBodyCrc32), text(s.newBodyCrc32), "oldCrc32", "newCrc32");
             body.set("matches", matches);
             slots.call<void>("push",
@@ -347,4 +441,5 @@ EMSCRIPTEN_BINDINGS(tintwright_extract_verify)
     emscripten::function("extractStyles", &extractStyles);
     emscripten::function("verifyPatch", &verifyPatch);
     emscripten::function("checksums", &checksums);
+    emscripten::function("dropSummary", &dropSummary);
 }
