@@ -196,7 +196,7 @@ Result Session::patch(const PatchOptions& options)
 
 Result Session::createFpa(const PatchOptions& options) const
 {
-    if (!cg15Loaded_ || !anySlotLoaded())
+    if (!canCreateFpa())
         return { Outcome::NothingForFpa, messageOf(Outcome::NothingForFpa), {}, {} };
     std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, false));
     const std::string scriptName = fpa::fileName(options.multiFont.has_value(), options.blankScreen);

@@ -80,6 +80,11 @@ public:
     // The full reset: every file closed, nothing loaded.
     void resetAll();
 
+    // Whether Patch CG15 File and Create FPA Patch can run on what is
+    // loaded; without, they answer NothingToPatch and NothingForFpa.
+    bool canPatch() const { return cg15Loaded_ && cg15Stream_.has_value() && anySlotLoaded(); }
+    bool canCreateFpa() const { return cg15Loaded_ && anySlotLoaded(); }
+
     // The edits a patch would make, with the bytes there now; writes
     // nothing. NothingToPatch without a CG15 file or a style; throws Failure
     // for a layout the patch refuses.
@@ -94,7 +99,6 @@ public:
 
 private:
     static size_t index(int k) { return size_t(k - 1); }
-    bool canPatch() const { return cg15Loaded_ && cg15Stream_.has_value() && anySlotLoaded(); }
     patch::PlanInputs planInputs(const PatchOptions& options, bool storeNames) const;
     std::vector<FileIdentity> otherInputs(const PatchOptions& options) const;
 

@@ -1,13 +1,13 @@
 #include "commands/write_back.h"
 
-#include "patch/in_place.h"
+#include "texts/texts.h"
 
 namespace tw::commands
 {
 
 const char* refusalToWriteBack(const FileStamp& loaded, const FileStamp& now)
 {
-    return loaded == now ? nullptr : patch::refusal::fileChanged;
+    return loaded == now ? nullptr : texts::fileChanged;
 }
 
 WriteBackCheck checkWriteBack(const FileStamp& loaded, const FileStamp& now, Outcome patch)

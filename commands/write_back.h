@@ -22,7 +22,7 @@ struct FileStamp {
 };
 
 // Before a patch meant to be written back: nullptr while the user's file is
-// as it was loaded, else the refusal (patch::refusal::fileChanged), and the
+// as it was loaded, else the refusal (texts::fileChanged), and the
 // command stops with nothing patched.
 const char* refusalToWriteBack(const FileStamp& loaded, const FileStamp& now);
 
@@ -33,7 +33,7 @@ struct WriteBackCheck {
 };
 
 // The loaded file changed since it was loaded: nothing goes over it
-// (patch::refusal::fileChanged), the patched file is only offered to save.
+// (texts::fileChanged), the patched file is only offered to save.
 // A patch that kept its ".tmp" (outcome TempKept) is never written back.
 WriteBackCheck checkWriteBack(const FileStamp& loaded, const FileStamp& now, Outcome patch);
 

@@ -7,8 +7,8 @@
 #include "commands/extract.h"
 #include "commands/file_sums.h"
 #include "commands/given_files.h"
-#include "commands/loaded_patch.h"
 #include "commands/offered_files.h"
+#include "commands/session.h"
 #include "commands/verify.h"
 #include "commands/write_back.h"
 #include "patch/in_place.h"
@@ -83,36 +83,74 @@ val shown(const std::string& bytes)
     return text(commands::latin1Name(bytes).text);
 }
 
+// What the user has loaded: the page's one session, as the window's.
+commands::Session& session()
+{
+    static commands::Session loaded;
+    return loaded;
+}
+
+// Load CG15 File into the session: what the window shows of it, or the
+// outcome of a file that is not one.
 val loadCg15(const std::string& path)
 {
     return guarded([&] {
-        const commands::Cg15Load load = commands::loadCg15(path);
+        const commands::Cg15Load load = session().loadCg15(path);
         if (load.outcome != commands::Outcome::Loaded)
             return outcome(load.outcome);
-        const cg15::Contents& c = load.cg15->contents;
+        const commands::Session& s = session();
         val names = val::array();
         val ids = val::array();
-        for (size_t i = 0; i < size_t(cg15::slotCount); ++i) {
-            names.call<void>("push", shown(cg15::textOf(c.styleName[i])));
-            ids.call<void>("push", text(c.stringId[i]));
+        for (int k = 1; k <= cg15::slotCount; ++k) {
+            names.call<void>("push", shown(cg15::textOf(s.styleName(k))));
+            ids.call<void>("push", text(s.stringId(k)));
         }
         return object({
-            { "firmwareName", shown(cg15::textOf(c.firmwareName)) },
+            { "firmwareName", shown(cg15::textOf(s.firmwareName())) },
             { "styleNames", names },
             { "stringIds", ids },
-            { "namesNotice", text(c.namesStored ? texts::namesHeld : texts::namesDefault) },
+            { "namesNotice", text(s.namesStored() ? texts::namesHeld : texts::namesDefault) },
         });
     });
 }
 
-val loadStyle(const std::string& path)
+// A slot's load command: the style name loaded, or the outcome of a file
+// that is not a SpColour file (the slot is empty then).
+val loadSlot(int k, const std::string& path)
 {
     return guarded([&] {
-        const commands::StyleLoad load = commands::loadStyle(path);
-        if (load.outcome != commands::Outcome::Loaded)
-            return outcome(load.outcome);
-        return object({ { "styleName", shown(load.style.name) } });
+        const commands::Outcome loaded = session().loadSlot(k, path);
+        if (loaded != commands::Outcome::Loaded)
+            return outcome(loaded);
+        return object({ { "styleName", shown(session().slotStyleName(k)) } });
     });
+}
+
+// The resets: whether there was anything to reset.
+bool resetCg15()
+{
+    return session().resetCg15();
+}
+
+bool resetSlot(int k)
+{
+    return session().resetSlot(k);
+}
+
+void resetAll()
+{
+    session().resetAll();
+}
+
+// The files the session holds as loaded, so that the page keeps those and
+// no other: { cg15: path or "", slots: [six paths or ""] }.
+val heldFiles()
+{
+    const commands::Session& s = session();
+    val slots = val::array();
+    for (int k = 1; k <= cg15::slotCount; ++k)
+        slots.call<void>("push", text(s.slotLoaded(k) && s.slotStream(k) ? s.slotStream(k)->path() : ""));
+    return object({ { "cg15", text(s.cg15Loaded() ? s.cg15FileName() : "") }, { "slots", slots } });
 }
 
 bool multiFontAvailable()
@@ -120,17 +158,15 @@ bool multiFontAvailable()
     return multifont::isAvailable();
 }
 
-// The request the page sends: the staged files and the state of its boxes;
-// cg15 "" while no CG15 file is loaded.
-commands::PatchRequest requestOf(const val& r)
+// The page's boxes: { slots: [six { backup } or null], backup, storeNames,
+// multiFont, blankScreen }.
+commands::PatchOptions optionsOf(const val& r)
 {
-    commands::PatchRequest out;
-    out.cg15 = r["cg15"].as<std::string>();
+    commands::PatchOptions out;
     const val slots = r["slots"];
     for (size_t i = 0; i < size_t(cg15::slotCount); ++i) {
         const val s = slots[i];
-        if (!s.isNull() && !s.isUndefined())
-            out.slots[i] = commands::SlotChoice { s["path"].as<std::string>(), s["backup"].as<bool>() };
+        out.styleBackup[i] = !s.isNull() && !s.isUndefined() && s["backup"].as<bool>();
     }
     out.backupCg15 = r["backup"].as<bool>();
     out.storeNames = r["storeNames"].as<bool>();
@@ -160,24 +196,23 @@ val resultOf(const commands::Result& r)
     return result;
 }
 
-val patchCg15(const val& request)
+val patchCg15(const val& options)
 {
-    return guarded([&] { return resultOf(commands::patchLoaded(requestOf(request))); });
+    return guarded([&] { return resultOf(session().patch(optionsOf(options))); });
 }
 
-val createFpa(const val& request)
+val createFpa(const val& options)
 {
-    return guarded([&] { return resultOf(commands::createFpaLoaded(requestOf(request))); });
+    return guarded([&] { return resultOf(session().createFpa(optionsOf(options))); });
 }
 
-// { command: "patch" | "fpa", ...request } -> the command's refusal as an
-// outcome, or null when it can run.
-val refusalBefore(const val& request)
+// "patch" or "fpa" -> the command's refusal as an outcome, or null when it
+// can run on what is loaded.
+val refusalBefore(const std::string& command)
 {
-    const auto command = request["command"].as<std::string>() == "fpa" ? commands::Command::Fpa
-                                                                          : commands::Command::Patch;
-    const auto refusal = commands::refusalBefore(command, requestOf(request));
-    return refusal ? outcome(*refusal) : val::null();
+    if (command == "fpa")
+        return session().canCreateFpa() ? val::null() : outcome(commands::Outcome::NothingForFpa);
+    return session().canPatch() ? val::null() : outcome(commands::Outcome::NothingToPatch);
 }
 
 // -------------------------------------------------- writing back in place
@@ -199,9 +234,8 @@ val writeBackRefusal(const val& r)
 val checkWriteBack(const val& r)
 {
     const std::string key = r["outcome"].as<std::string>();
-    const commands::Outcome patched = key == commands::keyOf(commands::Outcome::Patched)
-        ? commands::Outcome::Patched
-        : commands::Outcome::TempKept;
+    const commands::Outcome patched
+        = key == commands::keyOf(commands::Outcome::Patched) ? commands::Outcome::Patched : commands::Outcome::TempKept;
     const commands::WriteBackCheck check = commands::checkWriteBack(stampOf(r["loaded"]), stampOf(r["now"]), patched);
     return object({ { "write", val(check.write) }, { "message", text(check.message) },
         { "messageIfNotWritten", text(commands::messageAfterWriteBack(false)) } });
@@ -285,7 +319,11 @@ EMSCRIPTEN_BINDINGS(tintwright)
 {
     emscripten::function("texts", &sharedTexts);
     emscripten::function("loadCg15", &loadCg15);
-    emscripten::function("loadStyle", &loadStyle);
+    emscripten::function("loadSlot", &loadSlot);
+    emscripten::function("resetCg15", &resetCg15);
+    emscripten::function("resetSlot", &resetSlot);
+    emscripten::function("resetAll", &resetAll);
+    emscripten::function("heldFiles", &heldFiles);
     emscripten::function("multiFontAvailable", &multiFontAvailable);
     emscripten::function("patch", &patchCg15);
     emscripten::function("fpa", &createFpa);

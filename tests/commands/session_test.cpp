@@ -122,3 +122,47 @@ TEST(Session, RefusesAFileChangedSinceItsLoad)
     EXPECT_EQ(fixtures::readFile(cg15), changed);
     EXPECT_FALSE(fixtures::exists(cg15.substr(0, cg15.size() - 4) + ".Bak"));
 }
+
+// A patch needs the CG15 file open and a style; a script, the CG15 file
+// loaded and a style. Without, they read and write nothing.
+TEST(Session, CommandsRefusedWithoutACg15FileOrAStyle)
+{
+    TempDir dir;
+    const std::string cg15 = dir.write("fw.smg", fixtures::cg15());
+    const std::string sch = dir.write("a.sch", fixtures::spColour("Alpha", 0x31));
+    const struct {
+        const char* name;
+        bool loadCg15, loadSlot, resetCg15;
+        bool canPatch, canCreateFpa;
+    } cases[] = {
+        { "nothing loaded", false, false, false, false, false },
+        { "a style alone", false, true, false, false, false },
+        { "a CG15 file alone", true, false, false, false, false },
+        { "both", true, true, false, true, true },
+        { "both, the CG15 file reset", true, true, true, false, false },
+    };
+    for (const auto& c : cases) {
+        Session session;
+        if (c.loadCg15) {
+            ASSERT_EQ(session.loadCg15(cg15).outcome, Outcome::Loaded);
+        }
+        if (c.loadSlot) {
+            ASSERT_EQ(session.loadSlot(6, sch), Outcome::Loaded);
+        }
+        if (c.resetCg15)
+            session.resetCg15();
+        EXPECT_EQ(session.canPatch(), c.canPatch) << c.name;
+        EXPECT_EQ(session.canCreateFpa(), c.canCreateFpa) << c.name;
+        if (c.canPatch)
+            continue;
+        PatchOptions options;
+        options.backupCg15 = true;
+        const Result patch = session.patch(options);
+        const Result script = session.createFpa(options);
+        EXPECT_EQ(patch.outcome, Outcome::NothingToPatch) << c.name;
+        EXPECT_STREQ(patch.message, texts::nothingToPatch);
+        EXPECT_EQ(script.outcome, Outcome::NothingForFpa) << c.name;
+        EXPECT_STREQ(script.message, texts::nothingForFpa);
+        EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "a.sch", "fw.smg" })) << c.name;
+    }
+}

@@ -413,8 +413,11 @@ const ruleCases = [
     // Loaded, then refused by a file that is not one, or reset: none is loaded.
     assert.strictEqual(ops.loadCg15({ name: 'default.smg', bytes: read('default.smg') }).error, undefined);
     assert.strictEqual(ops.refusal({ command: 'patch', ...request }), null);
-    assert.strictEqual(ops.refusal({ command: 'patch', ...request, slots: [null, null, null, null, null, null] }).outcome,
-      'nothingToPatch');
+    // The slot reset in the core's session: no style, nothing to patch.
+    assert.strictEqual(ops.resetSlot({ slot: 1 }), true);
+    assert.strictEqual(ops.resetSlot({ slot: 1 }), false);
+    assert.strictEqual(ops.refusal({ command: 'patch', ...request }).outcome, 'nothingToPatch');
+    ops.loadSlot({ slot: 1, name: 'style1.sch', bytes: read('style1.sch') });
     assert.strictEqual(ops.loadCg15({ name: 'not-cg15.smg', bytes: read('not-cg15.smg') }).message, T.notCg15);
     assert.strictEqual(ops.refusal({ command: 'fpa', ...request }).outcome, 'nothingForFpa');
     assert.strictEqual(ops.loadCg15({ name: 'default.smg', bytes: read('default.smg') }).error, undefined);

@@ -648,7 +648,7 @@
 
   function requestOf() {
     return {
-      slots: state.slotLoaded.map((loaded, i) => (loaded ? { path: loaded, backup: slots[i].backup.checked } : null)),
+      slots: state.slotLoaded.map((loaded, i) => (loaded ? { backup: slots[i].backup.checked } : null)),
       backup: $('CheckBox1').checked,
       storeNames: $('CheckBox8').checked,
       multiFont: $('CheckBox9').checked,
@@ -879,10 +879,9 @@
   pickFile($('OpenDialog1'), (file) => loadCg15File(file, null));
   $('Button11').addEventListener('click', command(async () => {
     clearResults();
-    if (!state.cg15Loaded) return;
+    if (!(await call('resetCg15'))) return;
     state.cg15Loaded = false;
     showCg15NotLoaded();
-    await call('resetCg15');
     say('The CG15 file is reset.');
   }));
   $('Button18').addEventListener('click', command(async () => {
@@ -896,7 +895,7 @@
     pickFile(s.dialog, (file) => loadSlotFile(k, file));
     s.reset.addEventListener('click', command(async () => {
       clearResults();
-      if (state.slotLoaded[i]) {
+      if (await call('resetSlot', { slot: k })) {
         emptySlot(k);
         say('Slot ' + k + ' is reset.');
       }

@@ -14,7 +14,8 @@ function commandsOf(core) {
   core.FS.mkdir('/slots');
   core.FS.chdir('/w');
   let cg15 = null;  // { folder, name, stamp, sums } of the loaded CG15 file
-  const slots = new Map();  // slot number -> the folder of its file
+  // The core's session holds what is loaded; each file it holds lies in a
+  // folder of its own here, and a folder it no longer holds is removed.
   let multiFont = null;  // the MultiFont data file's bytes, once given
   let serial = 0;
 
@@ -56,8 +57,18 @@ function commandsOf(core) {
   // The loaded file's stamp; without one, no stamp matches it.
   const loadedStamp = () => (cg15 && cg15.stamp) || { size: -1, lastModified: -1 };
 
-  // The request of a patch or an FPA script: the loaded CG15 file, if any.
-  const withCg15 = (request) => ({ ...request, cg15: cg15 ? cg15.name : '' });
+  // Removes the folder of every slot file the session does not hold.
+  function keepHeldSlots() {
+    const held = core.heldFiles().slots;
+    for (const folder of core.FS.readdir('/slots')) {
+      if (folder === '.' || folder === '..') continue;
+      const full = '/slots/' + folder;
+      if (!held.some((path) => path.startsWith(full + '/'))) {
+        removeTree(full);
+        core.FS.rmdir(full);
+      }
+    }
+  }
 
   const ops = {
     ready: () => true,
@@ -75,7 +86,8 @@ function commandsOf(core) {
       FS.writeFile(file, new Uint8Array(bytes), { canOwn: true });
       core.largeFileSize = bytes.byteLength;
       const result = core.loadCg15(file);
-      const kept = result.error !== undefined ? cg15 : result.message !== undefined ? null
+      // A load that fails changes nothing in the session.
+      const kept = !core.heldFiles().cg15 ? null : result.error !== undefined ? cg15
         : { folder, name: file, stamp: stamp || null, sums: null };
       for (const dropped of [cg15 && cg15.folder, folder]) {
         if (dropped && dropped !== (kept && kept.folder)) {
@@ -100,27 +112,27 @@ function commandsOf(core) {
       FS.mkdir(folder);
       const path = folder + '/' + core.placedName(name);
       FS.writeFile(path, new Uint8Array(bytes), { canOwn: true });
-      const result = core.loadStyle(path);
-      const kept = result.error !== undefined ? slots.get(slot) : result.message === undefined ? folder : null;
-      for (const dropped of [slots.get(slot), folder]) {
-        if (dropped && dropped !== kept) {
-          removeTree(dropped);
-          FS.rmdir(dropped);
-        }
-      }
-      if (kept) slots.set(slot, kept); else slots.delete(slot);
-      if (kept === folder) result.path = path;
+      const result = core.loadSlot(slot, path);
+      if (core.heldFiles().slots[slot - 1] === path) result.path = path;
+      keepHeldSlots();
       return result;
     },
     // Reset of the CG15 row: no CG15 file is loaded any more.
     resetCg15() {
+      const reset = core.resetCg15();
       if (cg15) {
         core.FS.chdir('/w');
         removeTree(cg15.folder);
         core.FS.rmdir(cg15.folder);
       }
       cg15 = null;
-      return true;
+      return reset;
+    },
+    // Reset of a slot: its file is closed and forgotten.
+    resetSlot({ slot }) {
+      const reset = core.resetSlot(slot);
+      keepHeldSlots();
+      return reset;
     },
     multiFont({ bytes }) {
       multiFont = new Uint8Array(bytes);
@@ -165,11 +177,11 @@ function commandsOf(core) {
     // The patch, and the core's verdict on what it wrote against the
     // original: its ".Bak" where the patch made one, else the loaded bytes.
     patch(request) {
-      const result = core.patch(withCg15(request));
+      const result = core.patch(request);
       if (result.files) {
         const patched = result.files.find((file) => file.kind === 'patched' || file.kind === 'temp');
         const bak = result.files.find((file) => file.kind === 'cg15Backup');
-        const styles = request.slots.filter(Boolean).map((s) => s.path);
+        const styles = core.heldFiles().slots.filter(Boolean);
         if (patched && bak) {
           result.verdict = core.verifyPatch({ patched: patched.path, original: bak.path, styles });
         } else if (patched && cg15.blob && typeof FileReaderSync === 'function') {
@@ -230,10 +242,10 @@ function commandsOf(core) {
         FS.rmdir(folder);
       }
     },
-    fpa(request) { return takeFiles(core.fpa(withCg15(request))); },
+    fpa(request) { return takeFiles(core.fpa(request)); },
     // What a patch or an FPA script would answer before it reads anything:
     // its refusal ({ outcome, message }), or null when it can run.
-    refusal({ command, ...request }) { return core.refusalBefore({ command, ...withCg15(request) }); },
+    refusal({ command }) { return core.refusalBefore(command); },
     // Whether the user's file ({ size, lastModified } now) is still the one
     // loaded: null, or the refusal's text.
     writeBackRefusal({ now }) {
@@ -251,6 +263,7 @@ function commandsOf(core) {
     // Forgets every file but the MultiFont data, as a full reset forgets them.
     reset() {
       const { FS } = core;
+      core.resetAll();
       FS.chdir('/w');
       if (cg15) {
         removeTree(cg15.folder);
@@ -258,7 +271,6 @@ function commandsOf(core) {
       }
       cg15 = null;
       removeTree('/slots');
-      slots.clear();
       return true;
     },
   };
