@@ -75,6 +75,22 @@ val sharedTexts()
         { "cg15NotLoaded", text(texts::cg15NotLoaded) },
         { "awaitingSpColour", text(texts::awaitingSpColour) },
         { "clickToLoad", text(texts::clickToLoad) },
+        { "windowTitle", text(texts::windowTitle) },
+        { "firmwareNameInFile", text(texts::firmwareNameInFile) },
+        { "backup", text(texts::backup) },
+        { "loadCg15File", text(texts::loadCg15File) },
+        { "reset", text(texts::reset) },
+        { "fullProgramReset", text(texts::fullProgramReset) },
+        { "overwriteColourStyle", text(texts::overwriteColourStyle) },
+        { "withColourStyle", text(texts::withColourStyle) },
+        { "stringIdHeading", text(texts::stringIdHeading) },
+        { "storeNames", text(texts::storeNames) },
+        { "alsoMultiFont", text(texts::alsoMultiFont) },
+        { "alsoBlankScreen", text(texts::alsoBlankScreen) },
+        { "patchCg15File", text(texts::patchCg15File) },
+        { "createFpaPatch", text(texts::createFpaPatch) },
+        { "cg15FileType", text(texts::cg15FileType) },
+        { "spColourFileType", text(texts::spColourFileType) },
     });
 }
 

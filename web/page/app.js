@@ -346,7 +346,7 @@
   async function chooseCg15() {
     if (window.showOpenFilePicker) {
       const [handle] = await window.showOpenFilePicker({
-        types: [{ description: 'DRM File (CG15) in SMG format', accept: { 'application/octet-stream': ['.smg'] } }],
+        types: [{ description: T.cg15FileType, accept: { 'application/octet-stream': ['.smg'] } }],
       });
       return loadCg15File(await handle.getFile(), handle);
     }
