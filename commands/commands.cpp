@@ -45,24 +45,10 @@ Session loaded(const PatchRequest& r)
         throw notCg15(r.cg15, load.marker);
     for (int k = 1; k <= cg15::slotCount; ++k) {
         const auto& slot = r.slots[size_t(k - 1)];
-        if (slot && session.loadSlot(k, slot->path) != Outcome::Loaded)
-            throw notSpColour(slot->path);
+        if (slot && session.loadSlot(k, *slot) != Outcome::Loaded)
+            throw notSpColour(*slot);
     }
     return session;
-}
-
-PatchOptions optionsOf(const PatchRequest& r)
-{
-    PatchOptions o;
-    for (size_t i = 0; i < r.slots.size(); ++i)
-        o.styleBackup[i] = r.slots[i] && r.slots[i]->styleBackup;
-    o.storeNames = r.storeNames;
-    o.multiFont = r.multiFont;
-    o.blankScreen = r.blankScreen;
-    o.backupCg15 = r.backupCg15;
-    o.scriptFolder = r.scriptFolder;
-    o.backupFolder = r.backupFolder;
-    return o;
 }
 
 bool endsWithSch(const std::string& path)
@@ -202,17 +188,17 @@ FileKind kindOf(const std::string& path)
 
 PlanResult planPatch(const PatchRequest& r)
 {
-    return loaded(r).plan(optionsOf(r));
+    return loaded(r).plan(r);
 }
 
 Result patchCg15(const PatchRequest& r)
 {
-    return loaded(r).patch(optionsOf(r));
+    return loaded(r).patch(r);
 }
 
 Result createFpa(const PatchRequest& r)
 {
-    return loaded(r).createFpa(optionsOf(r));
+    return loaded(r).createFpa(r);
 }
 
 } // namespace tw::commands

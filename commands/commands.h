@@ -102,23 +102,26 @@ FileKind kindOf(const std::string& path);
 
 // ------------------------------------------------------- patches and plans
 
-struct SlotChoice {
-    std::string path; // the SpColour file for this slot
-    bool styleBackup = true; // the slot's Backup box: keep the style it replaces
-};
-
-// The inputs and options of a patch, as the window's controls hold them.
-struct PatchRequest {
-    std::string cg15;
-    std::array<std::optional<SlotChoice>, cg15::slotCount> slots; // slot k at [k - 1]
+// The boxes and folders of a patch or a script, as the window's controls
+// hold them when the command runs.
+struct PatchOptions {
+    // Slot k's Backup box at [k - 1]: keep the style a loaded slot replaces.
+    std::array<bool, cg15::slotCount> styleBackup { true, true, true, true, true, true };
     bool storeNames = true; // "Store Colour Style Name In CG15 File"
     std::optional<std::string> multiFont; // the MultiFont data file: MultiFont patch on
     bool blankScreen = false; // "Also Patch For Blank Screen"
     bool backupCg15 = true; // the CG15 row's Backup box
-    std::string scriptFolder = "."; // where createFpa writes its script
-    // Where patchCg15 writes the ".Bak" and the style backups; none: the
-    // ".Bak" beside the CG15 file, the style backups in the current directory.
+    std::string scriptFolder = "."; // where the FPA script goes
+    // Where the ".Bak" and the style backups go; none: the ".Bak" beside the
+    // CG15 file, the style backups in the current directory.
     std::optional<std::string> backupFolder;
+};
+
+// A patch or a script on files named by path: they are loaded as the window
+// loads them, then the command runs on them.
+struct PatchRequest : PatchOptions {
+    std::string cg15;
+    std::array<std::optional<std::string>, cg15::slotCount> slots; // slot k's SpColour file at [k - 1]
 };
 
 struct PlannedEdit {

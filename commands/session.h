@@ -15,20 +15,6 @@
 namespace tw::commands
 {
 
-// The boxes and folders of a patch or a script, as the window's controls
-// hold them when the command runs.
-struct PatchOptions {
-    std::array<bool, cg15::slotCount> styleBackup {}; // slot k's Backup box at [k - 1]
-    bool storeNames = true; // "Store Colour Style Name In CG15 File"
-    std::optional<std::string> multiFont; // the MultiFont data file: MultiFont patch on
-    bool blankScreen = false; // "Also Patch For Blank Screen"
-    bool backupCg15 = true; // the CG15 row's Backup box
-    std::string scriptFolder = "."; // where the FPA script goes
-    // Where the ".Bak" and the style backups go; none: the ".Bak" beside the
-    // CG15 file, the style backups in the current directory.
-    std::optional<std::string> backupFolder;
-};
-
 class Session
 {
 public:

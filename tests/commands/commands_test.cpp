@@ -21,7 +21,7 @@ commands::PatchRequest requestWith(std::initializer_list<std::pair<int, std::str
     commands::PatchRequest r;
     r.cg15 = "fw.smg";
     for (const auto& [k, path] : slots)
-        r.slots[size_t(k - 1)] = SlotChoice { path, true };
+        r.slots[size_t(k - 1)] = path;
     return r;
 }
 
@@ -163,7 +163,7 @@ TEST(Commands, PatchReportsEveryFileItWrote)
     dir.write("fw.smg", fixtures::cg15(shape));
     dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
     PatchRequest r = requestWith({ { 2, "a.sch" }, { 5, "a.sch" } });
-    r.slots[4]->styleBackup = false;
+    r.styleBackup[4] = false;
     const Result result = patchCg15(r);
     EXPECT_EQ(result.outcome, Outcome::Patched);
     EXPECT_STREQ(result.message, texts::patched);
@@ -178,7 +178,7 @@ TEST(Commands, PatchReportsEveryFileItWrote)
 
     ::chmod("fw.smg", 0444);
     r.backupCg15 = false;
-    r.slots[1]->styleBackup = false;
+    r.styleBackup[1] = false;
     const Result kept = patchCg15(r);
     EXPECT_EQ(kept.outcome, Outcome::TempKept);
     EXPECT_STREQ(kept.message, texts::tempKept);

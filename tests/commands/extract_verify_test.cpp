@@ -49,7 +49,7 @@ TEST(ExtractCommand, EqualsThePatchsStyleBackups)
     PatchRequest all;
     all.cg15 = "fw.smg";
     for (auto& s : all.slots)
-        s = SlotChoice { "a.sch", true };
+        s = "a.sch";
     patchCg15(all);
     for (const char* name : { "Twin.sch", "Silver.sch", "Jade.sch", "Tangy.sch", "Solar.sch" })
         EXPECT_EQ(fixtures::readFile(name), fixtures::readFile(std::string("out/") + name)) << name;
@@ -147,8 +147,8 @@ TEST(VerifyCommand, NamesWhatThePatchChanged)
     dir.write("styles/short.sch", { 0, 'S', 0, 'C', 0, 'H' });
     PatchRequest r;
     r.cg15 = "fw.smg";
-    r.slots[1] = SlotChoice { "a.sch", true };
-    r.slots[4] = SlotChoice { "b.sch", true };
+    r.slots[1] = "a.sch";
+    r.slots[4] = "b.sch";
     r.storeNames = false;
     r.blankScreen = true;
     patchCg15(r);
