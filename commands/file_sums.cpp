@@ -7,20 +7,31 @@
 namespace tw::commands
 {
 
-std::string sha256OfFile(const std::string& path)
+FileSums sumsOfFile(const std::string& path)
 {
     return onFile(path, "", [&] {
         const InputFile file = InputFile::open(path);
-        const int64_t size = file.size();
+        FileSums sums;
+        sums.size = file.size();
         std::vector<uint8_t> buffer(size_t(256 * 1024));
+        checksum::Crc32 crc;
         checksum::Sha256 sha;
-        for (int64_t at = 0; at < size; at += int64_t(buffer.size())) {
-            const auto piece = std::span(buffer).first(size_t(std::min<int64_t>(int64_t(buffer.size()), size - at)));
+        for (int64_t at = 0; at < sums.size; at += int64_t(buffer.size())) {
+            const auto piece
+                = std::span(buffer).first(size_t(std::min<int64_t>(int64_t(buffer.size()), sums.size - at)));
             file.readAt(at, piece);
+            crc.add(piece);
             sha.add(piece);
         }
-        return sha.hex();
+        sums.crc32 = crc.hex();
+        sums.sha256 = sha.hex();
+        return sums;
     });
+}
+
+std::string sha256OfFile(const std::string& path)
+{
+    return sumsOfFile(path).sha256;
 }
 
 std::string bodyCrc32(std::span<const uint8_t> body)

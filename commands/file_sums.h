@@ -12,6 +12,17 @@
 namespace tw::commands
 {
 
+// What tells a file's bytes apart from any other's: its size, CRC-32 (eight
+// upper-case digits) and SHA-256 (64 lower-case digits, as sha256sum prints
+// them), summed in one pass with a buffer of fixed size. Throws Failure when
+// it cannot be read.
+struct FileSums {
+    int64_t size = 0;
+    std::string crc32;
+    std::string sha256;
+};
+FileSums sumsOfFile(const std::string& path);
+
 // The SHA-256 of every byte of the file at `path`, read in one pass with a
 // buffer of fixed size: 64 lower-case digits, as sha256sum prints them.
 // Throws Failure when it cannot be read.

@@ -2,7 +2,6 @@
 // on files the worker has placed in the in-memory file system, and gets
 // back plain objects (outcomes, the window's texts, the files written) to
 // show, offer for download or write where the user allowed it.
-#include "checksum/checksum.h"
 #include "commands/commands.h"
 #include "commands/extract.h"
 #include "commands/file_sums.h"
@@ -18,9 +17,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <cstdio>
-#include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace
@@ -312,20 +308,9 @@ val planDrop(const val& r)
 val fileSums(const std::string& path)
 {
     return guarded([&] {
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-        if (!f)
-            throw std::runtime_error("cannot read " + path);
-        checksum::Crc32 crc;
-        checksum::Sha256 sha;
-        std::vector<uint8_t> block(1 << 20);
-        double size = 0;
-        while (const size_t n = std::fread(block.data(), 1, block.size(), f.get())) {
-            const std::span<const uint8_t> part(block.data(), n);
-            crc.add(part);
-            sha.add(part);
-            size += double(n);
-        }
-        return object({ { "size", val(size) }, { "crc32", text(crc.hex()) }, { "sha256", text(sha.hex()) } });
+        const commands::FileSums sums = commands::sumsOfFile(path);
+        return object({ { "size", val(double(sums.size)) }, { "crc32", text(sums.crc32) },
+            { "sha256", text(sums.sha256) } });
     });
 }
 
