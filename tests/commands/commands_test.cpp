@@ -1,4 +1,6 @@
+#include "checksum/checksum.h"
 #include "commands/commands.h"
+#include "commands/file_sums.h"
 #include "commands/failure_of.h"
 #include "support/temp_dir.h"
 #include "texts/texts.h"
@@ -236,3 +238,22 @@ TEST(Commands, FpaWritesTheScriptAndNamesIt)
 }
 
 } // namespace
+
+// The figures of a whole file, read in pieces, are those of its bytes at
+// once: across piece boundaries, and for an empty file.
+TEST(FileSums, AWholeFileInPieces)
+{
+    fixtures::TempDir dir;
+    for (const size_t size : { size_t(0), size_t(1), size_t(256 * 1024), size_t(2 * 256 * 1024 + 17) }) {
+        fixtures::Bytes bytes(size);
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = fixtures::patternByte(i);
+        const std::string path = dir.write("f" + std::to_string(size), bytes);
+        const checksum::Sums expected = checksum::of(bytes);
+        const FileSums sums = sumsOfFile(path);
+        EXPECT_EQ(sums.size, int64_t(size));
+        EXPECT_EQ(sums.crc32, expected.crc32Hex) << size;
+        EXPECT_EQ(sums.sha256, expected.sha256Hex) << size;
+    }
+    EXPECT_THROW(sumsOfFile(dir.file("missing")), Failure);
+}
