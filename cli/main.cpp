@@ -44,9 +44,9 @@ public:
     void fail(const std::exception& error) const
     {
         const auto* core = dynamic_cast<const Error*>(&error);
-        if (core == nullptr || core->file().empty())
+        if (core == nullptr || core->path().empty())
             return fail(cli::failed, commands::oneLine(error.what()));
-        fail(commands::failureOf(*core, core->file(), "the file"));
+        fail(commands::failureOf(*core, core->path(), "the file"));
     }
 
     void fail(int status, const std::string& words, const commands::Failure* failure = nullptr,

@@ -66,7 +66,7 @@ std::string Failure::line() const
 
 Failure failureOf(const Error& error, const std::string& path, const char* writing)
 {
-    const Name file = fileName(error.file().empty() ? path : error.file());
+    const Name file = fileName(error.path().empty() ? path : error.path());
     const int number = error.errorNumber();
     switch (error.kind()) {
     case Error::Kind::CannotOpen:

@@ -51,10 +51,10 @@ Error::Error(const std::string& text)
 {
 }
 
-Error::Error(Kind kind, const std::string& text, std::string file, int errorNumber, RefusalReason reason)
+Error::Error(Kind kind, const std::string& text, std::string path, int errorNumber, RefusalReason reason)
     : std::runtime_error(text)
     , kind_(kind)
-    , file_(std::move(file))
+    , path_(std::move(path))
     , errorNumber_(errorNumber)
     , reason_(reason)
 {
@@ -96,8 +96,8 @@ Refusal::Refusal(const std::string& text)
 {
 }
 
-Refusal::Refusal(Reason reason, const std::string& text, std::string file)
-    : Error(Kind::Refused, text, std::move(file), 0, reason)
+Refusal::Refusal(Reason reason, const std::string& text, std::string path)
+    : Error(Kind::Refused, text, std::move(path), 0, reason)
 {
 }
 

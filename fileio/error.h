@@ -18,10 +18,10 @@ enum class RefusalReason {
 };
 
 // Every failure the core reports, as data: what kind of failure, the file it
-// concerns (the path as bytes, empty where the failing step does not know
-// it) and the system's error number of the call that failed (0 where no
-// call failed: a file that ends early, a name refused by the program's own
-// check). The number is taken where the failure is raised, so whatever runs
+// concerns (path(), as bytes; empty where the failing step does not know it)
+// and the system's error number of the call that failed (0 where no call
+// failed: a file that ends early, a file that opens but is no regular file,
+// a name refused by the program's own check). The number is taken where the failure is raised, so whatever runs
 // while the exception unwinds cannot change it. what() is the one standard
 // text the window shows; the standard texts of the file layer and of number
 // conversion are built here and nowhere else.
@@ -52,19 +52,19 @@ public:
     static Error writeFailed(const std::string& file, int errorNumber);
 
     Kind kind() const { return kind_; }
-    const std::string& file() const { return file_; }
+    const std::string& path() const { return path_; }
     int errorNumber() const { return errorNumber_; }
     RefusalReason reason() const { return reason_; }
-    // True for the kinds whose text names file(): the window shows the name
+    // True for the kinds whose text names path(): the window shows the name
     // as the file system spells it.
     bool namesFile() const;
 
 protected:
-    Error(Kind kind, const std::string& text, std::string file, int errorNumber, RefusalReason reason);
+    Error(Kind kind, const std::string& text, std::string path, int errorNumber, RefusalReason reason);
 
 private:
     Kind kind_ = Kind::Other;
-    std::string file_;
+    std::string path_;
     int errorNumber_ = 0;
     RefusalReason reason_ = RefusalReason::Other;
 };
@@ -77,7 +77,7 @@ class Refusal : public Error
 public:
     using Reason = RefusalReason;
     explicit Refusal(const std::string& text);
-    Refusal(Reason reason, const std::string& text, std::string file = {});
+    Refusal(Reason reason, const std::string& text, std::string path = {});
 };
 
 // An output name refused because it stands for one of the command's own

@@ -42,7 +42,7 @@ TEST(Errors, CarryKindFileAndErrorNumber)
         const char* name;
         std::function<void()> step;
         Error::Kind kind;
-        std::string file;
+        std::string path;
         int errorNumber;
         std::string what;
     } cases[] = {
@@ -66,14 +66,17 @@ TEST(Errors, CarryKindFileAndErrorNumber)
             0, "Unable to create file \"kept.bin\"" },
         { "style backup name with a folder", [] { spcolour::styleBackupFileName(cg15::textFieldOf("a/b")); },
             Error::Kind::CannotCreate, "a/b.sch", EINVAL, "Unable to create file \"a/b.sch\"" },
-        { "pointer below its base", [] { cg15::decodePointer(0x10, { 0x0F, 0x12, 0x34 }); },
+        { "pointer below its base",
+            [] {
+                cg15::decodePointer(0x10, { 0x0F, 0x12, 0x34 });
+            },
             Error::Kind::InvalidInteger, "", 0, "\"$FFFFFFFF1234\" is an invalid integer" },
     };
     for (const Case& c : cases) {
         const std::optional<Error> e = errorRaisedBy(c.step);
         ASSERT_TRUE(e.has_value()) << c.name;
         EXPECT_EQ(e->kind(), c.kind) << c.name;
-        EXPECT_EQ(e->file(), c.file) << c.name;
+        EXPECT_EQ(e->path(), c.path) << c.name;
         EXPECT_EQ(e->errorNumber(), c.errorNumber) << c.name;
         EXPECT_EQ(e->what(), c.what) << c.name;
     }
