@@ -1,12 +1,8 @@
 #include "app/unit1.h"
 
 #include "app/messages.h"
-#include "cg15/cg15_file.h"
-#include "fileio/error.h"
-#include "patch/fpa.h"
-#include "patch/in_place.h"
 #include "patch/multifont.h"
-#include "patch/plan.h"
+#include "texts/texts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,7 +45,7 @@ TForm1::~TForm1() = default;
 void TForm1::connectHandlers()
 {
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    for (int k = 1; k <= ProgramState::slotCount; ++k) {
+    for (int k = 1; k <= Session::slotCount; ++k) {
         connect(slot(k).load, &QPushButton::clicked, this, [this, k] { SlotLoadClick(k); });
         connect(slot(k).reset, &QPushButton::clicked, this, [this, k] { SlotResetClick(k); });
     }
@@ -134,7 +130,7 @@ int TForm1::rowAt(const QPoint& point)
     };
     if (within(Panel1, Button1, Button18))
         return 0;
-    for (int k = 1; k <= ProgramState::slotCount; ++k)
+    for (int k = 1; k <= Session::slotCount; ++k)
         if (within(slot(k).leftPanel, slot(k).load, slot(k).rightPanel))
             return k;
     return -1;
@@ -159,7 +155,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (file.isEmpty() || row < 0)
             return true;
         drop->acceptProposedAction();
-        takeFolderOf(file);  // as if chosen in that row's dialog
+        takeFolderOf(file); // as if chosen in that row's dialog
         guard([this, row, &file] { row == 0 ? loadCg15File(file) : loadSlotFile(row, file); });
         return true;
     }
@@ -173,9 +169,9 @@ void TForm1::FormActivate()
     guard([this] {
         if (multifont::isAvailable())
             CheckBox9->setEnabled(true);
-        Label9->setText(messages::internalVersion);
+        Label9->setText(texts::internalVersion);
         Label9->adjustSize();
-        Label10->setText(messages::externalVersion);
+        Label10->setText(texts::externalVersion);
         Label10->adjustSize();
     });
 }
@@ -183,8 +179,8 @@ void TForm1::FormActivate()
 void TForm1::MenuItem4Click()
 {
     guard([this] {
-        const std::string text = messages::aboutText(Label9->text().toLatin1().toStdString(),
-                                                     Label10->text().toLatin1().toStdString());
+        const std::string text
+            = texts::aboutText(Label9->text().toLatin1().toStdString(), Label10->text().toLatin1().toStdString());
         dialogs_->message(this, QByteArray::fromStdString(text), MessageKind::Result);
     });
 }
@@ -214,41 +210,20 @@ void TForm1::loadCg15File(const QString& chosen)
 {
     if (chosen.isEmpty())
         return;
-    const std::string path = QFile::encodeName(chosen).toStdString();
-    InputFile file = InputFile::open(path);
-
-    // Everything is read before anything changes, so a read error or a
-    // bad pointer leaves the earlier file and screen as they were.
-    if (!cg15::checkMarker(file).present()) {
-        state_.cg15Stream = std::move(file);
-        state_.cg15Loaded = false;
-        tell(messages::notCg15, MessageKind::Warning);
-        for (int k = 1; k <= ProgramState::slotCount; ++k)
-            slot(k).rightPanel->setText(messages::cg15NotLoaded);
+    const commands::Outcome outcome = session_.loadCg15(QFile::encodeName(chosen).toStdString()).outcome;
+    if (outcome != commands::Outcome::Loaded) {
+        tell(commands::messageOf(outcome), MessageKind::Warning);
+        for (int k = 1; k <= Session::slotCount; ++k)
+            slot(k).rightPanel->setText(texts::cg15NotLoaded);
         return;
     }
-    const cg15::Contents contents = cg15::readContents(file);
-
-    state_.cg15Identity = file.identity();
-    state_.cg15Layout = cg15::layoutOf(contents, state_.cg15Identity.size);
-    state_.cg15Stream = std::move(file);
-    state_.cg15Loaded = true;
-    state_.namesStored = contents.namesStored;
-    state_.cg15FileName = path;
-    state_.firmwareName = contents.firmwareName;
-    state_.styleTableOffset = contents.offsets.styleTableOffset;
-    state_.nameTableOffset = contents.offsets.nameTableOffset;
-    state_.blankScreenOffset = contents.offsets.blankScreenOffset;
-    state_.stringId = contents.stringId;
-    state_.styleName = contents.styleName;
-
     CheckBox1->setChecked(true);
-    Panel1->setText(shownText(cg15::textOf(state_.firmwareName)));
-    for (int k = 1; k <= ProgramState::slotCount; ++k) {
+    Panel1->setText(shownText(cg15::textOf(session_.firmwareName())));
+    for (int k = 1; k <= Session::slotCount; ++k) {
         showRightPanel(k);
-        slot(k).leftPanel->setText(shownText(cg15::textOf(state_.styleName[size_t(k - 1)])));
+        slot(k).leftPanel->setText(shownText(cg15::textOf(session_.styleName(k))));
     }
-    Panel14->setText(state_.namesStored ? messages::namesHeld : messages::namesDefault);
+    Panel14->setText(session_.namesStored() ? texts::namesHeld : texts::namesDefault);
     Panel14->adjustSize();
     Panel14->show();
     describeSlots();
@@ -257,14 +232,13 @@ void TForm1::loadCg15File(const QString& chosen)
 // The right panel follows the CG15 row and the slot.
 void TForm1::showRightPanel(int k)
 {
-    const size_t i = size_t(k - 1);
     QLabel* right = slot(k).rightPanel;
-    if (!state_.cg15Loaded)
-        right->setText(messages::cg15NotLoaded);
-    else if (state_.slotLoaded[i])
-        right->setText(shownText(state_.stringId[i]));
+    if (!session_.cg15Loaded())
+        right->setText(texts::cg15NotLoaded);
+    else if (session_.slotLoaded(k))
+        right->setText(shownText(session_.stringId(k)));
     else
-        right->setText(messages::awaitingSpColour);
+        right->setText(texts::awaitingSpColour);
 }
 
 // ------------------------------------------------------------ slot loading
@@ -278,21 +252,14 @@ void TForm1::loadSlotFile(int k, const QString& chosen)
 {
     if (chosen.isEmpty())
         return;
-    InputFile file = InputFile::open(QFile::encodeName(chosen).toStdString());
-    // A short file fails here, before the slot changes.
-    const spcolour::Style style = spcolour::readStyle(file);
-    if (!style.signatureOk) {
-        tell(messages::notSpColour, MessageKind::Warning);
-        emptySlot(k);
+    const commands::Outcome outcome = session_.loadSlot(k, QFile::encodeName(chosen).toStdString());
+    if (outcome != commands::Outcome::Loaded) {
+        tell(commands::messageOf(outcome), MessageKind::Warning);
+        showEmptySlot(k);
         return;
     }
-    const size_t i = size_t(k - 1);
-    state_.slotStream[i] = std::move(file);
-    state_.slotData[i] = style.slotData;
-    state_.slotStyleName[i] = style.name;
-    state_.slotLoaded[i] = true;
     slot(k).backup->setChecked(true);
-    slot(k).load->setText(buttonCaption(style.name));
+    slot(k).load->setText(buttonCaption(session_.slotStyleName(k)));
     showRightPanel(k);
 }
 
@@ -300,10 +267,9 @@ void TForm1::loadSlotFile(int k, const QString& chosen)
 // style name while one is loaded, else the slot's default name.
 void TForm1::describeSlots()
 {
-    for (int k = 1; k <= ProgramState::slotCount; ++k) {
-        const size_t i = size_t(k - 1);
-        const QString style
-            = state_.cg15Loaded ? shownText(cg15::textOf(state_.styleName[i])) : QString(cg15::defaultStyleNames[i]);
+    for (int k = 1; k <= Session::slotCount; ++k) {
+        const QString style = session_.cg15Loaded() ? shownText(cg15::textOf(session_.styleName(k)))
+                                                    : QString(cg15::defaultStyleNames[size_t(k - 1)]);
         const QString row = QString(messages::slotRow).arg(k).arg(style);
         const SlotControls& s = slot(k);
         const std::pair<QWidget*, const char*> hints[]
@@ -319,21 +285,18 @@ void TForm1::describeSlots()
 
 // ------------------------------------------------------------------ resets
 
-void TForm1::emptySlot(int k)
+void TForm1::showEmptySlot(int k)
 {
-    const size_t i = size_t(k - 1);
-    state_.slotStream[i].reset();
-    state_.slotLoaded[i] = false;
     slot(k).backup->setChecked(false);
-    slot(k).load->setText(messages::clickToLoad);
+    slot(k).load->setText(texts::clickToLoad);
     showRightPanel(k);
 }
 
 void TForm1::SlotResetClick(int k)
 {
     guard([this, k] {
-        if (state_.slotLoaded[size_t(k - 1)])
-            emptySlot(k);
+        if (session_.resetSlot(k))
+            showEmptySlot(k);
     });
 }
 
@@ -342,10 +305,10 @@ void TForm1::SlotResetClick(int k)
 void TForm1::showCg15NotLoaded()
 {
     Panel14->hide();
-    Panel1->setText(messages::cg15NotLoaded);
-    for (int k = 1; k <= ProgramState::slotCount; ++k) {
-        slot(k).leftPanel->setText(messages::cg15NotLoaded);
-        slot(k).rightPanel->setText(messages::cg15NotLoaded);
+    Panel1->setText(texts::cg15NotLoaded);
+    for (int k = 1; k <= Session::slotCount; ++k) {
+        slot(k).leftPanel->setText(texts::cg15NotLoaded);
+        slot(k).rightPanel->setText(texts::cg15NotLoaded);
     }
     describeSlots();
 }
@@ -353,11 +316,8 @@ void TForm1::showCg15NotLoaded()
 void TForm1::Button11Click()
 {
     guard([this] {
-        if (!state_.cg15Loaded)
+        if (!session_.resetCg15())
             return;
-        state_.cg15Stream.reset();
-        state_.cg15Loaded = false;
-        state_.namesStored = false;
         CheckBox1->setChecked(false);
         showCg15NotLoaded();
     });
@@ -366,107 +326,56 @@ void TForm1::Button11Click()
 void TForm1::Button18Click()
 {
     guard([this] {
-        state_.cg15Stream.reset();
-        for (auto& stream : state_.slotStream)
-            stream.reset();
-        state_.cg15Loaded = false;
-        state_.slotLoaded = {};
-        state_.namesStored = false;
+        session_.resetAll();
         CheckBox1->setChecked(false);
-        for (int k = 1; k <= ProgramState::slotCount; ++k)
+        for (int k = 1; k <= Session::slotCount; ++k)
             slot(k).backup->setChecked(false);
         CheckBox8->setChecked(true);
         CheckBox9->setChecked(false);
         CheckBox10->setChecked(false);
         showCg15NotLoaded();
-        for (int k = 1; k <= ProgramState::slotCount; ++k)
-            slot(k).load->setText(messages::clickToLoad);
+        for (int k = 1; k <= Session::slotCount; ++k)
+            slot(k).load->setText(texts::clickToLoad);
     });
 }
 
 // ---------------------------------------------------------------- patching
 
-namespace
+// The boxes as they stand: the options of a patch or a script. Style
+// backups, the script and the MultiFont data file are in the current
+// directory.
+commands::PatchOptions TForm1::options()
 {
-
-// The plan's sources, read now: the style bodies from the copies taken at
-// load, the names as loaded, the MultiFont bytes from their file.
-patch::PlanInputs planInputs(const ProgramState& s, bool storeNames, bool multiFont, bool blankScreen)
-{
-    patch::PlanInputs in;
-    in.offsets = s.offsets();
-    for (size_t i = 0; i < size_t(ProgramState::slotCount); ++i) {
-        if (!s.slotLoaded[i])
-            continue;
-        in.slots[i] = patch::SlotInput { spcolour::bodyOf(s.slotData[i]), s.slotStyleName[i] };
-    }
-    in.storeNames = storeNames;
-    if (multiFont)
-        in.multiFont = multifont::readData();
-    in.blankScreen = blankScreen;
-    return in;
+    commands::PatchOptions o;
+    for (int k = 1; k <= Session::slotCount; ++k)
+        o.styleBackup[size_t(k - 1)] = slot(k).backup->isChecked();
+    o.storeNames = CheckBox8->isChecked();
+    if (CheckBox9->isChecked())
+        o.multiFont = multifont::fileName;
+    o.blankScreen = CheckBox10->isChecked();
+    o.backupCg15 = CheckBox1->isChecked();
+    return o;
 }
-
-// The files a patch or script reads besides the CG15 file: none of them may
-// be overwritten by what it writes.
-std::vector<FileIdentity> otherInputsOf(const ProgramState& s, bool multiFont)
-{
-    std::vector<FileIdentity> inputs;
-    for (size_t i = 0; i < size_t(ProgramState::slotCount); ++i) {
-        if (s.slotLoaded[i] && s.slotStream[i])
-            inputs.push_back(s.slotStream[i]->identity());
-    }
-    if (multiFont) {
-        if (const auto identity = identityAt(multifont::fileName))
-            inputs.push_back(*identity);
-    }
-    return inputs;
-}
-
-} // namespace
 
 void TForm1::Button8Click()
 {
     guard([this] {
-        if (!state_.cg15Loaded || !state_.cg15Stream || !state_.anySlotLoaded()) {
-            tell(messages::nothingToPatch, MessageKind::Warning);
-            return;
-        }
-        auto request = patch::requestFor(*state_.cg15Stream, state_.cg15FileName, state_.cg15Identity,
-            state_.cg15Layout,
-            patch::buildPlan(
-                planInputs(state_, CheckBox8->isChecked(), CheckBox9->isChecked(), CheckBox10->isChecked())));
-        request.backupCg15 = CheckBox1->isChecked();
-        request.otherInputs = otherInputsOf(state_, CheckBox9->isChecked());
-        for (int k = 1; k <= ProgramState::slotCount; ++k) {
-            const size_t i = size_t(k - 1);
-            if (state_.slotLoaded[i] && slot(k).backup->isChecked())
-                request.styleBackups[i] = state_.styleName[i];
-        }
-        const patch::Replacement outcome = patch::patchInPlace(request);
-        state_.cg15Stream.reset();
-        // The file kept under its old content is a warning: the user has to
-        // act on the temporary file.
-        if (outcome == patch::Replacement::Replaced)
-            tell(messages::patched, MessageKind::Result);
-        else
-            tell(messages::tempKept, MessageKind::Warning);
-        Button18Click();
+        const commands::Result result = session_.patch(options());
+        // Nothing patched, or the file kept under its old content, is a
+        // warning: the user has to act.
+        tell(result.message, result.outcome == commands::Outcome::Patched ? MessageKind::Result : MessageKind::Warning);
+        if (result.outcome != commands::Outcome::NothingToPatch)
+            Button18Click();
     });
 }
 
 void TForm1::Button9Click()
 {
     guard([this] {
-        if (!state_.cg15Loaded || !state_.anySlotLoaded()) {
-            tell(messages::nothingForFpa, MessageKind::Warning);
-            return;
-        }
-        const auto plan = patch::buildPlan(planInputs(state_, false, CheckBox9->isChecked(), CheckBox10->isChecked()));
-        std::vector<FileIdentity> inputs = otherInputsOf(state_, CheckBox9->isChecked());
-        inputs.push_back(state_.cg15Identity);
-        fpa::write(state_.cg15Layout, state_.firmwareName, plan, ".", inputs);
-        tell(messages::fpaCreated, MessageKind::Result);
-        Button18Click();
+        const commands::Result result = session_.createFpa(options());
+        tell(result.message,
+            result.outcome == commands::Outcome::FpaCreated ? MessageKind::Result : MessageKind::Warning);
+        if (result.outcome != commands::Outcome::NothingForFpa)
+            Button18Click();
     });
 }

@@ -2,7 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/display_text.h"
-#include "app/program_state.h"
+#include "commands/session.h"
 
 #include <QMainWindow>
 #include <array>
@@ -26,7 +26,9 @@ public:
     explicit TForm1(std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>(), QWidget* parent = nullptr);
     ~TForm1() override;
 
-    const ProgramState& state() const { return state_; }
+    using Session = tw::commands::Session;
+    // What the user has loaded: the program state the commands share.
+    const Session& state() const { return session_; }
 
     // Handlers, named after their control and event.
     void Button1Click();
@@ -87,14 +89,15 @@ private:
     // The row under a point of the client area: 0 the CG15 row, 1..6 a
     // slot, -1 none.
     int rowAt(const QPoint& point);
-    void emptySlot(int slot);
+    void showEmptySlot(int slot);
+    tw::commands::PatchOptions options();
     void showCg15NotLoaded();
     void showRightPanel(int slot);
     void tell(const char* text, MessageKind kind);
     SlotControls& slot(int k) { return slots_[size_t(k - 1)]; }
 
     std::unique_ptr<Dialogs> dialogs_;
-    ProgramState state_;
+    Session session_;
 
 public:
     // Controls, by the names of the design.
@@ -131,5 +134,5 @@ public:
     OpenDialogSpec OpenDialog1;
 
 private:
-    std::array<SlotControls, ProgramState::slotCount> slots_;
+    std::array<SlotControls, Session::slotCount> slots_;
 };

@@ -5,6 +5,7 @@
 #include "app/decorative_label.h"
 #include "app/messages.h"
 #include "app/unit1.h"
+#include "texts/texts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,7 +63,7 @@ template <typename L = QLabel> L* label(QWidget* p, const char* name, int l, int
 QLabel* panel(QWidget* p, const char* name, int l, int t, int w, int h)
 {
     auto* panel = label(p, name, l, t, w, h);
-    panel->setText(messages::cg15NotLoaded);
+    panel->setText(tw::texts::cg15NotLoaded);
     panel->setAlignment(Qt::AlignCenter);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     return panel;
@@ -150,7 +151,7 @@ void fitCheckBox(QCheckBox* box, int roomRight)
 
 void TForm1::createControls()
 {
-    setWindowTitle("Tintwright - By Larkmoor");
+    setWindowTitle(tw::texts::windowTitle);
     setWindowIcon(QIcon(":/pictures/icon.bmp"));
 
     // The design's sizes are those of a small 8-point dialog font; a
@@ -177,54 +178,54 @@ void TForm1::createControls()
     Label9->raise();  // the version texts stay readable over the picture
     Label10->raise();
     Label7 = rule(c, "Label7", 8, 32, 513, 128);
-    Label4 = heading(c, "Label4", 8, 48, 125, 14, "Firmware Name in File");
+    Label4 = heading(c, "Label4", 8, 48, 125, 14, tw::texts::firmwareNameInFile);
 
     // CG15 row.
     Panel1 = panel(c, "Panel1", 8, 67, 136, 24);
-    CheckBox1 = checkBox(c, "CheckBox1", 152, 67, 57, 24, "Backup", false);
+    CheckBox1 = checkBox(c, "CheckBox1", 152, 67, 57, 24, tw::texts::backup, false);
     CheckBox1->setBackgroundRole(QPalette::Midlight); // the 3D-light colour
-    Button1 = button(c, "Button1", 216, 67, 133, 24, "Load CG15 File");
-    Button11 = button(c, "Button11", 352, 67, 48, 24, "Reset");
+    Button1 = button(c, "Button1", 216, 67, 133, 24, tw::texts::loadCg15File);
+    Button11 = button(c, "Button11", 352, 67, 48, 24, tw::texts::reset);
     Button11->setToolTip(messages::cg15ResetHint);
     Button11->setAccessibleDescription(messages::cg15ResetHint);
-    Button18 = button(c, "Button18", 408, 67, 111, 24, "Full Program Reset");
+    Button18 = button(c, "Button18", 408, 67, 111, 24, tw::texts::fullProgramReset);
 
     Panel14 = label(c, "Panel14", 9, 96, 513, 20);
     Panel14->setBackgroundRole(QPalette::Midlight);
     Panel14->hide();
     Label6 = rule(c, "Label6", 8, 104, 513, 128);
-    Label1 = heading(c, "Label1", 7, 120, 138, 14, "Overwrite Colour Style ?");
-    Label2 = heading(c, "Label2", 232, 120, 110, 14, "With Colour Style ?");
-    Label3 = heading(c, "Label3", 420, 120, 93, 14, "Dnp.prf StringID");
+    Label1 = heading(c, "Label1", 7, 120, 138, 14, tw::texts::overwriteColourStyle);
+    Label2 = heading(c, "Label2", 232, 120, 110, 14, tw::texts::withColourStyle);
+    Label3 = heading(c, "Label3", 420, 120, 93, 14, tw::texts::stringIdHeading);
 
     // Slot rows: left panel, Backup box, load button, reset button, right panel.
     struct Row {
         int panelLeft, panelTop, panelHeight, boxTop, boxHeight, loadTop, loadHeight, resetTop, resetHeight;
     };
-    static constexpr Row rows[ProgramState::slotCount] = {
+    static constexpr Row rows[Session::slotCount] = {
         {8, 144, 25, 144, 25, 144, 25, 144, 25}, {9, 177, 23, 177, 23, 177, 25, 177, 25},
         {9, 210, 23, 210, 25, 210, 25, 210, 25}, {9, 243, 23, 243, 23, 243, 25, 243, 25},
         {9, 278, 23, 278, 23, 278, 23, 276, 25}, {9, 311, 23, 309, 25, 311, 23, 309, 25},
     };
-    for (int k = 1; k <= ProgramState::slotCount; ++k) {
+    for (int k = 1; k <= Session::slotCount; ++k) {
         const Row& r = rows[k - 1];
         const auto name = [](const char* kind, int n) { return QByteArray(kind) + QByteArray::number(n); };
         SlotControls& s = slot(k);
         s.leftPanel = panel(c, name("Panel", 2 * k), r.panelLeft, r.panelTop, 136, r.panelHeight);
-        s.backup = checkBox(c, name("CheckBox", k + 1), 152, r.boxTop, 57, r.boxHeight, "Backup", false);
-        s.load = button(c, name("Button", k + 1), 216, r.loadTop, 133, r.loadHeight, messages::clickToLoad);
-        s.reset = button(c, name("Button", k + 11), 352, r.resetTop, 48, r.resetHeight, "Reset");
+        s.backup = checkBox(c, name("CheckBox", k + 1), 152, r.boxTop, 57, r.boxHeight, tw::texts::backup, false);
+        s.load = button(c, name("Button", k + 1), 216, r.loadTop, 133, r.loadHeight, tw::texts::clickToLoad);
+        s.reset = button(c, name("Button", k + 11), 352, r.resetTop, 48, r.resetHeight, tw::texts::reset);
         s.rightPanel = panel(c, name("Panel", 2 * k + 1), 408, r.panelTop, 113, r.panelHeight);
-        s.dialog = {QString("OpenDialog%1").arg(k + 1), "Open existing file", "SpColour File|*.sch"};
+        s.dialog = {QString("OpenDialog%1").arg(k + 1), "Open existing file", QString(tw::texts::spColourFileType) + "|*.sch"};
     }
-    OpenDialog1 = {"OpenDialog1", "Open existing file", "DRM File (CG15) in SMG format|*.smg|All Files|*.*"};
+    OpenDialog1 = {"OpenDialog1", "Open existing file", QString(tw::texts::cg15FileType) + "|*.smg|All Files|*.*"};
 
     // Options and commands.
     Label8 = rule(c, "Label8", 8, 328, 513, 128);
-    CheckBox8 = checkBox(c, "CheckBox8", 9, 352, 196, 13, "Store Colour Style Name In CG15 File", true);
-    CheckBox9 = checkBox(c, "CheckBox9", 216, 352, 135, 13, "Also Patch For MultiFont", false);
+    CheckBox8 = checkBox(c, "CheckBox8", 9, 352, 196, 13, tw::texts::storeNames, true);
+    CheckBox9 = checkBox(c, "CheckBox9", 216, 352, 135, 13, tw::texts::alsoMultiFont, false);
     CheckBox9->setEnabled(false);
-    CheckBox10 = checkBox(c, "CheckBox10", 361, 352, 156, 13, "Also Patch For Blank Screen", false);
+    CheckBox10 = checkBox(c, "CheckBox10", 361, 352, 156, 13, tw::texts::alsoBlankScreen, false);
     // The option boxes are 13 pixels high: a smaller face keeps their whole
     // captions inside their widths.
     for (QCheckBox* option : {CheckBox8, CheckBox9, CheckBox10}) {
@@ -233,8 +234,8 @@ void TForm1::createControls()
         option->setFont(smaller);
     }
     Label5 = rule(c, "Label5", 8, 360, 677, 169);
-    Button8 = button(c, "Button8", 8, 377, 326, 25, "&Patch CG15 File");
-    Button9 = button(c, "Button9", 344, 377, 177, 25, "&Create FPA Patch");
+    Button8 = button(c, "Button8", 8, 377, 326, 25, tw::texts::patchCg15File);
+    Button9 = button(c, "Button9", 344, 377, 177, 25, tw::texts::createFpaPatch);
     Button10 = button(c, "Button10", 544, 377, 119, 25, "E&xit");
     // Alt+P and Alt+C belong to the menu items MenuItem2 and MenuItem3, which
     // run the same commands; a second holder would make Qt treat the key as
@@ -254,9 +255,9 @@ void TForm1::createControls()
     MenuItem1->setFont(font);
     MenuItem5 = MenuItem1->addAction("E&xit");
     MenuItem5->setObjectName("MenuItem5");
-    MenuItem2 = menuBar()->addAction("&Patch CG15 File");
+    MenuItem2 = menuBar()->addAction(tw::texts::patchCg15File);
     MenuItem2->setObjectName("MenuItem2");
-    MenuItem3 = menuBar()->addAction("&Create FPA Patch");
+    MenuItem3 = menuBar()->addAction(tw::texts::createFpaPatch);
     MenuItem3->setObjectName("MenuItem3");
     MenuItem4 = menuBar()->addAction("&About");
     MenuItem4->setObjectName("MenuItem4");
@@ -274,7 +275,7 @@ void TForm1::createControls()
 
     // A gap of two pixels stays before the next control to the right.
     fitCheckBox(CheckBox1, Button1->x() - 3);
-    for (int k = 1; k <= ProgramState::slotCount; ++k)
+    for (int k = 1; k <= Session::slotCount; ++k)
         fitCheckBox(slot(k).backup, slot(k).load->x() - 3);
     fitCheckBox(CheckBox8, CheckBox9->x() - 3);
     fitCheckBox(CheckBox9, CheckBox10->x() - 3);
@@ -302,7 +303,7 @@ void TForm1::applyColours()
     colours::fill(CheckBox1, p.color(QPalette::Midlight), text);
     for (QLabel* label : { Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8 })
         colours::clear(label, text);
-    // "Also Patch For MultiFont" stays disabled while no MultiFont data is
+    // tw::texts::alsoMultiFont stays disabled while no MultiFont data is
     // at hand, and its caption still tells what the option would do.
     for (QCheckBox* option : { CheckBox8, CheckBox9, CheckBox10 })
         colours::dimWhenDisabled(option, window, p.color(QPalette::Disabled, QPalette::WindowText), text);

@@ -33,7 +33,6 @@ namespace
 
 constexpr size_t fileSize = 16u << 20;
 
-
 void writeStyle(const std::string& path, uint8_t fill)
 {
     spcolour::Body body {};
@@ -102,7 +101,8 @@ void measureIn(const fs::path& dir, const std::string& cli, int rounds)
     for (int k = 1; k <= 6; ++k) {
         const std::string style = "style" + std::to_string(k) + ".sch";
         writeStyle(style, uint8_t(0x20 + k));
-        patch.slots[size_t(k - 1)] = commands::SlotChoice { style, false };
+        patch.slots[size_t(k - 1)] = style;
+        patch.styleBackup[size_t(k - 1)] = false;
     }
     patch.blankScreen = true;
     commands::patchCg15(patch); // fw.smg patched, fw.Bak its original

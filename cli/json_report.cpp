@@ -1,6 +1,6 @@
 #include "cli/json_report.h"
 
-#include "cli/style_digest.h"
+#include "commands/file_sums.h"
 
 namespace cli::json
 {
@@ -27,23 +27,6 @@ json textField(const cg15::Text21& field)
 std::string hexBytes(const std::vector<uint8_t>& bytes)
 {
     return commands::hexOf(std::string(bytes.begin(), bytes.end()));
-}
-
-const char* keyOf(patch::EditKind kind)
-{
-    switch (kind) {
-    case patch::EditKind::StyleBody:
-        return "styleBody";
-    case patch::EditKind::StyleTail:
-        return "styleTail";
-    case patch::EditKind::StyleName:
-        return "styleName";
-    case patch::EditKind::MultiFont:
-        return "multiFont";
-    case patch::EditKind::BlankScreen:
-        return "blankScreen";
-    }
-    return "";
 }
 
 json writtenFiles(const commands::Result& result)
@@ -85,7 +68,7 @@ json cg15Info(const commands::Cg15File& file, const std::string& sha256,
 json styleInfo(const std::string& path, const spcolour::Style& style, const std::string& sha256)
 {
     return { { "type", "spcolour" }, { "file", fileName(path) }, { "sha256", sha256 },
-        { "styleName", name(commands::latin1Name(style.name)) }, { "bodyCrc32", bodyDigest(style) } };
+        { "styleName", name(commands::latin1Name(style.name)) }, { "bodyCrc32", commands::bodyCrc32(style.body()) } };
 }
 
 json plan(const std::string& cg15, const commands::PlanResult& plan)
@@ -93,7 +76,7 @@ json plan(const std::string& cg15, const commands::PlanResult& plan)
     json edits = json::array();
     for (const commands::PlannedEdit& p : plan.edits)
         edits.push_back(
-            { { "offset", p.edit.offset }, { "length", p.edit.bytes.size() }, { "kind", keyOf(p.edit.kind) },
+            { { "offset", p.edit.offset }, { "length", p.edit.bytes.size() }, { "kind", patch::keyOf(p.edit.kind) },
                 { "slot", p.edit.slot }, { "old", hexBytes(p.old) }, { "new", hexBytes(p.edit.bytes) } });
     json already = json::array();
     for (size_t i = 0; i < plan.alreadyThere.size(); ++i) {

@@ -222,12 +222,10 @@ struct Parser {
             auto& slot = r.slots[size_t(k - 1)];
             if (slot)
                 throw UsageError("slot " + std::to_string(k) + " is given twice");
-            slot = tw::commands::SlotChoice { path, true };
+            slot = path;
         }
-        for (int k : noStyleBackup) {
-            if (auto& slot = r.slots[size_t(k - 1)])
-                slot->styleBackup = false;
-        }
+        for (int k : noStyleBackup)
+            r.styleBackup[size_t(k - 1)] = false;
         if (!multiFont.empty())
             r.multiFont = multiFont;
         if (!backupDir.empty())

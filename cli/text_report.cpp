@@ -1,6 +1,6 @@
 #include "cli/text_report.h"
 
-#include "cli/style_digest.h"
+#include "commands/file_sums.h"
 
 namespace cli::text
 {
@@ -79,7 +79,7 @@ std::string cg15Info(const commands::Cg15File& file, const std::string& sha256,
 std::string styleInfo(const std::string& path, const spcolour::Style& style, const std::string& sha256)
 {
     return "SpColour file  " + commands::fileName(path).text + "\nSHA-256        " + sha256 + "\nstyle name     "
-        + latin1Name(style.name).text + "\nbody CRC-32    " + bodyDigest(style) + "\n";
+        + latin1Name(style.name).text + "\nbody CRC-32    " + commands::bodyCrc32(style.body()) + "\n";
 }
 
 std::string plan(const commands::PlanResult& plan)

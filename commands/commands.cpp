@@ -1,8 +1,7 @@
 #include "commands/commands.h"
 
-#include "patch/fpa.h"
-#include "patch/in_place.h"
-#include "patch/multifont.h"
+#include "commands/session.h"
+#include "texts/texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,28 +11,20 @@ namespace tw::commands
 namespace
 {
 
-std::string markerWords(const cg15::MarkerCheck& m)
+// The failures of a file given as a CG15 or SpColour file that is not one.
+Failure notCg15(const std::string& path, const cg15::MarkerCheck& m)
 {
     std::string found;
     for (uint8_t b : m.found)
         found += ' ' + cg15::hex(b, 2);
-    return "not a CG15 file: expected \"drm\" (64 72 6D) at offset " + std::to_string(m.offset) + ", found" + found;
+    return Failure(texts::notCg15, fileName(path),
+        "not a CG15 file: expected \"drm\" (64 72 6D) at offset " + std::to_string(m.offset) + ", found" + found);
 }
 
-multifont::Data requireMultiFont(const std::string& path)
+Failure notSpColour(const std::string& path)
 {
-    return onFile(path, "", [&] {
-        // Opened once here so that a missing or unreadable file tells why.
-        const InputFile file = InputFile::open(path);
-        if (!multifont::isAvailable(path))
-            throw Failure(Error::cannotOpen(path, 0), fileName(path),
-                "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9");
-        if (const int64_t size = file.size(); size < multifont::usableLength)
-            throw Failure(Error::readFailed(path, 0), fileName(path),
-                "too short for a MultiFont data file: " + std::to_string(size) + " bytes, "
-                    + std::to_string(multifont::usableLength) + " needed");
-        return multifont::readData(path);
-    });
+    return Failure(
+        texts::notSpColour, fileName(path), "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5");
 }
 
 bool anySlot(const PatchRequest& r)
@@ -41,40 +32,23 @@ bool anySlot(const PatchRequest& r)
     return std::any_of(r.slots.begin(), r.slots.end(), [](const auto& s) { return s.has_value(); });
 }
 
-struct Prepared {
-    Cg15File cg15;
-    std::vector<patch::Edit> edits;
-    // The files read besides the CG15 file: no output may be one of them.
-    std::vector<FileIdentity> otherInputs;
-};
-
-void noteInput(std::vector<FileIdentity>& inputs, const std::string& path)
+// A patch request's files loaded as the window loads them: the CG15 file,
+// then each slot's SpColour file in order. A request without a style needs
+// none of them: there is nothing to patch.
+Session loaded(const PatchRequest& r)
 {
-    if (const auto identity = identityAt(path))
-        inputs.push_back(*identity);
-}
-
-// The inputs in the order the window reads them, then the plan.
-Prepared prepare(const PatchRequest& r, bool storeNames)
-{
-    Prepared p { requireCg15(r.cg15), {}, {} };
-    patch::PlanInputs in;
-    in.offsets = p.cg15.contents.offsets;
-    for (size_t i = 0; i < r.slots.size(); ++i) {
-        if (!r.slots[i])
-            continue;
-        const spcolour::Style style = requireStyle(r.slots[i]->path);
-        noteInput(p.otherInputs, r.slots[i]->path);
-        in.slots[i] = patch::SlotInput { style.body(), style.name };
+    Session session;
+    if (!anySlot(r))
+        return session;
+    const Cg15Load load = session.loadCg15(r.cg15);
+    if (load.outcome != Outcome::Loaded)
+        throw notCg15(r.cg15, load.marker);
+    for (int k = 1; k <= cg15::slotCount; ++k) {
+        const auto& slot = r.slots[size_t(k - 1)];
+        if (slot && session.loadSlot(k, *slot) != Outcome::Loaded)
+            throw notSpColour(*slot);
     }
-    in.storeNames = storeNames;
-    if (r.multiFont) {
-        in.multiFont = requireMultiFont(*r.multiFont);
-        noteInput(p.otherInputs, *r.multiFont);
-    }
-    in.blankScreen = r.blankScreen;
-    p.edits = patch::buildPlan(in);
-    return p;
+    return session;
 }
 
 bool endsWithSch(const std::string& path)
@@ -87,58 +61,42 @@ bool endsWithSch(const std::string& path)
     return end == ".sch";
 }
 
+// Each outcome's key for scripts and its window text ("" where the window
+// shows none).
+struct OutcomeNames {
+    Outcome outcome;
+    const char* key;
+    const char* message;
+};
+constexpr OutcomeNames outcomeNames[] = {
+    { Outcome::Loaded, "loaded", "" },
+    { Outcome::NotCg15, "notCg15", texts::notCg15 },
+    { Outcome::NotSpColour, "notSpColour", texts::notSpColour },
+    { Outcome::Planned, "planned", "" },
+    { Outcome::NothingToPatch, "nothingToPatch", texts::nothingToPatch },
+    { Outcome::Patched, "patched", texts::patched },
+    { Outcome::TempKept, "tempKept", texts::tempKept },
+    { Outcome::NothingForFpa, "nothingForFpa", texts::nothingForFpa },
+    { Outcome::FpaCreated, "fpaCreated", texts::fpaCreated },
+    { Outcome::Restored, "restored", "" },
+};
+
+const OutcomeNames& namesOf(Outcome outcome)
+{
+    return *std::find_if(std::begin(outcomeNames), std::end(outcomeNames),
+        [outcome](const OutcomeNames& n) { return n.outcome == outcome; });
+}
+
 } // namespace
 
 const char* messageOf(Outcome outcome)
 {
-    switch (outcome) {
-    case Outcome::NotCg15:
-        return messages::notCg15;
-    case Outcome::NotSpColour:
-        return messages::notSpColour;
-    case Outcome::NothingToPatch:
-        return messages::nothingToPatch;
-    case Outcome::Patched:
-        return messages::patched;
-    case Outcome::TempKept:
-        return messages::tempKept;
-    case Outcome::NothingForFpa:
-        return messages::nothingForFpa;
-    case Outcome::FpaCreated:
-        return messages::fpaCreated;
-    case Outcome::Loaded:
-    case Outcome::Planned:
-    case Outcome::Restored:
-        break;
-    }
-    return "";
+    return namesOf(outcome).message;
 }
 
 const char* keyOf(Outcome outcome)
 {
-    switch (outcome) {
-    case Outcome::Loaded:
-        return "loaded";
-    case Outcome::NotCg15:
-        return "notCg15";
-    case Outcome::NotSpColour:
-        return "notSpColour";
-    case Outcome::Planned:
-        return "planned";
-    case Outcome::NothingToPatch:
-        return "nothingToPatch";
-    case Outcome::Patched:
-        return "patched";
-    case Outcome::TempKept:
-        return "tempKept";
-    case Outcome::NothingForFpa:
-        return "nothingForFpa";
-    case Outcome::FpaCreated:
-        return "fpaCreated";
-    case Outcome::Restored:
-        return "restored";
-    }
-    return "";
+    return namesOf(outcome).key;
 }
 
 const char* keyOf(FileRole role)
@@ -168,6 +126,7 @@ Cg15Load loadCg15(const std::string& path)
         load.marker = cg15::checkMarker(file);
         if (!load.marker.present()) {
             load.outcome = Outcome::NotCg15;
+            load.notCg15 = std::move(file);
             return load;
         }
         const cg15::Contents contents = cg15::readContents(file);
@@ -181,7 +140,7 @@ Cg15Load loadCg15(const std::string& path)
 StyleLoad loadStyle(const std::string& path)
 {
     return onFile(path, "", [&] {
-        const InputFile file = InputFile::open(path);
+        InputFile file = InputFile::open(path);
         const int64_t size = file.size();
         if (size < spcolour::fileLength)
             throw Failure(Error::readFailed(path, 0), fileName(path),
@@ -189,7 +148,9 @@ StyleLoad loadStyle(const std::string& path)
                     + std::to_string(spcolour::fileLength) + " needed");
         StyleLoad load;
         load.style = spcolour::readStyle(file);
-        if (!load.style.signatureOk)
+        if (load.style.signatureOk)
+            load.file = std::move(file);
+        else
             load.outcome = Outcome::NotSpColour;
         return load;
     });
@@ -199,7 +160,7 @@ Cg15File requireCg15(const std::string& path)
 {
     Cg15Load load = loadCg15(path);
     if (load.outcome != Outcome::Loaded)
-        throw Failure(messages::notCg15, fileName(path), markerWords(load.marker));
+        throw notCg15(path, load.marker);
     return std::move(*load.cg15);
 }
 
@@ -207,8 +168,7 @@ spcolour::Style requireStyle(const std::string& path)
 {
     StyleLoad load = loadStyle(path);
     if (load.outcome != Outcome::Loaded)
-        throw Failure(
-            messages::notSpColour, fileName(path), "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5");
+        throw notSpColour(path);
     return load.style;
 }
 
@@ -228,82 +188,17 @@ FileKind kindOf(const std::string& path)
 
 PlanResult planPatch(const PatchRequest& r)
 {
-    PlanResult result;
-    if (!anySlot(r)) {
-        result.outcome = Outcome::NothingToPatch;
-        return result;
-    }
-    const Prepared p = prepare(r, r.storeNames);
-    if (!p.cg15.layoutOk)
-        throw Failure(patch::refusal::layoutBroken, fileName(r.cg15),
-            "its tables overlap or lie past its end; it cannot be patched");
-    std::array<bool, cg15::slotCount> changed {};
-    for (const patch::Edit& edit : p.edits) {
-        PlannedEdit planned { edit, std::vector<uint8_t>(edit.bytes.size()) };
-        onFile(r.cg15, "", [&] { p.cg15.file.readAt(edit.offset, planned.old); });
-        if (edit.slot > 0 && planned.changes())
-            changed[size_t(edit.slot - 1)] = true;
-        result.edits.push_back(std::move(planned));
-    }
-    for (size_t i = 0; i < r.slots.size(); ++i)
-        result.alreadyThere[i] = r.slots[i].has_value() && !changed[i];
-    return result;
+    return loaded(r).plan(r);
 }
 
 Result patchCg15(const PatchRequest& r)
 {
-    if (!anySlot(r))
-        return { Outcome::NothingToPatch, messages::nothingToPatch, {}, {} };
-    Prepared p = prepare(r, r.storeNames);
-    auto request = patch::requestFor(p.cg15.file, r.cg15, p.cg15.identity, p.cg15.layout(), std::move(p.edits));
-    request.backupCg15 = r.backupCg15;
-    request.backupFolder = r.backupFolder;
-    request.otherInputs = p.otherInputs;
-    for (size_t i = 0; i < r.slots.size(); ++i) {
-        if (r.slots[i] && r.slots[i]->styleBackup)
-            request.styleBackups[i] = p.cg15.contents.styleName[i];
-    }
-    const patch::Replacement replacement
-        = onFile(r.cg15, "the patched file or its backups", [&] { return patch::patchInPlace(request); });
-
-    Result result;
-    result.outcome = replacement == patch::Replacement::Replaced ? Outcome::Patched : Outcome::TempKept;
-    result.message = messageOf(result.outcome);
-    // Named as the patch named them: style backups during the pass, then
-    // the ".Bak", then the patched file or the ".tmp".
-    for (size_t i = 0; i < request.styleBackups.size(); ++i) {
-        if (const auto& oldName = request.styleBackups[i])
-            result.written.push_back(
-                { FileRole::StyleBackup, int(i) + 1, fileName(patch::styleBackupPathOf(*oldName, r.backupFolder)) });
-    }
-    const patch::SideFiles files = patch::sideFilesOf(r.cg15, r.backupFolder);
-    if (r.backupCg15)
-        result.written.push_back({ FileRole::Cg15Backup, 0, fileName(files.backup) });
-    if (result.outcome == Outcome::Patched)
-        result.written.push_back({ FileRole::Patched, 0, fileName(r.cg15) });
-    else
-        result.written.push_back({ FileRole::Temp, 0, fileName(files.temp) });
-    result.edits = std::move(request.plan);
-    return result;
+    return loaded(r).patch(r);
 }
 
 Result createFpa(const PatchRequest& r)
 {
-    if (!anySlot(r))
-        return { Outcome::NothingForFpa, messages::nothingForFpa, {}, {} };
-    Prepared p = prepare(r, false);
-    const bool multiFont = r.multiFont.has_value();
-    const std::string scriptName = fpa::fileName(multiFont, r.blankScreen);
-    const std::string written
-        = onFile(inFolder(r.scriptFolder, scriptName), "the script",
-            [&] {
-                std::vector<FileIdentity> inputs = p.otherInputs;
-                inputs.push_back(p.cg15.identity);
-                return fpa::write(p.cg15.layout(), p.cg15.contents.firmwareName, p.edits, r.scriptFolder, inputs);
-            });
-    Result result { Outcome::FpaCreated, messages::fpaCreated, std::move(p.edits), {} };
-    result.written.push_back({ FileRole::Script, 0, fileName(written) });
-    return result;
+    return loaded(r).createFpa(r);
 }
 
 } // namespace tw::commands

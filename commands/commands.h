@@ -23,11 +23,11 @@
 
 #include "cg15/cg15_file.h"
 #include "commands/failure.h"
-#include "commands/messages.h"
 #include "commands/names.h"
 #include "fileio/file.h"
 #include "patch/plan.h"
 #include "spcolour/spcolour.h"
+#include "texts/texts.h"
 
 #include <array>
 #include <optional>
@@ -39,14 +39,14 @@ namespace tw::commands
 
 enum class Outcome {
     Loaded, // an input was read and is usable
-    NotCg15, // messages::notCg15
-    NotSpColour, // messages::notSpColour
+    NotCg15, // texts::notCg15
+    NotSpColour, // texts::notSpColour
     Planned, // plan: the edits are listed
-    NothingToPatch, // messages::nothingToPatch
-    Patched, // messages::patched
-    TempKept, // messages::tempKept: the patched file is the ".tmp"
-    NothingForFpa, // messages::nothingForFpa
-    FpaCreated, // messages::fpaCreated
+    NothingToPatch, // texts::nothingToPatch
+    Patched, // texts::patched
+    TempKept, // texts::tempKept: the patched file is the ".tmp"
+    NothingForFpa, // texts::nothingForFpa
+    FpaCreated, // texts::fpaCreated
     Restored, // the ".Bak" was put back (no window text)
 };
 
@@ -72,6 +72,9 @@ struct Cg15Load {
     Outcome outcome = Outcome::Loaded; // Loaded or NotCg15
     cg15::MarkerCheck marker; // where the marker was looked for and what was there
     std::optional<Cg15File> cg15; // set when Loaded
+    // The file that failed the marker check, still open: the window holds it
+    // until its next load or reset.
+    std::optional<InputFile> notCg15;
 };
 
 // Load CG15 File. Throws Failure for a file that cannot be opened or read.
@@ -80,6 +83,7 @@ Cg15Load loadCg15(const std::string& path);
 struct StyleLoad {
     Outcome outcome = Outcome::Loaded; // Loaded or NotSpColour
     spcolour::Style style; // name and slot data, valid when Loaded
+    std::optional<InputFile> file; // the file, still open, when Loaded
 };
 
 // A slot's load command. A file of fewer than 304 bytes throws Failure
@@ -98,23 +102,26 @@ FileKind kindOf(const std::string& path);
 
 // ------------------------------------------------------- patches and plans
 
-struct SlotChoice {
-    std::string path; // the SpColour file for this slot
-    bool styleBackup = true; // the slot's Backup box: keep the style it replaces
-};
-
-// The inputs and options of a patch, as the window's controls hold them.
-struct PatchRequest {
-    std::string cg15;
-    std::array<std::optional<SlotChoice>, cg15::slotCount> slots; // slot k at [k - 1]
+// The boxes and folders of a patch or a script, as the window's controls
+// hold them when the command runs.
+struct PatchOptions {
+    // Slot k's Backup box at [k - 1]: keep the style a loaded slot replaces.
+    std::array<bool, cg15::slotCount> styleBackup { true, true, true, true, true, true };
     bool storeNames = true; // "Store Colour Style Name In CG15 File"
     std::optional<std::string> multiFont; // the MultiFont data file: MultiFont patch on
     bool blankScreen = false; // "Also Patch For Blank Screen"
     bool backupCg15 = true; // the CG15 row's Backup box
-    std::string scriptFolder = "."; // where createFpa writes its script
-    // Where patchCg15 writes the ".Bak" and the style backups; none: the
-    // ".Bak" beside the CG15 file, the style backups in the current directory.
+    std::string scriptFolder = "."; // where the FPA script goes
+    // Where the ".Bak" and the style backups go; none: the ".Bak" beside the
+    // CG15 file, the style backups in the current directory.
     std::optional<std::string> backupFolder;
+};
+
+// A patch or a script on files named by path: they are loaded as the window
+// loads them, then the command runs on them.
+struct PatchRequest : PatchOptions {
+    std::string cg15;
+    std::array<std::optional<std::string>, cg15::slotCount> slots; // slot k's SpColour file at [k - 1]
 };
 
 struct PlannedEdit {

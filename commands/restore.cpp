@@ -4,6 +4,7 @@
 #include "fileio/error.h"
 #include "patch/in_place.h"
 #include "patch/restore.h"
+#include "texts/texts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -122,9 +123,9 @@ RestorePlan planRestore(const std::string& cg15, const std::optional<std::string
     plan.sizeNow = pair.target.size();
     plan.sizeRestored = pair.backup.identity.size;
     if (plan.sizeNow != plan.sizeRestored)
-        plan.refusal = patch::refusal::backupNotWhole;
+        plan.refusal = texts::backupNotWhole;
     else if (!pair.backup.layoutOk)
-        plan.refusal = patch::refusal::backupLayoutBroken;
+        plan.refusal = texts::backupLayoutBroken;
 
     const int64_t shared = std::min(plan.sizeNow, plan.sizeRestored);
     std::vector<uint8_t> now(readChunk);

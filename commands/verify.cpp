@@ -4,6 +4,7 @@
 #include "fileio/error.h"
 #include "fileio/paths.h"
 #include "patch/in_place.h"
+#include "texts/texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -113,7 +114,7 @@ Verdict verifyPatch(const VerifyRequest& r)
         throw Failure(Error::cannotOpen(originalPath, 0), fileName(originalPath), "cannot compare",
             "the original is the patched file itself");
     if (!original.layoutOk)
-        throw Failure(patch::refusal::layoutBroken, fileName(originalPath),
+        throw Failure(texts::layoutBroken, fileName(originalPath),
             "its tables overlap or lie past its end; no patch can have been made of it");
     const std::vector<KnownStyle> styles = knownStyles(r.styles);
 

@@ -4,6 +4,7 @@
 #include "fileio/outputs.h"
 #include "fileio/replacement.h"
 #include "spcolour/spcolour.h"
+#include "texts/texts.h"
 
 namespace tw::patch
 {
@@ -73,18 +74,18 @@ void refuse(Refusal::Reason reason)
 {
     switch (reason) {
     case Refusal::Reason::LayoutBroken:
-        throw Refusal(reason, refusal::layoutBroken);
+        throw Refusal(reason, texts::layoutBroken);
     case Refusal::Reason::HeldByTintwright:
-        throw Refusal(reason, refusal::heldByTintwright);
+        throw Refusal(reason, texts::heldByTintwright);
     case Refusal::Reason::HeldByWriter:
-        throw Refusal(reason, refusal::fileInUse);
+        throw Refusal(reason, texts::fileInUse);
     case Refusal::Reason::FileChanged:
     case Refusal::Reason::BackupNotWhole:
     case Refusal::Reason::BackupChanged:
     case Refusal::Reason::Other:
         break;
     }
-    throw Refusal(Refusal::Reason::FileChanged, refusal::fileChanged);
+    throw Refusal(Refusal::Reason::FileChanged, texts::fileChanged);
 }
 
 void refuse(tw::Replacement::Obstacle obstacle)

@@ -13,24 +13,6 @@
 namespace tw::patch
 {
 
-// The refusals of the in-place patch, in the window's own wording.
-namespace refusal
-{
-inline constexpr const char* fileChanged
-    = "CG15 File Has Changed Since It Was Loaded\r\n\r\nNothing Was Patched - Please Reload File";
-inline constexpr const char* layoutBroken
-    = "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Patched - File Not Supported";
-// The same layout refused by the FPA command: no script, and nothing patched
-// either, so the text speaks of the script.
-inline constexpr const char* scriptLayoutBroken
-    = "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNo Patch File Was Created - File Not Supported";
-inline constexpr const char* fileInUse
-    = "CG15 File Is In Use By Another Program\r\n\r\nNothing Was Patched - Close It There And Try Again";
-inline constexpr const char* heldByTintwright
-    = "CG15 File Is Loaded In Another Tintwright Window Or Command\r\n\r\nNothing Was Patched - Close It There And Try "
-      "Again";
-} // namespace refusal
-
 // The refusal for a replacement that could not begin or was not let go.
 [[noreturn]] void refuse(Refusal::Reason reason);
 [[noreturn]] void refuse(tw::Replacement::Obstacle obstacle);
@@ -88,7 +70,7 @@ std::string styleBackupPathOf(
 // - a side-file name that is an input (the CG15 file itself, a loaded style,
 //   the MultiFont file), or a write-protected file, is refused with "Unable
 //   to create file" before anything is written; so is a layout that a patch
-//   would break (refusal::layoutBroken);
+//   would break (texts::layoutBroken);
 // - a patch that stops leaves every file as it was: the backups take their
 //   names only with the replacement;
 // - the patched file keeps the owner, mode, extended attributes and access

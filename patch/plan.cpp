@@ -39,16 +39,38 @@ std::vector<Edit> buildPlan(const PlanInputs& in)
     return plan;
 }
 
+namespace {
+
+// Each kind's key for scripts and its words for people.
+struct EditKindNames {
+    EditKind kind;
+    const char* key;
+    const char* words;
+};
+constexpr EditKindNames editKindNames[] = {
+    {EditKind::StyleBody, "styleBody", "style body"},
+    {EditKind::StyleTail, "styleTail", "style tail"},
+    {EditKind::StyleName, "styleName", "style name"},
+    {EditKind::MultiFont, "multiFont", "MultiFont"},
+    {EditKind::BlankScreen, "blankScreen", "Blank Screen"},
+};
+
+const EditKindNames& namesOf(EditKind kind)
+{
+    return *std::find_if(std::begin(editKindNames), std::end(editKindNames),
+                         [kind](const EditKindNames& n) { return n.kind == kind; });
+}
+
+}  // namespace
+
 const char* describe(EditKind kind)
 {
-    switch (kind) {
-    case EditKind::StyleBody: return "style body";
-    case EditKind::StyleTail: return "style tail";
-    case EditKind::StyleName: return "style name";
-    case EditKind::MultiFont: return "MultiFont";
-    case EditKind::BlankScreen: return "Blank Screen";
-    }
-    return "";
+    return namesOf(kind).words;
+}
+
+const char* keyOf(EditKind kind)
+{
+    return namesOf(kind).key;
 }
 
 }  // namespace tw::patch

@@ -4,6 +4,7 @@
 #include "fileio/error.h"
 #include "fileio/file.h"
 #include "patch/in_place.h"
+#include "texts/texts.h"
 
 #include <cstring>
 #include <vector>
@@ -36,13 +37,13 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const Inp
     const std::string& name, const FileIdentity& loaded)
 {
     if (backup.identity() != checked)
-        throw Refusal(Refusal::Reason::BackupChanged, refusal::backupChanged);
+        throw Refusal(Refusal::Reason::BackupChanged, texts::backupChanged);
     if (checked.sameFileAs(loaded))
         throw OutputIsInput(name);
     if (checked.size != loaded.size)
-        throw Refusal(Refusal::Reason::BackupNotWhole, refusal::backupNotWhole);
+        throw Refusal(Refusal::Reason::BackupNotWhole, texts::backupNotWhole);
     if (!cg15::layoutIsSafe(cg15::layoutOf(cg15::readContents(backup), checked.size)))
-        throw Refusal(Refusal::Reason::LayoutBroken, refusal::backupLayoutBroken);
+        throw Refusal(Refusal::Reason::LayoutBroken, texts::backupLayoutBroken);
 
     std::optional<tw::Replacement> replacement;
     try {
@@ -59,7 +60,7 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const Inp
         return backup.identity() == checked && atName && *atName == checked;
     };
     if (copy.written() != checked.size || !copiedExactly(backup, copy, checked.size) || !backupAsChecked())
-        throw Refusal(Refusal::Reason::BackupChanged, refusal::backupChanged);
+        throw Refusal(Refusal::Reason::BackupChanged, texts::backupChanged);
 
     Outputs none;
     switch (replacement->commit(none, std::nullopt, backupAsChecked)) {
@@ -67,7 +68,7 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const Inp
         return;
     case tw::Replacement::Outcome::Changed:
         if (!backupAsChecked())
-            throw Refusal(Refusal::Reason::BackupChanged, refusal::backupChanged);
+            throw Refusal(Refusal::Reason::BackupChanged, texts::backupChanged);
         refuse(Refusal::Reason::FileChanged);
     case tw::Replacement::Outcome::KeptAsTemp:
     case tw::Replacement::Outcome::Refused:

@@ -8,17 +8,6 @@
 namespace tw::patch
 {
 
-// The refusals of a restore that concern the ".Bak" itself.
-namespace refusal
-{
-inline constexpr const char* backupNotWhole = "CG15 Backup Is Not As Long As The CG15 File\r\n\r\nNothing Was Restored "
-                                              "- The Backup Is Cut Short Or Not Its Own";
-inline constexpr const char* backupLayoutBroken
-    = "CG15 Backup Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Restored - Backup Not Usable";
-inline constexpr const char* backupChanged
-    = "CG15 Backup Has Changed While It Was Being Restored\r\n\r\nNothing Was Restored - Please Try Again";
-} // namespace refusal
-
 // Replaces the CG15 file `current`, opened from `name` and as `loaded`
 // recorded it, by a copy of `backup` (a ".Bak" already found to carry the
 // marker), with the in-place patch's safety (tw::Replacement). The copy is
@@ -27,11 +16,11 @@ inline constexpr const char* backupChanged
 // as `checked` recorded it from its check to the end, and still be the file
 // under its name.
 // Throws:
-// - Refusal(BackupNotWhole, refusal::backupNotWhole) when the ".Bak" is not
+// - Refusal(BackupNotWhole, texts::backupNotWhole) when the ".Bak" is not
 //   as long as the CG15 file (a patch never changes the length);
-// - Refusal(LayoutBroken, refusal::backupLayoutBroken) for a ".Bak" whose
+// - Refusal(LayoutBroken, texts::backupLayoutBroken) for a ".Bak" whose
 //   layout a patch would refuse;
-// - Refusal(BackupChanged, refusal::backupChanged) when the ".Bak" changed;
+// - Refusal(BackupChanged, texts::backupChanged) when the ".Bak" changed;
 // - the patch's refusals (patch::refuse) when the CG15 file changed or is
 //   held by another program;
 // - Error("Unable to create file \"name\"") when `backup` is the CG15 file

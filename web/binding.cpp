@@ -2,15 +2,18 @@
 // on files the worker has placed in the in-memory file system, and gets
 // back plain objects (outcomes, the window's texts, the files written) to
 // show, offer for download or write where the user allowed it.
-#include "app/messages.h"
 #include "checksum/checksum.h"
 #include "commands/commands.h"
 #include "commands/extract.h"
 #include "commands/file_sums.h"
-#include "commands/portable_name.h"
+#include "commands/given_files.h"
+#include "commands/offered_files.h"
+#include "commands/session.h"
 #include "commands/verify.h"
+#include "commands/write_back.h"
 #include "patch/in_place.h"
 #include "patch/multifont.h"
+#include "texts/texts.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -60,23 +63,39 @@ val outcome(commands::Outcome o)
     return object({ { "outcome", text(commands::keyOf(o)) }, { "message", text(commands::messageOf(o)) } });
 }
 
-val texts()
+val sharedTexts()
 {
     return object({
-        { "notCg15", text(messages::notCg15) },
-        { "notSpColour", text(messages::notSpColour) },
-        { "nothingToPatch", text(messages::nothingToPatch) },
-        { "patched", text(messages::patched) },
-        { "tempKept", text(messages::tempKept) },
-        { "nothingForFpa", text(messages::nothingForFpa) },
-        { "fpaCreated", text(messages::fpaCreated) },
-        { "fileChanged", text(patch::refusal::fileChanged) },
-        { "internalVersion", text(messages::internalVersion) },
-        { "externalVersion", text(messages::externalVersion) },
-        { "about", text(messages::aboutText(messages::internalVersion, messages::externalVersion)) },
-        { "cg15NotLoaded", text(messages::cg15NotLoaded) },
-        { "awaitingSpColour", text(messages::awaitingSpColour) },
-        { "clickToLoad", text(messages::clickToLoad) },
+        { "notCg15", text(texts::notCg15) },
+        { "notSpColour", text(texts::notSpColour) },
+        { "nothingToPatch", text(texts::nothingToPatch) },
+        { "patched", text(texts::patched) },
+        { "tempKept", text(texts::tempKept) },
+        { "nothingForFpa", text(texts::nothingForFpa) },
+        { "fpaCreated", text(texts::fpaCreated) },
+        { "fileChanged", text(texts::fileChanged) },
+        { "internalVersion", text(texts::internalVersion) },
+        { "externalVersion", text(texts::externalVersion) },
+        { "about", text(texts::aboutText(texts::internalVersion, texts::externalVersion)) },
+        { "cg15NotLoaded", text(texts::cg15NotLoaded) },
+        { "awaitingSpColour", text(texts::awaitingSpColour) },
+        { "clickToLoad", text(texts::clickToLoad) },
+        { "windowTitle", text(texts::windowTitle) },
+        { "firmwareNameInFile", text(texts::firmwareNameInFile) },
+        { "backup", text(texts::backup) },
+        { "loadCg15File", text(texts::loadCg15File) },
+        { "reset", text(texts::reset) },
+        { "fullProgramReset", text(texts::fullProgramReset) },
+        { "overwriteColourStyle", text(texts::overwriteColourStyle) },
+        { "withColourStyle", text(texts::withColourStyle) },
+        { "stringIdHeading", text(texts::stringIdHeading) },
+        { "storeNames", text(texts::storeNames) },
+        { "alsoMultiFont", text(texts::alsoMultiFont) },
+        { "alsoBlankScreen", text(texts::alsoBlankScreen) },
+        { "patchCg15File", text(texts::patchCg15File) },
+        { "createFpaPatch", text(texts::createFpaPatch) },
+        { "cg15FileType", text(texts::cg15FileType) },
+        { "spColourFileType", text(texts::spColourFileType) },
     });
 }
 
@@ -85,36 +104,74 @@ val shown(const std::string& bytes)
     return text(commands::latin1Name(bytes).text);
 }
 
+// What the user has loaded: the page's one session, as the window's.
+commands::Session& session()
+{
+    static commands::Session loaded;
+    return loaded;
+}
+
+// Load CG15 File into the session: what the window shows of it, or the
+// outcome of a file that is not one.
 val loadCg15(const std::string& path)
 {
     return guarded([&] {
-        const commands::Cg15Load load = commands::loadCg15(path);
+        const commands::Cg15Load load = session().loadCg15(path);
         if (load.outcome != commands::Outcome::Loaded)
             return outcome(load.outcome);
-        const cg15::Contents& c = load.cg15->contents;
+        const commands::Session& s = session();
         val names = val::array();
         val ids = val::array();
-        for (size_t i = 0; i < size_t(cg15::slotCount); ++i) {
-            names.call<void>("push", shown(cg15::textOf(c.styleName[i])));
-            ids.call<void>("push", text(c.stringId[i]));
+        for (int k = 1; k <= cg15::slotCount; ++k) {
+            names.call<void>("push", shown(cg15::textOf(s.styleName(k))));
+            ids.call<void>("push", text(s.stringId(k)));
         }
         return object({
-            { "firmwareName", shown(cg15::textOf(c.firmwareName)) },
+            { "firmwareName", shown(cg15::textOf(s.firmwareName())) },
             { "styleNames", names },
             { "stringIds", ids },
-            { "namesNotice", text(c.namesStored ? messages::namesHeld : messages::namesDefault) },
+            { "namesNotice", text(s.namesStored() ? texts::namesHeld : texts::namesDefault) },
         });
     });
 }
 
-val loadStyle(const std::string& path)
+// A slot's load command: the style name loaded, or the outcome of a file
+// that is not a SpColour file (the slot is empty then).
+val loadSlot(int k, const std::string& path)
 {
     return guarded([&] {
-        const commands::StyleLoad load = commands::loadStyle(path);
-        if (load.outcome != commands::Outcome::Loaded)
-            return outcome(load.outcome);
-        return object({ { "styleName", shown(load.style.name) } });
+        const commands::Outcome loaded = session().loadSlot(k, path);
+        if (loaded != commands::Outcome::Loaded)
+            return outcome(loaded);
+        return object({ { "styleName", shown(session().slotStyleName(k)) } });
     });
+}
+
+// The resets: whether there was anything to reset.
+bool resetCg15()
+{
+    return session().resetCg15();
+}
+
+bool resetSlot(int k)
+{
+    return session().resetSlot(k);
+}
+
+void resetAll()
+{
+    session().resetAll();
+}
+
+// The files the session holds as loaded, so that the page keeps those and
+// no other: { cg15: path or "", slots: [six paths or ""] }.
+val heldFiles()
+{
+    const commands::Session& s = session();
+    val slots = val::array();
+    for (int k = 1; k <= cg15::slotCount; ++k)
+        slots.call<void>("push", text(s.slotLoaded(k) && s.slotStream(k) ? s.slotStream(k)->path() : ""));
+    return object({ { "cg15", text(s.cg15Loaded() ? s.cg15FileName() : "") }, { "slots", slots } });
 }
 
 bool multiFontAvailable()
@@ -122,16 +179,15 @@ bool multiFontAvailable()
     return multifont::isAvailable();
 }
 
-// The request the page sends: the staged files and the state of its boxes.
-commands::PatchRequest requestOf(const val& r)
+// The page's boxes: { slots: [six { backup } or null], backup, storeNames,
+// multiFont, blankScreen }.
+commands::PatchOptions optionsOf(const val& r)
 {
-    commands::PatchRequest out;
-    out.cg15 = r["cg15"].as<std::string>();
+    commands::PatchOptions out;
     const val slots = r["slots"];
     for (size_t i = 0; i < size_t(cg15::slotCount); ++i) {
         const val s = slots[i];
-        if (!s.isNull() && !s.isUndefined())
-            out.slots[i] = commands::SlotChoice { s["path"].as<std::string>(), s["backup"].as<bool>() };
+        out.styleBackup[i] = !s.isNull() && !s.isUndefined() && s["backup"].as<bool>();
     }
     out.backupCg15 = r["backup"].as<bool>();
     out.storeNames = r["storeNames"].as<bool>();
@@ -141,21 +197,19 @@ commands::PatchRequest requestOf(const val& r)
     return out;
 }
 
-std::string lastPart(const std::string& path)
-{
-    return path.substr(path.rfind('/') + 1);
-}
-
-// The outcome with the files written: each with its role, the name shown
-// for it, and where it lies (its bytes reach JavaScript decoded as the file
-// system decodes them, so the worker finds the file under that name).
+// The outcome with the files that stand, in the order to show them (the
+// main file first): each with its role, its own name, the name it is
+// offered under and where it lies (its bytes reach JavaScript decoded as
+// the file system decodes them, so the worker finds the file under that
+// name). copyOfCg15: the ".Bak", a whole copy of the loaded CG15 file.
 val resultOf(const commands::Result& r)
 {
     val files = val::array();
-    for (const commands::WrittenFile& w : r.written) {
+    for (const commands::OfferedFile& f : commands::offeredFiles(r.written)) {
         files.call<void>("push",
-            object({ { "kind", text(commands::keyOf(w.role)) }, { "name", text(lastPart(w.name.text)) },
-                { "path", text(w.name.bytes) }, { "slot", val(w.slot) } }));
+            object({ { "kind", text(commands::keyOf(f.role)) }, { "name", text(f.name) },
+                { "saveAs", text(f.offeredName) }, { "path", text(f.path.bytes) }, { "slot", val(f.slot) },
+                { "copyOfCg15", val(f.copyOfCg15) } }));
     }
     val result = outcome(r.outcome);
     if (!r.written.empty())
@@ -163,14 +217,97 @@ val resultOf(const commands::Result& r)
     return result;
 }
 
-val patchCg15(const val& request)
+val patchCg15(const val& options)
 {
-    return guarded([&] { return resultOf(commands::patchCg15(requestOf(request))); });
+    return guarded([&] { return resultOf(session().patch(optionsOf(options))); });
 }
 
-val createFpa(const val& request)
+val createFpa(const val& options)
 {
-    return guarded([&] { return resultOf(commands::createFpa(requestOf(request))); });
+    return guarded([&] { return resultOf(session().createFpa(optionsOf(options))); });
+}
+
+// "patch" or "fpa" -> the command's refusal as an outcome, or null when it
+// can run on what is loaded.
+val refusalBefore(const std::string& command)
+{
+    if (command == "fpa")
+        return session().canCreateFpa() ? val::null() : outcome(commands::Outcome::NothingForFpa);
+    return session().canPatch() ? val::null() : outcome(commands::Outcome::NothingToPatch);
+}
+
+// -------------------------------------------------- writing back in place
+commands::FileStamp stampOf(const val& v)
+{
+    return { v["size"].as<double>(), v["lastModified"].as<double>() };
+}
+
+// { loaded, now } -> the refusal's text, or null while the file is as loaded.
+val writeBackRefusal(const val& r)
+{
+    const char* refusal = commands::refusalToWriteBack(stampOf(r["loaded"]), stampOf(r["now"]));
+    return refusal ? text(refusal) : val::null();
+}
+
+// { loaded, now, outcome } -> { write, message, messageIfNotWritten }: the
+// second message is the one the command ends with when the browser does
+// not let the write happen.
+val checkWriteBack(const val& r)
+{
+    const std::string key = r["outcome"].as<std::string>();
+    const commands::Outcome patched
+        = key == commands::keyOf(commands::Outcome::Patched) ? commands::Outcome::Patched : commands::Outcome::TempKept;
+    const commands::WriteBackCheck check = commands::checkWriteBack(stampOf(r["loaded"]), stampOf(r["now"]), patched);
+    return object({ { "write", val(check.write) }, { "message", text(check.message) },
+        { "messageIfNotWritten", text(commands::messageAfterWriteBack(false)) } });
+}
+
+// ------------------------------------------------------- the files given
+// Whether the page reads a file of this size: "" or the refusal's text.
+std::string sizeRefusal(const std::string& name, double size)
+{
+    return commands::sizeRefusal(name, uint64_t(size));
+}
+
+std::string sizeText(double size)
+{
+    return commands::sizeText(uint64_t(size));
+}
+
+std::string placedName(const std::string& name)
+{
+    return commands::placedName(name);
+}
+
+// { files: [{ name, folder }], target: "cg15" | 1..6 | null, slotLoaded:
+// [six] } -> { loads: [{ file, slot (0: the CG15 file), took, failed }],
+// left: [reason, ...] }
+val planDrop(const val& r)
+{
+    std::vector<commands::DroppedFile> files;
+    const val given = r["files"];
+    for (int i = 0; i < given["length"].as<int>(); ++i)
+        files.push_back({ given[i]["name"].as<std::string>(), given[i]["folder"].as<bool>() });
+    commands::DropTarget target;
+    const val t = r["target"];
+    if (t.isString())
+        target.cg15 = t.as<std::string>() == "cg15";
+    else if (t.isNumber())
+        target.slot = t.as<int>();
+    std::array<bool, cg15::slotCount> slotLoaded {};
+    for (size_t i = 0; i < slotLoaded.size(); ++i)
+        slotLoaded[i] = r["slotLoaded"][i].as<bool>();
+    const commands::DropPlan plan = commands::planDrop(files, target, slotLoaded);
+    val loads = val::array();
+    for (const commands::DropLoad& l : plan.loads) {
+        loads.call<void>("push",
+            object({ { "file", val(int(l.file)) }, { "slot", val(l.slot) }, { "took", text(l.took) },
+                { "failed", text(l.failed) } }));
+    }
+    val left = val::array();
+    for (const std::string& reason : plan.left)
+        left.call<void>("push", text(reason));
+    return object({ { "loads", loads }, { "left", left } });
 }
 
 // ------------------------------------------------- identifying the bytes
@@ -197,24 +334,28 @@ val fileSums(const std::string& path)
     });
 }
 
-// The name a file is offered under, one that every browser and system keeps.
-std::string saveAsName(const std::string& name)
-{
-    return commands::portableName(name);
-}
-
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tintwright)
 {
-    emscripten::function("texts", &texts);
+    emscripten::function("texts", &sharedTexts);
     emscripten::function("loadCg15", &loadCg15);
-    emscripten::function("loadStyle", &loadStyle);
+    emscripten::function("loadSlot", &loadSlot);
+    emscripten::function("resetCg15", &resetCg15);
+    emscripten::function("resetSlot", &resetSlot);
+    emscripten::function("resetAll", &resetAll);
+    emscripten::function("heldFiles", &heldFiles);
     emscripten::function("multiFontAvailable", &multiFontAvailable);
     emscripten::function("patch", &patchCg15);
     emscripten::function("fpa", &createFpa);
     emscripten::function("fileSums", &fileSums);
-    emscripten::function("saveAsName", &saveAsName);
+    emscripten::function("refusalBefore", &refusalBefore);
+    emscripten::function("writeBackRefusal", &writeBackRefusal);
+    emscripten::function("checkWriteBack", &checkWriteBack);
+    emscripten::function("sizeRefusal", &sizeRefusal);
+    emscripten::function("sizeText", &sizeText);
+    emscripten::function("placedName", &placedName);
+    emscripten::function("planDrop", &planDrop);
 }
 
 // ------------------------------------------------ extract, verify, checksums
@@ -246,13 +387,20 @@ std::vector<std::string> stringsOf(const val& array)
     return out;
 }
 
+// What the page says after a drop, from the files it took and left.
+std::string dropSummary(const val& took, const val& left)
+{
+    return commands::dropSummary(stringsOf(took), stringsOf(left));
+}
+
 val hexText(const std::vector<uint8_t>& bytes)
 {
     return text(commands::hexOf(std::string(bytes.begin(), bytes.end())));
 }
 
 // { cg15, slots: [k, ...] (none: all six), folder, force } -> { files: [{
-// slot, styleName, bodyCrc32, name, path }], sameName: [{ slot, keptSlot }] }
+// slot, styleName, bodyCrc32, name, saveAs, path }], sameName: [{ slot,
+// keptSlot }] }, saveAs being the name the file is offered under.
 val extractStyles(const val& request)
 {
     return guarded([&] {
@@ -267,8 +415,8 @@ val extractStyles(const val& request)
         for (const commands::ExtractedFile& f : result.written) {
             files.call<void>("push",
                 object({ { "slot", val(f.slot) }, { "styleName", text(f.styleName.text) },
-                    { "bodyCrc32", text(f.bodyCrc32) }, { "name", text(lastPart(f.name.text)) },
-                    { "path", text(f.name.bytes) } }));
+                    { "bodyCrc32", text(f.bodyCrc32) }, { "name", text(commands::lastPartOf(f.name.text)) },
+                    { "saveAs", text(commands::offeredNameOf(f.name)) }, { "path", text(f.name.bytes) } }));
         }
         val sameName = val::array();
         for (const commands::SameName& s : result.sameName)
@@ -299,7 +447,7 @@ val verifyPatch(const val& request)
         for (const commands::SlotVerdict& s : v.slots) {
             val matches = val::array();
             for (const commands::Name& m : s.matches)
-                matches.call<void>("push", text(lastPart(m.text)));
+                matches.call<void>("push", text(commands::lastPartOf(m.text)));
             val body = change(s.bodyChanged, text(s.oldBodyCrc32), text(s.newBodyCrc32), "oldCrc32", "newCrc32");
             body.set("matches", matches);
             slots.call<void>("push",
@@ -352,4 +500,5 @@ EMSCRIPTEN_BINDINGS(tintwright_extract_verify)
     emscripten::function("extractStyles", &extractStyles);
     emscripten::function("verifyPatch", &verifyPatch);
     emscripten::function("checksums", &checksums);
+    emscripten::function("dropSummary", &dropSummary);
 }

@@ -1,6 +1,7 @@
 #include "commands/commands.h"
 #include "commands/failure_of.h"
 #include "support/temp_dir.h"
+#include "texts/texts.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ commands::PatchRequest requestWith(std::initializer_list<std::pair<int, std::str
     commands::PatchRequest r;
     r.cg15 = "fw.smg";
     for (const auto& [k, path] : slots)
-        r.slots[size_t(k - 1)] = SlotChoice { path, true };
+        r.slots[size_t(k - 1)] = path;
     return r;
 }
 
@@ -74,13 +75,13 @@ TEST(Loading, OutcomesOfTheLoadCommands)
     const Cg15Load wrong = loadCg15("upper.smg");
     EXPECT_EQ(wrong.outcome, Outcome::NotCg15);
     EXPECT_FALSE(wrong.cg15.has_value());
-    EXPECT_STREQ(messageOf(wrong.outcome), messages::notCg15);
+    EXPECT_STREQ(messageOf(wrong.outcome), texts::notCg15);
     EXPECT_EQ(failureOf([] { requireCg15("upper.smg"); }).line(),
         "upper.smg: not a CG15 file: expected \"drm\" (64 72 6D) at offset 201, found 44 52 4D");
 
     EXPECT_EQ(loadStyle("a.sch").style.name, "Alpha");
     EXPECT_EQ(loadStyle("lower.sch").outcome, Outcome::NotSpColour);
-    EXPECT_STREQ(failureOf([] { requireStyle("lower.sch"); }).what(), messages::notSpColour);
+    EXPECT_STREQ(failureOf([] { requireStyle("lower.sch"); }).what(), texts::notSpColour);
     EXPECT_EQ(kindOf("lower.sch"), FileKind::SpColour); // by its name
     EXPECT_EQ(kindOf("a.sch"), FileKind::SpColour);
     EXPECT_EQ(kindOf("upper.smg"), FileKind::Cg15);
@@ -185,10 +186,10 @@ TEST(Commands, PatchReportsEveryFileItWrote)
     dir.write("fw.smg", fixtures::cg15(shape));
     dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
     PatchRequest r = requestWith({ { 2, "a.sch" }, { 5, "a.sch" } });
-    r.slots[4]->styleBackup = false;
+    r.styleBackup[4] = false;
     const Result result = patchCg15(r);
     EXPECT_EQ(result.outcome, Outcome::Patched);
-    EXPECT_STREQ(result.message, messages::patched);
+    EXPECT_STREQ(result.message, texts::patched);
     EXPECT_EQ(result.edits.size(), 6u); // two bodies, two tails, two names
     EXPECT_EQ(rolesAndNames(result),
         (std::vector<std::pair<FileRole, std::string>> { { FileRole::StyleBackup, "Caf\xE9.sch" },
@@ -200,10 +201,10 @@ TEST(Commands, PatchReportsEveryFileItWrote)
 
     ::chmod("fw.smg", 0444);
     r.backupCg15 = false;
-    r.slots[1]->styleBackup = false;
+    r.styleBackup[1] = false;
     const Result kept = patchCg15(r);
     EXPECT_EQ(kept.outcome, Outcome::TempKept);
-    EXPECT_STREQ(kept.message, messages::tempKept);
+    EXPECT_STREQ(kept.message, texts::tempKept);
     EXPECT_EQ(rolesAndNames(kept),
         (std::vector<std::pair<FileRole, std::string>> { { FileRole::Temp, dir.file("fw.tmp") } }));
 }
@@ -216,10 +217,10 @@ TEST(Commands, NothingLoadedIsTheWindowsRefusal)
     EXPECT_EQ(planPatch(none).outcome, Outcome::NothingToPatch);
     const Result patched = patchCg15(none);
     EXPECT_EQ(patched.outcome, Outcome::NothingToPatch);
-    EXPECT_STREQ(patched.message, messages::nothingToPatch);
+    EXPECT_STREQ(patched.message, texts::nothingToPatch);
     const Result script = createFpa(none);
     EXPECT_EQ(script.outcome, Outcome::NothingForFpa);
-    EXPECT_STREQ(script.message, messages::nothingForFpa);
+    EXPECT_STREQ(script.message, texts::nothingForFpa);
     EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { "fw.smg" });
 }
 
@@ -251,7 +252,7 @@ TEST(Commands, FpaWritesTheScriptAndNamesIt)
     r.blankScreen = true;
     const Result result = createFpa(r);
     EXPECT_EQ(result.outcome, Outcome::FpaCreated);
-    EXPECT_STREQ(result.message, messages::fpaCreated);
+    EXPECT_STREQ(result.message, texts::fpaCreated);
     EXPECT_EQ(rolesAndNames(result),
         (std::vector<std::pair<FileRole, std::string>> { { FileRole::Script, "ColourStyle+BlankScreen.fpa" } }));
     EXPECT_TRUE(fixtures::exists("ColourStyle+BlankScreen.fpa"));

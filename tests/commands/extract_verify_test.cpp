@@ -5,6 +5,7 @@
 #include "commands/verify.h"
 #include "fileio/faults.h"
 #include "support/temp_dir.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -48,7 +49,7 @@ TEST(ExtractCommand, EqualsThePatchsStyleBackups)
     PatchRequest all;
     all.cg15 = "fw.smg";
     for (auto& s : all.slots)
-        s = SlotChoice { "a.sch", true };
+        s = "a.sch";
     patchCg15(all);
     for (const char* name : { "Twin.sch", "Silver.sch", "Jade.sch", "Tangy.sch", "Solar.sch" })
         EXPECT_EQ(fixtures::readFile(name), fixtures::readFile(std::string("out/") + name)) << name;
@@ -146,8 +147,8 @@ TEST(VerifyCommand, NamesWhatThePatchChanged)
     dir.write("styles/short.sch", { 0, 'S', 0, 'C', 0, 'H' });
     PatchRequest r;
     r.cg15 = "fw.smg";
-    r.slots[1] = SlotChoice { "a.sch", true };
-    r.slots[4] = SlotChoice { "b.sch", true };
+    r.slots[1] = "a.sch";
+    r.slots[4] = "b.sch";
     r.storeNames = false;
     r.blankScreen = true;
     patchCg15(r);
@@ -193,7 +194,7 @@ TEST(VerifyCommand, RefusesWhatCannotBeAPatchsOriginal)
     EXPECT_EQ(failureOf([&] { verifyPatch(v); }).happened(),
         "its tables overlap or lie past its end; no patch can have been made of it");
     v.original = "upper.smg";
-    EXPECT_EQ(std::string(failureOf([&] { verifyPatch(v); }).what()), messages::notCg15);
+    EXPECT_EQ(std::string(failureOf([&] { verifyPatch(v); }).what()), texts::notCg15);
     v.original = "nowhere.Bak";
     EXPECT_EQ(failureOf([&] { verifyPatch(v); }).happened(), "cannot open");
 }

@@ -44,7 +44,7 @@ PatchRequest patchOf(const std::string& cg15, const std::string& style)
 {
     PatchRequest r;
     r.cg15 = cg15;
-    r.slots[0] = SlotChoice { style, true };
+    r.slots[0] = style;
     return r;
 }
 

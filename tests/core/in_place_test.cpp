@@ -5,6 +5,7 @@
 #include "patch/fpa.h"
 #include "patch/in_place.h"
 #include "support/temp_dir.h"
+#include "texts/texts.h"
 
 #include <cstdio>
 #include <functional>
@@ -218,7 +219,7 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         fixtures::Bytes changed = fx.original;
         changed.push_back(0);
         fx.dir.write("phone.smg", changed); // written in place by another program
-        expectRefusal(fx, r, patch::refusal::fileChanged);
+        expectRefusal(fx, r, texts::fileChanged);
     }
     {
         Fixture fx;
@@ -226,7 +227,7 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         auto r = fx.request();
         ::unlink(fx.path.c_str());
         fx.dir.write("phone.smg", fx.original); // another file now stands under the name
-        expectRefusal(fx, r, patch::refusal::fileChanged);
+        expectRefusal(fx, r, texts::fileChanged);
     }
     const std::pair<int32_t, int32_t> broken[] = { { 1024 + 1583, 3206 }, { 2708, 2708 + 447 }, { 2708, 4096 } };
     for (const auto& [names, blank] : broken) {
@@ -235,7 +236,7 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         shape.blankScreenOffset = blank;
         Fixture fx("phone.smg", shape);
         fx.in.slots[0] = slotWith("X", 1);
-        expectRefusal(fx, fx.request(), patch::refusal::layoutBroken);
+        expectRefusal(fx, fx.request(), texts::layoutBroken);
     }
 }
 
@@ -492,9 +493,9 @@ TEST(InPlacePatch, LayoutOverTheLoadedHeaderIsRefusedByBothPatches)
             }
             return std::string("no refusal");
         };
-        EXPECT_EQ(refusalOf([&] { patch::patchInPlace(request); }), patch::refusal::layoutBroken);
+        EXPECT_EQ(refusalOf([&] { patch::patchInPlace(request); }), texts::layoutBroken);
         EXPECT_EQ(refusalOf([&] { fpa::write(request.layout, cg15::textFieldOf("fw"), request.plan); }),
-            patch::refusal::scriptLayoutBroken);
+            texts::scriptLayoutBroken);
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
         EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
     }

@@ -4,6 +4,7 @@
 #include "core/in_place_fixture.h"
 #include "fileio/error.h"
 #include "fileio/faults.h"
+#include "texts/texts.h"
 
 #include <chrono>
 #include <fcntl.h>
@@ -177,7 +178,7 @@ TEST(OtherPrograms, NeverGetTheirFileReplacedOrLoseAPatchSilently)
                 EXPECT_EQ(refusal, "");
                 EXPECT_NE(status, 0) << "both patches reported success";
             } else {
-                EXPECT_EQ(refusal, patch::refusal::fileChanged);
+                EXPECT_EQ(refusal, texts::fileChanged);
                 EXPECT_EQ(status, 0);
             }
             EXPECT_EQ(fixtures::readFile(fx.path), expected);
@@ -226,7 +227,7 @@ TEST(OtherPrograms, AFileHeldElsewhereIsNotPatched)
             patch::patchInPlace(fx.request(true));
             ADD_FAILURE() << "patched";
         } catch (const Refusal& e) {
-            EXPECT_STREQ(e.what(), patch::refusal::heldByTintwright);
+            EXPECT_STREQ(e.what(), texts::heldByTintwright);
         }
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
     }
@@ -261,7 +262,7 @@ TEST(OtherPrograms, AFileHeldElsewhereIsNotPatched)
         ::stat(fx.path.c_str(), &st);
         if (refusal.empty() && st.st_uid != ::geteuid() && ::geteuid() != 0)
             GTEST_SKIP() << "no lease for a file of another owner: the open writer cannot be seen";
-        EXPECT_EQ(refusal, patch::refusal::fileInUse);
+        EXPECT_EQ(refusal, texts::fileInUse);
         EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
     }
 }

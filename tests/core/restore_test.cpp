@@ -7,6 +7,7 @@
 #include "support/builders.h"
 #include "support/error_text.h"
 #include "support/temp_dir.h"
+#include "texts/texts.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ TEST(Restore, RefusesWhatItMustNotReplace)
     EXPECT_EQ(errorOf([&] { restore(p.target, "missing.Bak"); }), "Unable to open file \"missing.Bak\"");
     {
         const InputFile otherWindow = InputFile::open(p.target); // loaded elsewhere
-        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), patch::refusal::heldByTintwright);
+        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), texts::heldByTintwright);
     }
     ::chmod(p.target.c_str(), 0444);
     EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), "Unable to create file \"" + p.target + "\"");
@@ -93,9 +94,9 @@ TEST(Restore, RefusesABackupThatIsNotWhole)
         const char* refusal;
     };
     const std::vector<Case> cases {
-        { "cut short", 4000, patch::refusal::backupNotWhole },
-        { "tables past its end", 2900, patch::refusal::backupNotWhole },
-        { "grown", 4100, patch::refusal::backupNotWhole },
+        { "cut short", 4000, texts::backupNotWhole },
+        { "tables past its end", 2900, texts::backupNotWhole },
+        { "grown", 4100, texts::backupNotWhole },
     };
     for (const Case& c : cases) {
         Pair p;
@@ -108,7 +109,7 @@ TEST(Restore, RefusesABackupThatIsNotWhole)
     fixtures::Cg15Shape broken;
     broken.blankScreenOffset = 5000; // past the end
     p.dir.write("phone.Bak", fixtures::cg15(broken));
-    EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), patch::refusal::backupLayoutBroken);
+    EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), texts::backupLayoutBroken);
     EXPECT_EQ(fixtures::readFile(p.target), p.patched);
 }
 
@@ -121,7 +122,7 @@ TEST(Restore, CopiesExactlyTheBytesItChecked)
         Pair p;
         const std::string stranger = p.dir.write("stranger", Bytes(p.original.size(), 0));
         faults::actAt(faults::Op::Create, 1, [&] { ::rename(stranger.c_str(), p.backup.c_str()); });
-        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), patch::refusal::backupChanged);
+        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), texts::backupChanged);
         faults::disarm();
         EXPECT_EQ(fixtures::readFile(p.target), p.patched);
     }
@@ -132,7 +133,7 @@ TEST(Restore, CopiesExactlyTheBytesItChecked)
             (void)::pwrite(fd, "\0", 1, 1100);
             ::close(fd);
         });
-        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), patch::refusal::backupChanged);
+        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), texts::backupChanged);
         faults::disarm();
         EXPECT_EQ(fixtures::readFile(p.target), p.patched);
         EXPECT_EQ(fixtures::listFolder(p.dir.path()), (std::vector<std::string> { "phone.Bak", "phone.smg" }));

@@ -210,6 +210,26 @@ class PageTest(PageHelpers, unittest.TestCase):
         WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
         self.assertEqual(self.text_of("MessageText"), self.texts["notSpColour"])
 
+    def test_no_command_runs_on_a_cg15_file_reset_or_refused_since(self):
+        self.open_page()
+        self.load("default.smg", {2: "style2.sch"})
+        self.driver.find_element(By.ID, "Button11").click()
+        self.idle()
+        self.assertEqual(self.run_command("Button8"), self.texts["nothingToPatch"])
+        self.assertEqual(self.run_command("Button9"), self.texts["nothingForFpa"])
+        self.load("default.smg")
+        self.choose("OpenDialog1", "not-cg15.smg")
+        WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+        self.driver.find_element(By.ID, "MessageOk").click()
+        self.idle()
+        self.assertEqual(self.run_command("Button8"), self.texts["nothingToPatch"])
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]"), [])
+        self.choose("OpenDialog1", "default.smg")  # the firmware name stayed on screen: wait for slot 2's string ID
+        WebDriverWait(self.driver, 20).until(lambda d: self.text_of("Panel5") != self.texts["cg15NotLoaded"])
+        self.idle()
+        self.assertEqual(self.run_command("Button9"), self.texts["fpaCreated"])
+        self.assertSameFiles(self.download_all(), native("fpa", "default.smg", {2: "style2.sch"}))
+
     def test_a_file_that_is_not_multifont_data_turns_the_option_off(self):
         self.open_page()
         self.load(multifont=True)

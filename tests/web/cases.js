@@ -395,5 +395,103 @@ process.on('beforeExit', () => {
   styleCasesStarted = true;
   // A pending instantiation of the module alone does not keep node running.
   const keepAlive = setInterval(() => {}, 1000);
-  styleMain().finally(() => clearInterval(keepAlive));
+  styleMain().then(ruleMain).finally(() => clearInterval(keepAlive));
 });
+
+// ------------------------------------------------------------------------
+// What the page asks the core before and after a command, through the
+// worker's own commands: each answer is the core's, the page only shows it.
+const ruleCases = [
+  { name: 'no patch and no script without a CG15 file', run: (ops, read, T) => {
+    const slots = [{ path: ops.loadSlot({ slot: 1, name: 'style1.sch', bytes: read('style1.sch') }).path, backup: true },
+      null, null, null, null, null];
+    const request = { slots, backup: true, storeNames: true, multiFont: false, blankScreen: false };
+    assert.deepStrictEqual(ops.refusal({ command: 'patch', ...request }), { outcome: 'nothingToPatch', message: T.nothingToPatch });
+    assert.deepStrictEqual(ops.refusal({ command: 'fpa', ...request }), { outcome: 'nothingForFpa', message: T.nothingForFpa });
+    assert.deepStrictEqual(ops.patch(request), { outcome: 'nothingToPatch', message: T.nothingToPatch });
+    assert.deepStrictEqual(ops.fpa(request), { outcome: 'nothingForFpa', message: T.nothingForFpa });
+    // Loaded, then refused by a file that is not one, or reset: none is loaded.
+    assert.strictEqual(ops.loadCg15({ name: 'default.smg', bytes: read('default.smg') }).error, undefined);
+    assert.strictEqual(ops.refusal({ command: 'patch', ...request }), null);
+    // The slot reset in the core's session: no style, nothing to patch.
+    assert.strictEqual(ops.resetSlot({ slot: 1 }), true);
+    assert.strictEqual(ops.resetSlot({ slot: 1 }), false);
+    assert.strictEqual(ops.refusal({ command: 'patch', ...request }).outcome, 'nothingToPatch');
+    ops.loadSlot({ slot: 1, name: 'style1.sch', bytes: read('style1.sch') });
+    assert.strictEqual(ops.loadCg15({ name: 'not-cg15.smg', bytes: read('not-cg15.smg') }).message, T.notCg15);
+    assert.strictEqual(ops.refusal({ command: 'fpa', ...request }).outcome, 'nothingForFpa');
+    assert.strictEqual(ops.loadCg15({ name: 'default.smg', bytes: read('default.smg') }).error, undefined);
+    ops.resetCg15();
+    assert.strictEqual(ops.patch(request).outcome, 'nothingToPatch');
+  } },
+  { name: 'the files that stand, main file first, under the names they are offered', run: (ops, read) => {
+    ops.loadCg15({ name: 'awkward-names.smg', bytes: read('awkward-names.smg') });
+    const slots = [1, 2, 3, 4, 5, 6].map((k) => ({
+      path: ops.loadSlot({ slot: k, name: 'style' + k + '.sch', bytes: read('style' + k + '.sch') }).path, backup: true,
+    }));
+    const r = ops.patch({ slots, backup: true, storeNames: true, multiFont: false, blankScreen: false });
+    assert.deepStrictEqual(r.files.map((f) => [f.kind, f.slot, f.name, f.saveAs]), [
+      ['patched', 0, 'awkward-names.smg', 'awkward-names.smg'], ['cg15Backup', 0, 'awkward-names.Bak', 'awkward-names.Bak'],
+      ['styleBackup', 1, '..sch', '_.sch'], ['styleBackup', 2, '.Dn7c.sch', '_Dn7c.sch'],
+      ['styleBackup', 3, ' Moto.sch', '_Moto.sch'], ['styleBackup', 4, 'CON.sch', '_CON.sch'],
+      ['styleBackup', 5, 'a:b?.sch', 'a_b_.sch'], ['styleBackup', 6, 'x~.sch', 'x_.sch']]);
+    const sizeText = (n) => (n < 1024 ? n + ' bytes' : (n / 1024).toFixed(1) + ' KiB');
+    assert.deepStrictEqual(r.files.map((f) => f.sizeText), r.files.map((f) => sizeText(f.bytes.length)));
+  } },
+  { name: 'a name written twice is one file, the later one', run: (ops, read) => {
+    ops.loadCg15({ name: 'same-names.smg', bytes: read('same-names.smg') });
+    const slot = (k) => ({ path: ops.loadSlot({ slot: k, name: 'style' + k + '.sch', bytes: read('style' + k + '.sch') }).path,
+      backup: true });
+    const r = ops.patch({ slots: [slot(1), null, slot(3), null, null, null], backup: false, storeNames: true,
+      multiFont: false, blankScreen: false });
+    assert.deepStrictEqual(r.files.map((f) => [f.kind, f.slot]), [['patched', 0], ['styleBackup', 3]]);
+  } },
+  { name: 'written back only over the file as it was loaded', run: (ops, read, T) => {
+    const stamp = { size: 4096, lastModified: 1700000000123 };
+    ops.loadCg15({ name: 'default.smg', bytes: read('default.smg'), stamp });
+    assert.strictEqual(ops.writeBackRefusal({ now: stamp }), null);
+    assert.strictEqual(ops.writeBackRefusal({ now: { ...stamp, lastModified: stamp.lastModified + 1 } }), T.fileChanged);
+    assert.deepStrictEqual(ops.checkWriteBack({ now: stamp, outcome: 'patched' }),
+      { write: true, message: T.patched, messageIfNotWritten: T.tempKept });
+    assert.deepStrictEqual(ops.checkWriteBack({ now: { ...stamp, size: 1 }, outcome: 'patched' }),
+      { write: false, message: T.fileChanged, messageIfNotWritten: T.tempKept });
+    assert.strictEqual(ops.checkWriteBack({ now: stamp, outcome: 'tempKept' }).message, T.tempKept);
+  } },
+  { name: 'files the page does not read, and where dropped files go', run: (ops) => {
+    assert.strictEqual(ops.sizeRefusal({ name: 'fw.smg', size: 300 }), '');
+    assert.strictEqual(ops.sizeRefusal({ name: 'empty.smg', size: 0 }), 'Cannot load "empty.smg": the file is empty (0 bytes).');
+    assert.strictEqual(ops.sizeRefusal({ name: 'big.smg', size: 1.5 * 2 ** 30 }),
+      'Cannot load "big.smg": it is too big (1.5 GiB); the page takes files of up to 1.0 GiB.');
+    const plan = ops.planDrop({ files: [{ name: 'a.sch', folder: false }, { name: 'fw.smg', folder: false },
+      { name: 'x', folder: true }], target: 2, slotLoaded: [true, false, false, false, false, false] });
+    assert.deepStrictEqual(plan, { loads: [
+      { file: 1, slot: 0, took: 'fw.smg as the CG15 file', failed: 'fw.smg (it did not load)' },
+      { file: 0, slot: 2, took: 'a.sch into slot 2', failed: 'a.sch (it did not load)' }], left: ['x (a folder)'] });
+    assert.deepStrictEqual(ops.planDrop({ files: [{ name: 'notes.txt', folder: false }], target: 'cg15',
+      slotLoaded: [false, false, false, false, false, false] }).loads.map((l) => l.slot), [0]);
+    assert.strictEqual(ops.dropSummary({ took: ['fw.smg as the CG15 file'], left: ['x (a folder)'] }),
+      'Took fw.smg as the CG15 file. Left x (a folder).');
+  } },
+];
+
+async function ruleMain() {
+  const fixtureDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwright-web-rule-fixtures-'));
+  childProcess.execFileSync(fixtureWriter, [fixtureDir]);
+  const read = (name) => fs.readFileSync(path.join(fixtureDir, name));
+  let failures = 0;
+  for (const c of ruleCases) {
+    try {
+      const core = await createTintwright();
+      c.run(commandsOf(core), read, core.texts());
+      console.log('ok    page rule: ' + c.name);
+    } catch (e) {
+      failures += 1;
+      console.log('FAIL  page rule: ' + c.name + ': ' + e.message);
+    }
+  }
+  fs.rmSync(fixtureDir, { recursive: true, force: true });
+  if (failures) {
+    console.log(failures + ' page rule case(s) failed');
+    process.exitCode = 1;
+  }
+}

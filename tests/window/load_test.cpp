@@ -62,7 +62,7 @@ TEST(LoadCg15, FillsTheRowAndColumns)
     EXPECT_EQ(texts(h, rightPanels), awaiting);
     EXPECT_EQ(h.text("Panel14"), "CG15 File Does Not Hold Any Colour Style Names - Default Names Are Loaded");
     EXPECT_TRUE(h.find<QLabel>("Panel14")->isVisibleTo(h.form.get()));
-    EXPECT_TRUE(h.form->state().cg15Loaded);
+    EXPECT_TRUE(h.form->state().cg15Loaded());
     EXPECT_EQ(tw::currentDirectory(), dir.file("sub"));  // the chosen file's folder
 }
 
@@ -77,7 +77,7 @@ TEST(LoadCg15, StoredNameOfSlot4AndNamesAsBytes)
     EXPECT_EQ(h.text("Panel8"), QString::fromLatin1("R&B \xC9t\xE9"));
     EXPECT_EQ(h.text("Panel1"), "a&b");
     EXPECT_EQ(h.text("Panel14"), "CG15 File Holds Some Colour Style Names - Stored Names Are Loaded");
-    EXPECT_EQ(tw::cg15::textOf(h.form->state().styleName[3]), "R&B \xC9t\xE9");
+    EXPECT_EQ(tw::cg15::textOf(h.form->state().styleName(4)), "R&B \xC9t\xE9");
 }
 
 TEST(LoadCg15, NotACg15FileChangesOnlyTheRightPanels)
@@ -92,7 +92,7 @@ TEST(LoadCg15, NotACg15FileChangesOnlyTheRightPanels)
     h.choose(dir.write("bad.smg", fixtures::cg15(bad)), "Button1");
     EXPECT_EQ(h.dialogs->last(), "Not a DRM (CG15) file!\r\n\r\nPlease Reload File");
     EXPECT_FALSE(h.dialogs->shown.back().isError);
-    EXPECT_FALSE(h.form->state().cg15Loaded);
+    EXPECT_FALSE(h.form->state().cg15Loaded());
     for (int i = 6; i < 12; ++i)
         before[i] = "CG15 Not Loaded";
     EXPECT_EQ(screen(h), before);
@@ -129,8 +129,8 @@ TEST(LoadCg15, FailedLoadsKeepTheEarlierStateAndFile)
         EXPECT_EQ(h.dialogs->last(), c.error);
         EXPECT_TRUE(h.dialogs->shown.back().isError);
         EXPECT_EQ(screen(h), before);
-        EXPECT_TRUE(h.form->state().cg15Loaded);
-        EXPECT_EQ(h.form->state().cg15FileName, firstPath);
+        EXPECT_TRUE(h.form->state().cg15Loaded());
+        EXPECT_EQ(h.form->state().cg15FileName(), firstPath);
         EXPECT_FALSE(writerCouldLock(firstPath));  // still held
         EXPECT_TRUE(writerCouldLock(dir.file(c.name)));
     }
@@ -180,7 +180,7 @@ TEST(SlotLoad, BeforeAndAfterTheCg15FileEndTheSame)
     EXPECT_EQ(before.text("Panel5"), "000F");
     EXPECT_EQ(before.text("Button3"), "Ocean && Sky");  // shown as "Ocean & Sky", no access key
     EXPECT_TRUE(before.checked("CheckBox3"));
-    EXPECT_EQ(before.form->state().slotStyleName[1], "Ocean & Sky");
+    EXPECT_EQ(before.form->state().slotStyleName(2), "Ocean & Sky");
 }
 
 TEST(SlotLoad, SameFileInSeveralSlotsAndReloadClosesTheFirst)
@@ -213,7 +213,7 @@ TEST(SlotLoad, InvalidFileEmptiesALoadedSlot)
     EXPECT_EQ(h.text("Button4"), "Click To Load File");
     EXPECT_FALSE(h.checked("CheckBox4"));
     EXPECT_EQ(h.text("Panel7"), "Awaiting SpColour File");
-    EXPECT_FALSE(h.form->state().slotLoaded[2]);
+    EXPECT_FALSE(h.form->state().slotLoaded(3));
     EXPECT_TRUE(writerCouldLock(good));
     EXPECT_TRUE(writerCouldLock(dir.file("bad.sch")));
 }
@@ -229,7 +229,7 @@ TEST(SlotLoad, ShortFileKeepsTheSlot)
     h.choose(dir.write("short.sch", fixtures::spColour("Short", 0x22, 303)), "Button2");
     EXPECT_EQ(h.dialogs->last(), "Stream read error");
     EXPECT_EQ(screen(h), before);
-    EXPECT_EQ(h.form->state().slotData[0][1], 0x11);
+    EXPECT_EQ(h.form->state().slotData(1)[1], 0x11);
     EXPECT_FALSE(writerCouldLock(good));
 }
 
@@ -300,7 +300,7 @@ TEST(Resets, FullResetReturnsToTheStartState)
     EXPECT_FALSE(h.checked("CheckBox10"));
     EXPECT_TRUE(writerCouldLock(cg));
     EXPECT_TRUE(writerCouldLock(sch));
-    EXPECT_FALSE(h.form->state().cg15Stream.has_value());
+    EXPECT_FALSE(h.form->state().cg15Stream().has_value());
     h.click("Button18");  // with nothing loaded, the same again
     EXPECT_EQ(screen(h), screen(fresh));
 }

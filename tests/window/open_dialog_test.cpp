@@ -182,7 +182,7 @@ TEST(OpenDialogs, TypedNameOfNoFileIsRefusedByTheLoad)
         EXPECT_EQ(h.dialogs->shown[0], QByteArray("Unable to open file \"") + dir.file(c.name).c_str() + "\"");
         EXPECT_EQ(h.form->findChild<QWidget*>(c.unchanged)->property("text").toString(), c.caption) << c.name;
     }
-    EXPECT_FALSE(h.form->state().cg15Loaded);
+    EXPECT_FALSE(h.form->state().cg15Loaded());
     EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string>{});
 }
 

@@ -39,7 +39,7 @@ TEST(PatchCommand, PreconditionTouchesNothing)
     h.click("Button9");
     EXPECT_EQ(h.dialogs->last(), "Nothing to Create Patch File With\r\n\r\nPlease Load Correct files");
     EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string>{"fw.smg"});
-    EXPECT_TRUE(h.form->state().cg15Loaded);  // no reset ran
+    EXPECT_TRUE(h.form->state().cg15Loaded());  // no reset ran
 }
 
 TEST(PatchCommand, PatchesWithBackupsAndResets)
@@ -71,8 +71,8 @@ TEST(PatchCommand, PatchesWithBackupsAndResets)
     EXPECT_TRUE(std::equal(backup.begin() + 52, backup.end(), original.begin() + long(record + 8)));
 
     // The reset ran: start state, nothing held open.
-    EXPECT_FALSE(h.form->state().cg15Loaded);
-    EXPECT_FALSE(h.form->state().cg15Stream.has_value());
+    EXPECT_FALSE(h.form->state().cg15Loaded());
+    EXPECT_FALSE(h.form->state().cg15Stream().has_value());
     EXPECT_EQ(h.text("Button4"), "Click To Load File");
     EXPECT_FALSE(h.checked("CheckBox10"));
 
@@ -114,7 +114,7 @@ TEST(PatchCommand, ReadOnlyFileKeepsTheTempFile)
     EXPECT_EQ(h.dialogs->last(), tempMessage);
     EXPECT_EQ(fixtures::readFile(cg), original);
     EXPECT_EQ(fixtures::readFile(dir.file("fw.tmp")).size(), original.size());
-    EXPECT_FALSE(h.form->state().cg15Loaded);
+    EXPECT_FALSE(h.form->state().cg15Loaded());
 }
 
 TEST(PatchCommand, ErrorsStopWithoutResetAndARerunWorks)
@@ -131,7 +131,7 @@ TEST(PatchCommand, ErrorsStopWithoutResetAndARerunWorks)
     EXPECT_TRUE(h.dialogs->shown.back().isError);
     EXPECT_EQ(fixtures::readFile(cg), original);
     EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string>{"fw.smg", "style.sch"}));
-    EXPECT_TRUE(h.form->state().cg15Loaded);
+    EXPECT_TRUE(h.form->state().cg15Loaded());
 
     dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 239));
     h.click("Button8");
@@ -195,7 +195,7 @@ TEST(FpaCommand, WritesTheScriptAndResets)
     EXPECT_EQ(text.substr(text.size() - expectedTail.size()), expectedTail);
     EXPECT_NE(text.find("Firmware=TW_TEST_01\r\n"), std::string::npos);
     EXPECT_EQ(fixtures::readFile(cg), original);
-    EXPECT_FALSE(h.form->state().cg15Loaded);
+    EXPECT_FALSE(h.form->state().cg15Loaded());
     EXPECT_EQ(h.text("Button7"), "Click To Load File");
 }
 
@@ -210,7 +210,7 @@ TEST(FpaCommand, MissingMultiFontLeavesNoScript)
     h.click("Button9");
     EXPECT_EQ(h.dialogs->last(), "Unable to open file \"MultiFontInfo.Data\"");
     EXPECT_EQ(fixtures::readFile(dir.file("ColourStyle+Multifont.fpa")), (Bytes{'o', 'l', 'd'}));
-    EXPECT_TRUE(h.form->state().cg15Loaded);
+    EXPECT_TRUE(h.form->state().cg15Loaded());
 }
 
 // A MultiFont data file too short for its patch data: the read error text,
@@ -228,7 +228,7 @@ TEST(FpaCommand, ShortMultiFontShowsTheReadError)
     EXPECT_TRUE(h.dialogs->shown.back().isError);
     EXPECT_EQ(h.dialogs->shown.back().display, "Stream read error");
     EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string>{"MultiFontInfo.Data", "a.sch", "fw.smg"}));
-    EXPECT_TRUE(h.form->state().cg15Loaded);
+    EXPECT_TRUE(h.form->state().cg15Loaded());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
   }
   const state = {
     cg15Loaded: false,
-    cg15: null,  // { name, size, lastModified, handle, sums } as loaded
+    cg15: null,  // { name, handle, sums } as loaded
     stringIds: [],
     styleNames: [],  // the styles in the CG15 file's slots
     slotLoaded: new Array(slotCount).fill(false),  // the path of each slot's file in the worker
@@ -24,9 +24,6 @@
     multiFont: null,  // { name, usable, sums } of the MultiFont data file last given
     sideFolder: null,  // where the side files of a write-back go
   };
-  // The page takes files up to this size: a CG15 file and its patched copy
-  // must both fit in the browser's memory at once.
-  const largestFile = 1024 * 1024 * 1024;
 
   // ---------------------------------------------------------------- worker
   let worker = null;
@@ -38,13 +35,13 @@
       ? new Worker(URL.createObjectURL(new Blob([inline.textContent], { type: 'text/javascript' })))
       : self.tintwrightWorker;
     worker.onmessage = ({ data }) => {
-      if (data.sums) return lateSums(data.id).resolve(data.sums);
       const resolve = pending.get(data.id);
       pending.delete(data.id);
       resolve(data);
     };
   }
-  // The checksums of the files a command wrote come in a second answer.
+  // The checksums of the files a command wrote come in a second answer,
+  // asked for by askSums.
   const late = new Map();
   function lateSums(id) {
     if (!late.has(id)) {
@@ -112,23 +109,11 @@
   // ------------------------------------------------------ reading files
   // Errors of the browser's file reading, in words that name the file.
   class ReadError extends Error {}
-  function size(bytes) {
-    const units = ['bytes', 'KiB', 'MiB', 'GiB'];
-    let value = bytes;
-    let unit = 0;
-    while (value >= 1024 && unit < units.length - 1) {
-      value /= 1024;
-      ++unit;
-    }
-    return unit === 0 ? bytes + ' bytes' : value.toFixed(1) + ' ' + units[unit];
-  }
+  // The core says whether a file of its size is read at all.
   async function readFile(file) {
     const quoted = '"' + file.name + '"';
-    if (file.size === 0) throw new ReadError('Cannot load ' + quoted + ': the file is empty (0 bytes).');
-    if (file.size > largestFile) {
-      throw new ReadError('Cannot load ' + quoted + ': it is too big (' + size(file.size) + '); the page takes files of up to '
-        + size(largestFile) + '.');
-    }
+    const refusal = await call('sizeRefusal', { name: file.name, size: file.size });
+    if (refusal) throw new ReadError(refusal);
     try {
       return await file.arrayBuffer();
     } catch (e) {
@@ -264,7 +249,8 @@
     clearResults();
     const started = performance.now();
     return loading(file, async (bytes) => {
-      const r = await call('loadCg15', { name: file.name, bytes }, [bytes]);
+      const stamp = { size: file.size, lastModified: file.lastModified };
+      const r = await call('loadCg15', { name: file.name, bytes, stamp }, [bytes]);
       if (r.error !== undefined) {
         say('Could not load ' + file.name + '.');
         await message(r.error);
@@ -281,7 +267,7 @@
         for (let k = 1; k <= slotCount; ++k) nameSlot(k);
         return false;
       }
-      const loaded = { name: file.name, size: file.size, lastModified: file.lastModified, handle: handle || null, sums: null };
+      const loaded = { name: file.name, handle: handle || null, sums: null };
       state.cg15 = loaded;
       call('sums', { path: r.file }).then((sums) => {
         loaded.sums = sums;
@@ -301,7 +287,7 @@
       $('Panel14').hidden = false;
       offerStyles();
       showInputs();
-      say('Loaded ' + file.name + ' as the CG15 file: firmware ' + r.firmwareName + ', ' + size(file.size) + '.');
+      say('Loaded ' + file.name + ' as the CG15 file: firmware ' + r.firmwareName + ', ' + r.sizeText + '.');
       document.documentElement.dataset.lastLoadMs = String(performance.now() - started);
       return true;
     });
@@ -360,7 +346,7 @@
   async function chooseCg15() {
     if (window.showOpenFilePicker) {
       const [handle] = await window.showOpenFilePicker({
-        types: [{ description: 'DRM File (CG15) in SMG format', accept: { 'application/octet-stream': ['.smg'] } }],
+        types: [{ description: T.cg15FileType, accept: { 'application/octet-stream': ['.smg'] } }],
       });
       return loadCg15File(await handle.getFile(), handle);
     }
@@ -451,11 +437,15 @@
     });
     return p;
   }
-  // Each file of a command's answer, with the promise of its checksums.
+  // Each file of a command's answer, with the promise of its checksums,
+  // which the worker takes when asked (askSums).
   function withSums(id, files) {
     const all = lateSums(id).promise;
     files.forEach((file, i) => { file.sumsReady = all.then((sums) => sums[i]); });
     return files;
+  }
+  function askSums(id) {
+    call('writtenSums', { id }).then((sums) => lateSums(id).resolve(sums));
   }
   function saveLink(file, caption) {
     const a = document.createElement('a');
@@ -649,27 +639,29 @@
     if (!handle.queryPermission) return true;
     return (await handle.queryPermission(mode)) === 'granted' || (await handle.requestPermission(mode)) === 'granted';
   }
-  async function unchangedSinceLoad() {
+  // What the system tells of the user's file now, for the core to compare
+  // with the file as it was loaded.
+  async function stampNow() {
     const now = await state.cg15.handle.getFile();
-    return now.size === state.cg15.size && now.lastModified === state.cg15.lastModified;
+    return { size: now.size, lastModified: now.lastModified };
   }
 
   function requestOf() {
     return {
-      slots: state.slotLoaded.map((loaded, i) => (loaded ? { path: loaded, backup: slots[i].backup.checked } : null)),
+      slots: state.slotLoaded.map((loaded, i) => (loaded ? { backup: slots[i].backup.checked } : null)),
       backup: $('CheckBox1').checked,
       storeNames: $('CheckBox8').checked,
       multiFont: $('CheckBox9').checked,
       blankScreen: $('CheckBox10').checked,
     };
   }
-  const anySlotLoaded = () => state.slotLoaded.some(Boolean);
 
   // ------------------------------------------------------------ commands
   async function patchCg15() {
-    if (!state.cg15Loaded || !anySlotLoaded()) {
+    const refusal = await call('refusal', { command: 'patch', ...requestOf() });
+    if (refusal) {
       say('Nothing to patch yet: load a CG15 file and at least one SpColour file.');
-      return message(T.nothingToPatch);
+      return message(refusal.message);
     }
     const started = performance.now();
     const handle = state.cg15.handle;
@@ -682,7 +674,10 @@
           state.sideFolder = await window.showDirectoryPicker({ id: 'tintwright-backups', mode: 'readwrite' });
         } catch (e) { /* cancelled or not allowed: the side files become downloads */ }
       }
-      if (inPlace && !(await unchangedSinceLoad())) return message(T.fileChanged);
+      if (inPlace) {
+        const changed = await call('writeBackRefusal', { now: await stampNow() });
+        if (changed) return message(changed);
+      }
     }
     const reply = await callTimed('patch', requestOf());
     const replied = performance.now() - started;
@@ -692,26 +687,27 @@
     clearResults();
     withSums(reply.id, r.files);
     let text = r.message;
-    const patched = r.files.find((f) => f.kind === 'patched' || f.kind === 'temp');
-    // The backup of the firmware first, then the old styles by slot.
-    const side = r.files.filter((f) => f !== patched)
-      .sort((a, b) => (a.kind === 'cg15Backup' ? -1 : b.kind === 'cg15Backup' ? 1 : a.slot - b.slot));
+    // The main file first, then the backup of the firmware and the old
+    // styles by slot, as the core lists them.
+    const [patched, ...side] = r.files;
     const folder = inPlace && state.sideFolder && (await mayWrite(state.sideFolder)) ? state.sideFolder : null;
     let wroteBack = false;
-    if (inPlace && patched.kind === 'patched') {
-      // Once more just before writing: the file is still the one loaded.
-      if (!(await unchangedSinceLoad())) {
-        text = T.fileChanged;
-      } else {
+    if (inPlace) {
+      // Once more just before writing: the core lets the patch go over the
+      // user's file only while it is the one loaded.
+      const check = await call('checkWriteBack', { now: await stampNow(), outcome: r.outcome });
+      text = check.message;
+      if (check.write) {
         if (folder) for (const file of side) await writeInto(folder, file);
         try {
           await writeWhole(handle, patched.blob);
           wroteBack = true;
         } catch (e) {
-          text = T.tempKept;
+          text = check.messageIfNotWritten;
         }
       }
     }
+    askSums(reply.id);
     if (wroteBack) {
       showResults('Written to your files', folder
         ? 'The patched firmware replaced the file you loaded; the backups are in the folder ' + folder.name + '.'
@@ -726,7 +722,7 @@
     }
     if (r.verdict) showVerdict($('ResultsVerdict'), r.verdict, 'What the patch changed');
     say('Patched: ' + (wroteBack ? patched.name + ' written back in place' : patched.saveAs + ' is ready to save')
-      + ' (' + size(patched.blob.size) + ').');
+      + ' (' + patched.sizeText + ').');
     document.documentElement.dataset.lastCoreMs = String(reply.coreMs);
     document.documentElement.dataset.lastReplyMs = String(replied);
     document.documentElement.dataset.lastClickMs = String(performance.now() - started);
@@ -736,9 +732,10 @@
   }
 
   async function createFpa() {
-    if (!state.cg15Loaded || !anySlotLoaded()) {
+    const refusal = await call('refusal', { command: 'fpa', ...requestOf() });
+    if (refusal) {
       say('Nothing to make a patch with yet: load a CG15 file and at least one SpColour file.');
-      return message(T.nothingForFpa);
+      return message(refusal.message);
     }
     const reply = await callTimed('fpa', requestOf());
     const r = reply.result;
@@ -746,11 +743,12 @@
     if (!r.files) return message(r.message);
     clearResults();
     withSums(reply.id, r.files);
-    const script = r.files.find((f) => f.kind === 'script') || r.files[0];
+    askSums(reply.id);
+    const [script, ...side] = r.files;
     showResults('Save your FPA script', 'Nothing is saved until you save it here. Apply it with Flash & Backup.');
     showMain(script, null);
-    for (const file of r.files) if (file !== script) listSide(file, null);
-    say('FPA script ' + script.saveAs + ' is ready to save (' + size(script.blob.size) + ').');
+    for (const file of side) listSide(file, null);
+    say('FPA script ' + script.saveAs + ' is ready to save (' + script.sizeText + ').');
     await message(r.message);
     await fullReset();
     presentResults();
@@ -789,47 +787,33 @@
   }
 
   // --------------------------------------------------------------- drops
-  // Files dropped anywhere: a CG15 file (*.smg) loads as the firmware,
-  // SpColour files (*.sch) fill the empty slots in order; one file dropped
-  // on a row loads there, as the row's button would. The page says which
-  // files it took and which it left, and why.
-  const extensionOf = (name) => (name.lastIndexOf('.') > 0 ? name.slice(name.lastIndexOf('.')).toLowerCase() : '');
-  function sortDropped(entries, target) {
-    const plan = { cg15: null, slots: [], left: [] };
-    if (entries.length === 1 && !entries[0].folder && target) {
-      if (target === 'cg15') plan.cg15 = entries[0];
-      else plan.slots.push([target, entries[0]]);
-      return plan;
-    }
-    const free = [];
-    for (let k = 1; k <= slotCount; ++k) if (!state.slotLoaded[k - 1]) free.push(k);
-    for (const entry of entries) {
-      const ext = extensionOf(entry.file.name);
-      if (entry.folder) plan.left.push(entry.file.name + ' (a folder)');
-      else if (ext === '.smg' && !plan.cg15) plan.cg15 = entry;
-      else if (ext === '.smg') plan.left.push(entry.file.name + ' (only one CG15 file is loaded at a time)');
-      else if (ext === '.sch' && free.length) plan.slots.push([free.shift(), entry]);
-      else if (ext === '.sch') plan.left.push(entry.file.name + ' (no empty slot left)');
-      else plan.left.push(entry.file.name + ' (not a CG15 file, *.smg, nor a SpColour file, *.sch)');
-    }
-    return plan;
+  // Files dropped anywhere: the core says where each goes (a CG15 file as
+  // the firmware, SpColour files into the empty slots, one file dropped on
+  // a row there) and which it leaves, and why; the page loads them and says
+  // what it took.
+  function planDrop(entries, target) {
+    return call('planDrop', {
+      files: entries.map((entry) => ({ name: entry.file.name, folder: entry.folder })),
+      target, slotLoaded: state.slotLoaded.map(Boolean),
+    });
   }
-  async function loadDropped(plan) {
+  async function loadDropped(entries, target) {
+    const plan = await planDrop(entries, target);
     const took = [];
     const left = [...plan.left];
-    if (plan.cg15) {
-      const h = plan.cg15.handle ? await plan.cg15.handle.catch(() => null) : null;
-      const ok = await loadCg15File(plan.cg15.file, h && h.kind === 'file' ? h : null);
-      (ok ? took : left).push(plan.cg15.file.name + (ok ? ' as the CG15 file' : ' (it did not load)'));
+    for (const load of plan.loads) {
+      const entry = entries[load.file];
+      let ok;
+      if (load.slot === 0) {
+        const h = entry.handle ? await entry.handle.catch(() => null) : null;
+        ok = await loadCg15File(entry.file, h && h.kind === 'file' ? h : null);
+      } else {
+        ok = await loadSlotFile(load.slot, entry.file);
+      }
+      (ok ? took : left).push(ok ? load.took : load.failed);
     }
-    for (const [k, entry] of plan.slots) {
-      const ok = await loadSlotFile(k, entry.file);
-      (ok ? took : left).push(entry.file.name + (ok ? ' into slot ' + k : ' (it did not load)'));
-    }
-    if (took.length + left.length > 1 || left.length) {
-      say((took.length ? 'Took ' + took.join(', ') + '. ' : 'Took no file. ')
-        + (left.length ? 'Left ' + left.join(', ') + '.' : ''));
-    }
+    const summary = await call('dropSummary', { took, left });
+    if (summary) say(summary);
   }
   function dropTarget(node) {
     const row = node instanceof Element ? node.closest('.slot, .cg15') : null;
@@ -868,8 +852,8 @@
       };
     });
     if (!entries.length) return;
-    const plan = sortDropped(entries, dropTarget(e.target));
-    command(() => loadDropped(plan))();
+    const target = dropTarget(e.target);
+    command(() => loadDropped(entries, target))();
   });
 
   // ---------------------------------------------------------- shortcuts
@@ -895,7 +879,7 @@
   pickFile($('OpenDialog1'), (file) => loadCg15File(file, null));
   $('Button11').addEventListener('click', command(async () => {
     clearResults();
-    if (!state.cg15Loaded) return;
+    if (!(await call('resetCg15'))) return;
     state.cg15Loaded = false;
     showCg15NotLoaded();
     say('The CG15 file is reset.');
@@ -911,7 +895,7 @@
     pickFile(s.dialog, (file) => loadSlotFile(k, file));
     s.reset.addEventListener('click', command(async () => {
       clearResults();
-      if (state.slotLoaded[i]) {
+      if (await call('resetSlot', { slot: k })) {
         emptySlot(k);
         say('Slot ' + k + ' is reset.');
       }
@@ -950,7 +934,7 @@
         file: await handle.getFile(), folder: false, handle: Promise.resolve(handle),
       })));
       await ready;
-      command(() => loadDropped(sortDropped(entries, null)))();
+      command(() => loadDropped(entries, null))();
     });
   }
 

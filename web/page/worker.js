@@ -13,8 +13,9 @@ function commandsOf(core) {
   core.FS.mkdir('/w');
   core.FS.mkdir('/slots');
   core.FS.chdir('/w');
-  let cg15 = null;  // { folder, name, sums } of the loaded CG15 file
-  const slots = new Map();  // slot number -> the folder of its file
+  let cg15 = null;  // { folder, name, stamp, sums } of the loaded CG15 file
+  // The core's session holds what is loaded; each file it holds lies in a
+  // folder of its own here, and a folder it no longer holds is removed.
   let multiFont = null;  // the MultiFont data file's bytes, once given
   let serial = 0;
 
@@ -32,59 +33,74 @@ function commandsOf(core) {
     }
   }
 
-  // Moves the files a command wrote out of the file system: their bytes go
-  // to the page without a copy, and nothing stays behind. A name written
-  // twice (two slots replacing styles of the same name) is one file, the
-  // later one, as on disk.
+  // Moves the files that stand after a command (the core lists them, each
+  // with the name it is offered under) out of the file system: their bytes
+  // go to the page without a copy, and nothing stays behind.
   function takeFiles(result) {
     if (!result.files) return result;
-    const last = new Map(result.files.map((file) => [file.path, file]));
-    result.files = result.files.filter((file) => last.get(file.path) === file);
     for (const file of result.files) {
       const node = core.FS.lookupPath(file.path).node;
-      // The name it is offered under: one every browser and system keeps.
-      file.saveAs = core.saveAsName(file.name);
       file.bytes = node.contents.subarray(0, node.usedBytes);
+      file.sizeText = core.sizeText(node.usedBytes);
       core.FS.unlink(file.path);
       delete file.path;
     }
     return result;
   }
 
-  // The file name as the core sees it: the browser gives one without a folder.
-  function safeName(name) {
-    return name.replace(/\//g, '_') || 'file';
+  // The ".Bak" is a whole copy of the loaded file (the core says which file
+  // it is); what was taken of the loaded file holds for it.
+  function isLoadedCopy(file) {
+    return file.copyOfCg15 && cg15 !== null && cg15.sums !== null;
   }
 
-  // The ".Bak" is a whole copy of the loaded file, which nothing but the
-  // core changes here: what was taken of the loaded file holds for it.
-  function isLoadedCopy(kind, bytes) {
-    return kind === 'cg15Backup' && cg15 !== null && cg15.sums !== null && cg15.sums.size === bytes.length;
+  // The loaded file's stamp; without one, no stamp matches it.
+  const loadedStamp = () => (cg15 && cg15.stamp) || { size: -1, lastModified: -1 };
+
+  // Removes the folder of every slot file the session does not hold.
+  function keepHeldSlots() {
+    const held = core.heldFiles().slots;
+    for (const folder of core.FS.readdir('/slots')) {
+      if (folder === '.' || folder === '..') continue;
+      const full = '/slots/' + folder;
+      if (!held.some((path) => path.startsWith(full + '/'))) {
+        removeTree(full);
+        core.FS.rmdir(full);
+      }
+    }
   }
 
   const ops = {
     ready: () => true,
-    // A file that fails to load leaves the one loaded before in place.
-    loadCg15({ name, bytes }) {
+    // A file that cannot be read leaves the one loaded before in place; one
+    // that is not a CG15 file leaves none loaded, as in the window. The
+    // stamp ({ size, lastModified } of the user's file) is kept to tell
+    // whether that file changed before a patch is written over it.
+    loadCg15({ name, bytes, stamp }) {
       const { FS } = core;
       const folder = '/cg15-' + ++serial;
       FS.mkdir(folder);
       FS.chdir(folder);
       if (multiFont) FS.writeFile(multiFontName, multiFont);
-      const file = safeName(name);
+      const file = core.placedName(name);
       FS.writeFile(file, new Uint8Array(bytes), { canOwn: true });
       core.largeFileSize = bytes.byteLength;
       const result = core.loadCg15(file);
-      const failed = result.error !== undefined || result.message !== undefined;
-      const dropped = failed ? folder : cg15 && cg15.folder;
-      if (!failed) {
-        cg15 = { folder, name: file, sums: null };
-        result.file = folder + '/' + file;
+      // A load that fails changes nothing in the session.
+      const kept = !core.heldFiles().cg15 ? null : result.error !== undefined ? cg15
+        : { folder, name: file, stamp: stamp || null, sums: null };
+      for (const dropped of [cg15 && cg15.folder, folder]) {
+        if (dropped && dropped !== (kept && kept.folder)) {
+          if (dropped === folder) FS.chdir('/w');
+          removeTree(dropped);
+          FS.rmdir(dropped);
+        }
       }
+      cg15 = kept;
       FS.chdir(cg15 ? cg15.folder : '/w');
-      if (dropped) {
-        removeTree(dropped);
-        FS.rmdir(dropped);
+      if (cg15 && cg15.folder === folder) {
+        result.file = folder + '/' + file;
+        result.sizeText = core.sizeText(bytes.byteLength);
       }
       return result;
     },
@@ -94,19 +110,29 @@ function commandsOf(core) {
       const { FS } = core;
       const folder = '/slots/' + slot + '-' + ++serial;
       FS.mkdir(folder);
-      const path = folder + '/' + safeName(name);
+      const path = folder + '/' + core.placedName(name);
       FS.writeFile(path, new Uint8Array(bytes), { canOwn: true });
-      const result = core.loadStyle(path);
-      const kept = result.error !== undefined ? slots.get(slot) : result.message === undefined ? folder : null;
-      for (const dropped of [slots.get(slot), folder]) {
-        if (dropped && dropped !== kept) {
-          removeTree(dropped);
-          FS.rmdir(dropped);
-        }
-      }
-      if (kept) slots.set(slot, kept); else slots.delete(slot);
-      if (kept === folder) result.path = path;
+      const result = core.loadSlot(slot, path);
+      if (core.heldFiles().slots[slot - 1] === path) result.path = path;
+      keepHeldSlots();
       return result;
+    },
+    // Reset of the CG15 row: no CG15 file is loaded any more.
+    resetCg15() {
+      const reset = core.resetCg15();
+      if (cg15) {
+        core.FS.chdir('/w');
+        removeTree(cg15.folder);
+        core.FS.rmdir(cg15.folder);
+      }
+      cg15 = null;
+      return reset;
+    },
+    // Reset of a slot: its file is closed and forgotten.
+    resetSlot({ slot }) {
+      const reset = core.resetSlot(slot);
+      keepHeldSlots();
+      return reset;
     },
     multiFont({ bytes }) {
       multiFont = new Uint8Array(bytes);
@@ -132,14 +158,15 @@ function commandsOf(core) {
       return sums;
     },
     // A file the core wrote as a Blob, to be offered for saving.
-    blobOfWritten({ kind, bytes }) {
-      if (isLoadedCopy(kind, bytes) && cg15.blob) return cg15.blob;
-      return new Blob([bytes], { type: 'application/octet-stream' });
+    blobOfWritten(file) {
+      if (isLoadedCopy(file) && cg15.blob) return cg15.blob;
+      return new Blob([file.bytes], { type: 'application/octet-stream' });
     },
     // The size and checksums of a file the core wrote, once its bytes have
     // left the file system: placed back for a moment, without a copy.
-    sumsOfWritten({ kind, bytes }) {
-      if (isLoadedCopy(kind, bytes)) return cg15.sums;
+    sumsOfWritten(file) {
+      if (isLoadedCopy(file)) return cg15.sums;
+      const { bytes } = file;
       core.FS.writeFile('/written', bytes, { canOwn: true });
       try {
         return core.fileSums('/written');
@@ -150,11 +177,11 @@ function commandsOf(core) {
     // The patch, and the core's verdict on what it wrote against the
     // original: its ".Bak" where the patch made one, else the loaded bytes.
     patch(request) {
-      const result = core.patch({ ...request, cg15: cg15 ? cg15.name : '' });
+      const result = core.patch(request);
       if (result.files) {
         const patched = result.files.find((file) => file.kind === 'patched' || file.kind === 'temp');
         const bak = result.files.find((file) => file.kind === 'cg15Backup');
-        const styles = request.slots.filter(Boolean).map((s) => s.path);
+        const styles = core.heldFiles().slots.filter(Boolean);
         if (patched && bak) {
           result.verdict = core.verifyPatch({ patched: patched.path, original: bak.path, styles });
         } else if (patched && cg15.blob && typeof FileReaderSync === 'function') {
@@ -187,7 +214,7 @@ function commandsOf(core) {
           for (const file of r.files) {
             const node = FS.lookupPath(file.path).node;
             files.push({ kind: 'style', slot: file.slot, styleName: file.styleName, name: file.name,
-              saveAs: core.saveAsName(file.name), bytes: node.contents.slice(0, node.usedBytes) });
+              saveAs: file.saveAs, bytes: node.contents.slice(0, node.usedBytes) });
           }
         } finally {
           removeTree(folder);
@@ -205,8 +232,8 @@ function commandsOf(core) {
       FS.mkdir(folder + '/patched');
       FS.mkdir(folder + '/original');
       try {
-        const patchedPath = folder + '/patched/' + safeName(patched.name);
-        const originalPath = folder + '/original/' + safeName(original.name);
+        const patchedPath = folder + '/patched/' + core.placedName(patched.name);
+        const originalPath = folder + '/original/' + core.placedName(original.name);
         FS.writeFile(patchedPath, new Uint8Array(patched.bytes), { canOwn: true });
         FS.writeFile(originalPath, new Uint8Array(original.bytes), { canOwn: true });
         return { verdict: core.verifyPatch({ patched: patchedPath, original: originalPath, styles: [] }) };
@@ -215,10 +242,28 @@ function commandsOf(core) {
         FS.rmdir(folder);
       }
     },
-    fpa(request) { return takeFiles(core.fpa({ ...request, cg15: cg15 ? cg15.name : '' })); },
+    fpa(request) { return takeFiles(core.fpa(request)); },
+    // What a patch or an FPA script would answer before it reads anything:
+    // its refusal ({ outcome, message }), or null when it can run.
+    refusal({ command }) { return core.refusalBefore(command); },
+    // Whether the user's file ({ size, lastModified } now) is still the one
+    // loaded: null, or the refusal's text.
+    writeBackRefusal({ now }) {
+      return core.writeBackRefusal({ loaded: loadedStamp(), now });
+    },
+    // Once the patch ran: { write, message, messageIfNotWritten }.
+    checkWriteBack({ now, outcome }) {
+      return core.checkWriteBack({ loaded: loadedStamp(), now, outcome });
+    },
+    // Whether a file of this size is read at all: "" or the refusal's text.
+    sizeRefusal({ name, size }) { return core.sizeRefusal(name, size); },
+    // Where dropped files go, and what the page says of them.
+    planDrop(drop) { return core.planDrop(drop); },
+    dropSummary({ took, left }) { return core.dropSummary(took, left); },
     // Forgets every file but the MultiFont data, as a full reset forgets them.
     reset() {
       const { FS } = core;
+      core.resetAll();
       FS.chdir('/w');
       if (cg15) {
         removeTree(cg15.folder);
@@ -226,7 +271,6 @@ function commandsOf(core) {
       }
       cg15 = null;
       removeTree('/slots');
-      slots.clear();
       return true;
     },
   };
@@ -255,24 +299,35 @@ if (typeof module === 'object' && module.exports) {
   }
   const commands = self.createTintwright(options).then(commandsOf);
 
+  // The files of each patch or script, until the page asks for their checksums.
+  const answersWithSums = new Set(['patch', 'fpa']);
+  const written = new Map();
   self.onmessage = async ({ data: { id, op, args } }) => {
     try {
       const ops = await commands;
+      if (op === 'writtenSums') {
+        // Asked for once the page has done what must come first (a write
+        // back checks the user's file before anything else waits here).
+        const files = written.get(args.id) || [];
+        written.delete(args.id);
+        self.postMessage({ id, result: files.map((file) => ops.sumsOfWritten(file)) });
+        return;
+      }
       const started = performance.now();
       const result = ops[op](args || {});
       const coreMs = performance.now() - started;
       // Each file goes to the page as a Blob, made here: the copy a Blob
       // takes of a large file costs a moment, better spent off the page's
       // thread, and the page makes its address at once. Their checksums
-      // follow in a second answer, while the page already shows the files.
-      const written = [];
+      // follow when the page asks, while it already shows the files.
+      const files = [];
       for (const file of (result && result.files) || []) {
-        written.push({ kind: file.kind, bytes: file.bytes });
+        files.push({ copyOfCg15: file.copyOfCg15, bytes: file.bytes });
         file.blob = ops.blobOfWritten(file);
         delete file.bytes;
       }
+      if (files.length && answersWithSums.has(op)) written.set(id, files);
       self.postMessage({ id, result, coreMs });
-      if (written.length) self.postMessage({ id, sums: written.map((file) => ops.sumsOfWritten(file)) });
     } catch (e) {
       self.postMessage({ id, result: { error: String(e && e.message ? e.message : e) } });
     }

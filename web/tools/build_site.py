@@ -17,11 +17,11 @@ sys.path.insert(0, os.path.dirname(__file__))
 import bmp_to_png  # noqa: E402
 
 SLOT_ROW = """<div class="row slot" id="Slot{k}" role="group" aria-label="Slot {k}">
-        <output id="Panel{left}" class="panel" aria-live="off" data-label="Overwrite Colour Style ?" aria-labelledby="Label1 Panel{left}">{notLoaded}</output>
-        <label class="check"><input type="checkbox" id="CheckBox{box}" aria-label="Backup the old style of slot {k}"> Backup</label>
+        <output id="Panel{left}" class="panel" aria-live="off" data-label="{overwriteColourStyle}" aria-labelledby="Label1 Panel{left}">{notLoaded}</output>
+        <label class="check"><input type="checkbox" id="CheckBox{box}" aria-label="Backup the old style of slot {k}"> {backup}</label>
         <button type="button" id="Button{load}" class="load" aria-label="{clickToLoad}: a SpColour file for slot {k}">{clickToLoad}</button>
-        <button type="button" id="Button{reset}" aria-label="Reset slot {k}">Reset</button>
-        <output id="Panel{right}" class="panel right" aria-live="off" data-label="Dnp.prf StringID" aria-labelledby="Label3 Panel{right}">{notLoaded}</output>
+        <button type="button" id="Button{reset}" aria-label="Reset slot {k}">{resetCaption}</button>
+        <output id="Panel{right}" class="panel right" aria-live="off" data-label="{stringIdHeading}" aria-labelledby="Label3 Panel{right}">{notLoaded}</output>
         <input type="file" id="OpenDialog{box}" class="chooser" accept=".sch" tabindex="-1" aria-hidden="true">
       </div>"""
 
@@ -68,20 +68,29 @@ def core_texts(node, module):
     return json.loads(subprocess.run([node, "-e", script, module], check=True, capture_output=True).stdout)
 
 
+def with_access_key(caption):
+    """A caption whose "&" marks its access key, with that letter underlined."""
+    before, _, after = caption.partition("&")
+    return html.escape(before) + "<u>" + html.escape(after[:1]) + "</u>" + html.escape(after[1:])
+
+
 def page_html(template, texts, policy):
     e = lambda text: html.escape(text, quote=True)  # noqa: E731
     rows = "\n      ".join(
         SLOT_ROW.format(k=k, left=2 * k, right=2 * k + 1, box=k + 1, load=k + 1, reset=k + 11,
-                        notLoaded=e(texts["cg15NotLoaded"]), clickToLoad=e(texts["clickToLoad"]))
+                        notLoaded=e(texts["cg15NotLoaded"]), clickToLoad=e(texts["clickToLoad"]),
+                        overwriteColourStyle=e(texts["overwriteColourStyle"]), backup=e(texts["backup"]),
+                        resetCaption=e(texts["reset"]), stringIdHeading=e(texts["stringIdHeading"]))
         for k in range(1, 7))
-    fill = {
+    # Every text of the core by its name, {{key}}; a caption with its access
+    # key underlined, {{key:u}}.
+    fill = {key: e(value) for key, value in texts.items()}
+    fill.update({key + ":u": with_access_key(texts[key]) for key in ("patchCg15File", "createFpaPatch")})
+    fill.update({
         "texts": json.dumps(texts).replace("</", "<\\/"),
         "slots": rows,
-        "cg15NotLoaded": e(texts["cg15NotLoaded"]),
-        "internalVersion": e(texts["internalVersion"]),
-        "externalVersion": e(texts["externalVersion"]),
         "csp": policy,
-    }
+    })
     for key, value in fill.items():
         template = template.replace("{{" + key + "}}", value)
     if START_CORE not in template:

@@ -1,0 +1,102 @@
+#pragma once
+
+// What a user has loaded, and the commands that work on it. The window keeps
+// one session for as long as it is open; the command line loads one for each
+// command (load + command); the page keeps one in its worker. Every command
+// reads the files as they were loaded: the style bodies and names from the
+// copies taken at load, the CG15 file through the file held open since.
+
+#include "commands/commands.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace tw::commands
+{
+
+class Session
+{
+public:
+    static constexpr int slotCount = cg15::slotCount;
+
+    // ------------------------------------------------- the program state
+    // Slots are numbered 1..6. A field that only a successful load sets
+    // keeps its value through the resets and failed loads, as the window's
+    // state does; it means something only while its flag is true.
+
+    bool cg15Loaded() const { return cg15Loaded_; }
+    // The CG15 file held open (others may read it, not write it); empty once
+    // a reset or a patch has closed it.
+    const std::optional<InputFile>& cg15Stream() const { return cg15Stream_; }
+    const std::string& cg15FileName() const { return cg15FileName_; }
+    const FileIdentity& cg15Identity() const { return cg15Identity_; }
+    // What the last successful load read: offsets, names, string IDs.
+    const cg15::Contents& cg15Contents() const { return cg15_; }
+    cg15::Layout cg15Layout() const { return cg15::layoutOf(cg15_, cg15Identity_.size); }
+    const cg15::Text21& firmwareName() const { return cg15_.firmwareName; }
+    int32_t styleTableOffset() const { return cg15_.offsets.styleTableOffset; }
+    int32_t nameTableOffset() const { return cg15_.offsets.nameTableOffset; }
+    int32_t blankScreenOffset() const { return cg15_.offsets.blankScreenOffset; }
+    bool namesStored() const { return namesStored_; }
+    const cg15::Text21& styleName(int k) const { return cg15_.styleName[index(k)]; }
+    const std::string& stringId(int k) const { return cg15_.stringId[index(k)]; }
+
+    bool slotLoaded(int k) const { return slotLoaded_[index(k)]; }
+    bool anySlotLoaded() const;
+    const std::optional<InputFile>& slotStream(int k) const { return slotStream_[index(k)]; }
+    const spcolour::SlotData& slotData(int k) const { return slotStyle_[index(k)].slotData; }
+    // The style name of the loaded SpColour file, its bytes as they are.
+    const std::string& slotStyleName(int k) const { return slotStyle_[index(k)].name; }
+
+    // ------------------------------------------------------ the commands
+
+    // Load CG15 File. Loaded: the session holds the file and what it read.
+    // NotCg15: the file is held but cg15Loaded is false (the window's "Not a
+    // DRM (CG15) file!"). Throws Failure for a file that cannot be opened or
+    // read, leaving the session as it was.
+    Cg15Load loadCg15(const std::string& path);
+    // A slot's load command. NotSpColour empties the slot. Throws Failure
+    // (a short file: "Stream read error"), leaving the slot as it was.
+    Outcome loadSlot(int k, const std::string& path);
+
+    // The CG15 reset, a slot's reset: false when there was nothing to reset.
+    bool resetCg15();
+    bool resetSlot(int k);
+    // The full reset: every file closed, nothing loaded.
+    void resetAll();
+
+    // Whether Patch CG15 File and Create FPA Patch can run on what is
+    // loaded; without, they answer NothingToPatch and NothingForFpa.
+    bool canPatch() const { return cg15Loaded_ && cg15Stream_.has_value() && anySlotLoaded(); }
+    bool canCreateFpa() const { return cg15Loaded_ && anySlotLoaded(); }
+
+    // The edits a patch would make, with the bytes there now; writes
+    // nothing. NothingToPatch without a CG15 file or a style; throws Failure
+    // for a layout the patch refuses.
+    PlanResult plan(const PatchOptions& options) const;
+    // Patch CG15 File: Patched or TempKept with the files written (the CG15
+    // file is closed then), or NothingToPatch. Throws Failure, the CG15
+    // file whole, for a refusal or a file that cannot be written.
+    Result patch(const PatchOptions& options);
+    // Create FPA Patch: FpaCreated with the script written, or
+    // NothingForFpa. Style names are never part of a script.
+    Result createFpa(const PatchOptions& options) const;
+
+private:
+    static size_t index(int k) { return size_t(k - 1); }
+    patch::PlanInputs planInputs(const PatchOptions& options, bool storeNames) const;
+    std::vector<FileIdentity> otherInputs(const PatchOptions& options) const;
+
+    bool cg15Loaded_ = false;
+    std::optional<InputFile> cg15Stream_;
+    std::string cg15FileName_;
+    FileIdentity cg15Identity_;
+    cg15::Contents cg15_;
+    bool namesStored_ = false;
+    std::array<bool, slotCount> slotLoaded_ {};
+    std::array<std::optional<InputFile>, slotCount> slotStream_;
+    std::array<spcolour::Style, slotCount> slotStyle_ {};
+};
+
+} // namespace tw::commands

@@ -1,0 +1,168 @@
+#include "commands/session.h"
+#include "support/temp_dir.h"
+#include "texts/texts.h"
+
+#include <gtest/gtest.h>
+
+using namespace tw;
+using namespace tw::commands;
+using fixtures::Bytes;
+using fixtures::TempDir;
+
+namespace
+{
+
+std::array<uint8_t, 252> bodyAt(const Bytes& cg15File, int slot)
+{
+    const int64_t at = cg15::styleRecordOf(cg15::Offsets { 1024, 2708, 3206 }, slot) + cg15::bodyInRecord;
+    std::array<uint8_t, 252> body {};
+    std::copy_n(cg15File.begin() + at, body.size(), body.begin());
+    return body;
+}
+
+} // namespace
+
+// The patch takes the style as it was when the slot was loaded, whatever
+// became of its file since; the CG15 file is closed by the patch but stays
+// loaded until a reset.
+TEST(Session, PatchesWhatWasLoaded)
+{
+    TempDir dir;
+    const std::string cg15 = dir.write("fw.smg", fixtures::cg15());
+    const Bytes loadedStyle = fixtures::spColour("Moto", 0x21);
+    const std::string sch = dir.write("moto.sch", loadedStyle);
+
+    Session session;
+    ASSERT_EQ(session.loadCg15(cg15).outcome, Outcome::Loaded);
+    ASSERT_EQ(session.loadSlot(2, sch), Outcome::Loaded);
+    EXPECT_EQ(session.slotStyleName(2), "Moto");
+    dir.write("later.sch", fixtures::spColour("Later", 0x55));
+    ASSERT_EQ(std::rename(dir.file("later.sch").c_str(), sch.c_str()), 0);
+
+    PatchOptions options;
+    options.backupCg15 = false;
+    const Result result = session.patch(options);
+
+    EXPECT_EQ(result.outcome, Outcome::Patched);
+    EXPECT_EQ(result.message, std::string(texts::patched));
+    EXPECT_EQ(bodyAt(fixtures::readFile(cg15), 2), fixtures::bodyOf(loadedStyle));
+    EXPECT_TRUE(session.cg15Loaded());
+    EXPECT_FALSE(session.cg15Stream().has_value());
+    // Closed: a second patch has nothing to read.
+    EXPECT_EQ(session.patch(options).outcome, Outcome::NothingToPatch);
+}
+
+// A load that fails leaves what was loaded; a file that fails its check
+// clears the flag (a CG15 file) or the slot (a SpColour file).
+TEST(Session, LoadsAndResetsKeepTheProgramState)
+{
+    TempDir dir;
+    const std::string cg15 = dir.write("fw.smg", fixtures::cg15());
+    const std::string sch = dir.write("a.sch", fixtures::spColour("Alpha", 0x31));
+    const std::string notSch = dir.write("b.sch", fixtures::spColour("Beta", 0x31, 304, "XYZ"));
+    const std::string shortSch = dir.write("c.sch", fixtures::spColour("Gamma", 0x31, 303));
+    Bytes notCg15File = fixtures::cg15();
+    notCg15File[201] = 'x';
+    const std::string notCg15 = dir.write("other.smg", notCg15File);
+
+    Session session;
+    EXPECT_FALSE(session.resetCg15());
+    EXPECT_FALSE(session.resetSlot(1));
+    ASSERT_EQ(session.loadCg15(cg15).outcome, Outcome::Loaded);
+    ASSERT_EQ(session.loadSlot(1, sch), Outcome::Loaded);
+
+    EXPECT_THROW(session.loadCg15(dir.file("missing.smg")), Failure);
+    EXPECT_THROW(session.loadSlot(1, shortSch), Failure);
+    EXPECT_TRUE(session.cg15Loaded());
+    EXPECT_EQ(session.cg15FileName(), cg15);
+    EXPECT_TRUE(session.slotLoaded(1));
+    EXPECT_EQ(session.slotStyleName(1), "Alpha");
+
+    EXPECT_EQ(session.loadSlot(1, notSch), Outcome::NotSpColour);
+    EXPECT_FALSE(session.slotLoaded(1));
+    EXPECT_FALSE(session.slotStream(1).has_value());
+    EXPECT_TRUE(fixtures::writerCouldLock(sch));
+
+    EXPECT_EQ(session.loadCg15(notCg15).outcome, Outcome::NotCg15);
+    EXPECT_FALSE(session.cg15Loaded());
+    EXPECT_TRUE(session.cg15Stream().has_value()); // held until the next load or reset
+    EXPECT_TRUE(fixtures::writerCouldLock(cg15));
+    EXPECT_FALSE(fixtures::writerCouldLock(notCg15));
+
+    ASSERT_EQ(session.loadCg15(cg15).outcome, Outcome::Loaded);
+    ASSERT_EQ(session.loadSlot(3, sch), Outcome::Loaded);
+    session.resetAll();
+    EXPECT_FALSE(session.cg15Loaded());
+    EXPECT_FALSE(session.anySlotLoaded());
+    EXPECT_TRUE(fixtures::writerCouldLock(cg15));
+    EXPECT_TRUE(fixtures::writerCouldLock(sch));
+}
+
+// The CG15 file was written over after the load: the patch refuses and
+// leaves it as it is now.
+TEST(Session, RefusesAFileChangedSinceItsLoad)
+{
+    TempDir dir;
+    const std::string cg15 = dir.write("fw.smg", fixtures::cg15());
+    const std::string sch = dir.write("a.sch", fixtures::spColour("Alpha", 0x31));
+    Session session;
+    ASSERT_EQ(session.loadCg15(cg15).outcome, Outcome::Loaded);
+    ASSERT_EQ(session.loadSlot(1, sch), Outcome::Loaded);
+    Bytes changed = fixtures::cg15();
+    changed[4000] ^= 0xFF;
+    dir.write("new.smg", changed);
+    ASSERT_EQ(std::rename(dir.file("new.smg").c_str(), cg15.c_str()), 0);
+
+    try {
+        session.patch(PatchOptions {});
+        FAIL() << "patched a changed file";
+    } catch (const Failure& e) {
+        EXPECT_STREQ(e.what(), texts::fileChanged);
+    }
+    EXPECT_EQ(fixtures::readFile(cg15), changed);
+    EXPECT_FALSE(fixtures::exists(cg15.substr(0, cg15.size() - 4) + ".Bak"));
+}
+
+// A patch needs the CG15 file open and a style; a script, the CG15 file
+// loaded and a style. Without, they read and write nothing.
+TEST(Session, CommandsRefusedWithoutACg15FileOrAStyle)
+{
+    TempDir dir;
+    const std::string cg15 = dir.write("fw.smg", fixtures::cg15());
+    const std::string sch = dir.write("a.sch", fixtures::spColour("Alpha", 0x31));
+    const struct {
+        const char* name;
+        bool loadCg15, loadSlot, resetCg15;
+        bool canPatch, canCreateFpa;
+    } cases[] = {
+        { "nothing loaded", false, false, false, false, false },
+        { "a style alone", false, true, false, false, false },
+        { "a CG15 file alone", true, false, false, false, false },
+        { "both", true, true, false, true, true },
+        { "both, the CG15 file reset", true, true, true, false, false },
+    };
+    for (const auto& c : cases) {
+        Session session;
+        if (c.loadCg15) {
+            ASSERT_EQ(session.loadCg15(cg15).outcome, Outcome::Loaded);
+        }
+        if (c.loadSlot) {
+            ASSERT_EQ(session.loadSlot(6, sch), Outcome::Loaded);
+        }
+        if (c.resetCg15)
+            session.resetCg15();
+        EXPECT_EQ(session.canPatch(), c.canPatch) << c.name;
+        EXPECT_EQ(session.canCreateFpa(), c.canCreateFpa) << c.name;
+        if (c.canPatch)
+            continue;
+        PatchOptions options;
+        options.backupCg15 = true;
+        const Result patch = session.patch(options);
+        const Result script = session.createFpa(options);
+        EXPECT_EQ(patch.outcome, Outcome::NothingToPatch) << c.name;
+        EXPECT_STREQ(patch.message, texts::nothingToPatch);
+        EXPECT_EQ(script.outcome, Outcome::NothingForFpa) << c.name;
+        EXPECT_STREQ(script.message, texts::nothingForFpa);
+        EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "a.sch", "fw.smg" })) << c.name;
+    }
+}

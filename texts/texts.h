@@ -1,0 +1,97 @@
+#pragma once
+
+// The texts a user reads, the same in every front: the window's message
+// boxes and captions, the page, the command line. They are the system's
+// own words and are kept here alone; a front may add texts of its own
+// (tooltips, the page's help lines) but never restates one of these.
+// "\r\n" is a line break.
+#include <string>
+
+namespace tw::texts
+{
+
+// ------------------------------------------------------ how a command ended
+
+inline constexpr const char* notCg15 = "Not a DRM (CG15) file!\r\n\r\nPlease Reload File";
+inline constexpr const char* notSpColour = "Not a SpColour file!\r\n\r\nPlease Reload File";
+inline constexpr const char* nothingToPatch = "Nothing to Patch\r\n\r\nPlease Load Correct files";
+inline constexpr const char* patched = "CG15 File Has Been Patch - Flash to Phone\r\n\r\nDont Forget to update your "
+                                       "Dynamic Prompt File\r\n\r\nSystem Will Now Reset";
+inline constexpr const char* tempKept = "Unable to Overwrite Original File - Temp file created instead\r\n\r\nRename "
+                                        "and then Flash to Phone\r\n\r\nDont Forget to update your Dynamic Prompt "
+                                        "File\r\n\r\nSystem Will Now Reset";
+inline constexpr const char* nothingForFpa = "Nothing to Create Patch File With\r\n\r\nPlease Load Correct files";
+inline constexpr const char* fpaCreated = "Patch File Created Use Flash & Backup To Apply\r\n\r\nDont Forget to "
+                                          "update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset";
+
+// ------------------------------------------------------------- refusals
+// A patch, a script or a restore that declines to run, in the window's own
+// wording.
+
+inline constexpr const char* fileChanged
+    = "CG15 File Has Changed Since It Was Loaded\r\n\r\nNothing Was Patched - Please Reload File";
+inline constexpr const char* layoutBroken
+    = "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Patched - File Not Supported";
+// The same layout refused by the FPA command: no script, and nothing patched
+// either, so the text speaks of the script.
+inline constexpr const char* scriptLayoutBroken
+    = "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNo Patch File Was Created - File Not Supported";
+inline constexpr const char* fileInUse
+    = "CG15 File Is In Use By Another Program\r\n\r\nNothing Was Patched - Close It There And Try Again";
+inline constexpr const char* heldByTintwright
+    = "CG15 File Is Loaded In Another Tintwright Window Or Command\r\n\r\nNothing Was Patched - Close It There And Try "
+      "Again";
+// A restore refusing the ".Bak" itself.
+inline constexpr const char* backupNotWhole = "CG15 Backup Is Not As Long As The CG15 File\r\n\r\nNothing Was Restored "
+                                              "- The Backup Is Cut Short Or Not Its Own";
+inline constexpr const char* backupLayoutBroken
+    = "CG15 Backup Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Restored - Backup Not Usable";
+inline constexpr const char* backupChanged
+    = "CG15 Backup Has Changed While It Was Being Restored\r\n\r\nNothing Was Restored - Please Try Again";
+
+// ------------------------------------------------------------- captions
+
+// The controls' captions, in the window and on the page; "&" marks the
+// letter of the access key (Alt+P).
+inline constexpr const char* windowTitle = "Tintwright - By Larkmoor";
+inline constexpr const char* firmwareNameInFile = "Firmware Name in File";
+inline constexpr const char* backup = "Backup";
+inline constexpr const char* loadCg15File = "Load CG15 File";
+inline constexpr const char* reset = "Reset";
+inline constexpr const char* fullProgramReset = "Full Program Reset";
+inline constexpr const char* overwriteColourStyle = "Overwrite Colour Style ?";
+inline constexpr const char* withColourStyle = "With Colour Style ?";
+inline constexpr const char* stringIdHeading = "Dnp.prf StringID";
+inline constexpr const char* storeNames = "Store Colour Style Name In CG15 File";
+inline constexpr const char* alsoMultiFont = "Also Patch For MultiFont";
+inline constexpr const char* alsoBlankScreen = "Also Patch For Blank Screen";
+inline constexpr const char* patchCg15File = "&Patch CG15 File";
+inline constexpr const char* createFpaPatch = "&Create FPA Patch";
+// The file dialogs' entries.
+inline constexpr const char* cg15FileType = "DRM File (CG15) in SMG format";
+inline constexpr const char* spColourFileType = "SpColour File";
+
+// The panels' and buttons' words for what is loaded.
+inline constexpr const char* cg15NotLoaded = "CG15 Not Loaded";
+inline constexpr const char* awaitingSpColour = "Awaiting SpColour File";
+inline constexpr const char* clickToLoad = "Click To Load File";
+inline constexpr const char* namesHeld = "CG15 File Holds Some Colour Style Names - Stored Names Are Loaded";
+inline constexpr const char* namesDefault = "CG15 File Does Not Hold Any Colour Style Names - Default Names Are Loaded";
+
+inline constexpr const char* internalVersion = "Internal  Version No:- 3.0.0.1";
+inline constexpr const char* externalVersion = "External Version No:- 1.0.0.0";
+
+// ------------------------------------------------------------ the About box
+
+inline constexpr const char* aboutTitleLine = "Tintwright\r\n";
+inline constexpr const char* aboutMakerLine = "Made by Larkmoor, 2026\r\n";
+inline constexpr const char* aboutPurposeLine = "Replaces the colour styles of CG15 firmware files\r\n";
+
+// The About box: its three fixed lines, then the two version captions as the
+// window's labels show them when it opens (blank before its first activation).
+inline std::string aboutText(const std::string& internalCaption, const std::string& externalCaption)
+{
+    return std::string(aboutTitleLine) + aboutMakerLine + aboutPurposeLine + internalCaption + "\r\n" + externalCaption;
+}
+
+} // namespace tw::texts
