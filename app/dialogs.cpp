@@ -38,9 +38,9 @@ namespace
 {
 
 // Plain text: a name such as "<b>Jade</b>" from a file shows its characters.
-void showBox(QWidget* parent, QMessageBox::Icon icon, const QByteArray& text)
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 {
-    QMessageBox box(icon, QApplication::applicationName(), messageText(text), QMessageBox::Ok, parent);
+    QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -49,10 +49,10 @@ void showBox(QWidget* parent, QMessageBox::Icon icon, const QByteArray& text)
 
 void QtDialogs::message(QWidget* parent, const QByteArray& text, MessageKind kind)
 {
-    showBox(parent, kind == MessageKind::Result ? QMessageBox::Information : QMessageBox::Warning, text);
+    showBox(parent, kind == MessageKind::Result ? QMessageBox::Information : QMessageBox::Warning, messageText(text));
 }
 
-void QtDialogs::error(QWidget* parent, const QByteArray& text)
+void QtDialogs::error(QWidget* parent, const tw::Error& error)
 {
-    showBox(parent, QMessageBox::Warning, text);
+    showBox(parent, QMessageBox::Warning, errorText(error));
 }

@@ -5,6 +5,11 @@
 class QByteArray;
 class QWidget;
 
+namespace tw
+{
+class Error;
+}
+
 // A file-open dialog of the window's design.
 struct OpenDialogSpec {
     QString name;    // "OpenDialog1" .. "OpenDialog7"
@@ -26,7 +31,7 @@ public:
     // A modal box with one OK button; `text` is the window's own 8-bit text.
     virtual void message(QWidget* parent, const QByteArray& text, MessageKind kind) = 0;
     // The display of an error that a command did not handle itself.
-    virtual void error(QWidget* parent, const QByteArray& text) = 0;
+    virtual void error(QWidget* parent, const tw::Error& error) = 0;
 };
 
 // The real dialogs of the desktop.
@@ -34,7 +39,7 @@ class QtDialogs : public Dialogs {
 public:
     QString openFile(QWidget* parent, const OpenDialogSpec& dialog) override;
     void message(QWidget* parent, const QByteArray& text, MessageKind kind) override;
-    void error(QWidget* parent, const QByteArray& text) override;
+    void error(QWidget* parent, const tw::Error& error) override;
 };
 
 // "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)".

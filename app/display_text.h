@@ -4,6 +4,11 @@
 #include <QString>
 #include <string>
 
+namespace tw
+{
+class Error;
+}
+
 // How the program's 8-bit bytes become text on screen. Names and texts from
 // inside files are Latin-1, one character per byte, a control byte shown as
 // "?"; paths are shown as the file system names them.
@@ -18,6 +23,9 @@ QString shownPath(const QByteArray& path);
 // A tooltip that shows `text` as characters: Qt takes a tooltip that looks
 // like markup, such as one naming the style "<b>Jade</b>", as rich text.
 QString plainToolTip(const QString& text);
-// A message box text: "\r\n" becomes a line break, and the file name in
-// "Unable to open file" and "Unable to create file" is shown as a path.
+// A message box text, the window's own 8-bit text: Latin-1, "\r\n" a line
+// break.
 QString messageText(const QByteArray& text);
+// The text an error shows: its standard text, with the file it names shown
+// as a path ("Unable to open file", "Unable to create file").
+QString errorText(const tw::Error& error);

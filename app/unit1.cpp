@@ -62,12 +62,16 @@ void TForm1::connectHandlers()
 
 void TForm1::guard(const std::function<void()>& command)
 {
+    // The one place the window hands an error to its display: the core's
+    // errors as they are, with their data; any other by its text.
     try {
         command();
+    } catch (const tw::Error& e) {
+        dialogs_->error(this, e);
     } catch (const std::exception& e) {
-        dialogs_->error(this, QByteArray(e.what()));
+        dialogs_->error(this, tw::Error(e.what()));
     } catch (...) {
-        dialogs_->error(this, "Unknown error");
+        dialogs_->error(this, tw::Error("Unknown error"));
     }
 }
 

@@ -36,6 +36,19 @@ public:
     {
     }
 
+    // The one place an error of the core becomes the command line's words:
+    // "FILE: what happened: cause", built from the failure's data.
+    void fail(const commands::Failure& failure) const { fail(cli::failed, failure.line(), &failure); }
+
+    // Any other error: the core's with the file it names, else its text.
+    void fail(const std::exception& error) const
+    {
+        const auto* core = dynamic_cast<const Error*>(&error);
+        if (core == nullptr || core->path().empty())
+            return fail(cli::failed, commands::oneLine(error.what()));
+        fail(commands::failureOf(*core, core->path(), "the file"));
+    }
+
     void fail(int status, const std::string& words, const commands::Failure* failure = nullptr,
         const commands::Result* result = nullptr) const
     {
@@ -72,7 +85,7 @@ int info(const Invocation& inv, const Reporter& report)
                 files.push_back(json::cg15Info(file, sha256, crcs));
             }
         } catch (const commands::Failure& f) {
-            report.fail(cli::failed, f.line(), &f);
+            report.fail(f);
             status = cli::failed;
         }
     }
@@ -102,8 +115,7 @@ int verify(const Invocation& inv, const Reporter& report)
     std::cout << (inv.json ? dumped(json::verdict(verdict), 2) + "\n" : cli::text::verdict(verdict));
     if (verdict.clean())
         return cli::done;
-    const commands::Failure fault(verdict.fault(), verdict.patched, verdict.fault());
-    report.fail(cli::failed, fault.line(), &fault);
+    report.fail(commands::Failure(verdict.fault(), verdict.patched, verdict.fault()));
     return cli::failed;
 }
 
@@ -161,9 +173,9 @@ int commandStatus(int argc, char* argv[], bool asJson, std::string& command)
             return verify(inv, report);
         return run(inv, report);
     } catch (const commands::Failure& f) {
-        report.fail(cli::failed, f.line(), &f);
+        report.fail(f);
     } catch (const std::exception& e) {
-        report.fail(cli::failed, e.what());
+        report.fail(e);
     }
     return cli::failed;
 }

@@ -143,7 +143,7 @@ StyleLoad loadStyle(const std::string& path)
         InputFile file = InputFile::open(path);
         const int64_t size = file.size();
         if (size < spcolour::fileLength)
-            throw Failure(text::streamReadError, fileName(path),
+            throw Failure(Error::readFailed(path, 0), fileName(path),
                 "too short for a SpColour file: " + std::to_string(size) + " bytes, "
                     + std::to_string(spcolour::fileLength) + " needed");
         StyleLoad load;

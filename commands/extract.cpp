@@ -33,14 +33,12 @@ void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& i
     const auto checkName = [&](const std::string& path) {
         onFile(path, "the extracted style", [&] {
             if (const auto there = identityAt(path); there && there->sameFileAs(input))
-                throw Failure(text::unableToCreate(path), fileName(path), "cannot create",
+                throw Failure(OutputIsInput(path), fileName(path), "cannot create",
                     "it is the CG15 file the styles are read from");
             checkOutputName(path, &input);
-            if (!force && entryAt(path)) {
-                errno = EEXIST;
-                throw Failure(text::unableToCreate(path), fileName(path), "not replaced (give --force to replace it)",
-                    std::strerror(EEXIST));
-            }
+            if (!force && entryAt(path))
+                throw Failure(Error::cannotCreate(path, EEXIST), fileName(path),
+                    "not replaced (give --force to replace it)", std::strerror(EEXIST));
         });
     };
     for (const Output& o : outputs)

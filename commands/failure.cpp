@@ -1,22 +1,12 @@
 #include "commands/failure.h"
 
+#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace tw::commands
 {
 namespace
 {
-
-// The file named in a standard text such as "Unable to open file \"x\"".
-bool namedFile(const std::string& text, const std::string& lead, std::string& file)
-{
-    const std::string prefix = lead + "\"";
-    if (text.rfind(prefix, 0) != 0 || text.size() < prefix.size() + 1 || text.back() != '"')
-        return false;
-    file = text.substr(prefix.size(), text.size() - prefix.size() - 1);
-    return true;
-}
 
 std::string systemText(int errorNumber)
 {
@@ -24,24 +14,16 @@ std::string systemText(int errorNumber)
 }
 
 // Why a file could not be opened for reading. The open itself succeeds on
-// a folder or a device, which the file layer then refuses by its kind.
-std::string openCause(const std::string& path, int errorNumber)
+// a device or a pipe, which the file layer then refuses with no number.
+std::string openCause(int errorNumber)
 {
     // Only a writer's exclusive lock keeps a reader out: another Tintwright
     // command replacing the file holds one.
     if (errorNumber == EWOULDBLOCK)
         return "another Tintwright command is replacing it";
-    if (errorNumber != 0)
-        return systemText(errorNumber);
-    struct stat st {
-    };
-    if (::stat(path.c_str(), &st) != 0)
-        return systemText(errno);
-    if (S_ISDIR(st.st_mode))
-        return systemText(EISDIR);
-    if (!S_ISREG(st.st_mode))
+    if (errorNumber == 0)
         return "not a regular file";
-    return {};
+    return systemText(errorNumber);
 }
 
 } // namespace
@@ -61,11 +43,16 @@ std::string oneLine(const std::string& text)
     return out;
 }
 
-Failure::Failure(const std::string& standardText, Name file, std::string happened, std::string cause)
-    : Error(standardText)
+Failure::Failure(const Error& error, Name file, std::string happened, std::string cause)
+    : Error(error)
     , file_(std::move(file))
     , happened_(std::move(happened))
     , cause_(std::move(cause))
+{
+}
+
+Failure::Failure(const std::string& text, Name file, std::string happened, std::string cause)
+    : Failure(Error(text), std::move(file), std::move(happened), std::move(cause))
 {
 }
 
@@ -77,28 +64,32 @@ std::string Failure::line() const
     return out;
 }
 
-Failure failureOf(const Error& error, int errorNumber, const std::string& path, const char* writing)
+Failure failureOf(const Error& error, const std::string& path, const char* writing)
 {
-    const std::string text = error.what();
-    std::string named;
-    if (namedFile(text, "Unable to open file ", named))
-        return Failure(text, fileName(named), "cannot open", openCause(named, errorNumber));
-    if (dynamic_cast<const OutputIsInput*>(&error) != nullptr && namedFile(text, "Unable to create file ", named))
-        return Failure(text, fileName(named), "cannot create", "it is one of the files this command reads");
-    if (namedFile(text, "Unable to create file ", named))
-        return Failure(text, fileName(named), "cannot create", systemText(errorNumber));
-    if (text == text::streamReadError) {
-        if (errorNumber == 0)
-            return Failure(text, fileName(path), "file ends too early");
-        return Failure(text, fileName(path), "cannot read", systemText(errorNumber));
+    const Name file = fileName(error.path().empty() ? path : error.path());
+    const int number = error.errorNumber();
+    switch (error.kind()) {
+    case Error::Kind::CannotOpen:
+        return Failure(error, file, "cannot open", openCause(number));
+    case Error::Kind::CannotCreate:
+        return Failure(error, file, "cannot create", systemText(number));
+    case Error::Kind::OutputIsInput:
+        return Failure(error, file, "cannot create", "it is one of the files this command reads");
+    case Error::Kind::EndsEarly:
+        return Failure(error, file, "file ends too early");
+    case Error::Kind::ReadFailed:
+        return Failure(error, file, "cannot read", systemText(number));
+    case Error::Kind::WriteFailed:
+        // Named after the step's file, with what the step writes: "fw.smg:
+        // cannot write the patched file or its backups".
+        return Failure(error, fileName(path), std::string("cannot write ") + writing, systemText(number));
+    case Error::Kind::InvalidInteger:
+        return Failure(error, file, std::string("a table pointer cannot be read (") + error.what() + ")");
+    case Error::Kind::Refused:
+    case Error::Kind::Other:
+        break;
     }
-    if (text == text::streamWriteError)
-        return Failure(text, fileName(path), std::string("cannot write ") + writing, systemText(errorNumber));
-    if (dynamic_cast<const Refusal*>(&error) != nullptr)
-        return Failure(text, fileName(path), oneLine(text));
-    if (text.size() > 2 && text[0] == '"' && text.find("\" is an invalid integer") != std::string::npos)
-        return Failure(text, fileName(path), "a table pointer cannot be read (" + text + ")");
-    return Failure(text, fileName(path), oneLine(text));
+    return Failure(error, file, oneLine(error.what()));
 }
 
 } // namespace tw::commands

@@ -34,7 +34,7 @@ Pair openPair(const std::string& cg15, const std::optional<std::string>& backupF
     const patch::SideFiles files = onFile(cg15, "", [&] { return patch::sideFilesOf(cg15, backupFolder); });
     Cg15File backup = requireCg15(files.backup);
     if (opened.sameFileAs(backup.identity))
-        throw Failure(text::unableToCreate(cg15), fileName(cg15), "cannot restore",
+        throw Failure(OutputIsInput(cg15), fileName(cg15), "cannot restore",
             "its backup " + fileName(files.backup).text + " is the file itself");
     return { std::move(backup), std::move(target), opened, files };
 }
@@ -145,7 +145,7 @@ Result restoreCg15(const std::string& cg15, const std::optional<std::string>& ba
 {
     const Pair pair = openPair(cg15, backupFolder);
     if (!isWritable(pair.files.target))
-        throw Failure(text::unableToCreate(cg15), fileName(cg15), "cannot restore", std::strerror(EACCES));
+        throw Failure(Error::cannotCreate(cg15, EACCES), fileName(cg15), "cannot restore", std::strerror(EACCES));
     onFile(cg15, "the restored file", [&] {
         try {
             patch::restoreFrom(pair.backup.file, pair.backup.identity, pair.target, cg15, pair.targetOpened);
@@ -154,21 +154,20 @@ Result restoreCg15(const std::string& cg15, const std::optional<std::string>& ba
             const Name backup = fileName(pair.files.backup);
             switch (refusal.reason()) {
             case Refusal::Reason::BackupNotWhole:
-                throw Failure(refusal.what(), backup, "not as long as " + fileName(cg15).text,
+                throw Failure(refusal, backup, "not as long as " + fileName(cg15).text,
                     "cut short or another file's backup; nothing was restored");
             case Refusal::Reason::LayoutBroken:
-                throw Failure(refusal.what(), backup, "its tables overlap or lie past its end; nothing was restored");
+                throw Failure(refusal, backup, "its tables overlap or lie past its end; nothing was restored");
             case Refusal::Reason::HeldByTintwright:
-                throw Failure(refusal.what(), fileName(cg15),
+                throw Failure(refusal, fileName(cg15),
                     "another Tintwright window or command has it loaded; nothing was restored");
             case Refusal::Reason::HeldByWriter:
                 throw Failure(
-                    refusal.what(), fileName(cg15), "another program holds it open for writing; nothing was restored");
+                    refusal, fileName(cg15), "another program holds it open for writing; nothing was restored");
             case Refusal::Reason::BackupChanged:
-                throw Failure(refusal.what(), backup, "it changed while it was being restored; nothing was restored");
+                throw Failure(refusal, backup, "it changed while it was being restored; nothing was restored");
             case Refusal::Reason::FileChanged:
-                throw Failure(
-                    refusal.what(), fileName(cg15), "it changed while it was being restored; nothing was restored");
+                throw Failure(refusal, fileName(cg15), "it changed while it was being restored; nothing was restored");
             case Refusal::Reason::Other:
                 break;
             }

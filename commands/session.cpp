@@ -18,8 +18,12 @@ multifont::Data requireMultiFont(const std::string& path)
         // Opened once here so that a missing or unreadable file tells why.
         const InputFile file = InputFile::open(path);
         if (!multifont::isAvailable(path))
-            throw Failure(text::unableToOpen(path), fileName(path),
+            throw Failure(Error::cannotOpen(path, 0), fileName(path),
                 "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9");
+        if (const int64_t size = file.size(); size < multifont::usableLength)
+            throw Failure(Error::readFailed(path, 0), fileName(path),
+                "too short for a MultiFont data file: " + std::to_string(size) + " bytes, "
+                    + std::to_string(multifont::usableLength) + " needed");
         return multifont::readData(path);
     });
 }

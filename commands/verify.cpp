@@ -43,7 +43,8 @@ void addFolder(const std::string& folder, std::vector<KnownStyle>& out)
             names.push_back(inFolder(folder, name));
     }
     if (error)
-        throw Failure(text::unableToOpen(folder), fileName(folder), "cannot read the folder", error.message());
+        throw Failure(
+            Error::cannotOpen(folder, error.value()), fileName(folder), "cannot read the folder", error.message());
     std::sort(names.begin(), names.end());
     for (const std::string& path : names) {
         try {
@@ -110,7 +111,7 @@ Verdict verifyPatch(const VerifyRequest& r)
         : onFile(r.patched, "", [&] { return patch::sideFilesOf(r.patched, r.backupFolder).backup; });
     const Cg15File original = requireCg15(originalPath);
     if (patched.identity().sameFileAs(original.identity))
-        throw Failure(text::unableToOpen(originalPath), fileName(originalPath), "cannot compare",
+        throw Failure(Error::cannotOpen(originalPath, 0), fileName(originalPath), "cannot compare",
             "the original is the patched file itself");
     if (!original.layoutOk)
         throw Failure(texts::layoutBroken, fileName(originalPath),

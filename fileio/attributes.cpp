@@ -58,33 +58,33 @@ void copyExtendedAttributes(int from, int to)
 
 } // namespace
 
-void copyAttributes(int from, int to)
+void copyAttributes(int from, const std::string& fromName, int to, const std::string& toName)
 {
     struct stat st {
     };
     if (::fstat(from, &st) != 0)
-        throw Error(text::streamReadError);
+        throw Error::readFailed(fromName, errno);
     // Owner first: changing it may clear set-id bits, which the mode restores.
     if (::fchown(to, st.st_uid, st.st_gid) != 0)
         (void)::fchown(to, uid_t(-1), st.st_gid);
     if (::fchmod(to, st.st_mode & 07777) != 0)
-        throw Error(text::streamWriteError);
+        throw Error::writeFailed(toName, errno);
 #if TW_XATTRS
     copyExtendedAttributes(from, to);
 #endif
 }
 
-void limitPermissionsTo(int from, int to)
+void limitPermissionsTo(int from, const std::string& fromName, int to, const std::string& toName)
 {
     struct stat source {
     }, copy {};
     if (::fstat(from, &source) != 0)
-        throw Error(text::streamReadError);
+        throw Error::readFailed(fromName, errno);
     if (::fstat(to, &copy) != 0)
-        throw Error(text::streamWriteError);
+        throw Error::writeFailed(toName, errno);
     const mode_t limited = copy.st_mode & 0777 & ((source.st_mode & 0777) | S_IWUSR);
     if (limited != (copy.st_mode & 07777) && ::fchmod(to, limited) != 0)
-        throw Error(text::streamWriteError);
+        throw Error::writeFailed(toName, errno);
 }
 
 } // namespace tw

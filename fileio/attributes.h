@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tw
 {
 
@@ -7,13 +9,14 @@ namespace tw
 // (where the process may set them), permission bits, extended attributes
 // and the access control lists kept among them. An attribute the process
 // may not set is left out; the permission bits are required and a failure
-// to set them throws "Stream write error".
-void copyAttributes(int from, int to);
+// to set them throws "Stream write error". The names are the files' own,
+// for the errors to tell.
+void copyAttributes(int from, const std::string& fromName, int to, const std::string& toName);
 
 // Narrows the permission bits of `to`, a copy of `from`'s bytes, to those of
 // `from`: nobody `from` keeps out may read the copy. The owner keeps write
 // permission, so the copy can be replaced later. A failure to set them
 // throws "Stream write error".
-void limitPermissionsTo(int from, int to);
+void limitPermissionsTo(int from, const std::string& fromName, int to, const std::string& toName);
 
 } // namespace tw

@@ -24,7 +24,7 @@ namespace
 // Large enough that a copy costs a handful of system calls per MiB.
 constexpr size_t block = 1 << 20;
 
-void readExactly(int from, int64_t offset, uint8_t* data, size_t length)
+void readExactly(int from, const std::string& fromName, int64_t offset, uint8_t* data, size_t length)
 {
     size_t done = 0;
     while (done < length) {
@@ -32,7 +32,7 @@ void readExactly(int from, int64_t offset, uint8_t* data, size_t length)
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            throw Error(text::streamReadError);
+            throw Error::readFailed(fromName, got < 0 ? errno : 0);
         done += size_t(got);
     }
 }
@@ -40,7 +40,7 @@ void readExactly(int from, int64_t offset, uint8_t* data, size_t length)
 #if TW_KERNEL_COPY
 // One in-kernel step: bytes moved, 0 when the kernel made no progress or
 // cannot copy between these files (the caller then copies by hand).
-ssize_t kernelStep(int from, int64_t offset, int to, size_t length)
+ssize_t kernelStep(int from, int64_t offset, int to, const std::string& toName, size_t length)
 {
     for (;;) {
         loff_t at = offset;
@@ -48,7 +48,7 @@ ssize_t kernelStep(int from, int64_t offset, int to, size_t length)
         if (moved < 0 && errno == EINTR)
             continue;
         if (moved < 0 && (errno == ENOSPC || errno == EIO || errno == EDQUOT || errno == EFBIG))
-            throw Error(text::streamWriteError);
+            throw Error::writeFailed(toName, errno);
         return std::max<ssize_t>(moved, 0);
     }
 }
@@ -56,60 +56,60 @@ ssize_t kernelStep(int from, int64_t offset, int to, size_t length)
 
 } // namespace
 
-void writeAll(int to, const uint8_t* data, size_t length)
+void writeAll(int to, const std::string& toName, const uint8_t* data, size_t length)
 {
     while (length > 0) {
         if (faults::shouldFail(faults::Op::Write))
-            throw Error(text::streamWriteError);
+            throw Error::writeFailed(toName, 0);
         const ssize_t done = ::write(to, data, std::min(length, block));
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
-            throw Error(text::streamWriteError);
+            throw Error::writeFailed(toName, done < 0 ? errno : 0);
         data += done;
         length -= size_t(done);
     }
 }
 
-void writeAllAt(int to, int64_t offset, const uint8_t* data, size_t length)
+void writeAllAt(int to, const std::string& toName, int64_t offset, const uint8_t* data, size_t length)
 {
     while (length > 0) {
         if (faults::shouldFail(faults::Op::Write))
-            throw Error(text::streamWriteError);
+            throw Error::writeFailed(toName, 0);
         const ssize_t done = ::pwrite(to, data, std::min(length, block), offset);
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0)
-            throw Error(text::streamWriteError);
+            throw Error::writeFailed(toName, done < 0 ? errno : 0);
         data += done;
         offset += done;
         length -= size_t(done);
     }
 }
 
-bool cloneWholeFile([[maybe_unused]] int from, [[maybe_unused]] int to)
+bool cloneWholeFile([[maybe_unused]] int from, [[maybe_unused]] int to, [[maybe_unused]] const std::string& toName)
 {
 #if TW_KERNEL_COPY
     if (faults::shouldFail(faults::Op::Write))
-        throw Error(text::streamWriteError);
+        throw Error::writeFailed(toName, 0);
     return ::ioctl(to, FICLONE, from) == 0;
 #else
     return false;
 #endif
 }
 
-void copyBytes(int from, int64_t offset, int to, int64_t length)
+void copyBytes(int from, const std::string& fromName, int64_t offset, int to, const std::string& toName, int64_t length)
 {
     bool inKernel = TW_KERNEL_COPY;
     std::vector<uint8_t> buffer;
     while (length > 0) {
         if (faults::shouldFail(faults::Op::Write))
-            throw Error(text::streamWriteError);
+            throw Error::writeFailed(toName, 0);
         const size_t chunk = size_t(std::min<int64_t>(length, 64 * int64_t(block)));
         ssize_t moved = 0;
 #if TW_KERNEL_COPY
         if (inKernel) {
-            moved = kernelStep(from, offset, to, chunk);
+            moved = kernelStep(from, offset, to, toName, chunk);
             // Refused here (another file system, an old kernel) or no
             // progress: copy by hand, which also tells a short source.
             if (moved == 0) {
@@ -122,8 +122,8 @@ void copyBytes(int from, int64_t offset, int to, int64_t length)
             if (buffer.empty())
                 buffer.resize(block);
             const size_t part = std::min(chunk, buffer.size());
-            readExactly(from, offset, buffer.data(), part);
-            writeAll(to, buffer.data(), part);
+            readExactly(from, fromName, offset, buffer.data(), part);
+            writeAll(to, toName, buffer.data(), part);
             moved = ssize_t(part);
         }
         offset += moved;

@@ -15,14 +15,23 @@ InputFile InputFile::open(const std::string& path)
     // O_NONBLOCK: a FIFO chosen by mistake must not hang the open; it is no
     // regular file and is refused just below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw Error::cannotOpen(path, errno);
+    // The reason is taken before the close. A folder tells EISDIR; a device
+    // or a pipe has no number of its own and tells 0.
     struct stat st {
     };
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        throw Error(text::unableToOpen(path));
-    }
-    return InputFile(fd, path);
+    int reason = 0;
+    if (::fstat(fd, &st) != 0)
+        reason = errno;
+    else if (!S_ISREG(st.st_mode))
+        reason = S_ISDIR(st.st_mode) ? EISDIR : 0;
+    else if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        reason = errno;
+    else
+        return InputFile(fd, path);
+    ::close(fd);
+    throw Error::cannotOpen(path, reason);
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
@@ -58,7 +67,7 @@ void InputFile::readAt(int64_t offset, std::span<uint8_t> buffer) const
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
-            throw Error(text::streamReadError);
+            throw Error::readFailed(path_, got < 0 ? errno : 0);
         done += size_t(got);
     }
 }
@@ -73,7 +82,7 @@ FileIdentity InputFile::identity() const
     struct stat st {
     };
     if (::fstat(fd_, &st) != 0)
-        throw Error(text::streamReadError);
+        throw Error::readFailed(path_, errno);
     return identityOf(st);
 }
 

@@ -11,12 +11,10 @@ namespace tw
 namespace
 {
 
-// The refusal carries its own reason in errno, as a failed system call
-// would, so the one left by an earlier call is never shown as the cause.
+// The refusal carries its own reason, as a failed system call would.
 [[noreturn]] void refuse(const std::string& path, int reason)
 {
-    errno = reason;
-    throw Error(text::unableToCreate(path));
+    throw Error::cannotCreate(path, reason);
 }
 
 } // namespace
@@ -35,10 +33,10 @@ void checkOutputName(const std::string& path, std::span<const FileIdentity> inpu
         return false;
     };
     if (isKept(identityOf(entry)))
-        throw OutputIsInput(text::unableToCreate(path));
+        throw OutputIsInput(path);
     if (S_ISLNK(entry.st_mode)) {
         if (const auto target = identityAt(path); target && isKept(*target))
-            throw OutputIsInput(text::unableToCreate(path));
+            throw OutputIsInput(path);
         return;
     }
     if (S_ISDIR(entry.st_mode))

@@ -55,8 +55,10 @@ void Outputs::place()
             throw;
         }
         if (!placed) {
+            // The reason is the failed placing's, whatever putting back sets.
+            const Error error = Error::cannotCreate(output.path, errno);
             undo();
-            throw Error(text::unableToCreate(output.path));
+            throw error;
         }
     }
 }

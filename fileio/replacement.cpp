@@ -39,7 +39,7 @@ Replacement Replacement::begin(const InputFile& file, const std::string& name, c
         throw Refused { Obstacle::Changed };
     const auto target = resolvedPath(name);
     if (!target)
-        throw Error(text::unableToCreate(name));
+        throw Error::cannotCreate(name, errno);
     if (!sameFileOnDisk(*target, loaded))
         throw Refused { Obstacle::Changed };
     WriteExclusion::Holder holder {};
@@ -106,7 +106,7 @@ Replacement::Outcome Replacement::commit(
         return Outcome::Refused;
     outputs.check(*tempName);
     if (!staged.place(*tempName))
-        throw Error(text::unableToCreate(*tempName));
+        throw Error::cannotCreate(*tempName, errno);
     placeWith(staged, outputs, folderOf(*tempName));
     return Outcome::KeptAsTemp;
 }

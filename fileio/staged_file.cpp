@@ -67,8 +67,10 @@ void syncFolder(const std::string& folder)
 StagedFile StagedFile::create(const std::string& finalPath)
 {
     const std::string name = lastComponentOf(finalPath);
-    if (name.empty() || name == "." || name == ".." || faults::shouldFail(faults::Op::Create))
-        throw Error(text::unableToCreate(finalPath));
+    if (name.empty() || name == "." || name == "..")
+        throw Error::cannotCreate(finalPath, EISDIR);
+    if (faults::shouldFail(faults::Op::Create))
+        throw Error::cannotCreate(finalPath, 0);
 #if TW_ANONYMOUS_FILES
     if (namesThroughProc()) {
         const int fd = ::open(folderOf(finalPath).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
@@ -89,9 +91,9 @@ StagedFile StagedFile::create(const std::string& finalPath)
             return StagedFile(fd, std::move(staged), finalPath);
         }
         if (errno != EEXIST)
-            break;
+            throw Error::cannotCreate(finalPath, errno);
     }
-    throw Error(text::unableToCreate(finalPath));
+    throw Error::cannotCreate(finalPath, EEXIST);
 }
 
 StagedFile::StagedFile(int fd, std::string stagedPath, std::string finalPath)
@@ -146,7 +148,7 @@ void StagedFile::dropStagingName() noexcept
 
 void StagedFile::write(std::span<const uint8_t> bytes)
 {
-    writeAll(fd_, bytes.data(), bytes.size());
+    writeAll(fd_, finalPath_, bytes.data(), bytes.size());
     written_ += int64_t(bytes.size());
 }
 
@@ -158,26 +160,26 @@ void StagedFile::readAt(int64_t offset, std::span<uint8_t> buffer) const
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw Error(text::streamReadError);
+            throw Error::readFailed(finalPath_, n < 0 ? errno : 0);
         done += size_t(n);
     }
 }
 
 void StagedFile::writeAt(int64_t offset, std::span<const uint8_t> bytes)
 {
-    writeAllAt(fd_, offset, bytes.data(), bytes.size());
+    writeAllAt(fd_, finalPath_, offset, bytes.data(), bytes.size());
 }
 
 void StagedFile::copyFrom(const InputFile& source, int64_t offset, int64_t length)
 {
-    copyBytes(source.descriptor(), offset, fd_, length);
+    copyBytes(source.descriptor(), source.path(), offset, fd_, finalPath_, length);
     written_ += length;
 }
 
 void StagedFile::copyWholeOf(const InputFile& source)
 {
     const int64_t size = source.size();
-    if (written_ == 0 && size > 0 && cloneWholeFile(source.descriptor(), fd_)) {
+    if (written_ == 0 && size > 0 && cloneWholeFile(source.descriptor(), fd_, finalPath_)) {
         written_ = size;
         return;
     }
@@ -186,12 +188,12 @@ void StagedFile::copyWholeOf(const InputFile& source)
 
 void StagedFile::takeAttributesOf(const InputFile& model)
 {
-    copyAttributes(model.descriptor(), fd_);
+    copyAttributes(model.descriptor(), model.path(), fd_, finalPath_);
 }
 
 void StagedFile::limitPermissionsTo(const InputFile& model)
 {
-    tw::limitPermissionsTo(model.descriptor(), fd_);
+    tw::limitPermissionsTo(model.descriptor(), model.path(), fd_, finalPath_);
 }
 
 void StagedFile::finishAll(const std::vector<StagedFile*>& files)
@@ -214,8 +216,10 @@ void StagedFile::finishAll(const std::vector<StagedFile*>& files)
         }
         if (together.size() < 3)
             continue;
-        if (faults::shouldFail(faults::Op::Flush) || ::syncfs(first->fd_) != 0)
-            throw Error(text::streamWriteError);
+        if (faults::shouldFail(faults::Op::Flush))
+            throw Error::writeFailed(first->finalPath_, 0);
+        if (::syncfs(first->fd_) != 0)
+            throw Error::writeFailed(first->finalPath_, errno);
         for (StagedFile* file : together)
             file->finished_ = true;
     }
@@ -228,8 +232,10 @@ void StagedFile::finish()
 {
     if (finished_)
         return;
-    if (faults::shouldFail(faults::Op::Flush) || ::fsync(fd_) != 0)
-        throw Error(text::streamWriteError);
+    if (faults::shouldFail(faults::Op::Flush))
+        throw Error::writeFailed(finalPath_, 0);
+    if (::fsync(fd_) != 0)
+        throw Error::writeFailed(finalPath_, errno);
     finished_ = true;
 }
 
@@ -295,7 +301,7 @@ void StagedFile::commit()
     finish();
     checkOutputName(finalPath_);
     if (!placeAt(finalPath_))
-        throw Error(text::unableToCreate(finalPath_));
+        throw Error::cannotCreate(finalPath_, errno);
 }
 
 // Swaps the staged file and `target` in one step; the old file then has

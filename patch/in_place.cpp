@@ -42,7 +42,7 @@ void assemble(const InPlaceRequest& r, StagedFile& patched, Outputs& outputs)
     const InputFile& cg15 = *r.cg15;
     patched.copyWholeOf(cg15);
     if (patched.written() != r.loadedIdentity.size)
-        throw Error(text::streamWriteError);
+        throw Error::writeFailed(r.cg15FileName, 0);
     for (const Edit& edit : r.plan) {
         if (edit.kind == EditKind::StyleBody) {
             if (const auto& oldName = r.styleBackups[size_t(edit.slot - 1)])
@@ -117,7 +117,7 @@ SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::
 {
     const auto target = resolvedPath(cg15FileName);
     if (!target)
-        throw Error(text::unableToCreate(cg15FileName));
+        throw Error::cannotCreate(cg15FileName, errno);
     std::string backup = withExtension(*target, ".Bak");
     if (backupFolder)
         backup = inFolder(*backupFolder, lastComponentOf(backup));

@@ -13,6 +13,7 @@ inline constexpr const char* fileName = "MultiFontInfo.Data";
 inline constexpr int signatureLength = 13;  // bytes the availability test reads
 inline constexpr int dataOffset = 16;
 using Data = std::array<uint8_t, cg15::multiFontLength>;
+inline constexpr int usableLength = dataOffset + cg15::multiFontLength;  // a usable file holds at least this
 
 // True when the file is there, readable, and carries "M", "F", "D" at
 // offsets 0, 5 and 9. Never throws: an unusable file is simply not there.

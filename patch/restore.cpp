@@ -39,7 +39,7 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const Inp
     if (backup.identity() != checked)
         throw Refusal(Refusal::Reason::BackupChanged, texts::backupChanged);
     if (checked.sameFileAs(loaded))
-        throw Error(text::unableToCreate(name));
+        throw OutputIsInput(name);
     if (checked.size != loaded.size)
         throw Refusal(Refusal::Reason::BackupNotWhole, texts::backupNotWhole);
     if (!cg15::layoutIsSafe(cg15::layoutOf(cg15::readContents(backup), checked.size)))
@@ -74,7 +74,7 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const Inp
     case tw::Replacement::Outcome::Refused:
         break;
     }
-    throw Error(text::unableToCreate(name));
+    throw Error::cannotCreate(name, 0);
 }
 
 } // namespace tw::patch

@@ -85,10 +85,8 @@ std::string platformFileName(std::string bytes)
 std::string styleBackupFileName(const cg15::Text21& oldName)
 {
     const std::string name = cg15::textOf(oldName) + ".sch";
-    if (name.find('/') != std::string::npos) {
-        errno = EINVAL; // the reason shown, in place of an earlier call's
-        throw Error(text::unableToCreate(name));
-    }
+    if (name.find('/') != std::string::npos)
+        throw Error::cannotCreate(name, EINVAL);
     return platformFileName(name);
 }
 

@@ -39,11 +39,16 @@ val text(const std::string& s)
 }
 
 // Runs a command; an error it raises becomes { error: text }, the text the
-// window's error display shows.
+// window's error display shows. A failure of the core adds the file it
+// concerns, as shown ("file"), and the one line that tells what happened to
+// it ("detail"), which names the file where the window's text does not
+// ("Stream read error").
 template <typename F> val guarded(F command)
 {
     try {
         return command();
+    } catch (const commands::Failure& f) {
+        return object({ { "error", text(f.what()) }, { "file", text(f.file().text) }, { "detail", text(f.line()) } });
     } catch (const std::exception& e) {
         return object({ { "error", text(e.what()) } });
     }

@@ -284,6 +284,25 @@ TEST(CliErrors, DoubleDashEndsTheOptions)
     EXPECT_EQ(cli({ "--", "info", "--", "-dash.smg" }).status, 0);
 }
 
+// A MultiFont data file too short for its patch data is named, with its
+// size, and nothing is written.
+TEST(CliErrors, AShortMultiFontFileIsNamed)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    dir.write("a.sch", fixtures::spColour("Alpha"));
+    dir.write("short.data", fixtures::multiFont(0x40, 239));
+    for (const char* command : { "patch", "fpa" }) {
+        const auto r = cli({ command, "fw.smg", "--slot", "1=a.sch", "--multifont", "short.data" });
+        EXPECT_EQ(r.status, 1) << command;
+        EXPECT_EQ(r.out, "") << command;
+        EXPECT_EQ(r.err, "tintwright-cli: short.data: too short for a MultiFont data file: 239 bytes, 240 needed\n")
+            << command;
+    }
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "a.sch", "fw.smg", "short.data" }));
+    EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
+}
+
 // A write the system stops (here a file size limit, as a full disk would)
 // says why, after the program's own words.
 TEST(CliErrors, AFailedWriteNamesTheSystemsReason)

@@ -137,6 +137,29 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
 }
 
+// A MultiFont data file too short for its 224 bytes of patch data is named,
+// with its size, by every command that reads it; what() stays the window's
+// read error, and nothing is written.
+TEST(Failures, AShortMultiFontFileIsNamed)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    dir.write("a.sch", fixtures::spColour("Alpha"));
+    dir.write("short.data", fixtures::multiFont(0x40, 239));
+    PatchRequest r = requestWith({ { 1, "a.sch" } });
+    r.multiFont = "short.data";
+    const std::function<void()> steps[] = { [&] { planPatch(r); }, [&] { patchCg15(r); }, [&] { createFpa(r); } };
+    for (const auto& step : steps) {
+        const Failure f = failureOf(step);
+        EXPECT_STREQ(f.what(), "Stream read error");
+        EXPECT_EQ(f.kind(), Error::Kind::EndsEarly);
+        EXPECT_EQ(f.file().bytes, "short.data");
+        EXPECT_EQ(f.line(), "short.data: too short for a MultiFont data file: 239 bytes, 240 needed");
+    }
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "a.sch", "fw.smg", "short.data" }));
+    EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
+}
+
 // A write that the system stops (here: a file size limit) tells its reason.
 TEST(Failures, AFailedWriteGivesTheSystemsReason)
 {

@@ -282,7 +282,7 @@ TEST(MessageBoxes, IconsAndPlainText)
     const Case cases[] = {
         { "result", [&] { real.message(h.form.get(), text, MessageKind::Result); }, QMessageBox::Information },
         { "refusal", [&] { real.message(h.form.get(), text, MessageKind::Warning); }, QMessageBox::Warning },
-        { "error", [&] { real.error(h.form.get(), text); }, QMessageBox::Warning },
+        { "error", [&] { real.error(h.form.get(), tw::Error(text.toStdString())); }, QMessageBox::Warning },
     };
     for (const Case& c : cases) {
         whileModal(c.show, [&](QWidget* modal) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/display_text.h"
 #include "app/unit1.h"
+#include "fileio/error.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,8 +16,9 @@ class FakeDialogs : public Dialogs {
 public:
     struct Shown {
         bool isError;
-        QByteArray text;
-        MessageKind kind; // errors are warnings
+        QByteArray text;    // the 8-bit text: a message, or an error's standard text
+        MessageKind kind;   // errors are warnings
+        QString display;    // the text as the real box shows it
     };
 
     std::deque<QString> answers;        // the next files to choose; "" cancels
@@ -25,9 +28,12 @@ public:
     QString openFile(QWidget*, const OpenDialogSpec& dialog) override;
     void message(QWidget*, const QByteArray& text, MessageKind kind) override
     {
-        shown.push_back({ false, text, kind });
+        shown.push_back({ false, text, kind, messageText(text) });
     }
-    void error(QWidget*, const QByteArray& text) override { shown.push_back({ true, text, MessageKind::Warning }); }
+    void error(QWidget*, const tw::Error& error) override
+    {
+        shown.push_back({ true, QByteArray(error.what()), MessageKind::Warning, errorText(error) });
+    }
 
     QByteArray last() const { return shown.empty() ? QByteArray() : shown.back().text; }
 };

@@ -35,7 +35,7 @@ class RealFileDialogs : public QtDialogs
 public:
     std::vector<QByteArray> shown;
     void message(QWidget*, const QByteArray& text, MessageKind) override { shown.push_back(text); }
-    void error(QWidget*, const QByteArray& text) override { shown.push_back(text); }
+    void error(QWidget*, const tw::Error& error) override { shown.push_back(error.what()); }
 };
 
 struct RealHarness {

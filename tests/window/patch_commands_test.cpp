@@ -213,4 +213,22 @@ TEST(FpaCommand, MissingMultiFontLeavesNoScript)
     EXPECT_TRUE(h.form->state().cg15Loaded());
 }
 
+// A MultiFont data file too short for its patch data: the read error text,
+// as for the in-place patch; no script, no reset.
+TEST(FpaCommand, ShortMultiFontShowsTheReadError)
+{
+    fixtures::TempDir dir;
+    dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 239));
+    Harness h;
+    h.choose(dir.write("fw.smg", fixtures::cg15()), "Button1");
+    h.choose(dir.write("a.sch", fixtures::spColour("A")), "Button3");
+    check(h, "CheckBox9", true);
+    h.click("Button9");
+    EXPECT_EQ(h.dialogs->last(), "Stream read error");
+    EXPECT_TRUE(h.dialogs->shown.back().isError);
+    EXPECT_EQ(h.dialogs->shown.back().display, "Stream read error");
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string>{"MultiFontInfo.Data", "a.sch", "fw.smg"}));
+    EXPECT_TRUE(h.form->state().cg15Loaded());
+}
+
 }  // namespace

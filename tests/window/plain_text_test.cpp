@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -40,7 +41,8 @@ TEST(PlainText, ControlBytesInNamesShowAsTheOtherFrontsShowThem)
     fixtures::Cg15Shape shape;
     shape.firmwareName = "fw\n02";
     shape.names[0] = "Two\rLines";
-    shape.names[2] = "\x85" "Caf\xE9\x7F";
+    shape.names[2] = "\x85"
+                     "Caf\xE9\x7F";
     Harness h;
     h.choose(dir.write("fw.smg", fixtures::cg15(shape)), "Button1");
     h.choose(dir.write("s.sch", fixtures::spColour("Tab\tbed")), "Button2");
@@ -53,22 +55,31 @@ TEST(PlainText, ControlBytesInNamesShowAsTheOtherFrontsShowThem)
 TEST(PlainText, PathsShowAsTheFileSystemNamesThem)
 {
     struct Case {
-        QByteArray message;
+        tw::Error error;
         QString shown;
     } cases[] = {
-        { "Unable to open file \"/home/a/Caf\xC3\xA9/none.smg\"",
+        { tw::Error::cannotOpen("/home/a/Caf\xC3\xA9/none.smg", ENOENT),
             QString::fromUtf8("Unable to open file \"/home/a/Caf\xC3\xA9/none.smg\"") },
-        { "Unable to create file \"/tmp/\xE6\x97\xA5\xE6\x9C\xAC.tmp\"",
+        { tw::Error::cannotCreate("/tmp/\xE6\x97\xA5\xE6\x9C\xAC.tmp", EACCES),
             QString::fromUtf8("Unable to create file \"/tmp/\xE6\x97\xA5\xE6\x9C\xAC.tmp\"") },
         // A style backup named after a style name from a file: Latin-1.
-        { "Unable to create file \"\xC9t\xE9.sch\"", QString::fromLatin1("Unable to create file \"\xC9t\xE9.sch\"") },
+        { tw::Error::cannotCreate("\xC9t\xE9.sch", EINVAL),
+            QString::fromLatin1("Unable to create file \"\xC9t\xE9.sch\"") },
+        { tw::OutputIsInput("/tmp/Caf\xC3\xA9.Bak"),
+            QString::fromUtf8("Unable to create file \"/tmp/Caf\xC3\xA9.Bak\"") },
         // Other texts are the program's own bytes, Latin-1, "\r\n" a break.
-        { "Not a DRM (CG15) file!\r\n\r\nPlease Reload File", "Not a DRM (CG15) file!\n\nPlease Reload File" },
-        { "\"$1\xC3\xA9\" is an invalid integer", QString::fromLatin1("\"$1\xC3\xA9\" is an invalid integer") },
-        { "Unable to open file \"", "Unable to open file \"" },
+        { tw::Error("Not a DRM (CG15) file!\r\n\r\nPlease Reload File"),
+            "Not a DRM (CG15) file!\n\nPlease Reload File" },
+        { tw::Error::invalidInteger("$1\xC3\xA9"), QString::fromLatin1("\"$1\xC3\xA9\" is an invalid integer") },
+        // A text that only looks like one naming a file is shown as it stands.
+        { tw::Error("Unable to open file \"\xC3\xA9\""), QString::fromLatin1("Unable to open file \"\xC3\xA9\"") },
+        { tw::Error("Unable to open file \""), "Unable to open file \"" },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(messageText(c.message), c.shown) << c.message.toStdString();
+        EXPECT_EQ(errorText(c.error), c.shown) << c.error.what();
+    EXPECT_EQ(messageText("Not a DRM (CG15) file!\r\n\r\nPlease Reload File"),
+        "Not a DRM (CG15) file!\n\nPlease Reload File");
+    EXPECT_EQ(messageText("Caf\xC3\xA9"), QString::fromLatin1("Caf\xC3\xA9"));
 }
 
 TEST(PlainText, ErrorForAFolderWithAnAccentedName)
@@ -79,9 +90,9 @@ TEST(PlainText, ErrorForAFolderWithAnAccentedName)
     Harness h;
     h.choose(folder + "/none.smg", "Button1");
     ASSERT_TRUE(h.dialogs->shown.back().isError);
-    EXPECT_EQ(messageText(h.dialogs->last()),
+    EXPECT_EQ(h.dialogs->shown.back().display,
         "Unable to open file \"" + QFile::decodeName(QByteArray::fromStdString(folder)) + "/none.smg\"");
-    EXPECT_TRUE(messageText(h.dialogs->last()).contains(QString::fromUtf8("Caf\xC3\xA9/")));
+    EXPECT_TRUE(h.dialogs->shown.back().display.contains(QString::fromUtf8("Caf\xC3\xA9/")));
 }
 
 } // namespace
