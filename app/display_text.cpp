@@ -37,7 +37,7 @@ QString errorText(const tw::Error& error)
 {
     if (!error.namesFile())
         return messageText(QByteArray(error.what()));
-    const tw::text::AroundFile around = tw::text::aroundFile(error.kind());
+    const tw::Error::AroundFile around = tw::Error::textAround(error.kind());
     return QString::fromLatin1(around.before) + shownPath(QByteArray::fromStdString(error.path()))
         + QString::fromLatin1(around.after);
 }

@@ -1,50 +1,21 @@
 #include "fileio/error.h"
 
+#include "texts/texts.h"
+
 namespace tw
 {
-namespace text
-{
-
-AroundFile aroundFile(Error::Kind kind)
+Error::AroundFile Error::textAround(Kind kind)
 {
     switch (kind) {
-    case Error::Kind::CannotOpen:
-        return { "Unable to open file \"", "\"" };
-    case Error::Kind::CannotCreate:
-    case Error::Kind::OutputIsInput:
-        return { "Unable to create file \"", "\"" };
+    case Kind::CannotOpen:
+        return { texts::unableToOpenBefore, texts::fileNameAfter };
+    case Kind::CannotCreate:
+    case Kind::OutputIsInput:
+        return { texts::unableToCreateBefore, texts::fileNameAfter };
     default:
         return { "", "" };
     }
 }
-
-namespace
-{
-
-std::string around(Error::Kind kind, const std::string& fileName)
-{
-    const AroundFile t = aroundFile(kind);
-    return t.before + fileName + t.after;
-}
-
-} // namespace
-
-std::string unableToOpen(const std::string& fileName)
-{
-    return around(Error::Kind::CannotOpen, fileName);
-}
-
-std::string unableToCreate(const std::string& fileName)
-{
-    return around(Error::Kind::CannotCreate, fileName);
-}
-
-std::string invalidInteger(const std::string& number)
-{
-    return "\"" + number + "\" is an invalid integer";
-}
-
-} // namespace text
 
 Error::Error(const std::string& text)
     : std::runtime_error(text)
@@ -62,33 +33,33 @@ Error::Error(Kind kind, const std::string& text, std::string path, int errorNumb
 
 Error Error::cannotOpen(const std::string& file, int errorNumber)
 {
-    return Error(Kind::CannotOpen, text::unableToOpen(file), file, errorNumber, RefusalReason::Other);
+    return Error(Kind::CannotOpen, texts::unableToOpen(file), file, errorNumber, RefusalReason::Other);
 }
 
 Error Error::cannotCreate(const std::string& file, int errorNumber)
 {
-    return Error(Kind::CannotCreate, text::unableToCreate(file), file, errorNumber, RefusalReason::Other);
+    return Error(Kind::CannotCreate, texts::unableToCreate(file), file, errorNumber, RefusalReason::Other);
 }
 
 Error Error::invalidInteger(const std::string& number)
 {
-    return Error(Kind::InvalidInteger, text::invalidInteger(number), {}, 0, RefusalReason::Other);
+    return Error(Kind::InvalidInteger, texts::invalidInteger(number), {}, 0, RefusalReason::Other);
 }
 
 Error Error::readFailed(const std::string& file, int errorNumber)
 {
-    return Error(errorNumber == 0 ? Kind::EndsEarly : Kind::ReadFailed, text::streamReadError, file, errorNumber,
+    return Error(errorNumber == 0 ? Kind::EndsEarly : Kind::ReadFailed, texts::streamReadError, file, errorNumber,
         RefusalReason::Other);
 }
 
 Error Error::writeFailed(const std::string& file, int errorNumber)
 {
-    return Error(Kind::WriteFailed, text::streamWriteError, file, errorNumber, RefusalReason::Other);
+    return Error(Kind::WriteFailed, texts::streamWriteError, file, errorNumber, RefusalReason::Other);
 }
 
 bool Error::namesFile() const
 {
-    return text::aroundFile(kind_).before[0] != '\0';
+    return textAround(kind_).before[0] != '\0';
 }
 
 Refusal::Refusal(const std::string& text)
@@ -102,7 +73,7 @@ Refusal::Refusal(Reason reason, const std::string& text, std::string path)
 }
 
 OutputIsInput::OutputIsInput(const std::string& file)
-    : Error(Kind::OutputIsInput, text::unableToCreate(file), file, 0, RefusalReason::Other)
+    : Error(Kind::OutputIsInput, texts::unableToCreate(file), file, 0, RefusalReason::Other)
 {
 }
 

@@ -23,8 +23,7 @@ enum class RefusalReason {
 // failed: a file that ends early, a file that opens but is no regular file,
 // a name refused by the program's own check). The number is taken where the failure is raised, so whatever runs
 // while the exception unwinds cannot change it. what() is the one standard
-// text the window shows; the standard texts of the file layer and of number
-// conversion are built here and nowhere else.
+// text the window shows; the standard texts are those of texts/texts.h.
 class Error : public std::runtime_error
 {
 public:
@@ -59,6 +58,14 @@ public:
     // as the file system spells it.
     bool namesFile() const;
 
+    // The standard text of a kind that names a file, around the name; a
+    // front that shows the name in its own way puts it between the two.
+    struct AroundFile {
+        const char* before;
+        const char* after;
+    };
+    static AroundFile textAround(Kind kind);
+
 protected:
     Error(Kind kind, const std::string& text, std::string path, int errorNumber, RefusalReason reason);
 
@@ -87,22 +94,5 @@ class OutputIsInput : public Error
 public:
     explicit OutputIsInput(const std::string& file);
 };
-
-namespace text
-{
-std::string unableToOpen(const std::string& fileName);
-std::string unableToCreate(const std::string& fileName);
-inline constexpr const char* streamReadError = "Stream read error";
-inline constexpr const char* streamWriteError = "Stream write error";
-std::string invalidInteger(const std::string& number);
-
-// The standard text of a kind that names a file, around the name; a front
-// that shows the name in its own way puts it between the two.
-struct AroundFile {
-    const char* before;
-    const char* after;
-};
-AroundFile aroundFile(Error::Kind kind);
-} // namespace text
 
 } // namespace tw

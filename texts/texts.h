@@ -10,6 +10,32 @@
 namespace tw::texts
 {
 
+// ------------------------------------------------------ the file layer
+// A file that cannot be opened or made, and a read or write the system
+// refused; a text that names a file has the name between its two parts.
+
+inline constexpr const char* unableToOpenBefore = "Unable to open file \"";
+inline constexpr const char* unableToCreateBefore = "Unable to create file \"";
+inline constexpr const char* fileNameAfter = "\"";
+inline constexpr const char* streamReadError = "Stream read error";
+inline constexpr const char* streamWriteError = "Stream write error";
+
+inline std::string unableToOpen(const std::string& fileName)
+{
+    return unableToOpenBefore + fileName + fileNameAfter;
+}
+
+inline std::string unableToCreate(const std::string& fileName)
+{
+    return unableToCreateBefore + fileName + fileNameAfter;
+}
+
+// A table pointer whose digits do not form a number.
+inline std::string invalidInteger(const std::string& number)
+{
+    return "\"" + number + "\" is an invalid integer";
+}
+
 // ------------------------------------------------------ how a command ended
 
 inline constexpr const char* notCg15 = "Not a DRM (CG15) file!\r\n\r\nPlease Reload File";
