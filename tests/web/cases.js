@@ -446,6 +446,19 @@ const ruleCases = [
       multiFont: false, blankScreen: false });
     assert.deepStrictEqual(r.files.map((f) => [f.kind, f.slot]), [['patched', 0], ['styleBackup', 3]]);
   } },
+  { name: 'a MultiFont data file cut short is named in the failure', run: (ops, read) => {
+    ops.loadCg15({ name: 'default.smg', bytes: read('default.smg') });
+    ops.loadSlot({ slot: 1, name: 'style1.sch', bytes: read('style1.sch') });
+    assert.ok(ops.multiFont({ bytes: read('MultiFontInfo.Data').subarray(0, 239) }), 'its signature is there');
+    const options = { slots: [{ backup: true }, null, null, null, null, null], backup: true, storeNames: true,
+      multiFont: true, blankScreen: false };
+    for (const command of ['patch', 'fpa']) {
+      const r = ops[command](options);
+      assert.strictEqual(r.error, 'Stream read error', command);
+      assert.strictEqual(r.detail, 'MultiFontInfo.Data: too short for a MultiFont data file: 239 bytes, 240 needed',
+        command);
+    }
+  } },
   { name: 'written back only over the file as it was loaded', run: (ops, read, T) => {
     const stamp = { size: 4096, lastModified: 1700000000123 };
     ops.loadCg15({ name: 'default.smg', bytes: read('default.smg'), stamp });

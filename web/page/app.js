@@ -76,6 +76,12 @@
   function say(text) {
     $('Status').textContent = text;
   }
+  // A command the core could not carry out: its one line naming the file
+  // in the status, its standard text in the message box.
+  function failed(r) {
+    if (r.detail) say(r.detail);
+    return message(r.error);
+  }
 
   // Work that lasts longer than a moment shows a sign, so that a click that
   // waits is not taken for one ignored. One command at a time, as in the window.
@@ -682,7 +688,7 @@
     const reply = await callTimed('patch', requestOf());
     const replied = performance.now() - started;
     const r = reply.result;
-    if (r.error !== undefined) return message(r.error);
+    if (r.error !== undefined) return failed(r);
     if (!r.files) return message(r.message);
     clearResults();
     withSums(reply.id, r.files);
@@ -739,7 +745,7 @@
     }
     const reply = await callTimed('fpa', requestOf());
     const r = reply.result;
-    if (r.error !== undefined) return message(r.error);
+    if (r.error !== undefined) return failed(r);
     if (!r.files) return message(r.message);
     clearResults();
     withSums(reply.id, r.files);
