@@ -28,6 +28,14 @@ multifont::Data requireMultiFont(const std::string& path)
     });
 }
 
+// A CG15 file whose tables overlap or lie past its end, refused by its name
+// before anything is written.
+Failure layoutRefused(const std::string& path, const char* text, const std::string& consequence)
+{
+    return Failure(Refusal(RefusalReason::LayoutBroken, text, path), fileName(path),
+        "its tables overlap or lie past its end; " + consequence);
+}
+
 } // namespace
 
 bool Session::anySlotLoaded() const
@@ -144,8 +152,7 @@ PlanResult Session::plan(const PatchOptions& options) const
     }
     const std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, options.storeNames));
     if (!cg15::layoutIsSafe(cg15Layout()))
-        throw Failure(texts::layoutBroken, fileName(cg15FileName_),
-            "its tables overlap or lie past its end; it cannot be patched");
+        throw layoutRefused(cg15FileName_, texts::layoutBroken, "it cannot be patched");
     std::array<bool, cg15::slotCount> changed {};
     for (const patch::Edit& edit : edits) {
         PlannedEdit planned { edit, std::vector<uint8_t>(edit.bytes.size()) };
@@ -203,6 +210,8 @@ Result Session::createFpa(const PatchOptions& options) const
     if (!canCreateFpa())
         return { Outcome::NothingForFpa, messageOf(Outcome::NothingForFpa), {}, {} };
     std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, false));
+    if (!cg15::layoutIsSafe(cg15Layout()))
+        throw layoutRefused(cg15FileName_, texts::scriptLayoutBroken, "no script is made for it");
     const std::string scriptName = fpa::fileName(options.multiFont.has_value(), options.blankScreen);
     const std::string written = onFile(inFolder(options.scriptFolder, scriptName), "the script", [&] {
         std::vector<FileIdentity> inputs = otherInputs(options);

@@ -100,6 +100,14 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
     dir.write("short.sch", fixtures::spColour("S", 0, 300));
     dir.write("a.sch", fixtures::spColour("Alpha"));
     dir.write("nomfd.data", fixtures::multiFont(0x40, 240, "XYZ"));
+    fixtures::Cg15Shape overlapping;
+    overlapping.blankScreenOffset = 5000; // past the end
+    dir.write("broken.smg", fixtures::cg15(overlapping));
+    auto onBroken = [](auto command) {
+        PatchRequest r = requestWith({ { 1, "a.sch" } });
+        r.cg15 = "broken.smg";
+        command(r);
+    };
     auto fpaInto = [](const std::string& folder) {
         PatchRequest r = requestWith({ { 1, "a.sch" } });
         r.scriptFolder = folder;
@@ -126,6 +134,10 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
             },
             "Unable to open file \"nomfd.data\"",
             "nomfd.data: not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9" },
+        { "layout refused by a plan", [&] { onBroken(planPatch); }, texts::layoutBroken,
+            "broken.smg: its tables overlap or lie past its end; it cannot be patched" },
+        { "layout refused by a script", [&] { onBroken(createFpa); }, texts::scriptLayoutBroken,
+            "broken.smg: its tables overlap or lie past its end; no script is made for it" },
         { "script folder missing", [&] { fpaInto("nowhere"); }, "Unable to create file \"nowhere/ColourStyle.fpa\"",
             "nowhere/ColourStyle.fpa: cannot create: No such file or directory" },
     };
@@ -135,6 +147,7 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
         EXPECT_EQ(f.line(), c.line) << c.name;
     }
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
+    EXPECT_FALSE(fixtures::exists("ColourStyle.fpa"));
 }
 
 // A MultiFont data file too short for its 224 bytes of patch data is named,
