@@ -2,7 +2,6 @@
 
 #include "fileio/error.h"
 #include "fileio/file.h"
-#include "patch/in_place.h"
 #include "texts/texts.h"
 
 #include <algorithm>

@@ -10,7 +10,6 @@
 #include "commands/session.h"
 #include "commands/verify.h"
 #include "commands/write_back.h"
-#include "patch/in_place.h"
 #include "patch/multifont.h"
 #include "texts/texts.h"
 
