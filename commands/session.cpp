@@ -15,16 +15,17 @@ namespace
 multifont::Data requireMultiFont(const std::string& path)
 {
     return onFile(path, "", [&] {
-        // Opened once here so that a missing or unreadable file tells why.
+        // Opened once: a missing or unreadable file tells why, and the bytes
+        // checked are the bytes read.
         const InputFile file = InputFile::open(path);
-        if (!multifont::isAvailable(path))
+        if (!multifont::hasSignature(file))
             throw Failure(Error::cannotOpen(path, 0), fileName(path),
                 "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9");
         if (const int64_t size = file.size(); size < multifont::usableLength)
             throw Failure(Error::readFailed(path, 0), fileName(path),
                 "too short for a MultiFont data file: " + std::to_string(size) + " bytes, "
                     + std::to_string(multifont::usableLength) + " needed");
-        return multifont::readData(path);
+        return multifont::readData(file);
     });
 }
 

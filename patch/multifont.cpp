@@ -5,12 +5,9 @@
 
 namespace tw::multifont {
 
-bool isAvailable(const std::string& path)
+bool hasSignature(const InputFile& file)
 {
-    if (!isRegularFile(path))
-        return false;
     try {
-        const InputFile file = InputFile::open(path);
         std::array<uint8_t, signatureLength> head{};
         file.readAt(0, head);
         return head[0] == 'M' && head[5] == 'F' && head[9] == 'D';
@@ -19,12 +16,27 @@ bool isAvailable(const std::string& path)
     }
 }
 
-Data readData(const std::string& path)
+bool isAvailable(const std::string& path)
 {
-    const InputFile file = InputFile::open(path);
+    if (!isRegularFile(path))
+        return false;
+    try {
+        return hasSignature(InputFile::open(path));
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+Data readData(const InputFile& file)
+{
     Data data{};
     file.readAt(dataOffset, data);
     return data;
+}
+
+Data readData(const std::string& path)
+{
+    return readData(InputFile::open(path));
 }
 
 }  // namespace tw::multifont

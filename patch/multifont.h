@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cg15/layout.h"
+#include "fileio/input_file.h"
 
 #include <array>
 #include <string>
@@ -18,9 +19,12 @@ inline constexpr int usableLength = dataOffset + cg15::multiFontLength;  // a us
 // True when the file is there, readable, and carries "M", "F", "D" at
 // offsets 0, 5 and 9. Never throws: an unusable file is simply not there.
 bool isAvailable(const std::string& path = fileName);
+// The same test on a file already open: true when it carries the signature.
+bool hasSignature(const InputFile& file);
 
 // The 224 patch bytes at offset 16. Throws "Unable to open file" for a
 // missing file and "Stream read error" for one of fewer than 240 bytes.
 Data readData(const std::string& path = fileName);
+Data readData(const InputFile& file);
 
 }  // namespace tw::multifont
