@@ -274,8 +274,7 @@ std::string placedName(const std::string& name)
     return commands::placedName(name);
 }
 
-// { files: [{ name, folder }], target: "cg15" | 1..6 | null, slotLoaded:
-// [six] } -> { loads: [{ file, slot (0: the CG15 file), took, failed }],
+// { files: [{ name, folder }], target: "cg15" | 1..6 | null } -> { loads: [{ file, slot (0: the CG15 file), took, failed }],
 // left: [reason, ...] }
 val planDrop(const val& r)
 {
@@ -289,9 +288,10 @@ val planDrop(const val& r)
         target.cg15 = t.as<std::string>() == "cg15";
     else if (t.isNumber())
         target.slot = t.as<int>();
+    // The slots free for the drop are those the session holds no file in.
     std::array<bool, cg15::slotCount> slotLoaded {};
     for (size_t i = 0; i < slotLoaded.size(); ++i)
-        slotLoaded[i] = r["slotLoaded"][i].as<bool>();
+        slotLoaded[i] = session().slotLoaded(int(i) + 1);
     const commands::DropPlan plan = commands::planDrop(files, target, slotLoaded);
     val loads = val::array();
     for (const commands::DropLoad& l : plan.loads) {

@@ -470,18 +470,20 @@ const ruleCases = [
       { write: false, message: T.fileChanged, messageIfNotWritten: T.tempKept });
     assert.strictEqual(ops.checkWriteBack({ now: stamp, outcome: 'tempKept' }).message, T.tempKept);
   } },
-  { name: 'files the page does not read, and where dropped files go', run: (ops) => {
+  { name: 'files the page does not read, and where dropped files go', run: (ops, read) => {
     assert.strictEqual(ops.sizeRefusal({ name: 'fw.smg', size: 300 }), '');
     assert.strictEqual(ops.sizeRefusal({ name: 'empty.smg', size: 0 }), 'Cannot load "empty.smg": the file is empty (0 bytes).');
     assert.strictEqual(ops.sizeRefusal({ name: 'big.smg', size: 1.5 * 2 ** 30 }),
       'Cannot load "big.smg": it is too big (1.5 GiB); the page takes files of up to 1.0 GiB.');
+    // Slot 1 holds a file in the session: the drop fills the slots from 2.
+    ops.loadSlot({ slot: 1, name: 'style1.sch', bytes: read('style1.sch') });
     const plan = ops.planDrop({ files: [{ name: 'a.sch', folder: false }, { name: 'fw.smg', folder: false },
-      { name: 'x', folder: true }], target: 2, slotLoaded: [true, false, false, false, false, false] });
+      { name: 'x', folder: true }], target: 2 });
     assert.deepStrictEqual(plan, { loads: [
       { file: 1, slot: 0, took: 'fw.smg as the CG15 file', failed: 'fw.smg (it did not load)' },
       { file: 0, slot: 2, took: 'a.sch into slot 2', failed: 'a.sch (it did not load)' }], left: ['x (a folder)'] });
-    assert.deepStrictEqual(ops.planDrop({ files: [{ name: 'notes.txt', folder: false }], target: 'cg15',
-      slotLoaded: [false, false, false, false, false, false] }).loads.map((l) => l.slot), [0]);
+    assert.deepStrictEqual(ops.planDrop({ files: [{ name: 'notes.txt', folder: false }], target: 'cg15' })
+      .loads.map((l) => l.slot), [0]);
     assert.strictEqual(ops.dropSummary({ took: ['fw.smg as the CG15 file'], left: ['x (a folder)'] }),
       'Took fw.smg as the CG15 file. Left x (a folder).');
   } },

@@ -800,7 +800,7 @@
   function planDrop(entries, target) {
     return call('planDrop', {
       files: entries.map((entry) => ({ name: entry.file.name, folder: entry.folder })),
-      target, slotLoaded: state.slotLoaded.map(Boolean),
+      target,
     });
   }
   async function loadDropped(entries, target) {
