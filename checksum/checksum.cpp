@@ -118,6 +118,10 @@ void Sha256::compress(const uint8_t* block)
 
 void Sha256::add(std::span<const uint8_t> bytes)
 {
+    // An empty run (an empty file's) may have no address at all, which the
+    // copies below must not be given.
+    if (bytes.empty())
+        return;
     total_ += bytes.size();
     size_t at = 0;
     if (pendingSize_ > 0) {
