@@ -148,7 +148,8 @@ Result restoreCg15(const std::string& cg15, const std::optional<std::string>& ba
         throw Failure(Error::cannotCreate(cg15, EACCES), fileName(cg15), "cannot restore", std::strerror(EACCES));
     onFile(cg15, "the restored file", [&] {
         try {
-            patch::restoreFrom(pair.backup.file, pair.backup.identity, pair.target, cg15, pair.targetOpened);
+            patch::restoreFrom(
+                pair.backup.file, pair.backup.identity, pair.backup.layout(), pair.target, cg15, pair.targetOpened);
         } catch (const Refusal& refusal) {
             // The patch's refusals speak of a patch; say what they mean here.
             const Name backup = fileName(pair.files.backup);

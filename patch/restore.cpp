@@ -1,6 +1,5 @@
 #include "patch/restore.h"
 
-#include "cg15/cg15_file.h"
 #include "fileio/error.h"
 #include "fileio/file.h"
 #include "patch/in_place.h"
@@ -33,8 +32,8 @@ bool copiedExactly(const InputFile& backup, const StagedFile& copy, int64_t size
 
 } // namespace
 
-void restoreFrom(const InputFile& backup, const FileIdentity& checked, const InputFile& current,
-    const std::string& name, const FileIdentity& loaded)
+void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg15::Layout& checkedLayout,
+    const InputFile& current, const std::string& name, const FileIdentity& loaded)
 {
     if (backup.identity() != checked)
         throw Refusal(Refusal::Reason::BackupChanged, texts::backupChanged);
@@ -42,7 +41,9 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const Inp
         throw OutputIsInput(name);
     if (checked.size != loaded.size)
         throw Refusal(Refusal::Reason::BackupNotWhole, texts::backupNotWhole);
-    if (!cg15::layoutIsSafe(cg15::layoutOf(cg15::readContents(backup), checked.size)))
+    // The ".Bak" is as `checked` recorded it, so its tables are where its
+    // check found them.
+    if (!cg15::layoutIsSafe(checkedLayout))
         throw Refusal(Refusal::Reason::LayoutBroken, texts::backupLayoutBroken);
 
     std::optional<tw::Replacement> replacement;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cg15/layout.h"
 #include "fileio/identity.h"
 #include "fileio/input_file.h"
 
@@ -14,7 +15,7 @@ namespace tw::patch
 // made from `backup` as opened, never from its name again, and is compared
 // with it byte for byte before it takes the file's place; `backup` must be
 // as `checked` recorded it from its check to the end, and still be the file
-// under its name.
+// under its name; `checkedLayout` is where that check found its tables.
 // Throws:
 // - Refusal(BackupNotWhole, texts::backupNotWhole) when the ".Bak" is not
 //   as long as the CG15 file (a patch never changes the length);
@@ -27,7 +28,7 @@ namespace tw::patch
 //   itself, the CG15 file is write-protected, a link that cannot be
 //   resolved, or the file system refuses the replacement.
 // Whatever it throws, the CG15 file is as it was.
-void restoreFrom(const InputFile& backup, const FileIdentity& checked, const InputFile& current,
-    const std::string& name, const FileIdentity& loaded);
+void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg15::Layout& checkedLayout,
+    const InputFile& current, const std::string& name, const FileIdentity& loaded);
 
 } // namespace tw::patch

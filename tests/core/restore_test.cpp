@@ -27,8 +27,9 @@ void restore(const std::string& target, const std::string& backup)
 {
     const InputFile bak = InputFile::open(backup);
     const FileIdentity checked = bak.identity();
+    const cg15::Layout layout = cg15::layoutOf(cg15::readContents(bak), checked.size);
     const InputFile current = InputFile::open(target);
-    patch::restoreFrom(bak, checked, current, target, current.identity());
+    patch::restoreFrom(bak, checked, layout, current, target, current.identity());
 }
 
 struct Pair {
