@@ -132,25 +132,29 @@ class PageHelpers:
         for k in range(1, 7):
             self.assertEqual(self.text_of("Button%d" % (k + 1)), self.texts["clickToLoad"])
 
-    def result_files(self):
-        """The bytes behind each result link, fetched from its address as any
-        way of saving it would: {saved name as bytes: bytes}."""
+    def bytes_behind(self, selector):
+        """The bytes behind each link `selector` finds, fetched from its
+        address as any way of saving it would: {saved name as bytes: bytes}."""
         self.driver.set_script_timeout(30)
         listing = self.driver.execute_async_script("""
+            const selector = arguments[0];
             const done = arguments[arguments.length - 1];
             const b64 = (u8) => { let s = ''; for (const c of u8) s += String.fromCharCode(c); return btoa(s); };
             (async () => {
               const out = [];
-              for (const a of document.querySelectorAll('#Results a[download]')) {
+              for (const a of document.querySelectorAll(selector)) {
                 out.push([a.getAttribute('download'), a.href, b64(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))]);
               }
               return out;
-            })().then(done, (e) => done('error: ' + e));""")
+            })().then(done, (e) => done('error: ' + e));""", selector)
         self.assertIsInstance(listing, list, listing)
         for _, href, _ in listing:
             self.assertTrue(href.startswith("blob:"), href)
-        return {name.encode("latin-1"): base64.b64decode(data)
-                for name, _, data in listing}
+        return {name.encode("latin-1"): base64.b64decode(data) for name, _, data in listing}
+
+    def result_files(self):
+        """{saved name as bytes: bytes} behind each result link."""
+        return self.bytes_behind("#Results a[download]")
 
     def axe_violations(self):
         """axe-core's findings on the page as it is now (WCAG 2.2 A and AA, and best practice)."""
@@ -525,21 +529,7 @@ class PageTest(PageHelpers, unittest.TestCase):
     def style_links(self):
         """{saved name as bytes: bytes} behind each row's "Save style", once all six are offered."""
         WebDriverWait(self.driver, 20).until(lambda d: len(d.find_elements(By.CSS_SELECTOR, ".save-style[href]")) == 6)
-        self.driver.set_script_timeout(30)
-        listing = self.driver.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            const b64 = (u8) => { let s = ''; for (const c of u8) s += String.fromCharCode(c); return btoa(s); };
-            (async () => {
-              const out = [];
-              for (const a of document.querySelectorAll('.save-style[href]')) {
-                out.push([a.getAttribute('download'), a.href, b64(new Uint8Array(await (await fetch(a.href)).arrayBuffer()))]);
-              }
-              return out;
-            })().then(done, (e) => done('error: ' + e));""")
-        self.assertIsInstance(listing, list, listing)
-        for _, href, _ in listing:
-            self.assertTrue(href.startswith("blob:"), href)
-        return {name.encode("latin-1"): base64.b64decode(data) for name, _, data in listing}
+        return self.bytes_behind(".save-style[href]")
 
     def test_save_style_gives_each_slot_the_style_backup_a_patch_writes(self):
         kept = {b"..sch": b"_.sch", b".Dn7c.sch": b"_Dn7c.sch", b" Moto.sch": b"_Moto.sch", b"CON.sch": b"_CON.sch",
