@@ -19,7 +19,7 @@
     cg15: null,  // { name, handle, sums } as loaded
     stringIds: [],
     styleNames: [],  // the styles in the CG15 file's slots
-    slotLoaded: new Array(slotCount).fill(false),  // the path of each slot's file in the worker
+    slotLoaded: new Array(slotCount).fill(false),  // whether each slot holds a file in the core's session
     slotFiles: new Array(slotCount).fill(null),  // { name, styleName, sums } of each slot's file
     multiFont: null,  // { name, usable, sums } of the MultiFont data file last given
     sideFolder: null,  // where the side files of a write-back go
@@ -315,7 +315,7 @@
         return false;
       }
       const s = slots[k - 1];
-      state.slotLoaded[k - 1] = r.path;
+      state.slotLoaded[k - 1] = true;
       const loaded = { name: file.name, styleName: r.styleName, sums: null };
       state.slotFiles[k - 1] = loaded;
       call('sums', { path: r.path }).then((sums) => {

@@ -13,9 +13,9 @@ function commandsOf(core) {
   core.FS.mkdir('/w');
   core.FS.mkdir('/slots');
   core.FS.chdir('/w');
-  let cg15 = null;  // { folder, name, stamp, sums } of the loaded CG15 file
   // The core's session holds what is loaded; each file it holds lies in a
   // folder of its own here, and a folder it no longer holds is removed.
+  let cg15 = null;  // { folder, name, stamp, sums } of the loaded CG15 file
   let multiFont = null;  // the MultiFont data file's bytes, once given
   let serial = 0;
 
