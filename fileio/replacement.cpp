@@ -16,17 +16,10 @@ bool sameFileOnDisk(const std::string& path, const FileIdentity& held)
     return found && found->sameFileAs(held);
 }
 
-// The outputs take their names after the new file took its place; one
-// refused puts the new file's place back too. Then one sync of each folder
-// makes every name last.
-void placeWith(StagedFile& placed, Outputs& outputs, const std::string& folder)
+// One sync of each folder makes every name last: the outputs' and the new
+// file's.
+void settle(StagedFile& placed, Outputs& outputs, const std::string& folder)
 {
-    try {
-        outputs.place();
-    } catch (...) {
-        (void)placed.undo();
-        throw;
-    }
     outputs.settle(folder);
     placed.settle();
 }
@@ -83,31 +76,46 @@ Replacement::Outcome Replacement::commit(
     if (!stillLoaded() || !sameFileOnDisk(target_, loaded_) || (sourcesUnchanged && !sourcesUnchanged()))
         return Outcome::Changed;
 
-    // From the exchange to the last output's name, a signal waits: the
+    // From the first output's name to the exchange, a signal waits: the
     // files change together.
     const staging::Critical critical;
-    // A read-only file is never replaced, even where the folder would allow
-    // the rename (or the process is root).
-    if (isWritable(target_)) {
-        // Checked again once the swap is made: a writer that got in since
-        // the check above finds the old file back in place.
-        switch (staged.replace(
-            target_, loaded_, [&] { return hold_->undisturbed(); }, StagedFile::OldFile::KeepUntilSettled)) {
-        case StagedFile::Swap::Done:
-            placeWith(staged, outputs, folderOf(target_));
-            return Outcome::Done;
-        case StagedFile::Swap::Mismatch:
-            return Outcome::Changed;
-        case StagedFile::Swap::Refused:
-            break;
+    // The outputs take their names first, the new file its place last: the
+    // old bytes stand under a name of their own (the ".Bak", the style
+    // backups) before the file that held them is replaced, so a process
+    // killed in between never leaves them only under a staging name, which
+    // a later command removes. A replacement that does not happen puts the
+    // outputs' names back.
+    outputs.place();
+    try {
+        // A read-only file is never replaced, even where the folder would
+        // allow the rename (or the process is root).
+        if (isWritable(target_)) {
+            // Checked again once the swap is made: a writer that got in since
+            // the check above finds the old file back in place.
+            switch (staged.replace(
+                target_, loaded_, [&] { return hold_->undisturbed(); }, StagedFile::OldFile::KeepUntilSettled)) {
+            case StagedFile::Swap::Done:
+                settle(staged, outputs, folderOf(target_));
+                return Outcome::Done;
+            case StagedFile::Swap::Mismatch:
+                outputs.undo();
+                return Outcome::Changed;
+            case StagedFile::Swap::Refused:
+                break;
+            }
         }
+        if (!tempName) {
+            outputs.undo();
+            return Outcome::Refused;
+        }
+        outputs.check(*tempName);
+        if (!staged.place(*tempName))
+            throw Error::cannotCreate(*tempName, errno);
+    } catch (...) {
+        outputs.undo();
+        throw;
     }
-    if (!tempName)
-        return Outcome::Refused;
-    outputs.check(*tempName);
-    if (!staged.place(*tempName))
-        throw Error::cannotCreate(*tempName, errno);
-    placeWith(staged, outputs, folderOf(*tempName));
+    settle(staged, outputs, folderOf(*tempName));
     return Outcome::KeptAsTemp;
 }
 

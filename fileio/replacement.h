@@ -67,14 +67,16 @@ public:
         KeptAsTemp, // the file could not be replaced: the new bytes are under the temporary name
         Refused, // the file could not be replaced and there is no temporary name: nothing written
     };
-    // Replaces the file, then places `outputs`. A read-only file, or one the
+    // Places `outputs`, then replaces the file; a replacement that does not
+    // happen takes the outputs' names back. A read-only file, or one the
     // file system will not let go, is kept: the new bytes then go under
     // `tempName` when one is given (checked as an output), with the outputs.
     // `sourcesUnchanged`, the caller's check that what the new bytes were
     // made from is as it was, is asked last, with the file's own checks, just
     // before the exchange: false gives Changed.
     // Throws Error("Unable to create file") when an output cannot be placed
-    // (the file is then put back) and "Stream write error" when a sync fails.
+    // (the outputs placed before it are put back; the file is not touched)
+    // and "Stream write error" when a sync fails.
     Outcome commit(Outputs& outputs, const std::optional<std::string>& tempName = std::nullopt,
         const std::function<bool()>& sourcesUnchanged = {});
 

@@ -59,8 +59,8 @@ std::string styleBackupPathOf(
     const cg15::Text21& oldName, const std::optional<std::string>& backupFolder = std::nullopt);
 
 // Assembles the patched file in one forward pass with the style backups and
-// the ".Bak" copy staged on the way, puts it in place of the CG15 file in one
-// atomic step, and only then names the backups (tw::Replacement). What it
+// the ".Bak" copy staged on the way, names the backups, and then puts it in
+// place of the CG15 file in one atomic step (tw::Replacement). What it
 // guarantees:
 // - the CG15 file is only ever replaced by the patch of exactly the bytes
 //   that were loaded (identity with status-change time, write exclusion,
@@ -71,8 +71,11 @@ std::string styleBackupPathOf(
 //   the MultiFont file), or a write-protected file, is refused with "Unable
 //   to create file" before anything is written; so is a layout that a patch
 //   would break (texts::layoutBroken);
-// - a patch that stops leaves every file as it was: the backups take their
-//   names only with the replacement;
+// - a patch that stops or is refused leaves every file as it was: the
+//   backups take their names just before the replacement and give them back
+//   when it does not happen; a process killed in that instant leaves the
+//   backups of the unchanged file standing, never the old bytes under a
+//   staging name alone;
 // - the patched file keeps the owner, mode, extended attributes and access
 //   lists of the old one; no ".tmp" remains after a replacement.
 Replacement patchInPlace(const InPlaceRequest& request);

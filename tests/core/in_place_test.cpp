@@ -287,9 +287,9 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
             faults::disarm();
             const Bytes now = fixtures::readFile(fx.path);
             std::string result;
-            if (op == Op::Rename && n == 1) {
-                // The first rename is the replacement itself (the backups
-                // take their names after it): refused, the patched bytes
+            if (op == Op::Rename && n == steps) {
+                // The last rename is the replacement itself (the backups
+                // take their names before it): refused, the patched bytes
                 // wait in the ".tmp" file.
                 EXPECT_EQ(outcome, patch::Replacement::TempKept);
                 EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.tmp")), patched);

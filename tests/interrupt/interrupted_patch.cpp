@@ -136,6 +136,11 @@ std::string judge(const fs::path& folder, const Files& f, Command command, int s
         return "the script is not whole";
     if (command == Command::Fpa && now != f.original)
         return "the script command changed the CG15 file";
+    // The old bytes are never left only under a staging name, which the
+    // next command removes: a patched file has its backups beside it.
+    if (command == Command::Patch && now == f.patched
+        && (!fs::exists(folder / "phone.Bak") || !fs::exists(folder / "Moto.sch")))
+        return "patched without its backups";
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (name == "phone.smg" || name == "phone.Bak" || name == "style.sch" || name == "Moto.sch"
