@@ -46,7 +46,7 @@ void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& i
     Outputs files;
     files.addInput(input);
     for (const Output& o : outputs)
-        onFile(o.path, "the extracted style", [&] { files.stage(o.path).write(o.bytes); });
+        onFile(o.path, "the extracted style", [&] { files.stage(o.path, force).write(o.bytes); });
     // Whole or not at all: every file takes its name, or what stood under
     // the names is put back.
     onFile(outputs.empty() ? std::string(".") : outputs.front().path, "the extracted style", [&] { files.commit(); });

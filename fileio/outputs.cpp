@@ -14,7 +14,7 @@ void Outputs::check(const std::string& path) const
     checkOutputName(path, inputs_);
 }
 
-StagedFile& Outputs::stage(const std::string& path)
+StagedFile& Outputs::stage(const std::string& path, bool mayReplace)
 {
     check(path);
     const std::string folder = folderOf(path);
@@ -26,7 +26,7 @@ StagedFile& Outputs::stage(const std::string& path)
     const auto same = std::find_if(staged_.begin(), staged_.end(), [&](const Output& o) { return o.path == path; });
     if (same != staged_.end())
         staged_.erase(same);
-    staged_.push_back({ path, std::move(file) });
+    staged_.push_back({ path, std::move(file), mayReplace });
     return *staged_.back().file;
 }
 
@@ -48,7 +48,7 @@ void Outputs::place()
         bool placed = false;
         try {
             check(output.path);
-            placed = output.file->place(output.path);
+            placed = output.file->place(output.path, output.mayReplace);
         } catch (const Error&) {
             // Refused by its name's check: that refusal says why.
             undo();

@@ -46,8 +46,9 @@ public:
     // written (see above); writes nothing.
     void check(const std::string& path) const;
     // check(), then a staged file for `path`. Staging the same name again
-    // drops the earlier one: the later wins.
-    StagedFile& stage(const std::string& path);
+    // drops the earlier one: the later wins. Unless `mayReplace`, place()
+    // refuses the name when a file stands there by then.
+    StagedFile& stage(const std::string& path, bool mayReplace = true);
     bool empty() const { return staged_.empty(); }
 
     // Syncs every staged output, and `alongside` with them; throws "Stream
@@ -70,6 +71,7 @@ private:
     struct Output {
         std::string path;
         std::unique_ptr<StagedFile> file;
+        bool mayReplace = true;
     };
     std::vector<FileIdentity> inputs_;
     std::vector<Output> staged_;

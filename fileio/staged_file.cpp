@@ -412,7 +412,7 @@ bool StagedFile::takeFreeName(const std::string& target)
     return ::rename(stagedPath_.c_str(), target.c_str()) == 0;
 }
 
-bool StagedFile::place(const std::string& target)
+bool StagedFile::place(const std::string& target, bool mayReplace)
 {
     finish();
     if (faults::shouldFail(faults::Op::Rename))
@@ -432,6 +432,10 @@ bool StagedFile::place(const std::string& target)
         target_ = target;
         pending_ = Pending::NewName;
         return true;
+    }
+    if (!mayReplace) {
+        errno = EEXIST;
+        return false;
     }
     if (!takeStagingName())
         return false;

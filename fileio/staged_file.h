@@ -105,8 +105,10 @@ public:
     // file (already checked by the caller) is exchanged with it, or kept by
     // a second name where the file system cannot exchange. Until settle(),
     // undo() puts back what stood there (not where the file system has
-    // neither). False, with the file still staged, when it refuses.
-    bool place(const std::string& target);
+    // neither). False, with the file still staged, when it refuses, and
+    // with errno EEXIST for a name that is not free when `mayReplace` is
+    // false.
+    bool place(const std::string& target, bool mayReplace = true);
     // The placed file stays: what it replaced is let go.
     void settle() noexcept;
     // Puts back what stood under the target before replace() or place();

@@ -280,3 +280,26 @@ TEST(Outputs, EveryFaultOfEveryCommandLeavesEveryFileAsItWas)
 }
 
 } // namespace
+
+// An output that may not replace a file (extract without --force) is
+// refused when one appears under its name after the check, and the outputs
+// placed before it give their names back.
+TEST(Outputs, ANameTakenAfterItsCheckIsNotReplacedUnlessAllowed)
+{
+    fixtures::TempDir dir;
+    const fixtures::Bytes mine { 'm', 'i', 'n', 'e' };
+    Outputs outputs;
+    outputs.stage("first.sch", false).write(fixtures::Bytes(304, 0x11));
+    outputs.stage("late.sch", false).write(fixtures::Bytes(304, 0x22));
+    dir.write("late.sch", mine); // appears once both were checked
+    try {
+        outputs.commit();
+        FAIL() << "replaced a file that appeared under the name";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), Error::Kind::CannotCreate);
+        EXPECT_EQ(e.errorNumber(), EEXIST);
+    }
+    EXPECT_EQ(fixtures::readFile("late.sch"), mine);
+    EXPECT_FALSE(fixtures::exists("first.sch"));
+    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { "late.sch" });
+}
