@@ -288,17 +288,19 @@ TEST(Outputs, ANameTakenAfterItsCheckIsNotReplacedUnlessAllowed)
 {
     fixtures::TempDir dir;
     const fixtures::Bytes mine { 'm', 'i', 'n', 'e' };
-    Outputs outputs;
-    outputs.stage("first.sch", false).write(fixtures::Bytes(304, 0x11));
-    outputs.stage("late.sch", false).write(fixtures::Bytes(304, 0x22));
-    dir.write("late.sch", mine); // appears once both were checked
-    try {
-        outputs.commit();
-        FAIL() << "replaced a file that appeared under the name";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.kind(), Error::Kind::CannotCreate);
-        EXPECT_EQ(e.errorNumber(), EEXIST);
-    }
+    {
+        Outputs outputs;
+        outputs.stage("first.sch", false).write(fixtures::Bytes(304, 0x11));
+        outputs.stage("late.sch", false).write(fixtures::Bytes(304, 0x22));
+        dir.write("late.sch", mine); // appears once both were checked
+        try {
+            outputs.commit();
+            FAIL() << "replaced a file that appeared under the name";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.kind(), Error::Kind::CannotCreate);
+            EXPECT_EQ(e.errorNumber(), EEXIST);
+        }
+    } // the staged files go with the outputs
     EXPECT_EQ(fixtures::readFile("late.sch"), mine);
     EXPECT_FALSE(fixtures::exists("first.sch"));
     EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { "late.sch" });
