@@ -1,9 +1,9 @@
 // tintwright-cli: the window's commands for scripts, on the same core.
 // What a command prints goes to standard output only when it succeeded;
 // every failure is one line on standard error (one JSON object with --json).
-#include "cli/json_report.h"
+#include "commands/report_json.h"
 #include "cli/options.h"
-#include "cli/text_report.h"
+#include "commands/report_text.h"
 #include "commands/commands.h"
 #include "commands/extract.h"
 #include "commands/file_sums.h"
@@ -19,7 +19,7 @@ namespace
 
 using namespace tw;
 using cli::Invocation;
-namespace json = cli::json;
+namespace json = tw::commands::json;
 
 std::string dumped(const json::json& document, int indent)
 {
@@ -75,13 +75,13 @@ int info(const Invocation& inv, const Reporter& report)
             if (commands::kindOf(path) == commands::FileKind::SpColour) {
                 const spcolour::Style style = commands::requireStyle(path);
                 const std::string sha256 = commands::sha256OfFile(path);
-                text += (text.empty() ? "" : "\n") + cli::text::styleInfo(path, style, sha256);
+                text += (text.empty() ? "" : "\n") + tw::commands::text::styleInfo(path, style, sha256);
                 files.push_back(json::styleInfo(path, style, sha256));
             } else {
                 const commands::Cg15File file = commands::requireCg15(path);
                 const std::string sha256 = commands::sha256OfFile(path);
                 const auto crcs = commands::bodyCrc32s(file);
-                text += (text.empty() ? "" : "\n") + cli::text::cg15Info(file, sha256, crcs);
+                text += (text.empty() ? "" : "\n") + tw::commands::text::cg15Info(file, sha256, crcs);
                 files.push_back(json::cg15Info(file, sha256, crcs));
             }
         } catch (const commands::Failure& f) {
@@ -103,7 +103,7 @@ int extract(const Invocation& inv)
 {
     const commands::ExtractResult result = commands::extractStyles(inv.extract);
     std::cout << (inv.json ? dumped(json::extracted(inv.extract.cg15, result), 2) + "\n"
-                           : cli::text::extracted(result));
+                           : tw::commands::text::extracted(result));
     return cli::done;
 }
 
@@ -112,7 +112,7 @@ int extract(const Invocation& inv)
 int verify(const Invocation& inv, const Reporter& report)
 {
     const commands::Verdict verdict = commands::verifyPatch(inv.verify);
-    std::cout << (inv.json ? dumped(json::verdict(verdict), 2) + "\n" : cli::text::verdict(verdict));
+    std::cout << (inv.json ? dumped(json::verdict(verdict), 2) + "\n" : tw::commands::text::verdict(verdict));
     if (verdict.clean())
         return cli::done;
     report.fail(commands::Failure(verdict.fault(), verdict.patched, verdict.fault()));
@@ -126,10 +126,10 @@ int run(const Invocation& inv, const Reporter& report)
     std::string out;
     if (inv.command == "plan" && inv.restore) {
         const commands::RestorePlan plan = commands::planRestore(r.cg15, r.backupFolder);
-        out = inv.json ? dumped(json::restorePlan(r.cg15, plan), 2) + "\n" : cli::text::restorePlan(plan);
+        out = inv.json ? dumped(json::restorePlan(r.cg15, plan), 2) + "\n" : tw::commands::text::restorePlan(plan);
     } else if (inv.command == "plan") {
         const commands::PlanResult plan = commands::planPatch(r);
-        out = inv.json ? dumped(json::plan(r.cg15, plan), 2) + "\n" : cli::text::plan(plan);
+        out = inv.json ? dumped(json::plan(r.cg15, plan), 2) + "\n" : tw::commands::text::plan(plan);
     } else {
         const commands::Result result = inv.command == "patch" ? commands::patchCg15(r)
             : inv.command == "fpa"                             ? commands::createFpa(r)
@@ -142,7 +142,7 @@ int run(const Invocation& inv, const Reporter& report)
             return cli::failed;
         }
         out = inv.json ? dumped(json::document(inv.command, json::outcome(r.cg15, result)), 2) + "\n"
-                       : cli::text::written(result);
+                       : tw::commands::text::written(result);
     }
     std::cout << out;
     return cli::done;

@@ -12,7 +12,7 @@
 // The results of the core's commands as JSON for scripts; the shape is
 // written down in docs/cli-json.md and docs/cli-json.schema.json. Every name
 // comes as {"text", "hex"}: the text to show and the exact bytes.
-namespace cli::json
+namespace tw::commands::json
 {
 
 using json = nlohmann::ordered_json;
@@ -38,4 +38,4 @@ json verdict(const tw::commands::Verdict& verdict);
 json error(const std::string& command, int status, const std::string& line,
     const tw::commands::Failure* failure = nullptr, const tw::commands::Result* result = nullptr);
 
-} // namespace cli::json
+} // namespace tw::commands::json

@@ -1,8 +1,8 @@
-#include "cli/json_report.h"
+#include "commands/report_json.h"
 
 #include "commands/file_sums.h"
 
-namespace cli::json
+namespace tw::commands::json
 {
 namespace
 {
@@ -169,4 +169,4 @@ json error(const std::string& command, int status, const std::string& line, cons
     return out;
 }
 
-} // namespace cli::json
+} // namespace tw::commands::json

@@ -1,8 +1,8 @@
-#include "cli/text_report.h"
+#include "commands/report_text.h"
 
 #include "commands/file_sums.h"
 
-namespace cli::text
+namespace tw::commands::text
 {
 namespace
 {
@@ -149,9 +149,9 @@ std::string written(const commands::Result& result)
     return out;
 }
 
-} // namespace cli::text
+} // namespace tw::commands::text
 
-namespace cli::text
+namespace tw::commands::text
 {
 namespace
 {
@@ -225,4 +225,4 @@ std::string verdict(const commands::Verdict& v)
     return out;
 }
 
-} // namespace cli::text
+} // namespace tw::commands::text

@@ -9,7 +9,7 @@
 
 // The results of the core's commands as text for a person at a terminal.
 // Names are shown as text; columns are padded by the characters shown.
-namespace cli::text
+namespace tw::commands::text
 {
 
 // `sha256` of the whole file; `bodyCrc32s` of each slot's style body.
@@ -23,4 +23,4 @@ std::string written(const tw::commands::Result& result);
 std::string extracted(const tw::commands::ExtractResult& result);
 std::string verdict(const tw::commands::Verdict& verdict);
 
-} // namespace cli::text
+} // namespace tw::commands::text
