@@ -134,7 +134,7 @@ int run(const Invocation& inv, const Reporter& report)
         const commands::Result result = inv.command == "patch" ? commands::patchCg15(r)
             : inv.command == "fpa"                             ? commands::createFpa(r)
                                                                : commands::restoreCg15(r.cg15, r.backupFolder);
-        if (result.outcome == commands::Outcome::TempKept) {
+        if (result.outcome == commands::Outcome::KeptAsTemp) {
             const std::string temp = result.written.back().name.text;
             report.fail(cli::failed,
                 commands::fileName(r.cg15).text + ": could not be replaced; the patched file is kept as " + temp,

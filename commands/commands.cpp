@@ -75,7 +75,7 @@ constexpr OutcomeNames outcomeNames[] = {
     { Outcome::Planned, "planned", "" },
     { Outcome::NothingToPatch, "nothingToPatch", texts::nothingToPatch },
     { Outcome::Patched, "patched", texts::patched },
-    { Outcome::TempKept, "tempKept", texts::tempKept },
+    { Outcome::KeptAsTemp, "tempKept", texts::tempKept },
     { Outcome::NothingForFpa, "nothingForFpa", texts::nothingForFpa },
     { Outcome::FpaCreated, "fpaCreated", texts::fpaCreated },
     { Outcome::Restored, "restored", "" },

@@ -26,6 +26,7 @@
 #include "commands/names.h"
 #include "fileio/file.h"
 #include "patch/plan.h"
+#include "patch/written.h"
 #include "spcolour/spcolour.h"
 #include "texts/texts.h"
 
@@ -44,7 +45,7 @@ enum class Outcome {
     Planned, // plan: the edits are listed
     NothingToPatch, // texts::nothingToPatch
     Patched, // texts::patched
-    TempKept, // texts::tempKept: the patched file is the ".tmp"
+    KeptAsTemp, // texts::tempKept: the patched file is the ".tmp"
     NothingForFpa, // texts::nothingForFpa
     FpaCreated, // texts::fpaCreated
     Restored, // the ".Bak" was put back (no window text)
@@ -142,14 +143,7 @@ struct PlanResult {
 // for it) or a layout the patch refuses.
 PlanResult planPatch(const PatchRequest& request);
 
-enum class FileRole {
-    Cg15Backup, // the ".Bak" copy of the old CG15 file
-    StyleBackup, // a SpColour file holding a replaced style
-    Patched, // the CG15 file, now patched
-    Temp, // the ".tmp" file holding the patch, when the CG15 file could not be replaced
-    Script, // the FPA script
-    Restored, // the CG15 file, now holding the bytes of its ".Bak"
-};
+using patch::FileRole;
 const char* keyOf(FileRole role);
 
 struct WrittenFile {
@@ -165,7 +159,7 @@ struct Result {
     std::vector<WrittenFile> written; // in the order they were written
 };
 
-// Patch CG15 File: Patched or TempKept with the files written, or
+// Patch CG15 File: Patched or KeptAsTemp with the files written, or
 // NothingToPatch (nothing touched). Throws Failure as planPatch() does, and for a
 // file that cannot be written (what was written before stays, the CG15 file
 // is whole).

@@ -181,27 +181,15 @@ Result Session::patch(const PatchOptions& options)
         if (slotLoaded_[i] && options.styleBackup[i])
             request.styleBackups[i] = cg15_.styleName[i];
     }
-    const patch::Replacement replacement
+    const patch::InPlaceResult patched
         = onFile(path, "the patched file or its backups", [&] { return patch::patchInPlace(request); });
     cg15Stream_.reset();
 
     Result result;
-    result.outcome = replacement == patch::Replacement::Replaced ? Outcome::Patched : Outcome::TempKept;
+    result.outcome = patched.outcome == Replacement::Outcome::Done ? Outcome::Patched : Outcome::KeptAsTemp;
     result.message = messageOf(result.outcome);
-    // Named as the patch named them: style backups during the pass, then
-    // the ".Bak", then the patched file or the ".tmp".
-    for (size_t i = 0; i < request.styleBackups.size(); ++i) {
-        if (const auto& oldName = request.styleBackups[i])
-            result.written.push_back({ FileRole::StyleBackup, int(i) + 1,
-                fileName(patch::styleBackupPathOf(*oldName, options.backupFolder)) });
-    }
-    const patch::SideFiles files = patch::sideFilesOf(path, options.backupFolder);
-    if (options.backupCg15)
-        result.written.push_back({ FileRole::Cg15Backup, 0, fileName(files.backup) });
-    if (result.outcome == Outcome::Patched)
-        result.written.push_back({ FileRole::Patched, 0, fileName(path) });
-    else
-        result.written.push_back({ FileRole::Temp, 0, fileName(files.temp) });
+    for (const patch::WrittenPath& w : patched.written)
+        result.written.push_back({ w.role, w.slot, fileName(w.path) });
     result.edits = std::move(request.plan);
     return result;
 }

@@ -75,7 +75,7 @@ public:
     // nothing. NothingToPatch without a CG15 file or a style; throws Failure
     // for a layout the patch refuses.
     PlanResult plan(const PatchOptions& options) const;
-    // Patch CG15 File: Patched or TempKept with the files written (the CG15
+    // Patch CG15 File: Patched or KeptAsTemp with the files written (the CG15
     // file is closed then), or NothingToPatch. Throws Failure, the CG15
     // file whole, for a refusal or a file that cannot be written.
     Result patch(const PatchOptions& options);

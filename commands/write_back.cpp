@@ -21,7 +21,7 @@ WriteBackCheck checkWriteBack(const FileStamp& loaded, const FileStamp& now, Out
 
 const char* messageAfterWriteBack(bool written)
 {
-    return messageOf(written ? Outcome::Patched : Outcome::TempKept);
+    return messageOf(written ? Outcome::Patched : Outcome::KeptAsTemp);
 }
 
 } // namespace tw::commands

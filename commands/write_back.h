@@ -34,7 +34,7 @@ struct WriteBackCheck {
 
 // The loaded file changed since it was loaded: nothing goes over it
 // (texts::fileChanged), the patched file is only offered to save.
-// A patch that kept its ".tmp" (outcome TempKept) is never written back.
+// A patch that kept its ".tmp" (outcome KeptAsTemp) is never written back.
 WriteBackCheck checkWriteBack(const FileStamp& loaded, const FileStamp& now, Outcome patch);
 
 // The message once the write was tried: the patch's own when it went over

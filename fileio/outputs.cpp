@@ -80,8 +80,11 @@ void Outputs::settle(const std::string& alsoFolder) noexcept
         if (id)
             synced.push_back(*id);
     }
-    for (Output& output : staged_)
+    written_.clear();
+    for (Output& output : staged_) {
         output.file->settle();
+        written_.push_back(output.path);
+    }
     placed_ = 0;
 }
 

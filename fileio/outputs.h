@@ -66,6 +66,9 @@ public:
     // finish(), place() and settle(): for a command whose outputs are all
     // it writes.
     void commit();
+    // The names settle() left standing, in the order they were staged; a
+    // name staged twice is there once. Empty until then.
+    const std::vector<std::string>& written() const { return written_; }
 
 private:
     struct Output {
@@ -77,6 +80,7 @@ private:
     std::vector<Output> staged_;
     std::vector<std::string> sweptFolders_;
     size_t placed_ = 0;
+    std::vector<std::string> written_;
 };
 
 } // namespace tw

@@ -68,6 +68,28 @@ void removeStaleTemp(const SideFiles& files)
         (void)deleteFile(files.temp);
 }
 
+// The files the outputs placed, each with what it is, then the file that
+// holds the patched bytes. Two slots whose old styles share a name wrote one
+// file: the later slot's, as the outputs staged it.
+std::vector<WrittenPath> writtenBy(const InPlaceRequest& r, const SideFiles& files, const Outputs& outputs,
+    const std::string& patched, FileRole patchedRole)
+{
+    std::vector<WrittenPath> written;
+    for (const std::string& path : outputs.written()) {
+        WrittenPath w { FileRole::Cg15Backup, 0, path };
+        if (!(r.backupCg15 && path == files.backup)) {
+            w.role = FileRole::StyleBackup;
+            for (size_t i = 0; i < r.styleBackups.size(); ++i) {
+                if (r.styleBackups[i] && styleBackupPathOf(*r.styleBackups[i], r.backupFolder) == path)
+                    w.slot = int(i) + 1;
+            }
+        }
+        written.push_back(std::move(w));
+    }
+    written.push_back({ patchedRole, 0, patched });
+    return written;
+}
+
 } // namespace
 
 void refuse(Refusal::Reason reason)
@@ -130,7 +152,7 @@ std::string styleBackupPathOf(const cg15::Text21& oldName, const std::optional<s
     return backupFolder ? inFolder(*backupFolder, name) : name;
 }
 
-Replacement patchInPlace(const InPlaceRequest& r)
+InPlaceResult patchInPlace(const InPlaceRequest& r)
 {
     const InputFile& cg15 = *r.cg15;
     const FileIdentity& loaded = r.loadedIdentity;
@@ -166,12 +188,13 @@ Replacement patchInPlace(const InPlaceRequest& r)
     if (r.backupCg15)
         stageCg15Backup(cg15, files, outputs);
 
-    switch (replacement->commit(outputs, files.temp)) {
+    const tw::Replacement::Outcome outcome = replacement->commit(outputs, files.temp);
+    switch (outcome) {
     case tw::Replacement::Outcome::Done:
         removeStaleTemp(files);
-        return Replacement::Replaced;
+        return { outcome, writtenBy(r, files, outputs, r.cg15FileName, FileRole::Patched) };
     case tw::Replacement::Outcome::KeptAsTemp:
-        return Replacement::TempKept;
+        return { outcome, writtenBy(r, files, outputs, files.temp, FileRole::Temp) };
     case tw::Replacement::Outcome::Changed:
     case tw::Replacement::Outcome::Refused:
         break;

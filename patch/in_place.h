@@ -4,6 +4,7 @@
 #include "fileio/error.h"
 #include "fileio/file.h"
 #include "patch/plan.h"
+#include "patch/written.h"
 
 #include <array>
 #include <optional>
@@ -39,9 +40,13 @@ struct InPlaceRequest {
 InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const FileIdentity& loaded,
     const cg15::Layout& layout, std::vector<Edit> plan);
 
-enum class Replacement {
-    Replaced, // the CG15 file now holds the patched bytes
-    TempKept, // replacing it was refused; the ".tmp" file holds them
+// What a patch did: the CG15 file replaced (Done) or the patched bytes kept
+// under its ".tmp" (KeptAsTemp), and every file it wrote, in the order they
+// took their names: the style backups, the ".Bak", then the patched CG15
+// file (by the name it was loaded from) or the ".tmp".
+struct InPlaceResult {
+    tw::Replacement::Outcome outcome = tw::Replacement::Outcome::Done;
+    std::vector<WrittenPath> written;
 };
 
 // The side files of a CG15 file. Links are resolved: the file is patched
@@ -78,6 +83,6 @@ std::string styleBackupPathOf(
 //   staging name alone;
 // - the patched file keeps the owner, mode, extended attributes and access
 //   lists of the old one; no ".tmp" remains after a replacement.
-Replacement patchInPlace(const InPlaceRequest& request);
+InPlaceResult patchInPlace(const InPlaceRequest& request);
 
 } // namespace tw::patch

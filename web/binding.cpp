@@ -251,7 +251,7 @@ val checkWriteBack(const val& r)
 {
     const std::string key = r["outcome"].as<std::string>();
     const commands::Outcome patched
-        = key == commands::keyOf(commands::Outcome::Patched) ? commands::Outcome::Patched : commands::Outcome::TempKept;
+        = key == commands::keyOf(commands::Outcome::Patched) ? commands::Outcome::Patched : commands::Outcome::KeptAsTemp;
     const commands::WriteBackCheck check = commands::checkWriteBack(stampOf(r["loaded"]), stampOf(r["now"]), patched);
     return object({ { "write", val(check.write) }, { "message", text(check.message) },
         { "messageIfNotWritten", text(commands::messageAfterWriteBack(false)) } });

@@ -218,7 +218,7 @@ TEST(Commands, PatchReportsEveryFileItWrote)
     r.backupCg15 = false;
     r.styleBackup[1] = false;
     const Result kept = patchCg15(r);
-    EXPECT_EQ(kept.outcome, Outcome::TempKept);
+    EXPECT_EQ(kept.outcome, Outcome::KeptAsTemp);
     EXPECT_STREQ(kept.message, texts::tempKept);
     EXPECT_EQ(rolesAndNames(kept),
         (std::vector<std::pair<FileRole, std::string>> { { FileRole::Temp, dir.file("fw.tmp") } }));

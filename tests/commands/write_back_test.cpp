@@ -22,7 +22,7 @@ TEST(WriteBack, OnlyOverTheFileAsItWasLoaded)
         { "unchanged", loaded, Outcome::Patched, true, texts::patched },
         { "longer", { 4097, 1700000000123 }, Outcome::Patched, false, texts::fileChanged },
         { "touched", { 4096, 1700000000124 }, Outcome::Patched, false, texts::fileChanged },
-        { "the patch kept its .tmp", loaded, Outcome::TempKept, false, texts::tempKept },
+        { "the patch kept its .tmp", loaded, Outcome::KeptAsTemp, false, texts::tempKept },
     };
     for (const auto& c : cases) {
         const WriteBackCheck check = checkWriteBack(loaded, c.now, c.patch);
