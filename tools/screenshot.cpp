@@ -3,6 +3,7 @@
 // --dark grabs it under a dark palette, as a dark desktop theme gives it.
 // Runs on any Qt platform, the offscreen one included.
 #include "app/unit1.h"
+#include "fileio/error.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -30,7 +31,7 @@ public:
     {
         std::fprintf(stderr, "%s\n", text.constData());
     }
-    void error(QWidget*, const QByteArray& text) override { std::fprintf(stderr, "error: %s\n", text.constData()); }
+    void error(QWidget*, const tw::Error& error) override { std::fprintf(stderr, "error: %s\n", error.what()); }
 };
 
 QPalette darkPalette()
