@@ -1,6 +1,6 @@
 #include "app/application.h"
 #include "app/command_line.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Time from the start of the program to the window's first activation, on
 // whatever Qt platform is set (offscreen in CI). Prints; never fails on it.
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 //   screenshot [--dark] out.png [firmware.smg [slot1.sch [slot2.sch ...]]]
 // --dark grabs it under a dark palette, as a dark desktop theme gives it.
 // Runs on any Qt platform, the offscreen one included.
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "fileio/error.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/display_text.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "fileio/error.h"
 
 #include <QByteArray>

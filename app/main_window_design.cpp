@@ -4,7 +4,7 @@
 #include "app/colours.h"
 #include "app/decorative_label.h"
 #include "app/messages.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "texts/texts.h"
 
 #include <QAction>

@@ -74,9 +74,9 @@ private:
         OpenDialogSpec dialog;
     };
 
-    void createControls();  // the window's design, in unit1_design.cpp
+    void createControls();  // the window's design, in main_window_design.cpp
     // Colours of the design that read under the present palette, set again
-    // whenever the palette changes (unit1_design.cpp).
+    // whenever the palette changes (main_window_design.cpp).
     void applyColours();
     // Each slot's tooltips and screen reader descriptions name its row.
     void describeSlots();
