@@ -55,7 +55,7 @@ int main(int argc, char* argv[])
     if (request.action == StartRequest::Action::Usage)
         return refuse(request.error);
 
-    TForm1 form;
+    MainWindow form;
     showCentred(&form);
     form.activateWindow();
     if (!request.file.isEmpty())

@@ -19,43 +19,33 @@ class QPushButton;
 // The main window: the controls of its design, the program state and the
 // commands. Each command is one handler; each handler runs inside guard(),
 // so whatever the core throws is shown in a modal box and the program goes on.
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm1(std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>(), QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>(), QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     using Session = tw::commands::Session;
     // What the user has loaded: the program state the commands share.
     const Session& state() const { return session_; }
 
-    // Handlers, named after their control and event.
-    void Button1Click();
-    void SlotLoadClick(int slot);  // Button2Click .. Button7Click
-    void Button2Click() { SlotLoadClick(1); }
-    void Button3Click() { SlotLoadClick(2); }
-    void Button4Click() { SlotLoadClick(3); }
-    void Button5Click() { SlotLoadClick(4); }
-    void Button6Click() { SlotLoadClick(5); }
-    void Button7Click() { SlotLoadClick(6); }
-    void Button8Click();
-    void Button9Click();
-    void Button10Click();
-    void Button11Click();
-    void SlotResetClick(int slot);  // Button12Click .. Button17Click
-    void Button12Click() { SlotResetClick(1); }
-    void Button13Click() { SlotResetClick(2); }
-    void Button14Click() { SlotResetClick(3); }
-    void Button15Click() { SlotResetClick(4); }
-    void Button16Click() { SlotResetClick(5); }
-    void Button17Click() { SlotResetClick(6); }
-    void Button18Click();
-    void MenuItem4Click();
-    void FormActivate();
+    // The commands: each runs from its button, its menu item or both.
+    void onLoadCg15();
+    void onLoadSlot(int slot);  // the slot's Click To Load File
+    void onResetCg15();
+    void onResetSlot(int slot);
+    void onFullReset();
+    void onPatch();
+    void onCreateFpa();
+    void onAbout();
+    void onExit();
+    // The window became active: versions shown, MultiFont offered when its
+    // data file is at hand.
+    void onActivate();
 
-    // A CG15 file named on the command line loads as if chosen in
-    // OpenDialog1; a relative name is taken from the current directory.
+    // A CG15 file named on the command line loads as if chosen in the CG15
+    // dialog; a relative name is taken from the current directory.
     void openFromCommandLine(const QString& file);
 
 protected:
@@ -100,38 +90,40 @@ private:
     Session session_;
 
 public:
-    // Controls, by the names of the design.
-    QLabel* Image2 = nullptr;
-    QLabel* Image3 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;
-    QLabel* Panel1 = nullptr;
-    QLabel* Panel14 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QCheckBox* CheckBox8 = nullptr;
-    QCheckBox* CheckBox9 = nullptr;
-    QCheckBox* CheckBox10 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button8 = nullptr;
-    QPushButton* Button9 = nullptr;
-    QPushButton* Button10 = nullptr;
-    QPushButton* Button11 = nullptr;
-    QPushButton* Button18 = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* MenuItem1 = nullptr;
-    QAction* MenuItem2 = nullptr;
-    QAction* MenuItem3 = nullptr;
-    QAction* MenuItem4 = nullptr;
-    QAction* MenuItem5 = nullptr;
-    OpenDialogSpec OpenDialog1;
+    // The controls. Each keeps the design's name (Button1, CheckBox9,
+    // Panel14, ...) as its objectName: the accessibility tree and the tests
+    // find it by that.
+    QLabel* bannerPicture = nullptr;
+    QLabel* handsetPicture = nullptr;
+    QLabel* internalVersionLabel = nullptr;
+    QLabel* externalVersionLabel = nullptr;
+    QLabel* headerRule = nullptr;
+    QLabel* firmwareNameHeading = nullptr;
+    QLabel* firmwareNamePanel = nullptr;
+    QCheckBox* cg15BackupBox = nullptr;
+    QPushButton* loadCg15Button = nullptr;
+    QPushButton* resetCg15Button = nullptr;
+    QPushButton* fullResetButton = nullptr;
+    QLabel* namesNoticePanel = nullptr;
+    QLabel* slotsRule = nullptr;
+    QLabel* overwriteHeading = nullptr;
+    QLabel* withStyleHeading = nullptr;
+    QLabel* stringIdHeading = nullptr;
+    QLabel* optionsRule = nullptr;
+    QCheckBox* storeNamesBox = nullptr;
+    QCheckBox* multiFontBox = nullptr;
+    QCheckBox* blankScreenBox = nullptr;
+    QLabel* commandsRule = nullptr;
+    QPushButton* patchButton = nullptr;
+    QPushButton* createFpaButton = nullptr;
+    QPushButton* exitButton = nullptr;
+    QMenuBar* mainMenu = nullptr;
+    QMenu* fileMenu = nullptr;
+    QAction* exitAction = nullptr;
+    QAction* patchAction = nullptr;
+    QAction* createFpaAction = nullptr;
+    QAction* aboutAction = nullptr;
+    OpenDialogSpec cg15Dialog;
 
 private:
     std::array<SlotControls, Session::slotCount> slots_;

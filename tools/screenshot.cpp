@@ -62,9 +62,9 @@ int main(int argc, char* argv[])
     }
     auto dialogs = std::make_unique<ScriptedDialogs>();
     ScriptedDialogs* script = dialogs.get();
-    TForm1 form(std::move(dialogs));
+    MainWindow form(std::move(dialogs));
     form.show();
-    form.FormActivate();
+    form.onActivate();
     for (int i = first + 1; i < argc; ++i) {
         script->files.push_back(QString::fromLocal8Bit(argv[i]));
         const int n = i - first; // 1: the CG15 file, 2..7: the slots

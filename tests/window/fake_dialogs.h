@@ -41,7 +41,7 @@ public:
 // A window with fake dialogs, and the helpers the tests drive it with.
 struct Harness {
     FakeDialogs* dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 
     Harness();
     template <typename T> T* find(const char* name) const { return form->findChild<T*>(name); }
