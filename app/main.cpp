@@ -1,6 +1,6 @@
 #include "app/application.h"
 #include "app/command_line.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 #include <QApplication>
 #include <QFile>
@@ -55,7 +55,7 @@ int main(int argc, char* argv[])
     if (request.action == StartRequest::Action::Usage)
         return refuse(request.error);
 
-    TForm1 form;
+    MainWindow form;
     showCentred(&form);
     form.activateWindow();
     if (!request.file.isEmpty())

@@ -2,7 +2,8 @@
 //   screenshot [--dark] out.png [firmware.smg [slot1.sch [slot2.sch ...]]]
 // --dark grabs it under a dark palette, as a dark desktop theme gives it.
 // Runs on any Qt platform, the offscreen one included.
-#include "app/unit1.h"
+#include "app/main_window.h"
+#include "fileio/error.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -30,7 +31,7 @@ public:
     {
         std::fprintf(stderr, "%s\n", text.constData());
     }
-    void error(QWidget*, const QByteArray& text) override { std::fprintf(stderr, "error: %s\n", text.constData()); }
+    void error(QWidget*, const tw::Error& error) override { std::fprintf(stderr, "error: %s\n", error.what()); }
 };
 
 QPalette darkPalette()
@@ -61,9 +62,9 @@ int main(int argc, char* argv[])
     }
     auto dialogs = std::make_unique<ScriptedDialogs>();
     ScriptedDialogs* script = dialogs.get();
-    TForm1 form(std::move(dialogs));
+    MainWindow form(std::move(dialogs));
     form.show();
-    form.FormActivate();
+    form.onActivate();
     for (int i = first + 1; i < argc; ++i) {
         script->files.push_back(QString::fromLocal8Bit(argv[i]));
         const int n = i - first; // 1: the CG15 file, 2..7: the slots

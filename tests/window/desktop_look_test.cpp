@@ -42,16 +42,16 @@ TEST(FileMenu, PopupUsesTheWindowsFace)
     QApplication::setFont(QApplication::font(), "QMenuBar");
     const QFont face = h.form->font();
     ASSERT_EQ(face.family(), "DejaVu Sans Condensed");
-    for (QWidget* menu : std::initializer_list<QWidget*>{ h.form->MenuItem1, h.form->MainMenu1 }) {
+    for (QWidget* menu : std::initializer_list<QWidget*>{ h.form->fileMenu, h.form->mainMenu }) {
         SCOPED_TRACE(menu->objectName().toStdString());
         EXPECT_EQ(QFontInfo(menu->font()).family(), QFontInfo(face).family());
         EXPECT_EQ(menu->font().pixelSize(), face.pixelSize());
     }
     h.form->show();
-    h.form->MenuItem1->popup(h.form->mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(h.form->MenuItem1));
-    EXPECT_EQ(QFontInfo(h.form->MenuItem1->font()).family(), "DejaVu Sans Condensed");
-    h.form->MenuItem1->close();
+    h.form->fileMenu->popup(h.form->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(h.form->fileMenu));
+    EXPECT_EQ(QFontInfo(h.form->fileMenu->font()).family(), "DejaVu Sans Condensed");
+    h.form->fileMenu->close();
 }
 
 // The desktop's style for this check: Adwaita where it is installed, else

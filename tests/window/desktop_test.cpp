@@ -64,7 +64,7 @@ TEST(Titles, NoDisplayNameAndTheDesignsTitles)
     Harness h;
     EXPECT_EQ(h.form->windowTitle(), "Tintwright - By Larkmoor");
     QtDialogs real;
-    std::vector<OpenDialogSpec> designed { h.form->OpenDialog1 };
+    std::vector<OpenDialogSpec> designed { h.form->cg15Dialog };
     for (int k = 2; k <= 7; ++k) {
         h.dialogs->answers.push_back("");
         h.click(QString("Button%1").arg(k).toLatin1().constData());
@@ -108,15 +108,15 @@ TEST_P(AccessKeys, RunTheCommandOnTheFirstPress)
     const AccessKey& k = GetParam();
     Harness h;
     showActive(h);
-    h.form->FormActivate();
+    h.form->onActivate();
     QTest::keyClick(h.form.get(), k.key, Qt::AltModifier);
     const std::string effect = k.effect;
     if (effect == "closed") {
         // A button's key presses it as a click does, drawn pressed a moment.
         EXPECT_TRUE(QTest::qWaitFor([&h] { return !h.form->isVisible(); }, 2000));
     } else if (effect == "menu open") {
-        EXPECT_TRUE(h.form->MenuItem1->isVisible());
-        h.form->MenuItem1->close();
+        EXPECT_TRUE(h.form->fileMenu->isVisible());
+        h.form->fileMenu->close();
     } else {
         ASSERT_EQ(h.dialogs->shown.size(), 1u);
         if (effect == "About")
@@ -315,7 +315,7 @@ TEST(MessageBoxes, RefusalsWarnResultsInform)
     h.choose(dir.file("fw.smg"), "Button1");
     h.choose(dir.file("s.sch"), "Button2");
     h.click("Button8");
-    h.form->MenuItem4->trigger();
+    h.form->aboutAction->trigger();
     std::vector<std::pair<QByteArray, MessageKind>> shown;
     for (const auto& s : h.dialogs->shown)
         shown.emplace_back(s.text.left(16), s.kind);

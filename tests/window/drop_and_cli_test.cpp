@@ -83,7 +83,7 @@ TEST(CliAndWindow, ProduceIdenticalFiles)
         fixtures::TempDir dir;
         inputs(dir);
         Harness h;
-        h.form->FormActivate();
+        h.form->onActivate();
         h.choose(dir.file("fw.smg"), "Button1");
         h.choose(dir.file("a.sch"), "Button2");
         h.choose(dir.file("b.sch"), "Button6");

@@ -20,7 +20,7 @@ Harness::Harness()
 {
     auto fake = std::make_unique<FakeDialogs>();
     dialogs = fake.get();
-    form = std::make_unique<TForm1>(std::move(fake));
+    form = std::make_unique<MainWindow>(std::move(fake));
 }
 
 QString Harness::text(const char* name) const

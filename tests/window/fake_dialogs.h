@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/display_text.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "fileio/error.h"
 
 #include <QByteArray>
@@ -41,7 +41,7 @@ public:
 // A window with fake dialogs, and the helpers the tests drive it with.
 struct Harness {
     FakeDialogs* dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 
     Harness();
     template <typename T> T* find(const char* name) const { return form->findChild<T*>(name); }

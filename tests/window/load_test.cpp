@@ -282,8 +282,8 @@ TEST(Resets, FullResetReturnsToTheStartState)
     dir.write("MultiFontInfo.Data", fixtures::multiFont());
     Harness fresh;
     Harness h;
-    h.form->FormActivate();
-    fresh.form->FormActivate();
+    h.form->onActivate();
+    fresh.form->onActivate();
     const std::string cg = dir.write("fw.smg", fixtures::cg15());
     const std::string sch = dir.write("s.sch", fixtures::spColour("Style"));
     h.choose(cg, "Button1");

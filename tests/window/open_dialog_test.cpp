@@ -40,12 +40,12 @@ public:
 
 struct RealHarness {
     RealFileDialogs* dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
     RealHarness()
     {
         auto real = std::make_unique<RealFileDialogs>();
         dialogs = real.get();
-        form = std::make_unique<TForm1>(std::move(real));
+        form = std::make_unique<MainWindow>(std::move(real));
     }
 };
 
@@ -132,13 +132,13 @@ TEST(OpenDialogs, OpenInTheCurrentFolder)
     RealHarness h;
     const QString start = QString::fromLocal8Bit(dir.path().c_str());
 
-    withFileDialog([&] { h.form->Button1Click(); }, [&](QFileDialog* box) {
+    withFileDialog([&] { h.form->onLoadCg15(); }, [&](QFileDialog* box) {
         EXPECT_EQ(box->directory().absolutePath(), start);
         box->setDirectory(start + "/firmware");  // as a double click on the folder does
         type(box, "fw.smg");
     });
-    EXPECT_EQ(h.form->Panel1->text(), "tw_test_01");
-    withFileDialog([&] { h.form->Button2Click(); }, [&](QFileDialog* box) {
+    EXPECT_EQ(h.form->firmwareNamePanel->text(), "tw_test_01");
+    withFileDialog([&] { h.form->onLoadSlot(1); }, [&](QFileDialog* box) {
         EXPECT_EQ(box->directory().absolutePath(), start + "/firmware");
         box->setDirectory(start + "/styles");
         type(box, "s.sch");
@@ -146,7 +146,7 @@ TEST(OpenDialogs, OpenInTheCurrentFolder)
     EXPECT_EQ(h.form->findChild<QPushButton*>("Button2")->text(), "Chosen");
     // Elsewhere, as a file named on the command line or dropped leaves it.
     tw::setCurrentDirectory(dir.path());
-    withFileDialog([&] { h.form->Button3Click(); }, [&](QFileDialog* box) {
+    withFileDialog([&] { h.form->onLoadSlot(2); }, [&](QFileDialog* box) {
         EXPECT_EQ(box->directory().absolutePath(), start);
         box->reject();
     });

@@ -34,7 +34,7 @@ TEST(PatchCommand, PreconditionTouchesNothing)
     h.click("Button8");
     EXPECT_EQ(h.dialogs->last(), "Nothing to Patch\r\n\r\nPlease Load Correct files");
     h.choose(dir.write("fw.smg", fixtures::cg15()), "Button1");
-    h.form->MenuItem2->trigger();
+    h.form->patchAction->trigger();
     EXPECT_EQ(h.dialogs->last(), "Nothing to Patch\r\n\r\nPlease Load Correct files");
     h.click("Button9");
     EXPECT_EQ(h.dialogs->last(), "Nothing to Create Patch File With\r\n\r\nPlease Load Correct files");
@@ -53,7 +53,7 @@ TEST(PatchCommand, PatchesWithBackupsAndResets)
     h.choose(cg, "Button1");
     h.choose(dir.write("style.sch", style), "Button4");
     check(h, "CheckBox10", true);
-    h.form->MenuItem2->trigger();
+    h.form->patchAction->trigger();
     EXPECT_EQ(h.dialogs->last(), patchedMessage);
 
     Bytes expected = original;
@@ -169,13 +169,13 @@ TEST(FpaCommand, WritesTheScriptAndResets)
     const Bytes original = fixtures::cg15();
     const std::string cg = dir.write("fw.smg", original);
     Harness h;
-    h.form->FormActivate();
+    h.form->onActivate();
     h.choose(cg, "Button1");
     h.choose(dir.write("a.sch", fixtures::spColour("A", 0x01)), "Button2");
     h.choose(dir.write("b.sch", fixtures::spColour("B", 0x06)), "Button7");
     check(h, "CheckBox9", true);
     check(h, "CheckBox10", true);
-    h.form->MenuItem3->trigger();
+    h.form->createFpaAction->trigger();
     EXPECT_EQ(h.dialogs->last(), fpaMessage);
     const Bytes script = fixtures::readFile(dir.file("ColourStyle+Multifont+BlankScreen.fpa"));
     const std::string text(script.begin(), script.end());

@@ -160,16 +160,16 @@ TEST(StartState, ActivationSetsVersionsAndEnablesMultiFontOnly)
 {
     fixtures::TempDir dir;
     Harness h;
-    h.form->FormActivate();
+    h.form->onActivate();
     EXPECT_EQ(h.text("Label9"), "Internal  Version No:- 3.0.0.1");
     EXPECT_EQ(h.text("Label10"), "External Version No:- 1.0.0.0");
     EXPECT_FALSE(h.find<QCheckBox>("CheckBox9")->isEnabled());
     dir.write("MultiFontInfo.Data", fixtures::multiFont());
-    h.form->FormActivate();
+    h.form->onActivate();
     EXPECT_TRUE(h.find<QCheckBox>("CheckBox9")->isEnabled());
     EXPECT_FALSE(h.checked("CheckBox9"));
     ::unlink("MultiFontInfo.Data");
-    h.form->FormActivate();  // never disabled again
+    h.form->onActivate();  // never disabled again
     EXPECT_TRUE(h.find<QCheckBox>("CheckBox9")->isEnabled());
     EXPECT_TRUE(h.dialogs->shown.empty());
 }
@@ -186,8 +186,8 @@ TEST(StartState, ShowingTheWindowActivatesIt)
 TEST(StartState, AboutShowsFiveLines)
 {
     Harness h;
-    h.form->FormActivate();
-    h.form->MenuItem4->trigger();
+    h.form->onActivate();
+    h.form->aboutAction->trigger();
     ASSERT_EQ(h.dialogs->shown.size(), 1u);
     EXPECT_EQ(h.dialogs->last(),
         "Tintwright\r\nMade by Larkmoor, 2026\r\n"
@@ -205,7 +205,7 @@ TEST(StartState, ExitFromButtonAndMenu)
         if (std::string(how) == "button")
             h.click("Button10");
         else
-            h.form->MenuItem5->trigger();
+            h.form->exitAction->trigger();
         EXPECT_FALSE(h.form->isVisible()) << how;
     }
 }

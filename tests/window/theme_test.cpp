@@ -105,7 +105,7 @@ void loadAll(Harness& h, const fixtures::TempDir& dir)
     shape.names[1] = "Stored";
     h.choose(dir.write("fw.smg", fixtures::cg15(shape)), "Button1");
     h.choose(dir.write("s.sch", fixtures::spColour("Style")), "Button3");
-    h.form->FormActivate();
+    h.form->onActivate();
     h.form->show();
 }
 

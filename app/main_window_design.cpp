@@ -4,7 +4,7 @@
 #include "app/colours.h"
 #include "app/decorative_label.h"
 #include "app/messages.h"
-#include "app/unit1.h"
+#include "app/main_window.h"
 #include "texts/texts.h"
 
 #include <QAction>
@@ -59,7 +59,7 @@ template <typename L = QLabel> L* label(QWidget* p, const char* name, int l, int
     return label;
 }
 
-// A white panel; its colours are set by TForm1::applyColours.
+// A white panel; its colours are set by MainWindow::applyColours.
 QLabel* panel(QWidget* p, const char* name, int l, int t, int w, int h)
 {
     auto* panel = label(p, name, l, t, w, h);
@@ -149,7 +149,7 @@ void fitCheckBox(QCheckBox* box, int roomRight)
 
 }  // namespace
 
-void TForm1::createControls()
+void MainWindow::createControls()
 {
     setWindowTitle(tw::texts::windowTitle);
     setWindowIcon(QIcon(":/pictures/icon.bmp"));
@@ -167,36 +167,36 @@ void TForm1::createControls()
     QWidget* c = client;
 
     // Header.
-    Image3 = picture(c, "Image3", 144, 0, 300, 40, ":/pictures/banner.bmp", "Larkmoor");
-    Label9 = label(c, "Label9", 536, 0, 0, 0);
-    Label9->setText("Label9");
-    Label9->adjustSize();
-    Label10 = label(c, "Label10", 536, 16, 0, 0);
-    Label10->setText("Label10");
-    Label10->adjustSize();
-    Image2 = picture(c, "Image2", 520, 24, 164, 350, ":/pictures/handset.bmp", "Handset");
-    Label9->raise();  // the version texts stay readable over the picture
-    Label10->raise();
-    Label7 = rule(c, "Label7", 8, 32, 513, 128);
-    Label4 = heading(c, "Label4", 8, 48, 125, 14, tw::texts::firmwareNameInFile);
+    bannerPicture = picture(c, "Image3", 144, 0, 300, 40, ":/pictures/banner.bmp", "Larkmoor");
+    internalVersionLabel = label(c, "Label9", 536, 0, 0, 0);
+    internalVersionLabel->setText("Label9");
+    internalVersionLabel->adjustSize();
+    externalVersionLabel = label(c, "Label10", 536, 16, 0, 0);
+    externalVersionLabel->setText("Label10");
+    externalVersionLabel->adjustSize();
+    handsetPicture = picture(c, "Image2", 520, 24, 164, 350, ":/pictures/handset.bmp", "Handset");
+    internalVersionLabel->raise();  // the version texts stay readable over the picture
+    externalVersionLabel->raise();
+    headerRule = rule(c, "Label7", 8, 32, 513, 128);
+    firmwareNameHeading = heading(c, "Label4", 8, 48, 125, 14, tw::texts::firmwareNameInFile);
 
     // CG15 row.
-    Panel1 = panel(c, "Panel1", 8, 67, 136, 24);
-    CheckBox1 = checkBox(c, "CheckBox1", 152, 67, 57, 24, tw::texts::backup, false);
-    CheckBox1->setBackgroundRole(QPalette::Midlight); // the 3D-light colour
-    Button1 = button(c, "Button1", 216, 67, 133, 24, tw::texts::loadCg15File);
-    Button11 = button(c, "Button11", 352, 67, 48, 24, tw::texts::reset);
-    Button11->setToolTip(messages::cg15ResetHint);
-    Button11->setAccessibleDescription(messages::cg15ResetHint);
-    Button18 = button(c, "Button18", 408, 67, 111, 24, tw::texts::fullProgramReset);
+    firmwareNamePanel = panel(c, "Panel1", 8, 67, 136, 24);
+    cg15BackupBox = checkBox(c, "CheckBox1", 152, 67, 57, 24, tw::texts::backup, false);
+    cg15BackupBox->setBackgroundRole(QPalette::Midlight); // the 3D-light colour
+    loadCg15Button = button(c, "Button1", 216, 67, 133, 24, tw::texts::loadCg15File);
+    resetCg15Button = button(c, "Button11", 352, 67, 48, 24, tw::texts::reset);
+    resetCg15Button->setToolTip(messages::cg15ResetHint);
+    resetCg15Button->setAccessibleDescription(messages::cg15ResetHint);
+    fullResetButton = button(c, "Button18", 408, 67, 111, 24, tw::texts::fullProgramReset);
 
-    Panel14 = label(c, "Panel14", 9, 96, 513, 20);
-    Panel14->setBackgroundRole(QPalette::Midlight);
-    Panel14->hide();
-    Label6 = rule(c, "Label6", 8, 104, 513, 128);
-    Label1 = heading(c, "Label1", 7, 120, 138, 14, tw::texts::overwriteColourStyle);
-    Label2 = heading(c, "Label2", 232, 120, 110, 14, tw::texts::withColourStyle);
-    Label3 = heading(c, "Label3", 420, 120, 93, 14, tw::texts::stringIdHeading);
+    namesNoticePanel = label(c, "Panel14", 9, 96, 513, 20);
+    namesNoticePanel->setBackgroundRole(QPalette::Midlight);
+    namesNoticePanel->hide();
+    slotsRule = rule(c, "Label6", 8, 104, 513, 128);
+    overwriteHeading = heading(c, "Label1", 7, 120, 138, 14, tw::texts::overwriteColourStyle);
+    withStyleHeading = heading(c, "Label2", 232, 120, 110, 14, tw::texts::withColourStyle);
+    stringIdHeading = heading(c, "Label3", 420, 120, 93, 14, tw::texts::stringIdHeading);
 
     // Slot rows: left panel, Backup box, load button, reset button, right panel.
     struct Row {
@@ -218,99 +218,100 @@ void TForm1::createControls()
         s.rightPanel = panel(c, name("Panel", 2 * k + 1), 408, r.panelTop, 113, r.panelHeight);
         s.dialog = {QString("OpenDialog%1").arg(k + 1), "Open existing file", QString(tw::texts::spColourFileType) + "|*.sch"};
     }
-    OpenDialog1 = {"OpenDialog1", "Open existing file", QString(tw::texts::cg15FileType) + "|*.smg|All Files|*.*"};
+    cg15Dialog = {"OpenDialog1", "Open existing file", QString(tw::texts::cg15FileType) + "|*.smg|All Files|*.*"};
 
     // Options and commands.
-    Label8 = rule(c, "Label8", 8, 328, 513, 128);
-    CheckBox8 = checkBox(c, "CheckBox8", 9, 352, 196, 13, tw::texts::storeNames, true);
-    CheckBox9 = checkBox(c, "CheckBox9", 216, 352, 135, 13, tw::texts::alsoMultiFont, false);
-    CheckBox9->setEnabled(false);
-    CheckBox10 = checkBox(c, "CheckBox10", 361, 352, 156, 13, tw::texts::alsoBlankScreen, false);
+    optionsRule = rule(c, "Label8", 8, 328, 513, 128);
+    storeNamesBox = checkBox(c, "CheckBox8", 9, 352, 196, 13, tw::texts::storeNames, true);
+    multiFontBox = checkBox(c, "CheckBox9", 216, 352, 135, 13, tw::texts::alsoMultiFont, false);
+    multiFontBox->setEnabled(false);
+    blankScreenBox = checkBox(c, "CheckBox10", 361, 352, 156, 13, tw::texts::alsoBlankScreen, false);
     // The option boxes are 13 pixels high: a smaller face keeps their whole
     // captions inside their widths.
-    for (QCheckBox* option : {CheckBox8, CheckBox9, CheckBox10}) {
+    for (QCheckBox* option : {storeNamesBox, multiFontBox, blankScreenBox}) {
         QFont smaller = option->font();
         smaller.setPixelSize(10);
         option->setFont(smaller);
     }
-    Label5 = rule(c, "Label5", 8, 360, 677, 169);
-    Button8 = button(c, "Button8", 8, 377, 326, 25, tw::texts::patchCg15File);
-    Button9 = button(c, "Button9", 344, 377, 177, 25, tw::texts::createFpaPatch);
-    Button10 = button(c, "Button10", 544, 377, 119, 25, "E&xit");
-    // Alt+P and Alt+C belong to the menu items MenuItem2 and MenuItem3, which
-    // run the same commands; a second holder would make Qt treat the key as
+    commandsRule = rule(c, "Label5", 8, 360, 677, 169);
+    patchButton = button(c, "Button8", 8, 377, 326, 25, tw::texts::patchCg15File);
+    createFpaButton = button(c, "Button9", 344, 377, 177, 25, tw::texts::createFpaPatch);
+    exitButton = button(c, "Button10", 544, 377, 119, 25, "E&xit");
+    // Alt+P and Alt+C belong to the menu items patchAction and
+    // createFpaAction, which run the same commands; a second holder would make Qt treat the key as
     // ambiguous and only move the focus on the first press. The buttons keep
     // their underlined letters.
-    Button8->setShortcut(QKeySequence());
-    Button9->setShortcut(QKeySequence());
+    patchButton->setShortcut(QKeySequence());
+    createFpaButton->setShortcut(QKeySequence());
 
     // Main menu.
-    MainMenu1 = menuBar();
-    MainMenu1->setObjectName("MainMenu1");
-    MenuItem1 = menuBar()->addMenu("&File");
-    MenuItem1->setObjectName("MenuItem1");
+    mainMenu = menuBar();
+    mainMenu->setObjectName("MainMenu1");
+    fileMenu = menuBar()->addMenu("&File");
+    fileMenu->setObjectName("MenuItem1");
     // The popup is a window of its own, which Qt gives the desktop's menu
     // font; it keeps the window's face, as the bar does.
-    MainMenu1->setFont(font);
-    MenuItem1->setFont(font);
-    MenuItem5 = MenuItem1->addAction("E&xit");
-    MenuItem5->setObjectName("MenuItem5");
-    MenuItem2 = menuBar()->addAction(tw::texts::patchCg15File);
-    MenuItem2->setObjectName("MenuItem2");
-    MenuItem3 = menuBar()->addAction(tw::texts::createFpaPatch);
-    MenuItem3->setObjectName("MenuItem3");
-    MenuItem4 = menuBar()->addAction("&About");
-    MenuItem4->setObjectName("MenuItem4");
+    mainMenu->setFont(font);
+    fileMenu->setFont(font);
+    exitAction = fileMenu->addAction("E&xit");
+    exitAction->setObjectName("MenuItem5");
+    patchAction = menuBar()->addAction(tw::texts::patchCg15File);
+    patchAction->setObjectName("MenuItem2");
+    createFpaAction = menuBar()->addAction(tw::texts::createFpaPatch);
+    createFpaAction->setObjectName("MenuItem3");
+    aboutAction = menuBar()->addAction("&About");
+    aboutAction->setObjectName("MenuItem4");
 
     // Keyboard order of the design (panels and pictures take no focus).
-    QWidget* order[] = {Button1,         Button11,        slot(1).load,    slot(1).reset,  slot(2).load,
+    QWidget* order[] = {loadCg15Button,         resetCg15Button,        slot(1).load,    slot(1).reset,  slot(2).load,
                         slot(2).reset,   slot(3).load,    slot(3).reset,   slot(4).load,   slot(4).reset,
-                        slot(5).load,    slot(5).reset,   slot(6).load,    slot(6).reset,  Button8,
-                        CheckBox1,       Button9,         Button10,        slot(1).backup, slot(2).backup,
-                        slot(3).backup,  slot(4).backup,  slot(5).backup,  slot(6).backup, CheckBox8,
-                        CheckBox9,       CheckBox10,      Button18};
+                        slot(5).load,    slot(5).reset,   slot(6).load,    slot(6).reset,  patchButton,
+                        cg15BackupBox,       createFpaButton,         exitButton,        slot(1).backup, slot(2).backup,
+                        slot(3).backup,  slot(4).backup,  slot(5).backup,  slot(6).backup, storeNamesBox,
+                        multiFontBox,       blankScreenBox,      fullResetButton};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
-    Button1->setFocus();
+    loadCg15Button->setFocus();
 
     // A gap of two pixels stays before the next control to the right.
-    fitCheckBox(CheckBox1, Button1->x() - 3);
+    fitCheckBox(cg15BackupBox, loadCg15Button->x() - 3);
     for (int k = 1; k <= Session::slotCount; ++k)
         fitCheckBox(slot(k).backup, slot(k).load->x() - 3);
-    fitCheckBox(CheckBox8, CheckBox9->x() - 3);
-    fitCheckBox(CheckBox9, CheckBox10->x() - 3);
-    fitCheckBox(CheckBox10, Image2->x() - 3);
+    fitCheckBox(storeNamesBox, multiFontBox->x() - 3);
+    fitCheckBox(multiFontBox, blankScreenBox->x() - 3);
+    fitCheckBox(blankScreenBox, handsetPicture->x() - 3);
 
     applyColours();
     describeSlots();
     resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
 }
 
-void TForm1::applyColours()
+void MainWindow::applyColours()
 {
-    if (Label5 == nullptr) // a palette change before the design is complete
+    if (commandsRule == nullptr) // a palette change before the design is complete
         return;
     const QPalette& p = palette();
     const QColor window = p.color(QPalette::Window);
     const QColor text = colours::readableOn(window, p.color(QPalette::WindowText));
     const QColor panels = colours::panelBackground(p);
-    colours::fill(Panel1, panels, p.color(QPalette::Text));
+    colours::fill(firmwareNamePanel, panels, p.color(QPalette::Text));
     for (const SlotControls& s : slots_) {
         colours::fill(s.leftPanel, panels, p.color(QPalette::Text));
         colours::fill(s.rightPanel, panels, p.color(QPalette::Text));
     }
-    colours::fill(Panel14, p.color(QPalette::Midlight), text);
-    colours::fill(CheckBox1, p.color(QPalette::Midlight), text);
-    for (QLabel* label : { Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8 })
+    colours::fill(namesNoticePanel, p.color(QPalette::Midlight), text);
+    colours::fill(cg15BackupBox, p.color(QPalette::Midlight), text);
+    for (QLabel* label : { firmwareNameHeading, overwriteHeading, withStyleHeading, stringIdHeading, headerRule,
+             slotsRule, optionsRule, commandsRule })
         colours::clear(label, text);
     // tw::texts::alsoMultiFont stays disabled while no MultiFont data is
     // at hand, and its caption still tells what the option would do.
-    for (QCheckBox* option : { CheckBox8, CheckBox9, CheckBox10 })
+    for (QCheckBox* option : { storeNamesBox, multiFontBox, blankScreenBox })
         colours::dimWhenDisabled(option, window, p.color(QPalette::Disabled, QPalette::WindowText), text);
     // The version labels lie partly over the handset picture, whose
     // background is white: they keep the picture showing through while
     // their text reads on it, and draw on the window's colour otherwise.
-    for (QLabel* version : { Label9, Label10 }) {
+    for (QLabel* version : { internalVersionLabel, externalVersionLabel }) {
         if (colours::contrast(text, Qt::white) >= colours::minimumContrast)
             colours::clear(version, text);
         else

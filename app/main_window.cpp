@@ -1,4 +1,4 @@
-#include "app/unit1.h"
+#include "app/main_window.h"
 
 #include "app/messages.h"
 #include "patch/multifont.h"
@@ -28,7 +28,7 @@ static void initPictures()
     (void)registered;
 }
 
-TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
+MainWindow::MainWindow(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     : QMainWindow(parent)
     , dialogs_(std::move(dialogs))
 {
@@ -40,27 +40,27 @@ TForm1::TForm1(std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     centralWidget()->installEventFilter(this);
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::connectHandlers()
+void MainWindow::connectHandlers()
 {
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(loadCg15Button, &QPushButton::clicked, this, &MainWindow::onLoadCg15);
     for (int k = 1; k <= Session::slotCount; ++k) {
-        connect(slot(k).load, &QPushButton::clicked, this, [this, k] { SlotLoadClick(k); });
-        connect(slot(k).reset, &QPushButton::clicked, this, [this, k] { SlotResetClick(k); });
+        connect(slot(k).load, &QPushButton::clicked, this, [this, k] { onLoadSlot(k); });
+        connect(slot(k).reset, &QPushButton::clicked, this, [this, k] { onResetSlot(k); });
     }
-    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
-    connect(MenuItem2, &QAction::triggered, this, &TForm1::Button8Click);
-    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
-    connect(MenuItem3, &QAction::triggered, this, &TForm1::Button9Click);
-    connect(Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
-    connect(MenuItem5, &QAction::triggered, this, &TForm1::Button10Click);
-    connect(Button11, &QPushButton::clicked, this, &TForm1::Button11Click);
-    connect(Button18, &QPushButton::clicked, this, &TForm1::Button18Click);
-    connect(MenuItem4, &QAction::triggered, this, &TForm1::MenuItem4Click);
+    connect(patchButton, &QPushButton::clicked, this, &MainWindow::onPatch);
+    connect(patchAction, &QAction::triggered, this, &MainWindow::onPatch);
+    connect(createFpaButton, &QPushButton::clicked, this, &MainWindow::onCreateFpa);
+    connect(createFpaAction, &QAction::triggered, this, &MainWindow::onCreateFpa);
+    connect(exitButton, &QPushButton::clicked, this, &MainWindow::onExit);
+    connect(exitAction, &QAction::triggered, this, &MainWindow::onExit);
+    connect(resetCg15Button, &QPushButton::clicked, this, &MainWindow::onResetCg15);
+    connect(fullResetButton, &QPushButton::clicked, this, &MainWindow::onFullReset);
+    connect(aboutAction, &QAction::triggered, this, &MainWindow::onAbout);
 }
 
-void TForm1::guard(const std::function<void()>& command)
+void MainWindow::guard(const std::function<void()>& command)
 {
     // The one place the window hands an error to its display: the core's
     // errors as they are, with their data; any other by its text.
@@ -75,7 +75,7 @@ void TForm1::guard(const std::function<void()>& command)
     }
 }
 
-QString TForm1::chooseFile(const OpenDialogSpec& dialog)
+QString MainWindow::chooseFile(const OpenDialogSpec& dialog)
 {
     const QString chosen = dialogs_->openFile(this, dialog);
     if (!chosen.isEmpty())
@@ -85,21 +85,21 @@ QString TForm1::chooseFile(const OpenDialogSpec& dialog)
 
 // A chosen file's folder becomes the current directory, where the style
 // backups, the FPA script and the MultiFont data file are written and found.
-void TForm1::takeFolderOf(const QString& chosen)
+void MainWindow::takeFolderOf(const QString& chosen)
 {
     setCurrentDirectory(folderOf(QFile::encodeName(chosen).toStdString()));
 }
 
-void TForm1::tell(const char* text, MessageKind kind)
+void MainWindow::tell(const char* text, MessageKind kind)
 {
     dialogs_->message(this, text, kind);
 }
 
-void TForm1::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+        onActivate();
     // A desktop that switches to a dark theme changes the palette under a
     // running window.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
@@ -120,7 +120,7 @@ QString droppedFile(const QMimeData* data)
 
 } // namespace
 
-int TForm1::rowAt(const QPoint& point)
+int MainWindow::rowAt(const QPoint& point)
 {
     // A row spans its controls from the left panel to the last one on the
     // right, at the height of its load button.
@@ -128,7 +128,7 @@ int TForm1::rowAt(const QPoint& point)
         return point.x() >= first->x() && point.x() <= last->geometry().right() && point.y() >= button->y()
             && point.y() <= button->geometry().bottom();
     };
-    if (within(Panel1, Button1, Button18))
+    if (within(firmwareNamePanel, loadCg15Button, fullResetButton))
         return 0;
     for (int k = 1; k <= Session::slotCount; ++k)
         if (within(slot(k).leftPanel, slot(k).load, slot(k).rightPanel))
@@ -136,7 +136,7 @@ int TForm1::rowAt(const QPoint& point)
     return -1;
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != centralWidget())
         return QMainWindow::eventFilter(watched, event);
@@ -164,40 +164,40 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 // ------------------------------------------------------------- the window
 
-void TForm1::FormActivate()
+void MainWindow::onActivate()
 {
     guard([this] {
         if (multifont::isAvailable())
-            CheckBox9->setEnabled(true);
-        Label9->setText(texts::internalVersion);
-        Label9->adjustSize();
-        Label10->setText(texts::externalVersion);
-        Label10->adjustSize();
+            multiFontBox->setEnabled(true);
+        internalVersionLabel->setText(texts::internalVersion);
+        internalVersionLabel->adjustSize();
+        externalVersionLabel->setText(texts::externalVersion);
+        externalVersionLabel->adjustSize();
     });
 }
 
-void TForm1::MenuItem4Click()
+void MainWindow::onAbout()
 {
     guard([this] {
-        const std::string text
-            = texts::aboutText(Label9->text().toLatin1().toStdString(), Label10->text().toLatin1().toStdString());
+        const std::string text = texts::aboutText(internalVersionLabel->text().toLatin1().toStdString(),
+            externalVersionLabel->text().toLatin1().toStdString());
         dialogs_->message(this, QByteArray::fromStdString(text), MessageKind::Result);
     });
 }
 
-void TForm1::Button10Click()
+void MainWindow::onExit()
 {
     close();
 }
 
 // ----------------------------------------------------------- Load CG15 File
 
-void TForm1::Button1Click()
+void MainWindow::onLoadCg15()
 {
-    guard([this] { loadCg15File(chooseFile(OpenDialog1)); });
+    guard([this] { loadCg15File(chooseFile(cg15Dialog)); });
 }
 
-void TForm1::openFromCommandLine(const QString& file)
+void MainWindow::openFromCommandLine(const QString& file)
 {
     const QString path = QDir::current().absoluteFilePath(file);
     guard([this, &path] {
@@ -206,7 +206,7 @@ void TForm1::openFromCommandLine(const QString& file)
     });
 }
 
-void TForm1::loadCg15File(const QString& chosen)
+void MainWindow::loadCg15File(const QString& chosen)
 {
     if (chosen.isEmpty())
         return;
@@ -217,20 +217,20 @@ void TForm1::loadCg15File(const QString& chosen)
             slot(k).rightPanel->setText(texts::cg15NotLoaded);
         return;
     }
-    CheckBox1->setChecked(true);
-    Panel1->setText(shownText(cg15::textOf(session_.firmwareName())));
+    cg15BackupBox->setChecked(true);
+    firmwareNamePanel->setText(shownText(cg15::textOf(session_.firmwareName())));
     for (int k = 1; k <= Session::slotCount; ++k) {
         showRightPanel(k);
         slot(k).leftPanel->setText(shownText(cg15::textOf(session_.styleName(k))));
     }
-    Panel14->setText(session_.namesStored() ? texts::namesHeld : texts::namesDefault);
-    Panel14->adjustSize();
-    Panel14->show();
+    namesNoticePanel->setText(session_.namesStored() ? texts::namesHeld : texts::namesDefault);
+    namesNoticePanel->adjustSize();
+    namesNoticePanel->show();
     describeSlots();
 }
 
 // The right panel follows the CG15 row and the slot.
-void TForm1::showRightPanel(int k)
+void MainWindow::showRightPanel(int k)
 {
     QLabel* right = slot(k).rightPanel;
     if (!session_.cg15Loaded())
@@ -243,12 +243,12 @@ void TForm1::showRightPanel(int k)
 
 // ------------------------------------------------------------ slot loading
 
-void TForm1::SlotLoadClick(int k)
+void MainWindow::onLoadSlot(int k)
 {
     guard([this, k] { loadSlotFile(k, chooseFile(slot(k).dialog)); });
 }
 
-void TForm1::loadSlotFile(int k, const QString& chosen)
+void MainWindow::loadSlotFile(int k, const QString& chosen)
 {
     if (chosen.isEmpty())
         return;
@@ -265,7 +265,7 @@ void TForm1::loadSlotFile(int k, const QString& chosen)
 
 // The row's name: its number and the style it holds now, the CG15 file's
 // style name while one is loaded, else the slot's default name.
-void TForm1::describeSlots()
+void MainWindow::describeSlots()
 {
     for (int k = 1; k <= Session::slotCount; ++k) {
         const QString style = session_.cg15Loaded() ? shownText(cg15::textOf(session_.styleName(k)))
@@ -285,14 +285,14 @@ void TForm1::describeSlots()
 
 // ------------------------------------------------------------------ resets
 
-void TForm1::showEmptySlot(int k)
+void MainWindow::showEmptySlot(int k)
 {
     slot(k).backup->setChecked(false);
     slot(k).load->setText(texts::clickToLoad);
     showRightPanel(k);
 }
 
-void TForm1::SlotResetClick(int k)
+void MainWindow::onResetSlot(int k)
 {
     guard([this, k] {
         if (session_.resetSlot(k))
@@ -300,12 +300,13 @@ void TForm1::SlotResetClick(int k)
     });
 }
 
-// Both resets: the names notice hidden, then "CG15 Not Loaded" on Panel1 and
-// the left and right panels of every slot, in that order.
-void TForm1::showCg15NotLoaded()
+// Both resets: the names notice hidden, then "CG15 Not Loaded" on the
+// firmware name panel and the left and right panels of every slot, in that
+// order.
+void MainWindow::showCg15NotLoaded()
 {
-    Panel14->hide();
-    Panel1->setText(texts::cg15NotLoaded);
+    namesNoticePanel->hide();
+    firmwareNamePanel->setText(texts::cg15NotLoaded);
     for (int k = 1; k <= Session::slotCount; ++k) {
         slot(k).leftPanel->setText(texts::cg15NotLoaded);
         slot(k).rightPanel->setText(texts::cg15NotLoaded);
@@ -313,26 +314,26 @@ void TForm1::showCg15NotLoaded()
     describeSlots();
 }
 
-void TForm1::Button11Click()
+void MainWindow::onResetCg15()
 {
     guard([this] {
         if (!session_.resetCg15())
             return;
-        CheckBox1->setChecked(false);
+        cg15BackupBox->setChecked(false);
         showCg15NotLoaded();
     });
 }
 
-void TForm1::Button18Click()
+void MainWindow::onFullReset()
 {
     guard([this] {
         session_.resetAll();
-        CheckBox1->setChecked(false);
+        cg15BackupBox->setChecked(false);
         for (int k = 1; k <= Session::slotCount; ++k)
             slot(k).backup->setChecked(false);
-        CheckBox8->setChecked(true);
-        CheckBox9->setChecked(false);
-        CheckBox10->setChecked(false);
+        storeNamesBox->setChecked(true);
+        multiFontBox->setChecked(false);
+        blankScreenBox->setChecked(false);
         showCg15NotLoaded();
         for (int k = 1; k <= Session::slotCount; ++k)
             slot(k).load->setText(texts::clickToLoad);
@@ -344,20 +345,20 @@ void TForm1::Button18Click()
 // The boxes as they stand: the options of a patch or a script. Style
 // backups, the script and the MultiFont data file are in the current
 // directory.
-commands::PatchOptions TForm1::options()
+commands::PatchOptions MainWindow::options()
 {
     commands::PatchOptions o;
     for (int k = 1; k <= Session::slotCount; ++k)
         o.styleBackup[size_t(k - 1)] = slot(k).backup->isChecked();
-    o.storeNames = CheckBox8->isChecked();
-    if (CheckBox9->isChecked())
+    o.storeNames = storeNamesBox->isChecked();
+    if (multiFontBox->isChecked())
         o.multiFont = multifont::fileName;
-    o.blankScreen = CheckBox10->isChecked();
-    o.backupCg15 = CheckBox1->isChecked();
+    o.blankScreen = blankScreenBox->isChecked();
+    o.backupCg15 = cg15BackupBox->isChecked();
     return o;
 }
 
-void TForm1::Button8Click()
+void MainWindow::onPatch()
 {
     guard([this] {
         const commands::Result result = session_.patch(options());
@@ -365,17 +366,17 @@ void TForm1::Button8Click()
         // warning: the user has to act.
         tell(result.message, result.outcome == commands::Outcome::Patched ? MessageKind::Result : MessageKind::Warning);
         if (result.outcome != commands::Outcome::NothingToPatch)
-            Button18Click();
+            onFullReset();
     });
 }
 
-void TForm1::Button9Click()
+void MainWindow::onCreateFpa()
 {
     guard([this] {
         const commands::Result result = session_.createFpa(options());
         tell(result.message,
             result.outcome == commands::Outcome::FpaCreated ? MessageKind::Result : MessageKind::Warning);
         if (result.outcome != commands::Outcome::NothingForFpa)
-            Button18Click();
+            onFullReset();
     });
 }
