@@ -3,7 +3,6 @@
 #include "app/display_text.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -19,9 +18,9 @@ QString qtFilter(const QString& filter)
 
 QString QtDialogs::openFile(QWidget* parent, const OpenDialogSpec& dialog)
 {
-    // It opens in the current directory, the folder of the file chosen last,
-    // rather than wherever a dialog of the process was last.
-    QFileDialog box(parent, dialog.title, QDir::currentPath(), qtFilter(dialog.filter));
+    // It opens in the folder the user works in, that of the file chosen
+    // last, rather than wherever a dialog of the process was last.
+    QFileDialog box(parent, dialog.title, dialog.folder, qtFilter(dialog.filter));
     box.setObjectName(dialog.name);
     // The entries read as the descriptions alone ("SpColour File").
     box.setOption(QFileDialog::HideNameFilterDetails);

@@ -15,6 +15,7 @@ struct OpenDialogSpec {
     QString name;    // "OpenDialog1" .. "OpenDialog7"
     QString title;   // "Open existing file"
     QString filter;  // description|pattern pairs, "SpColour File|*.sch"
+    QString folder;  // where it opens: the folder the user works in
 };
 
 // What a message box tells: a command's result, or a refusal or error, which

@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include "app/messages.h"
-#include "patch/multifont.h"
 #include "texts/texts.h"
 
 #include <QAction>
@@ -77,17 +76,20 @@ void MainWindow::guard(const std::function<void()>& command)
 
 QString MainWindow::chooseFile(const OpenDialogSpec& dialog)
 {
-    const QString chosen = dialogs_->openFile(this, dialog);
+    OpenDialogSpec inFolder = dialog;
+    inFolder.folder = QFile::decodeName(QByteArray::fromStdString(session_.folder()));
+    const QString chosen = dialogs_->openFile(this, inFolder);
     if (!chosen.isEmpty())
         takeFolderOf(chosen);
     return chosen;
 }
 
-// A chosen file's folder becomes the current directory, where the style
-// backups, the FPA script and the MultiFont data file are written and found.
+// A chosen file's folder becomes the folder the user works in, where the
+// style backups and the FPA script are written, the MultiFont data file is
+// found and the next dialog opens.
 void MainWindow::takeFolderOf(const QString& chosen)
 {
-    setCurrentDirectory(folderOf(QFile::encodeName(chosen).toStdString()));
+    session_.setFolder(folderOf(QFile::encodeName(chosen).toStdString()));
 }
 
 void MainWindow::tell(const char* text, MessageKind kind)
@@ -167,7 +169,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 void MainWindow::onActivate()
 {
     guard([this] {
-        if (multifont::isAvailable())
+        if (session_.findMultiFont())
             multiFontBox->setEnabled(true);
         internalVersionLabel->setText(texts::internalVersion);
         internalVersionLabel->adjustSize();
@@ -343,16 +345,15 @@ void MainWindow::onFullReset()
 // ---------------------------------------------------------------- patching
 
 // The boxes as they stand: the options of a patch or a script. Style
-// backups, the script and the MultiFont data file are in the current
-// directory.
+// backups, the script and the MultiFont data file are in the session's
+// folder.
 commands::PatchOptions MainWindow::options()
 {
     commands::PatchOptions o;
     for (int k = 1; k <= Session::slotCount; ++k)
         o.styleBackup[size_t(k - 1)] = slot(k).backup->isChecked();
     o.storeNames = storeNamesBox->isChecked();
-    if (multiFontBox->isChecked())
-        o.multiFont = multifont::fileName;
+    o.multiFont = multiFontBox->isChecked();
     o.blankScreen = blankScreenBox->isChecked();
     o.backupCg15 = cg15BackupBox->isChecked();
     return o;

@@ -126,7 +126,7 @@ struct Parser {
 
         fpa = app.add_subcommand("fpa", "Write an FPA patch script for FlashBackup");
         addPatchOptions(*fpa, false);
-        fpa->add_option("-o,--output", inv.request.scriptFolder, "Folder to write the script in (default: here)")
+        fpa->add_option("-o,--output", inv.request.folder, "Folder to write the script in (default: here)")
             ->type_name("DIR")
             ->check(quiet(CLI::ExistingDirectory));
         fpa->footer(std::string("Files written: ColourStyle[+Multifont][+BlankScreen].fpa.\n\n") + exitStatus);
@@ -226,8 +226,10 @@ struct Parser {
         }
         for (int k : noStyleBackup)
             r.styleBackup[size_t(k - 1)] = false;
-        if (!multiFont.empty())
-            r.multiFont = multiFont;
+        if (!multiFont.empty()) {
+            r.multiFont = true;
+            r.multiFontFile = multiFont;
+        }
         if (!backupDir.empty())
             r.backupFolder = backupDir;
         r.storeNames = !noNames;

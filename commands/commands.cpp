@@ -48,6 +48,8 @@ Session loaded(const PatchRequest& r)
         if (slot && session.loadSlot(k, *slot) != Outcome::Loaded)
             throw notSpColour(*slot);
     }
+    if (r.multiFont && r.multiFontFile)
+        session.loadMultiFont(*r.multiFontFile);
     return session;
 }
 

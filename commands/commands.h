@@ -109,12 +109,15 @@ struct PatchOptions {
     // Slot k's Backup box at [k - 1]: keep the style a loaded slot replaces.
     std::array<bool, cg15::slotCount> styleBackup { true, true, true, true, true, true };
     bool storeNames = true; // "Store Colour Style Name In CG15 File"
-    std::optional<std::string> multiFont; // the MultiFont data file: MultiFont patch on
+    // "Also Patch For MultiFont", with the session's MultiFont data file
+    bool multiFont = false;
     bool blankScreen = false; // "Also Patch For Blank Screen"
     bool backupCg15 = true; // the CG15 row's Backup box
-    std::string scriptFolder = "."; // where the FPA script goes
+    // Where the FPA script and the style backups go; none: the session's
+    // folder.
+    std::optional<std::string> folder;
     // Where the ".Bak" and the style backups go; none: the ".Bak" beside the
-    // CG15 file, the style backups in the current directory.
+    // CG15 file, the style backups in `folder`.
     std::optional<std::string> backupFolder;
 };
 
@@ -123,6 +126,7 @@ struct PatchOptions {
 struct PatchRequest : PatchOptions {
     std::string cg15;
     std::array<std::optional<std::string>, cg15::slotCount> slots; // slot k's SpColour file at [k - 1]
+    std::optional<std::string> multiFontFile; // the MultiFont data file, when multiFont is on
 };
 
 struct PlannedEdit {

@@ -12,21 +12,38 @@ namespace tw::commands
 namespace
 {
 
-multifont::Data requireMultiFont(const std::string& path)
+// A MultiFont data file that is there but unusable is refused by its name.
+Failure notMultiFont(const std::string& path)
 {
-    return onFile(path, "", [&] {
-        // Opened once: a missing or unreadable file tells why, and the bytes
-        // checked are the bytes read.
-        const InputFile file = InputFile::open(path);
-        if (!multifont::hasSignature(file))
-            throw Failure(Error::cannotOpen(path, 0), fileName(path),
-                "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9");
-        if (const int64_t size = file.size(); size < multifont::usableLength)
-            throw Failure(Error::readFailed(path, 0), fileName(path),
-                "too short for a MultiFont data file: " + std::to_string(size) + " bytes, "
-                    + std::to_string(multifont::usableLength) + " needed");
-        return multifont::readData(file);
-    });
+    return Failure(Error::cannotOpen(path, 0), fileName(path),
+        "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9");
+}
+
+Failure multiFontTooShort(const InputFile& file)
+{
+    const std::string& path = file.path();
+    return Failure(Error::readFailed(path, 0), fileName(path),
+        "too short for a MultiFont data file: " + std::to_string(file.size()) + " bytes, "
+            + std::to_string(multifont::usableLength) + " needed");
+}
+
+// Opened once: a missing or unreadable file tells why, and the bytes checked
+// are the bytes a patch writes.
+InputFile openMultiFont(const std::string& path)
+{
+    InputFile file = onFile(path, "", [&] { return InputFile::open(path); });
+    if (!multifont::hasSignature(file))
+        throw notMultiFont(path);
+    return file;
+}
+
+// The patch bytes of a file that carries the signature; none for a file too
+// short to hold them.
+std::optional<multifont::Data> dataOf(const InputFile& file)
+{
+    if (file.size() < multifont::usableLength)
+        return std::nullopt;
+    return onFile(file.path(), "", [&] { return multifont::readData(file); });
 }
 
 // A CG15 file whose tables overlap or lie past its end, refused by its name
@@ -38,6 +55,60 @@ Failure layoutRefused(const std::string& path, const char* text, const std::stri
 }
 
 } // namespace
+
+// The folder's MultiFont data file. One that is not there is told by its
+// name alone, "MultiFontInfo.Data", as the name the user knows it by.
+InputFile Session::openFromFolder() const
+{
+    const std::string path = inFolder(folder_, multifont::fileName);
+    try {
+        return openMultiFont(path);
+    } catch (const Failure& failure) {
+        if (failure.kind() != Error::Kind::CannotOpen || failure.errorNumber() == 0)
+            throw;
+        throw Failure(Error::cannotOpen(multifont::fileName, failure.errorNumber()), failure.file(), failure.happened(),
+            failure.cause());
+    }
+}
+
+bool Session::findMultiFont()
+{
+    multiFontStream_.reset();
+    multiFontData_.reset();
+    try {
+        multiFontStream_ = openFromFolder();
+        multiFontData_ = dataOf(*multiFontStream_);
+    } catch (const Error&) {
+        // Missing, unreadable or no MultiFont data file: not available.
+        multiFontStream_.reset();
+        multiFontData_.reset();
+    }
+    return multiFontLoaded();
+}
+
+void Session::loadMultiFont(const std::string& path)
+{
+    multiFontStream_.reset();
+    multiFontData_.reset();
+    InputFile file = openMultiFont(path);
+    multiFontData_ = dataOf(file);
+    multiFontStream_ = std::move(file);
+}
+
+// The bytes of the MultiFont file held; without one, the folder's file is
+// loaded now, and a file that cannot be used is refused by its name.
+multifont::Data Session::multiFontData() const
+{
+    if (!multiFontStream_) {
+        const InputFile file = openFromFolder();
+        if (const auto data = dataOf(file))
+            return *data;
+        throw multiFontTooShort(file);
+    }
+    if (!multiFontData_)
+        throw multiFontTooShort(*multiFontStream_);
+    return *multiFontData_;
+}
 
 bool Session::anySlotLoaded() const
 {
@@ -123,7 +194,7 @@ patch::PlanInputs Session::planInputs(const PatchOptions& options, bool storeNam
     }
     in.storeNames = storeNames;
     if (options.multiFont)
-        in.multiFont = requireMultiFont(*options.multiFont);
+        in.multiFont = multiFontData();
     in.blankScreen = options.blankScreen;
     return in;
 }
@@ -137,10 +208,8 @@ std::vector<FileIdentity> Session::otherInputs(const PatchOptions& options) cons
         if (slotLoaded_[i] && slotStream_[i])
             inputs.push_back(slotStream_[i]->identity());
     }
-    if (options.multiFont) {
-        if (const auto identity = identityAt(*options.multiFont))
-            inputs.push_back(*identity);
-    }
+    if (options.multiFont && multiFontStream_)
+        inputs.push_back(multiFontStream_->identity());
     return inputs;
 }
 
@@ -176,6 +245,7 @@ Result Session::patch(const PatchOptions& options)
         *cg15Stream_, path, cg15Identity_, cg15Layout(), patch::buildPlan(planInputs(options, options.storeNames)));
     request.backupCg15 = options.backupCg15;
     request.backupFolder = options.backupFolder;
+    request.folder = folderOf(options);
     request.otherInputs = otherInputs(options);
     for (size_t i = 0; i < slotLoaded_.size(); ++i) {
         if (slotLoaded_[i] && options.styleBackup[i])
@@ -201,11 +271,12 @@ Result Session::createFpa(const PatchOptions& options) const
     std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, false));
     if (!cg15::layoutIsSafe(cg15Layout()))
         throw layoutRefused(cg15FileName_, texts::scriptLayoutBroken, "no script is made for it");
-    const std::string scriptName = fpa::fileName(options.multiFont.has_value(), options.blankScreen);
-    const std::string written = onFile(inFolder(options.scriptFolder, scriptName), "the script", [&] {
+    const std::string scriptName = fpa::fileName(options.multiFont, options.blankScreen);
+    const std::string folder = folderOf(options);
+    const std::string written = onFile(inFolder(folder, scriptName), "the script", [&] {
         std::vector<FileIdentity> inputs = otherInputs(options);
         inputs.push_back(cg15Identity_);
-        return fpa::write(cg15Layout(), cg15_.firmwareName, edits, options.scriptFolder, inputs);
+        return fpa::write(cg15Layout(), cg15_.firmwareName, edits, folder, inputs);
     });
     Result result { Outcome::FpaCreated, messageOf(Outcome::FpaCreated), std::move(edits), {} };
     result.written.push_back({ FileRole::Script, 0, fileName(written) });

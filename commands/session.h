@@ -7,6 +7,7 @@
 // copies taken at load, the CG15 file through the file held open since.
 
 #include "commands/commands.h"
+#include "patch/multifont.h"
 
 #include <array>
 #include <optional>
@@ -49,6 +50,24 @@ public:
     // The style name of the loaded SpColour file, its bytes as they are.
     const std::string& slotStyleName(int k) const { return slotStyle_[index(k)].name; }
 
+    // ------------------------------------ the folder and the MultiFont file
+    // The folder the user works in: where the FPA script and the style
+    // backups go and the MultiFont data file is found. "." (the process's
+    // current directory) until a front names another: the window names the
+    // folder of each file chosen in a dialog.
+    const std::string& folder() const { return folder_; }
+    void setFolder(std::string folder) { folder_ = std::move(folder); }
+    // The MultiFont data file held, as a slot's file is: its bytes are the
+    // ones a patch with the MultiFont option writes.
+    bool multiFontLoaded() const { return multiFontStream_.has_value(); }
+    // The availability test: holds the folder's "MultiFontInfo.Data" when it
+    // carries its signature, else holds none; true when one is held. Never
+    // throws: an unusable file is simply not there.
+    bool findMultiFont();
+    // Holds the MultiFont data file `path`. Throws Failure for a file that
+    // cannot be opened or read, or is no MultiFont data file, holding none.
+    void loadMultiFont(const std::string& path);
+
     // ------------------------------------------------------ the commands
 
     // Load CG15 File. Loaded: the session holds the file and what it read.
@@ -87,6 +106,9 @@ private:
     static size_t index(int k) { return size_t(k - 1); }
     patch::PlanInputs planInputs(const PatchOptions& options, bool storeNames) const;
     std::vector<FileIdentity> otherInputs(const PatchOptions& options) const;
+    multifont::Data multiFontData() const;
+    InputFile openFromFolder() const;
+    std::string folderOf(const PatchOptions& options) const { return options.folder.value_or(folder_); }
 
     bool cg15Loaded_ = false;
     std::optional<InputFile> cg15Stream_;
@@ -97,6 +119,9 @@ private:
     std::array<bool, slotCount> slotLoaded_ {};
     std::array<std::optional<InputFile>, slotCount> slotStream_;
     std::array<spcolour::Style, slotCount> slotStyle_ {};
+    std::string folder_ = ".";
+    std::optional<InputFile> multiFontStream_;
+    std::optional<multifont::Data> multiFontData_; // none: the file is too short to patch with
 };
 
 } // namespace tw::commands

@@ -85,9 +85,14 @@ void installOnce()
     });
 }
 
+// Against the fine clock: time() reads a coarse one, which can lag the
+// change time of a file just made into the second before it.
 int64_t secondsSinceChange(const struct stat& st)
 {
-    return int64_t(std::time(nullptr)) - int64_t(st.st_ctim.tv_sec);
+    struct timespec now {
+    };
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return int64_t(now.tv_sec) - int64_t(st.st_ctim.tv_sec);
 }
 
 // Removes `name` in the open folder when it is an abandoned staging file.

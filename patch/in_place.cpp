@@ -28,7 +28,7 @@ void checkOutputNames(const InPlaceRequest& r, const SideFiles& files, const Out
         outputs.check(files.backup);
     for (const auto& oldName : r.styleBackups) {
         if (oldName)
-            outputs.check(styleBackupPathOf(*oldName, r.backupFolder));
+            outputs.check(styleBackupPathOf(*oldName, r.backupFolder, r.folder));
     }
 }
 
@@ -46,7 +46,7 @@ void assemble(const InPlaceRequest& r, StagedFile& patched, Outputs& outputs)
     for (const Edit& edit : r.plan) {
         if (edit.kind == EditKind::StyleBody) {
             if (const auto& oldName = r.styleBackups[size_t(edit.slot - 1)])
-                stageStyleBackup(outputs, cg15, edit, styleBackupPathOf(*oldName, r.backupFolder), *oldName);
+                stageStyleBackup(outputs, cg15, edit, styleBackupPathOf(*oldName, r.backupFolder, r.folder), *oldName);
         }
         patched.writeAt(edit.offset, edit.bytes);
     }
@@ -80,7 +80,7 @@ std::vector<WrittenPath> writtenBy(const InPlaceRequest& r, const SideFiles& fil
         if (!(r.backupCg15 && path == files.backup)) {
             w.role = FileRole::StyleBackup;
             for (size_t i = 0; i < r.styleBackups.size(); ++i) {
-                if (r.styleBackups[i] && styleBackupPathOf(*r.styleBackups[i], r.backupFolder) == path)
+                if (r.styleBackups[i] && styleBackupPathOf(*r.styleBackups[i], r.backupFolder, r.folder) == path)
                     w.slot = int(i) + 1;
             }
         }
@@ -146,10 +146,10 @@ SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::
     return { *target, backup, withExtension(*target, ".tmp") };
 }
 
-std::string styleBackupPathOf(const cg15::Text21& oldName, const std::optional<std::string>& backupFolder)
+std::string styleBackupPathOf(
+    const cg15::Text21& oldName, const std::optional<std::string>& backupFolder, const std::string& folder)
 {
-    const std::string name = spcolour::styleBackupFileName(oldName);
-    return backupFolder ? inFolder(*backupFolder, name) : name;
+    return inFolder(backupFolder.value_or(folder), spcolour::styleBackupFileName(oldName));
 }
 
 InPlaceResult patchInPlace(const InPlaceRequest& r)

@@ -28,8 +28,9 @@ struct InPlaceRequest {
     // The old style name of each slot whose replaced style is to be kept.
     std::array<std::optional<cg15::Text21>, cg15::slotCount> styleBackups;
     // Where the ".Bak" and the style backups go. Empty: the ".Bak" beside
-    // the CG15 file, the style backups in the current directory.
+    // the CG15 file, the style backups in `folder`.
     std::optional<std::string> backupFolder;
+    std::string folder = "."; // the folder the user works in
     // The command's other inputs (the loaded SpColour files, the MultiFont
     // data file): no file the patch writes may be one of them.
     std::vector<FileIdentity> otherInputs;
@@ -60,8 +61,8 @@ struct SideFiles {
 };
 SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::string>& backupFolder = std::nullopt);
 // Where the style backup of a slot whose old name is `oldName` goes.
-std::string styleBackupPathOf(
-    const cg15::Text21& oldName, const std::optional<std::string>& backupFolder = std::nullopt);
+std::string styleBackupPathOf(const cg15::Text21& oldName,
+    const std::optional<std::string>& backupFolder = std::nullopt, const std::string& folder = ".");
 
 // Assembles the patched file in one forward pass with the style backups and
 // the ".Bak" copy staged on the way, names the backups, and then puts it in

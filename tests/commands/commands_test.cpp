@@ -110,7 +110,7 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
     };
     auto fpaInto = [](const std::string& folder) {
         PatchRequest r = requestWith({ { 1, "a.sch" } });
-        r.scriptFolder = folder;
+        r.folder = folder;
         createFpa(r);
     };
     struct Case {
@@ -129,7 +129,8 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
         { "no MultiFont signature",
             [] {
                 PatchRequest r = requestWith({ { 1, "a.sch" } });
-                r.multiFont = "nomfd.data";
+                r.multiFont = true;
+                r.multiFontFile = "nomfd.data";
                 planPatch(r);
             },
             "Unable to open file \"nomfd.data\"",
@@ -160,7 +161,8 @@ TEST(Failures, AShortMultiFontFileIsNamed)
     dir.write("a.sch", fixtures::spColour("Alpha"));
     dir.write("short.data", fixtures::multiFont(0x40, 239));
     PatchRequest r = requestWith({ { 1, "a.sch" } });
-    r.multiFont = "short.data";
+    r.multiFont = true;
+    r.multiFontFile = "short.data";
     const std::function<void()> steps[] = { [&] { planPatch(r); }, [&] { patchCg15(r); }, [&] { createFpa(r); } };
     for (const auto& step : steps) {
         const Failure f = failureOf(step);

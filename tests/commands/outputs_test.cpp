@@ -85,7 +85,8 @@ TEST(Outputs, NoCommandWritesOverItsInputs)
                 symlink("MultiFontInfo.Data", "Moto.sch");
                 return [] {
                     PatchRequest r = patchOf("fw.smg", "a.sch");
-                    r.multiFont = "MultiFontInfo.Data";
+                    r.multiFont = true;
+                    r.multiFontFile = "MultiFontInfo.Data";
                     patchCg15(r);
                 };
             },
@@ -134,7 +135,7 @@ TEST(Outputs, NoCommandWritesOverItsInputs)
                 return [] {
                     PatchRequest r = patchOf("fw.smg", "a.sch");
                     r.blankScreen = true;
-                    r.scriptFolder = "out";
+                    r.folder = "out";
                     createFpa(r);
                 };
             },
@@ -154,7 +155,8 @@ TEST(Outputs, NoCommandWritesOverItsInputs)
                 symlink("MultiFontInfo.Data", "ColourStyle+Multifont.fpa");
                 return [] {
                     PatchRequest r = patchOf("fw.smg", "a.sch");
-                    r.multiFont = "MultiFontInfo.Data";
+                    r.multiFont = true;
+                    r.multiFontFile = "MultiFontInfo.Data";
                     createFpa(r);
                 };
             },
@@ -210,7 +212,8 @@ void run(Command command)
     switch (command) {
     case Command::Patch: {
         PatchRequest r = patchOf("fw.smg", "a.sch");
-        r.multiFont = "MultiFontInfo.Data";
+        r.multiFont = true;
+        r.multiFontFile = "MultiFontInfo.Data";
         patchCg15(r);
         break;
     }
@@ -219,7 +222,8 @@ void run(Command command)
         break;
     case Command::Fpa: {
         PatchRequest r = patchOf("fw.smg", "a.sch");
-        r.multiFont = "MultiFontInfo.Data";
+        r.multiFont = true;
+        r.multiFontFile = "MultiFontInfo.Data";
         createFpa(r);
         break;
     }

@@ -85,7 +85,7 @@ TEST(CommandLine, AFileLoadsAsLoadCg15FileWould)
     EXPECT_EQ(h.text("Panel1"), "tw_test_01");
     EXPECT_EQ(h.text("Panel6"), "Midnight");
     EXPECT_EQ(h.form->state().cg15FileName(), dir.file("in/fw.smg"));
-    EXPECT_EQ(tw::currentDirectory(), dir.file("in"));
+    EXPECT_EQ(h.form->state().folder(), dir.file("in"));
     EXPECT_TRUE(h.dialogs->asked.empty());
 
     Harness other;

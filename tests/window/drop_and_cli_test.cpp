@@ -36,14 +36,14 @@ TEST(DragAndDrop, OntoTheCg15RowAndEachSlotRow)
     Harness h;
     drop(h, cg, {20, 75});
     EXPECT_EQ(h.text("Panel1"), "tw_test_01");
-    EXPECT_EQ(tw::currentDirectory(), dir.file("in"));
+    EXPECT_EQ(h.form->state().folder(), dir.file("in"));
     const char* buttons[] = {"Button2", "Button3", "Button4", "Button5", "Button6", "Button7"};
     const int rowY[] = {150, 185, 220, 250, 285, 318};
     for (int k = 0; k < 6; ++k) {
         drop(h, sch, {470, rowY[k]});
         EXPECT_EQ(h.text(buttons[k]), "Dropped") << k;
     }
-    EXPECT_EQ(tw::currentDirectory(), dir.path());
+    EXPECT_EQ(h.form->state().folder(), dir.path());
     EXPECT_EQ(h.text("Panel7"), "1234");
     EXPECT_TRUE(h.dialogs->asked.empty());  // no dialog was needed
 

@@ -63,7 +63,7 @@ TEST(LoadCg15, FillsTheRowAndColumns)
     EXPECT_EQ(h.text("Panel14"), "CG15 File Does Not Hold Any Colour Style Names - Default Names Are Loaded");
     EXPECT_TRUE(h.find<QLabel>("Panel14")->isVisibleTo(h.form.get()));
     EXPECT_TRUE(h.form->state().cg15Loaded());
-    EXPECT_EQ(tw::currentDirectory(), dir.file("sub"));  // the chosen file's folder
+    EXPECT_EQ(h.form->state().folder(), dir.file("sub"));  // the chosen file's folder
 }
 
 TEST(LoadCg15, StoredNameOfSlot4AndNamesAsBytes)

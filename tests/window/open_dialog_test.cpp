@@ -120,7 +120,7 @@ TEST(OpenDialogs, EntriesReadAsTheDescriptionsAlone)
     EXPECT_TRUE(h.dialogs->shown.empty());
 }
 
-// Each dialog opens in the current directory: the folder of the file chosen
+// Each dialog opens in the folder the user works in: that of the file chosen
 // last, or where the program started, not where a dialog was last.
 TEST(OpenDialogs, OpenInTheCurrentFolder)
 {
@@ -145,7 +145,7 @@ TEST(OpenDialogs, OpenInTheCurrentFolder)
     });
     EXPECT_EQ(h.form->findChild<QPushButton*>("Button2")->text(), "Chosen");
     // Elsewhere, as a file named on the command line or dropped leaves it.
-    tw::setCurrentDirectory(dir.path());
+    h.form->openFromCommandLine(QString::fromLocal8Bit(dir.write("other.smg", fixtures::cg15()).c_str()));
     withFileDialog([&] { h.form->onLoadSlot(2); }, [&](QFileDialog* box) {
         EXPECT_EQ(box->directory().absolutePath(), start);
         box->reject();
