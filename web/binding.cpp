@@ -10,7 +10,6 @@
 #include "commands/session.h"
 #include "commands/verify.h"
 #include "commands/write_back.h"
-#include "patch/multifont.h"
 #include "texts/texts.h"
 
 #include <emscripten/bind.h>
@@ -169,9 +168,11 @@ val heldFiles()
     return object({ { "cg15", text(s.cg15Loaded() ? s.cg15FileName() : "") }, { "slots", slots } });
 }
 
+// The availability test on the page's memory folder, where the worker puts
+// the MultiFont data file the user gave: the session holds it when usable.
 bool multiFontAvailable()
 {
-    return multifont::isAvailable();
+    return session().findMultiFont();
 }
 
 // The page's boxes: { slots: [six { backup } or null], backup, storeNames,
@@ -186,8 +187,7 @@ commands::PatchOptions optionsOf(const val& r)
     }
     out.backupCg15 = r["backup"].as<bool>();
     out.storeNames = r["storeNames"].as<bool>();
-    if (r["multiFont"].as<bool>())
-        out.multiFont = multifont::fileName;
+    out.multiFont = r["multiFont"].as<bool>();
     out.blankScreen = r["blankScreen"].as<bool>();
     return out;
 }
