@@ -24,6 +24,7 @@
 #include "cg15/cg15_file.h"
 #include "commands/failure.h"
 #include "commands/names.h"
+#include "commands/verdict.h"
 #include "fileio/file.h"
 #include "patch/plan.h"
 #include "patch/written.h"
@@ -119,6 +120,8 @@ struct PatchOptions {
     // Where the ".Bak" and the style backups go; none: the ".Bak" beside the
     // CG15 file, the style backups in `folder`.
     std::optional<std::string> backupFolder;
+    // A patch also compares the file it wrote with the bytes it loaded.
+    bool verify = false;
 };
 
 // A patch or a script on files named by path: they are loaded as the window
@@ -157,10 +160,23 @@ struct WrittenFile {
 };
 
 struct Result {
-    Outcome outcome;
+    Outcome outcome = Outcome::Loaded;
     const char* message = ""; // messageOf(outcome)
     std::vector<patch::Edit> edits;
     std::vector<WrittenFile> written; // in the order they were written
+    // A patch asked to check what it wrote: the patched file against the
+    // bytes loaded, or why that could not be done (the patch stands).
+    std::optional<Verdict> verdict;
+    std::optional<Failure> verifyFailure;
+
+    // An outcome with its message, nothing written yet.
+    static Result of(Outcome outcome)
+    {
+        Result r;
+        r.outcome = outcome;
+        r.message = messageOf(outcome);
+        return r;
+    }
 };
 
 // Patch CG15 File: Patched or KeptAsTemp with the files written, or

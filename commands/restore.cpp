@@ -175,7 +175,7 @@ Result restoreCg15(const std::string& cg15, const std::optional<std::string>& ba
             throw;
         }
     });
-    Result result { Outcome::Restored, "", {}, {} };
+    Result result = Result::of(Outcome::Restored);
     result.written.push_back({ FileRole::Restored, 0, fileName(cg15) });
     return result;
 }

@@ -1,5 +1,6 @@
 #include "commands/session.h"
 
+#include "commands/verify.h"
 #include "patch/fpa.h"
 #include "patch/in_place.h"
 #include "patch/multifont.h"
@@ -239,7 +240,7 @@ PlanResult Session::plan(const PatchOptions& options) const
 Result Session::patch(const PatchOptions& options)
 {
     if (!canPatch())
-        return { Outcome::NothingToPatch, messageOf(Outcome::NothingToPatch), {}, {} };
+        return Result::of(Outcome::NothingToPatch);
     const std::string& path = cg15FileName_;
     auto request = patch::requestFor(
         *cg15Stream_, path, cg15Identity_, cg15Layout(), patch::buildPlan(planInputs(options, options.storeNames)));
@@ -253,6 +254,15 @@ Result Session::patch(const PatchOptions& options)
     }
     const patch::InPlaceResult patched
         = onFile(path, "the patched file or its backups", [&] { return patch::patchInPlace(request); });
+    std::optional<Verdict> verdict;
+    std::optional<Failure> verifyFailure;
+    if (options.verify) {
+        try {
+            verdict = verdictOn(patched.written.back().path);
+        } catch (const Failure& failure) {
+            verifyFailure = failure;
+        }
+    }
     cg15Stream_.reset();
 
     Result result;
@@ -261,13 +271,29 @@ Result Session::patch(const PatchOptions& options)
     for (const patch::WrittenPath& w : patched.written)
         result.written.push_back({ w.role, w.slot, fileName(w.path) });
     result.edits = std::move(request.plan);
+    result.verdict = std::move(verdict);
+    result.verifyFailure = std::move(verifyFailure);
     return result;
+}
+
+// The file a patch wrote against the CG15 file still held open: its old
+// bytes, whatever now stands under its name. The new styles are named by
+// the slots' files.
+Verdict Session::verdictOn(const std::string& patchedPath) const
+{
+    const InputFile patched = onFile(patchedPath, "", [&] { return InputFile::open(patchedPath); });
+    std::vector<KnownStyle> styles;
+    for (size_t i = 0; i < slotLoaded_.size(); ++i) {
+        if (slotLoaded_[i] && slotStream_[i])
+            styles.push_back({ fileName(slotStream_[i]->path()), slotStyle_[i].body() });
+    }
+    return compare(patched, fileName(patchedPath), *cg15Stream_, cg15_, fileName(cg15FileName_), styles);
 }
 
 Result Session::createFpa(const PatchOptions& options) const
 {
     if (!canCreateFpa())
-        return { Outcome::NothingForFpa, messageOf(Outcome::NothingForFpa), {}, {} };
+        return Result::of(Outcome::NothingForFpa);
     std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, false));
     if (!cg15::layoutIsSafe(cg15Layout()))
         throw layoutRefused(cg15FileName_, texts::scriptLayoutBroken, "no script is made for it");
@@ -278,7 +304,8 @@ Result Session::createFpa(const PatchOptions& options) const
         inputs.push_back(cg15Identity_);
         return fpa::write(cg15Layout(), cg15_.firmwareName, edits, folder, inputs);
     });
-    Result result { Outcome::FpaCreated, messageOf(Outcome::FpaCreated), std::move(edits), {} };
+    Result result = Result::of(Outcome::FpaCreated);
+    result.edits = std::move(edits);
     result.written.push_back({ FileRole::Script, 0, fileName(written) });
     return result;
 }

@@ -108,6 +108,7 @@ private:
     std::vector<FileIdentity> otherInputs(const PatchOptions& options) const;
     multifont::Data multiFontData() const;
     InputFile openFromFolder() const;
+    Verdict verdictOn(const std::string& patchedPath) const;
     std::string folderOf(const PatchOptions& options) const { return options.folder.value_or(folder_); }
 
     bool cg15Loaded_ = false;

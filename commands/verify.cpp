@@ -16,11 +16,6 @@ namespace tw::commands
 namespace
 {
 
-struct KnownStyle {
-    Name file;
-    spcolour::Body body;
-};
-
 bool hasSchName(const std::string& name)
 {
     if (name.size() < 4)
@@ -116,13 +111,18 @@ Verdict verifyPatch(const VerifyRequest& r)
     if (!original.layoutOk)
         throw Failure(texts::layoutBroken, fileName(originalPath),
             "its tables overlap or lie past its end; no patch can have been made of it");
-    const std::vector<KnownStyle> styles = knownStyles(r.styles);
+    return compare(patched, fileName(r.patched), original.file, original.contents, fileName(originalPath),
+        knownStyles(r.styles));
+}
 
-    const patch::Comparison c
-        = onFile(r.patched, "", [&] { return patch::compareFiles(original.file, patched, original.contents.offsets); });
+Verdict compare(const InputFile& patched, const Name& patchedName, const InputFile& original,
+    const cg15::Contents& originalContents, const Name& originalName, const std::vector<KnownStyle>& styles)
+{
+    const patch::Comparison c = onFile(
+        patched.path(), "", [&] { return patch::compareFiles(original, patched, originalContents.offsets); });
     Verdict v;
-    v.patched = fileName(r.patched);
-    v.original = fileName(originalPath);
+    v.patched = patchedName;
+    v.original = originalName;
     v.sizePatched = c.sizeAfter;
     v.sizeOriginal = c.sizeBefore;
     v.outsideBytes = c.outsideBytes;

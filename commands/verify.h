@@ -4,7 +4,7 @@
 // and option by option, and whether any byte a patch may not change differs.
 
 #include "commands/commands.h"
-#include "patch/verify.h"
+#include "commands/verdict.h"
 
 #include <array>
 #include <optional>
@@ -21,44 +21,21 @@ struct VerifyRequest {
     std::vector<std::string> styles; // SpColour files, or folders of them, to name the new styles by
 };
 
-struct SlotVerdict {
-    int slot = 0;
-    bool bodyChanged = false;
-    std::string oldBodyCrc32, newBodyCrc32;
-    std::vector<Name> matches; // the given SpColour files whose style body the patched file holds
-    bool tailChanged = false;
-    std::vector<uint8_t> oldTail, newTail;
-    bool nameChanged = false;
-    Name oldName, newName; // the name entries' text (empty: no stored name, the default shows)
-    bool changed() const { return bodyChanged || tailChanged || nameChanged; }
-};
-
-struct Verdict {
-    Name patched;
-    Name original;
-    int64_t sizePatched = 0;
-    int64_t sizeOriginal = 0;
-    std::array<SlotVerdict, cg15::slotCount> slots;
-    bool multiFontChanged = false;
-    std::string oldMultiFontCrc32, newMultiFontCrc32;
-    bool blankScreenChanged = false;
-    std::vector<uint8_t> oldBlankScreen, newBlankScreen;
-    // Over the shared length: bytes outside every region a patch may change.
-    int64_t outsideBytes = 0;
-    std::vector<patch::Run> outsideRuns; // the first of them
-    int64_t outsideRunCount = 0;
-    bool sizesDiffer() const { return sizePatched != sizeOriginal; }
-    // The files differ only where a patch may change them.
-    bool clean() const { return outsideBytes == 0 && !sizesDiffer(); }
-    // One line on where the files differ beyond what a patch may change;
-    // empty when clean().
-    std::string fault() const;
-};
-
 // Compares the two files in one pass. Throws Failure when a file cannot be
 // read, the original is no CG15 file or has a layout no patch could have
 // been made on, the original is the patched file itself, or a given
 // SpColour file is none.
 Verdict verifyPatch(const VerifyRequest& request);
+
+// A style a verdict names the new styles by: the file's name and its body.
+struct KnownStyle {
+    Name file;
+    spcolour::Body body;
+};
+
+// The comparison itself: `patched` (named `patchedName`) against `original`
+// as loaded, in one pass.
+Verdict compare(const InputFile& patched, const Name& patchedName, const InputFile& original,
+    const cg15::Contents& originalContents, const Name& originalName, const std::vector<KnownStyle>& styles);
 
 } // namespace tw::commands

@@ -1,8 +1,10 @@
 #include "commands/session.h"
+#include "support/builders.h"
 #include "support/temp_dir.h"
 #include "texts/texts.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace tw;
 using namespace tw::commands;
@@ -165,4 +167,54 @@ TEST(Session, CommandsRefusedWithoutACg15FileOrAStyle)
         EXPECT_STREQ(script.message, texts::nothingForFpa);
         EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "a.sch", "fw.smg" })) << c.name;
     }
+}
+
+// The folder the user works in: the script and the style backups land
+// there, the MultiFont data file is found there, and the bytes a patch
+// writes are those the availability test held, whatever became of the
+// file since.
+TEST(Session, WorksInItsFolderWithTheMultiFontFileItHolds)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("work").c_str(), 0755), 0);
+    const std::string cg15 = dir.write("fw.smg", fixtures::cg15());
+    const std::string sch = dir.write("a.sch", fixtures::spColour("Alpha", 0x31));
+    const Bytes heldFont = fixtures::multiFont(0x40);
+    dir.write("work/MultiFontInfo.Data", heldFont);
+
+    Session session;
+    EXPECT_FALSE(session.findMultiFont()); // none in the process's folder
+    session.setFolder(dir.file("work"));
+    ASSERT_TRUE(session.findMultiFont());
+    dir.write("work/MultiFontInfo.Data", fixtures::multiFont(0x41, 240, "XYZ")); // replaced: no signature
+    ASSERT_EQ(session.loadCg15(cg15).outcome, Outcome::Loaded);
+    ASSERT_EQ(session.loadSlot(1, sch), Outcome::Loaded);
+
+    PatchOptions options;
+    options.multiFont = true;
+    options.backupCg15 = false;
+    const Result script = session.createFpa(options);
+    ASSERT_EQ(script.outcome, Outcome::FpaCreated);
+    EXPECT_EQ(script.written.at(0).name.bytes, dir.file("work/ColourStyle+Multifont.fpa"));
+
+    options.verify = true;
+    const Result patched = session.patch(options);
+    ASSERT_EQ(patched.outcome, Outcome::Patched);
+    EXPECT_EQ(patched.written.at(0).role, FileRole::StyleBackup);
+    EXPECT_EQ(patched.written.at(0).name.bytes, dir.file("work/Moto.sch"));
+    EXPECT_TRUE(fixtures::exists(dir.file("work/Moto.sch")));
+    const Bytes now = fixtures::readFile(cg15);
+    const int64_t area = cg15::multiFontAreaOf(cg15::Offsets { 1024, 2708, 3206 });
+    EXPECT_TRUE(std::equal(heldFont.begin() + 16, heldFont.begin() + 240, now.begin() + area));
+
+    // The check of what it wrote, against the bytes loaded (no ".Bak" made).
+    ASSERT_TRUE(patched.verdict.has_value());
+    const Verdict& v = *patched.verdict;
+    EXPECT_TRUE(v.clean());
+    EXPECT_TRUE(v.slots[0].bodyChanged);
+    ASSERT_EQ(v.slots[0].matches.size(), 1u);
+    EXPECT_EQ(v.slots[0].matches[0].bytes, sch);
+    EXPECT_FALSE(v.slots[1].changed());
+    EXPECT_TRUE(v.multiFontChanged);
+    EXPECT_EQ(v.original.bytes, cg15);
 }
