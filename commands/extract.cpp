@@ -1,6 +1,7 @@
 #include "commands/extract.h"
 
 #include "commands/file_sums.h"
+#include "commands/session.h"
 #include "fileio/error.h"
 #include "fileio/output_name.h"
 #include "fileio/paths.h"
@@ -52,7 +53,7 @@ void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& i
     onFile(outputs.empty() ? std::string(".") : outputs.front().path, "the extracted style", [&] { files.commit(); });
 }
 
-std::vector<int> slotsOf(const ExtractRequest& r)
+std::vector<int> slotsOf(const ExtractOptions& r)
 {
     std::vector<int> slots = r.slots;
     if (slots.empty()) {
@@ -68,30 +69,53 @@ std::vector<int> slotsOf(const ExtractRequest& r)
 
 ExtractResult extractStyles(const ExtractRequest& r)
 {
-    const Cg15File cg15 = requireCg15(r.cg15);
-    std::vector<patch::ExtractedStyle> styles;
-    std::vector<std::string> paths;
+    Session session;
+    session.setFolder(r.folder.value_or("."));
+    const Cg15Load load = session.loadCg15(r.cg15);
+    if (load.outcome != Outcome::Loaded)
+        (void)requireCg15(r.cg15); // throws the refusal of a file that is none
+    return session.extract(r);
+}
+
+std::vector<StyleFile> Session::styles(const std::vector<int>& slots) const
+{
+    std::vector<StyleFile> files;
+    if (!cg15Loaded_ || !cg15Stream_)
+        return files;
+    ExtractOptions options;
+    options.slots = slots;
+    for (int slot : slotsOf(options)) {
+        const patch::ExtractedStyle style
+            = onFile(cg15FileName_, "", [&] { return patch::extractStyle(*cg15Stream_, cg15_, slot); });
+        const std::string name = cg15::textOf(style.name) + ".sch";
+        files.push_back({ slot, latin1Name(cg15::textOf(style.name)), bodyCrc32(style.body),
+            onFile(name, "the extracted style", [&] { return patch::styleBackupPathOf(style.name); }), style.file });
+    }
+    return files;
+}
+
+ExtractResult Session::extract(const ExtractOptions& options) const
+{
+    const std::string folder = options.folder.value_or(folder_);
+    const std::vector<StyleFile> files = styles(options.slots);
     std::map<std::string, size_t> byPath; // the later slot takes a name
     ExtractResult result;
-    for (int slot : slotsOf(r)) {
-        styles.push_back(onFile(r.cg15, "", [&] { return patch::extractStyle(cg15.file, cg15.contents, slot); }));
-        paths.push_back(onFile(inFolder(r.folder, cg15::textOf(styles.back().name) + ".sch"), "the extracted style",
-            [&] { return patch::styleBackupPathOf(styles.back().name, r.folder); }));
-        const auto [at, fresh] = byPath.try_emplace(paths.back(), styles.size() - 1);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const auto [at, fresh] = byPath.try_emplace(inFolder(folder, files[i].name), i);
         if (!fresh) {
-            result.sameName.push_back({ styles[at->second].slot, slot });
-            at->second = styles.size() - 1;
+            result.sameName.push_back({ files[at->second].slot, files[i].slot });
+            at->second = i;
         }
     }
     std::vector<Output> outputs;
-    for (size_t i = 0; i < styles.size(); ++i) {
-        if (byPath.at(paths[i]) != i)
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string path = inFolder(folder, files[i].name);
+        if (byPath.at(path) != i)
             continue;
-        outputs.push_back({ paths[i], styles[i].file });
-        result.written.push_back({ styles[i].slot, latin1Name(cg15::textOf(styles[i].name)), bodyCrc32(styles[i].body),
-            fileName(paths[i]) });
+        outputs.push_back({ path, files[i].bytes });
+        result.written.push_back({ files[i].slot, files[i].styleName, files[i].bodyCrc32, fileName(path) });
     }
-    writeAllOrNothing(outputs, cg15.identity, r.force);
+    writeAllOrNothing(outputs, cg15Identity_, options.force);
     return result;
 }
 

@@ -6,17 +6,32 @@
 
 #include "commands/commands.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tw::commands
 {
 
-struct ExtractRequest {
-    std::string cg15;
+struct ExtractOptions {
     std::vector<int> slots; // 1..6; empty: all six
-    std::string folder = "."; // where the files go
+    std::optional<std::string> folder; // where the files go; none: the session's folder
     bool force = false; // replace a file that stands under a name
+};
+
+// Extract on a file named by path: it is loaded as Load CG15 File loads it.
+struct ExtractRequest : ExtractOptions {
+    std::string cg15;
+};
+
+// A style of the loaded CG15 file as the SpColour file extract writes of it.
+struct StyleFile {
+    int slot = 0;
+    Name styleName; // as a load shows it (stored, or the slot's default)
+    std::string bodyCrc32; // eight upper-case digits
+    std::string name; // the file's name, without a folder: the style name + ".sch"
+    std::array<uint8_t, spcolour::fileLength> bytes {};
 };
 
 struct ExtractedFile {

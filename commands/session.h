@@ -7,6 +7,7 @@
 // copies taken at load, the CG15 file through the file held open since.
 
 #include "commands/commands.h"
+#include "commands/extract.h"
 #include "patch/multifont.h"
 
 #include <array>
@@ -101,6 +102,14 @@ public:
     // Create FPA Patch: FpaCreated with the script written, or
     // NothingForFpa. Style names are never part of a script.
     Result createFpa(const PatchOptions& options) const;
+
+    // The styles of the loaded CG15 file as SpColour files, each slot its
+    // own (slots 1..6; none: all six), in slot order; none while no CG15
+    // file is open. Writes nothing.
+    std::vector<StyleFile> styles(const std::vector<int>& slots = {}) const;
+    // Extract: those files written into the folder, all or none (see
+    // extractStyles).
+    ExtractResult extract(const ExtractOptions& options) const;
 
 private:
     static size_t index(int k) { return size_t(k - 1); }

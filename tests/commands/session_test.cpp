@@ -218,3 +218,31 @@ TEST(Session, WorksInItsFolderWithTheMultiFontFileItHolds)
     EXPECT_TRUE(v.multiFontChanged);
     EXPECT_EQ(v.original.bytes, cg15);
 }
+
+// The styles of the loaded file in memory, each slot its own even where two
+// share a name: the bytes extract writes, with nothing written.
+TEST(Session, StylesOfTheLoadedFileEachSlotItsOwn)
+{
+    TempDir dir;
+    fixtures::Cg15Shape shape;
+    shape.names = { "Same", "Same", "", "", "", "" };
+    const std::string cg15 = dir.write("fw.smg", fixtures::cg15(shape));
+    Session session;
+    EXPECT_TRUE(session.styles().empty()); // nothing loaded
+    ASSERT_EQ(session.loadCg15(cg15).outcome, Outcome::Loaded);
+
+    const std::vector<StyleFile> files = session.styles();
+    ASSERT_EQ(files.size(), 6u);
+    EXPECT_EQ(files[0].name, "Same.sch");
+    EXPECT_EQ(files[1].name, "Same.sch");
+    EXPECT_EQ(files[2].name, "Midnight.sch");
+    const Bytes file = fixtures::readFile(cg15);
+    for (int k = 1; k <= 6; ++k) {
+        const StyleFile& f = files[size_t(k - 1)];
+        EXPECT_EQ(f.slot, k);
+        const auto body = bodyAt(file, k);
+        EXPECT_TRUE(std::equal(body.begin(), body.end(), f.bytes.begin() + 52)) << k;
+    }
+    EXPECT_EQ(session.styles({ 4, 2, 4 }).size(), 2u);
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "fw.smg" }));
+}
