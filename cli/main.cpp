@@ -125,7 +125,7 @@ int run(const Invocation& inv, const Reporter& report)
     const auto& r = inv.request;
     std::string out;
     if (inv.command == "plan" && inv.restore) {
-        const commands::RestorePlan plan = commands::planRestore(r.cg15, r.backupFolder);
+        const commands::RestorePlan plan = commands::planRestore({ r.cg15, r.backupFolder });
         out = inv.json ? dumped(json::restorePlan(r.cg15, plan), 2) + "\n" : tw::commands::text::restorePlan(plan);
     } else if (inv.command == "plan") {
         const commands::PlanResult plan = commands::planPatch(r);
@@ -133,7 +133,7 @@ int run(const Invocation& inv, const Reporter& report)
     } else {
         const commands::Result result = inv.command == "patch" ? commands::patchCg15(r)
             : inv.command == "fpa"                             ? commands::createFpa(r)
-                                                               : commands::restoreCg15(r.cg15, r.backupFolder);
+                                                               : commands::restoreCg15({ r.cg15, r.backupFolder });
         if (result.outcome == commands::Outcome::KeptAsTemp) {
             const std::string temp = result.written.back().name.text;
             report.fail(cli::failed,

@@ -115,8 +115,10 @@ private:
 
 } // namespace
 
-RestorePlan planRestore(const std::string& cg15, const std::optional<std::string>& backupFolder)
+RestorePlan planRestore(const RestoreRequest& request)
 {
+    const std::string& cg15 = request.cg15;
+    const std::optional<std::string>& backupFolder = request.backupFolder;
     const Pair pair = openPair(cg15, backupFolder);
     RestorePlan plan;
     plan.backup = fileName(pair.files.backup);
@@ -141,8 +143,10 @@ RestorePlan planRestore(const std::string& cg15, const std::optional<std::string
     return plan;
 }
 
-Result restoreCg15(const std::string& cg15, const std::optional<std::string>& backupFolder)
+Result restoreCg15(const RestoreRequest& request)
 {
+    const std::string& cg15 = request.cg15;
+    const std::optional<std::string>& backupFolder = request.backupFolder;
     const Pair pair = openPair(cg15, backupFolder);
     if (!isWritable(pair.files.target))
         throw Failure(Error::cannotCreate(cg15, EACCES), fileName(cg15), "cannot restore", std::strerror(EACCES));

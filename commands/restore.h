@@ -14,6 +14,13 @@
 namespace tw::commands
 {
 
+// A restore, or its plan: the CG15 file and where its ".Bak" lies (none:
+// beside it), as given to the patch that made it.
+struct RestoreRequest {
+    std::string cg15;
+    std::optional<std::string> backupFolder;
+};
+
 // A run of bytes that a restore would change.
 struct ByteChange {
     int64_t offset = 0;
@@ -44,7 +51,7 @@ struct RestorePlan {
 // What restoreCg15 would change; writes nothing. Reads both files once, in
 // pieces. Throws Failure when the ".Bak" is missing or is no CG15 file
 // (what() then is texts::notCg15).
-RestorePlan planRestore(const std::string& cg15, const std::optional<std::string>& backupFolder = {});
+RestorePlan planRestore(const RestoreRequest& request);
 
 // Puts the ".Bak" (beside the CG15 file, or in `backupFolder` as a patch
 // with that folder wrote it) back over the CG15 file; the ".Bak" stays.
@@ -53,6 +60,6 @@ RestorePlan planRestore(const std::string& cg15, const std::optional<std::string
 // is not as long as it or has a layout a patch refuses, changes meanwhile,
 // or the CG15 file is read-only, held by another program or changes
 // meanwhile (patch::restoreFrom does the replacing).
-Result restoreCg15(const std::string& cg15, const std::optional<std::string>& backupFolder = {});
+Result restoreCg15(const RestoreRequest& request);
 
 } // namespace tw::commands

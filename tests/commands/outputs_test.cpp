@@ -166,7 +166,7 @@ TEST(Outputs, NoCommandWritesOverItsInputs)
             [&](fixtures::TempDir& d) {
                 d.write("fw.smg", firmware);
                 symlink("fw.smg", "fw.Bak");
-                return [] { restoreCg15("fw.smg"); };
+                return [] { restoreCg15({ "fw.smg", {} }); };
             },
             "fw.smg" },
     };
@@ -218,7 +218,7 @@ void run(Command command)
         break;
     }
     case Command::Restore:
-        restoreCg15("fw.smg");
+        restoreCg15({ "fw.smg", {} });
         break;
     case Command::Fpa: {
         PatchRequest r = patchOf("fw.smg", "a.sch");
