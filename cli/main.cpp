@@ -67,34 +67,13 @@ private:
 // info: every file that can be described is; each other one is reported.
 int info(const Invocation& inv, const Reporter& report)
 {
-    std::string text;
-    json::json files = json::json::array();
-    int status = cli::done;
-    for (const std::string& path : inv.files) {
-        try {
-            if (commands::kindOf(path) == commands::FileKind::SpColour) {
-                const spcolour::Style style = commands::requireStyle(path);
-                const std::string sha256 = commands::sha256OfFile(path);
-                text += (text.empty() ? "" : "\n") + tw::commands::text::styleInfo(path, style, sha256);
-                files.push_back(json::styleInfo(path, style, sha256));
-            } else {
-                const commands::Cg15File file = commands::requireCg15(path);
-                const std::string sha256 = commands::sha256OfFile(path);
-                const auto crcs = commands::bodyCrc32s(file);
-                text += (text.empty() ? "" : "\n") + tw::commands::text::cg15Info(file, sha256, crcs);
-                files.push_back(json::cg15Info(file, sha256, crcs));
-            }
-        } catch (const commands::Failure& f) {
-            report.fail(f);
-            status = cli::failed;
-        }
-    }
-    if (files.empty())
+    const commands::InfoReport described = commands::describeFiles({ inv.files });
+    for (const commands::Failure& f : described.failures)
+        report.fail(f);
+    const int status = described.failures.empty() ? cli::done : cli::failed;
+    if (described.files.empty())
         return status; // nothing was described: nothing to print
-    if (inv.json)
-        std::cout << dumped(json::document("info", { { "files", files } }), 2) << '\n';
-    else
-        std::cout << text;
+    std::cout << (inv.json ? dumped(json::info(described), 2) + "\n" : tw::commands::text::info(described));
     return status;
 }
 

@@ -71,6 +71,14 @@ json styleInfo(const std::string& path, const spcolour::Style& style, const std:
         { "styleName", name(commands::latin1Name(style.name)) }, { "bodyCrc32", commands::bodyCrc32(style.body()) } };
 }
 
+json info(const commands::InfoReport& report)
+{
+    json files = json::array();
+    for (const commands::FileInfo& f : report.files)
+        files.push_back(f.cg15 ? cg15Info(*f.cg15, f.sha256, f.bodyCrc32s) : styleInfo(f.path, f.style, f.sha256));
+    return document("info", { { "files", files } });
+}
+
 json plan(const std::string& cg15, const commands::PlanResult& plan)
 {
     json edits = json::array();

@@ -2,6 +2,7 @@
 
 #include "commands/commands.h"
 #include "commands/extract.h"
+#include "commands/info.h"
 #include "commands/restore.h"
 #include "commands/verify.h"
 
@@ -26,6 +27,8 @@ json document(const std::string& command, json body);
 json cg15Info(const tw::commands::Cg15File& file, const std::string& sha256,
     const std::array<std::string, tw::cg15::slotCount>& bodyCrc32s);
 json styleInfo(const std::string& path, const tw::spcolour::Style& style, const std::string& sha256);
+// The info document of the files described.
+json info(const tw::commands::InfoReport& report);
 json plan(const std::string& cg15, const tw::commands::PlanResult& plan);
 json restorePlan(const std::string& cg15, const tw::commands::RestorePlan& plan);
 json outcome(const std::string& cg15, const tw::commands::Result& result);

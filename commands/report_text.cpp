@@ -82,6 +82,15 @@ std::string styleInfo(const std::string& path, const spcolour::Style& style, con
         + latin1Name(style.name).text + "\nbody CRC-32    " + commands::bodyCrc32(style.body()) + "\n";
 }
 
+std::string info(const commands::InfoReport& report)
+{
+    std::string out;
+    for (const commands::FileInfo& f : report.files)
+        out += (out.empty() ? "" : "\n")
+            + (f.cg15 ? cg15Info(*f.cg15, f.sha256, f.bodyCrc32s) : styleInfo(f.path, f.style, f.sha256));
+    return out;
+}
+
 std::string plan(const commands::PlanResult& plan)
 {
     std::string out = padded("offset", 12) + padded("length", 8) + padded("what", 20) + "old -> new\n";

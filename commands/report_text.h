@@ -2,6 +2,7 @@
 
 #include "commands/commands.h"
 #include "commands/extract.h"
+#include "commands/info.h"
 #include "commands/restore.h"
 #include "commands/verify.h"
 
@@ -16,6 +17,8 @@ namespace tw::commands::text
 std::string cg15Info(const tw::commands::Cg15File& file, const std::string& sha256,
     const std::array<std::string, tw::cg15::slotCount>& bodyCrc32s);
 std::string styleInfo(const std::string& path, const tw::spcolour::Style& style, const std::string& sha256);
+// Each file described, a blank line between two.
+std::string info(const tw::commands::InfoReport& report);
 std::string plan(const tw::commands::PlanResult& plan);
 std::string restorePlan(const tw::commands::RestorePlan& plan);
 // Patch, FPA and restore: the files written, one a line.
