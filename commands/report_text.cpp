@@ -1,6 +1,7 @@
 #include "commands/report_text.h"
 
 #include "commands/file_sums.h"
+#include "commands/words.h"
 
 namespace tw::commands::text
 {
@@ -47,11 +48,6 @@ std::string preview(const patch::Edit& e, const std::vector<uint8_t>& bytes)
 std::string whatOf(const patch::Edit& e)
 {
     return e.slot > 0 ? "slot " + std::to_string(e.slot) + " " + patch::describe(e.kind) : patch::describe(e.kind);
-}
-
-std::string offsetText(int64_t offset)
-{
-    return "0x" + cg15::hex(uint64_t(offset));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "commands/verify.h"
 
 #include "commands/file_sums.h"
+#include "commands/words.h"
 #include "fileio/error.h"
 #include "fileio/paths.h"
 #include "patch/in_place.h"
@@ -71,20 +72,12 @@ Name entryName(const std::vector<uint8_t>& entry)
     return latin1Name(std::string(entry.begin(), end));
 }
 
-std::string offsetText(int64_t offset)
-{
-    return "0x" + cg15::hex(uint64_t(offset));
-}
-
-std::string bytesText(int64_t count)
-{
-    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
-}
-
 } // namespace
 
 std::string Verdict::fault() const
 {
+    using text::bytesText;
+    using text::offsetText;
     std::string out;
     if (outsideBytes > 0) {
         out = bytesText(outsideBytes) + (outsideBytes == 1 ? " differs" : " differ")
