@@ -246,3 +246,31 @@ TEST(Session, StylesOfTheLoadedFileEachSlotItsOwn)
     EXPECT_EQ(session.styles({ 4, 2, 4 }).size(), 2u);
     EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "fw.smg" }));
 }
+
+// Two replaced styles of one old name write one style backup, the later
+// slot's: the result names what stands, once.
+TEST(Session, APatchReportsEachFileItWroteOnce)
+{
+    TempDir dir;
+    fixtures::Cg15Shape shape;
+    shape.names = { "Same", "Same", "", "", "", "" };
+    const std::string cg15 = dir.write("fw.smg", fixtures::cg15(shape));
+    const std::string sch = dir.write("a.sch", fixtures::spColour("Alpha", 0x31));
+    Session session;
+    session.setFolder(dir.path());
+    ASSERT_EQ(session.loadCg15(cg15).outcome, Outcome::Loaded);
+    ASSERT_EQ(session.loadSlot(1, sch), Outcome::Loaded);
+    ASSERT_EQ(session.loadSlot(2, sch), Outcome::Loaded);
+
+    const Result result = session.patch(PatchOptions {});
+    ASSERT_EQ(result.outcome, Outcome::Patched);
+    ASSERT_EQ(result.written.size(), 3u);
+    EXPECT_EQ(result.written[0].role, FileRole::StyleBackup);
+    EXPECT_EQ(result.written[0].slot, 2);
+    EXPECT_EQ(result.written[0].name.bytes, dir.file("Same.sch"));
+    EXPECT_EQ(result.written[1].role, FileRole::Cg15Backup);
+    EXPECT_EQ(result.written[2].role, FileRole::Patched);
+    const Bytes backup = fixtures::readFile(dir.file("Same.sch"));
+    const auto oldBody = bodyAt(fixtures::cg15(shape), 2);
+    EXPECT_TRUE(std::equal(oldBody.begin(), oldBody.end(), backup.begin() + 52));
+}
