@@ -17,6 +17,9 @@ function(tintwright_layer name)
     list(APPEND seen ${below_dirs})
   endif()
   set_property(GLOBAL PROPERTY tintwright_layer_dirs_${name} ${seen})
+  # "name=dir,dir", bottom first, for the test that tries to reach up.
+  string(REPLACE ";" "," own_dirs "${layer_DIRS}")
+  set_property(GLOBAL APPEND PROPERTY tintwright_layers "${name}=${own_dirs}")
 
   # Links left from an earlier configuration with other layers go first.
   set(view ${TINTWRIGHT_LAYER_VIEWS}/${name})
