@@ -10,6 +10,9 @@
 #                          they can be mounted), then
 #                          the benchmarks, which only print figures
 #   ./tintwright.sh web    install what is missing, build the page, serve it on 127.0.0.1
+#   ./tintwright.sh lint   the checks that read the sources (also run by test):
+#                          C++ formatting, clang-tidy, shell, Python and
+#                          JavaScript lint
 set -euo pipefail
 caller_dir=$PWD  # `run` starts the program here, where the user is
 cd "$(dirname "$0")"
@@ -24,6 +27,7 @@ packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium) 
 packages+=(webkit2gtk-driver xvfb)  # the page in WebKitGTK, on a virtual display
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 packages+=(fonts-dejavu-extra)  # "DejaVu Sans Condensed", the window's face
+packages+=(clang-format clang-tidy shellcheck pyflakes3 eslint)  # ./tintwright.sh lint
 # the window on a virtual X display under a window manager; the Adwaita style
 packages+=(xvfb openbox xdotool x11-utils adwaita-qt6)
 
@@ -43,18 +47,15 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-build() {  # build <dir> [cmake options...]
-    local dir=$1; shift
-    local werror=OFF
-    [ "${CI:-}" = "true" ] && werror=ON
-    cmake -S . -B "$dir" -G Ninja -DTINTWRIGHT_WERROR=$werror "$@" >/dev/null
-    cmake --build "$dir"
+build() {  # build <preset>: in build/<preset>, where a warning stops the build (CMakePresets.json)
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1"
 }
 
 fuzz() {  # each harness for FUZZ_SECONDS on a corpus seeded by the tests' builders
     local seconds=${FUZZ_SECONDS:-10}
     [ "${CI:-}" = "true" ] && seconds=${FUZZ_SECONDS:-60}
-    CC=clang CXX=clang++ build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTWRIGHT_WINDOW=OFF -DTINTWRIGHT_FUZZ=ON
+    build fuzz
     local corpus=$PWD/build/fuzz/corpus
     rm -rf "$corpus"
     build/fuzz/tests/fuzz/make_seeds "$corpus"
@@ -72,11 +73,21 @@ fuzz() {  # each harness for FUZZ_SECONDS on a corpus seeded by the tests' build
 }
 
 build_web() {  # the page: the core built to WebAssembly with Debian's emscripten
-    local werror=OFF
-    [ "${CI:-}" = "true" ] && werror=ON
-    emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DTINTWRIGHT_WINDOW=OFF \
-        -DTINTWRIGHT_WERROR=$werror >/dev/null
-    cmake --build build/web
+    build web
+}
+
+lint() {  # every check runs, so one run lists all that is wrong; then it fails if one did
+    local failed=()
+    echo "== C++ formatting (clang-format)"
+    tools/check_format.sh || failed+=(formatting)
+    echo "== clang-tidy on the core, the command line and the window"
+    tools/tidy.sh build/release || failed+=(clang-tidy)
+    echo "== shell, Python and JavaScript lint"
+    tools/lint_scripts.sh build/release || failed+=("script lint")
+    if [ ${#failed[@]} -ne 0 ]; then
+        echo "lint failed: ${failed[*]}" >&2
+        exit 1
+    fi
 }
 
 # axe-core, the accessibility checker the browser tests run in the page
@@ -118,9 +129,11 @@ interrupted_elsewhere() {
     mnt=$(mktemp -d)
     if mount -t tmpfs -o size=512m tmpfs "$mnt" 2>/dev/null; then
         echo "-- on tmpfs"
-        TMPDIR=$mnt build/release/tests/core_tests --gtest_brief=1 --gtest_filter="$faulted_tests" \
-            && build/release/tests/interrupted_patch build/release/cli/tintwright-cli 45 "$mnt" \
-            || { umount "$mnt"; exit 1; }
+        if ! { TMPDIR=$mnt build/release/tests/core_tests --gtest_brief=1 --gtest_filter="$faulted_tests" &&
+            build/release/tests/interrupted_patch build/release/cli/tintwright-cli 45 "$mnt"; }; then
+            umount "$mnt"
+            exit 1
+        fi
         umount "$mnt"
     else
         echo "-- tmpfs cannot be mounted here: skipped"
@@ -129,9 +142,11 @@ interrupted_elsewhere() {
     src=$(mktemp -d)
     if command -v bindfs >/dev/null && bindfs "$src" "$mnt" 2>/dev/null; then
         echo "-- on a FUSE bind mount (bindfs)"
-        TMPDIR=$mnt build/release/tests/core_tests --gtest_brief=1 --gtest_filter="$faulted_tests" \
-            && build/release/tests/interrupted_patch build/release/cli/tintwright-cli 45 "$mnt" \
-            || { fusermount -u "$mnt"; exit 1; }
+        if ! { TMPDIR=$mnt build/release/tests/core_tests --gtest_brief=1 --gtest_filter="$faulted_tests" &&
+            build/release/tests/interrupted_patch build/release/cli/tintwright-cli 45 "$mnt"; }; then
+            fusermount -u "$mnt"
+            exit 1
+        fi
         fusermount -u "$mnt"
     else
         echo "-- a FUSE file system cannot be mounted here: skipped"
@@ -142,7 +157,10 @@ interrupted_elsewhere() {
 case "${1:-}" in
 run)
     install_missing
-    build build/release -DCMAKE_BUILD_TYPE=Release
+    # A user's first build does not stop at a warning of a newer compiler; a
+    # build folder the tests made stays strict.
+    [ -f build/release/CMakeCache.txt ] || cmake --preset release -DTINTWRIGHT_WERROR=OFF >/dev/null
+    cmake --build --preset release
     # From the caller's folder: MultiFontInfo.Data, the style backups and the
     # FPA patch are found and written in the current folder, and a file
     # named on the line (./tintwright.sh run phone.smg) is taken from there.
@@ -152,13 +170,12 @@ run)
 test)
     install_missing
     export QT_QPA_PLATFORM=offscreen
-    build build/release -DCMAKE_BUILD_TYPE=Release
-    ctest --test-dir build/release --output-on-failure -j"$(nproc)"
+    build release
+    lint
+    ctest --preset release -j"$(nproc)"
     web_tests
-    build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DTINTWRIGHT_SANITIZE=ON
-    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
-        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build/sanitize --output-on-failure -j"$(nproc)"
+    build sanitize
+    ctest --preset sanitize -j"$(nproc)"
     fuzz
     echo "== interrupted patches, restores and scripts: no torn, lost or stray file"
     build/release/tests/interrupted_patch build/release/cli/tintwright-cli 90
@@ -170,6 +187,11 @@ test)
     /usr/bin/python3 web/tools/bench_page.py build/web/web build/release/cli/tintwright-cli \
         build/release/tests/web/make_web_fixtures
     ;;
+lint)
+    install_missing
+    build release  # clang-tidy reads its compile commands and generated sources
+    lint
+    ;;
 web)
     install_missing
     build_web
@@ -177,7 +199,7 @@ web)
     exec /usr/bin/python3 web/tools/serve.py build/web/web/site "${PORT:-8015}"
     ;;
 *)
-    echo "usage: $0 run|test|web" >&2
+    echo "usage: $0 run|test|web|lint" >&2
     exit 2
     ;;
 esac

@@ -43,7 +43,7 @@ json writtenFiles(const commands::Result& result)
 
 } // namespace
 
-json document(const std::string& command, json body)
+json document(const std::string& command, const json& body)
 {
     json out { { "schemaVersion", schemaVersion }, { "command", command } };
     out.update(body);

@@ -21,7 +21,7 @@ using json = nlohmann::ordered_json;
 inline constexpr int schemaVersion = 1;
 
 // {"schemaVersion": 1, "command": command} with `body`'s fields added.
-json document(const std::string& command, json body);
+json document(const std::string& command, const json& body);
 
 // `sha256` of the whole file; `bodyCrc32s` of each slot's style body.
 json cg15Info(const tw::commands::Cg15File& file, const std::string& sha256,

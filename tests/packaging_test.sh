@@ -23,10 +23,10 @@ app_id=org.larkmoor.Tintwright
 icon_sizes=(16 32 48 64 128 256)
 window_files=(
     usr/bin/tintwright
-    usr/share/applications/$app_id.desktop
-    usr/share/metainfo/$app_id.metainfo.xml
-    usr/share/mime/packages/$app_id.xml
-    usr/share/icons/hicolor/scalable/apps/$app_id.svg
+    "usr/share/applications/$app_id.desktop"
+    "usr/share/metainfo/$app_id.metainfo.xml"
+    "usr/share/mime/packages/$app_id.xml"
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 )
 for size in "${icon_sizes[@]}"; do
     window_files+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
@@ -54,8 +54,9 @@ program_version=$("$build_dir/cli/tintwright-cli" --version | awk '{print $NF}')
 debian_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 metainfo_version=$(grep -o '<release version="[^"]*"' "$source_dir/packaging/$app_id.metainfo.xml" |
     head -n1 | cut -d'"' -f2)
-[ "$debian_version" = "$program_version" ] && [ "$metainfo_version" = "$program_version" ] ||
+if [ "$debian_version" != "$program_version" ] || [ "$metainfo_version" != "$program_version" ]; then
     fail "versions differ: program $program_version, debian/changelog $debian_version, metainfo $metainfo_version"
+fi
 
 # --- cmake --install ------------------------------------------------------
 DESTDIR="$work/root" cmake --install "$build_dir" --prefix /usr >/dev/null
@@ -204,6 +205,7 @@ content_type() {
         sed -n 's/.*standard::content-type: //p'
 }
 put() {  # put FILE OFFSET BYTES: write BYTES (printf escapes) at OFFSET
+    # shellcheck disable=SC2059  # BYTES is the format: its escapes are the bytes
     printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
 }
 f=$work/files

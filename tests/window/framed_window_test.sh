@@ -8,6 +8,7 @@ set -euo pipefail
 program=$(realpath "$1")
 work=$(mktemp -d)
 pids=()
+# shellcheck disable=SC2317  # run by the EXIT trap
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true

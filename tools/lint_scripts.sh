@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Lints the scripts: shellcheck on every shell script, pyflakes on every Python script and
+# ESLint (.eslintrc.json) on the page's and the browser tests' JavaScript.
+# With a build folder, the bash completion it generated is checked too (its
+# template in packaging/completion/ is no script until filled in).
+#   tools/lint_scripts.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+status=0
+
+# Shell scripts by name, and those named only by their first line.
+shell_scripts=()
+while IFS= read -r file; do
+    case $file in
+    *.sh) shell_scripts+=("$file") ;;
+    *.*) ;;
+    *) head -n1 "$file" | grep -qE '^#!.*\b(ba|da)?sh\b' && shell_scripts+=("$file") ;;
+    esac
+done < <(git ls-files --cached --others --exclude-standard)
+completion=${1:+$1/packaging/tintwright-cli.bash}
+[ -n "$completion" ] && [ -f "$completion" ] && shell_scripts+=("$completion")
+echo "-- shellcheck: ${#shell_scripts[@]} scripts"
+shellcheck -s bash "${shell_scripts[@]}" || status=1
+
+mapfile -t python_scripts < <(git ls-files --cached --others --exclude-standard -- '*.py')
+echo "-- pyflakes3: ${#python_scripts[@]} scripts"
+pyflakes3 "${python_scripts[@]}" || status=1
+
+# Debian's ESLint finds its modules through NODE_PATH. The page's files are
+# templates that web/tools/build_site.py fills in: each {{name}} is linted
+# as a value. A file with import or export lines is an ES module.
+eslint_run() {
+    NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs eslint --format unix --max-warnings 0 "$@"
+}
+shopt -s nullglob
+js_files=(web/page/*.js tests/web/*.js)
+echo "-- eslint: ${#js_files[@]} files"
+for file in "${js_files[@]}"; do
+    options=()
+    grep -qE '^(import|export) ' "$file" && options+=(--parser-options=sourceType:module)
+    sed -E 's/\{\{[A-Za-z0-9_:]+\}\}/null/g' "$file" | eslint_run "${options[@]}" --stdin --stdin-filename "$file" ||
+        status=1
+done
+exit $status
