@@ -31,14 +31,12 @@ struct Output {
 void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& input, bool force)
 {
     const auto checkName = [&](const std::string& path) {
-        onFile(path, "the extracted style", [&] {
+        onFile(path, Step::Extracting, [&] {
             if (const auto there = identityAt(path); there && there->sameFileAs(input))
-                throw Failure(OutputIsInput(path), fileName(path), "cannot create",
-                    "it is the CG15 file the styles are read from");
+                throw OutputIsInput(path).because(RefusalReason::OutputIsTheCg15);
             checkOutputName(path, &input);
             if (!force && entryAt(path))
-                throw Failure(Error::cannotCreate(path, EEXIST), fileName(path),
-                    "not replaced (give --force to replace it)", std::strerror(EEXIST));
+                throw Error::cannotCreate(path, EEXIST).because(RefusalReason::WouldReplace);
         });
     };
     for (const Output& o : outputs)
@@ -46,10 +44,10 @@ void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& i
     Outputs files;
     files.addInput(input);
     for (const Output& o : outputs)
-        onFile(o.path, "the extracted style", [&] { files.stage(o.path, force).write(o.bytes); });
+        onFile(o.path, Step::Extracting, [&] { files.stage(o.path, force).write(o.bytes); });
     // Whole or not at all: every file takes its name, or what stood under
     // the names is put back.
-    onFile(outputs.empty() ? std::string(".") : outputs.front().path, "the extracted style", [&] { files.commit(); });
+    onFile(outputs.empty() ? std::string(".") : outputs.front().path, Step::Extracting, [&] { files.commit(); });
 }
 
 std::vector<int> slotsOf(const ExtractRequest& r)
@@ -74,8 +72,8 @@ ExtractResult extractStyles(const ExtractRequest& r)
     std::map<std::string, size_t> byPath; // the later slot takes a name
     ExtractResult result;
     for (int slot : slotsOf(r)) {
-        styles.push_back(onFile(r.cg15, "", [&] { return patch::extractStyle(cg15.file, cg15.contents, slot); }));
-        paths.push_back(onFile(inFolder(r.folder, cg15::textOf(styles.back().name) + ".sch"), "the extracted style",
+        styles.push_back(onFile(r.cg15, [&] { return patch::extractStyle(cg15.file, cg15.contents, slot); }));
+        paths.push_back(onFile(inFolder(r.folder, cg15::textOf(styles.back().name) + ".sch"), Step::Extracting,
             [&] { return patch::styleBackupPathOf(styles.back().name, r.folder); }));
         const auto [at, fresh] = byPath.try_emplace(paths.back(), styles.size() - 1);
         if (!fresh) {

@@ -14,27 +14,24 @@ namespace
 
 multifont::Data requireMultiFont(const std::string& path)
 {
-    return onFile(path, "", [&] {
+    return onFile(path, [&] {
         // Opened once: a missing or unreadable file tells why, and the bytes
         // checked are the bytes read.
         const InputFile file = InputFile::open(path);
         if (!multifont::hasSignature(file))
-            throw Failure(Error::cannotOpen(path, 0), fileName(path),
-                "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9");
+            throw Error::cannotOpen(path, 0).because(RefusalReason::NotMultiFont);
         if (const int64_t size = file.size(); size < multifont::usableLength)
-            throw Failure(Error::readFailed(path, 0), fileName(path),
-                "too short for a MultiFont data file: " + std::to_string(size) + " bytes, "
-                    + std::to_string(multifont::usableLength) + " needed");
+            throw Error::readFailed(path, 0).because(
+                RefusalReason::MultiFontTooShort, { {}, size, multifont::usableLength });
         return multifont::readData(file);
     });
 }
 
 // A CG15 file whose tables overlap or lie past its end, refused by its name
-// before anything is written.
-Failure layoutRefused(const std::string& path, const char* text, const std::string& consequence)
+// before anything is written; `step` is the command that refuses it.
+Failure layoutRefused(const std::string& path, Step step)
 {
-    return Failure(Refusal(RefusalReason::LayoutBroken, text, path), fileName(path),
-        "its tables overlap or lie past its end; " + consequence);
+    return failureOf(Refusal(RefusalReason::LayoutBroken, path), path, step);
 }
 
 } // namespace
@@ -153,11 +150,11 @@ PlanResult Session::plan(const PatchOptions& options) const
     }
     const std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, options.storeNames));
     if (!cg15::layoutIsSafe(cg15Layout()))
-        throw layoutRefused(cg15FileName_, texts::layoutBroken, "it cannot be patched");
+        throw layoutRefused(cg15FileName_, Step::Patching);
     std::array<bool, cg15::slotCount> changed {};
     for (const patch::Edit& edit : edits) {
         PlannedEdit planned { edit, std::vector<uint8_t>(edit.bytes.size()) };
-        onFile(cg15FileName_, "", [&] { cg15Stream_->readAt(edit.offset, planned.old); });
+        onFile(cg15FileName_, [&] { cg15Stream_->readAt(edit.offset, planned.old); });
         if (edit.slot > 0 && planned.changes())
             changed[size_t(edit.slot - 1)] = true;
         result.edits.push_back(std::move(planned));
@@ -182,7 +179,7 @@ Result Session::patch(const PatchOptions& options)
             request.styleBackups[i] = cg15_.styleName[i];
     }
     const patch::Replacement replacement
-        = onFile(path, "the patched file or its backups", [&] { return patch::patchInPlace(request); });
+        = onFile(path, Step::Patching, [&] { return patch::patchInPlace(request); });
     cg15Stream_.reset();
 
     Result result;
@@ -212,9 +209,9 @@ Result Session::createFpa(const PatchOptions& options) const
         return { Outcome::NothingForFpa, messageOf(Outcome::NothingForFpa), {}, {} };
     std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, false));
     if (!cg15::layoutIsSafe(cg15Layout()))
-        throw layoutRefused(cg15FileName_, texts::scriptLayoutBroken, "no script is made for it");
+        throw layoutRefused(cg15FileName_, Step::Scripting);
     const std::string scriptName = fpa::fileName(options.multiFont.has_value(), options.blankScreen);
-    const std::string written = onFile(inFolder(options.scriptFolder, scriptName), "the script", [&] {
+    const std::string written = onFile(inFolder(options.scriptFolder, scriptName), Step::Scripting, [&] {
         std::vector<FileIdentity> inputs = otherInputs(options);
         inputs.push_back(cg15Identity_);
         return fpa::write(cg15Layout(), cg15_.firmwareName, edits, options.scriptFolder, inputs);

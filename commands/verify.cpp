@@ -43,8 +43,7 @@ void addFolder(const std::string& folder, std::vector<KnownStyle>& out)
             names.push_back(inFolder(folder, name));
     }
     if (error)
-        throw Failure(
-            Error::cannotOpen(folder, error.value()), fileName(folder), "cannot read the folder", error.message());
+        throw failureOf(Error::cannotOpen(folder, error.value()).because(RefusalReason::FolderUnreadable), folder);
     std::sort(names.begin(), names.end());
     for (const std::string& path : names) {
         try {
@@ -105,21 +104,19 @@ std::string Verdict::fault() const
 
 Verdict verifyPatch(const VerifyRequest& r)
 {
-    const InputFile patched = onFile(r.patched, "", [&] { return InputFile::open(r.patched); });
+    const InputFile patched = onFile(r.patched, [&] { return InputFile::open(r.patched); });
     const std::string originalPath = r.original
         ? *r.original
-        : onFile(r.patched, "", [&] { return patch::sideFilesOf(r.patched, r.backupFolder).backup; });
+        : onFile(r.patched, [&] { return patch::sideFilesOf(r.patched, r.backupFolder).backup; });
     const Cg15File original = requireCg15(originalPath);
     if (patched.identity().sameFileAs(original.identity))
-        throw Failure(Error::cannotOpen(originalPath, 0), fileName(originalPath), "cannot compare",
-            "the original is the patched file itself");
+        throw failureOf(Error::cannotOpen(originalPath, 0).because(RefusalReason::OriginalIsPatched), originalPath);
     if (!original.layoutOk)
-        throw Failure(texts::layoutBroken, fileName(originalPath),
-            "its tables overlap or lie past its end; no patch can have been made of it");
+        throw failureOf(Refusal(RefusalReason::LayoutBroken, originalPath), originalPath, Step::Verifying);
     const std::vector<KnownStyle> styles = knownStyles(r.styles);
 
     const patch::Comparison c
-        = onFile(r.patched, "", [&] { return patch::compareFiles(original.file, patched, original.contents.offsets); });
+        = onFile(r.patched, [&] { return patch::compareFiles(original.file, patched, original.contents.offsets); });
     Verdict v;
     v.patched = fileName(r.patched);
     v.original = fileName(originalPath);

@@ -70,7 +70,7 @@ std::string styleBackupPathOf(
 // - a side-file name that is an input (the CG15 file itself, a loaded style,
 //   the MultiFont file), or a write-protected file, is refused with "Unable
 //   to create file" before anything is written; so is a layout that a patch
-//   would break (texts::layoutBroken);
+//   would break (tw::Refusal, LayoutBroken);
 // - a patch that stops or is refused leaves every file as it was: the
 //   backups take their names just before the replacement and give them back
 //   when it does not happen; a process killed in that instant leaves the
