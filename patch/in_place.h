@@ -46,7 +46,7 @@ enum class Replacement {
 
 // The side files of a CG15 file. Links are resolved: the file is patched
 // where it really lies, and its ".tmp" lies beside it there. Throws
-// Error("Unable to create file \"cg15FileName\"") for a link that cannot be
+// Error::cannotCreate(cg15FileName) for a link that cannot be
 // resolved, rather than replace the link itself by a regular file.
 struct SideFiles {
     std::string target; // the CG15 file itself, links resolved

@@ -24,7 +24,7 @@ namespace tw::patch
 //   these three name the ".Bak" as their file;
 // - the patch's refusals (patch::refuse) when the CG15 file changed or is
 //   held by another program;
-// - Error("Unable to create file \"name\"") when `backup` is the CG15 file
+// - Error::cannotCreate(name) when `backup` is the CG15 file
 //   itself, the CG15 file is write-protected, a link that cannot be
 //   resolved, or the file system refuses the replacement.
 // Whatever it throws, the CG15 file is as it was.
