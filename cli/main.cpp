@@ -49,8 +49,8 @@ public:
         const auto* failure = dynamic_cast<const commands::Failure*>(core);
         if (failure == nullptr && core->path().empty())
             return fail(cli::failed, commands::oneLine(commands::windowTextOf(*core).whole()));
-        const commands::ErrorWords words = commands::wordsOf(
-            failure ? *failure : commands::failureOf(*core, core->path(), commands::Step::AnyFile));
+        const commands::ErrorWords words
+            = commands::wordsOf(failure ? *failure : commands::failureOf(*core, core->path(), commands::Step::AnyFile));
         fail(cli::failed, words.line(), &words);
     }
 

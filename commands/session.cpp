@@ -178,8 +178,7 @@ Result Session::patch(const PatchOptions& options)
         if (slotLoaded_[i] && options.styleBackup[i])
             request.styleBackups[i] = cg15_.styleName[i];
     }
-    const patch::Replacement replacement
-        = onFile(path, Step::Patching, [&] { return patch::patchInPlace(request); });
+    const patch::Replacement replacement = onFile(path, Step::Patching, [&] { return patch::patchInPlace(request); });
     cg15Stream_.reset();
 
     Result result;

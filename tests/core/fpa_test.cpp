@@ -1,7 +1,7 @@
 #include "fileio/error.h"
-#include "support/error_text.h"
 #include "fileio/faults.h"
 #include "patch/fpa.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

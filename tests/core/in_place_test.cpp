@@ -1,10 +1,10 @@
 #include "cg15/cg15_file.h"
 #include "core/in_place_fixture.h"
 #include "fileio/error.h"
-#include "support/error_text.h"
 #include "fileio/faults.h"
 #include "patch/fpa.h"
 #include "patch/in_place.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 #include "texts/texts.h"
 

@@ -3,8 +3,8 @@
 // must never put anything but the patch of the loaded bytes in its place.
 #include "core/in_place_fixture.h"
 #include "fileio/error.h"
-#include "support/error_text.h"
 #include "fileio/faults.h"
+#include "support/error_text.h"
 #include "texts/texts.h"
 
 #include <chrono>

@@ -4,8 +4,8 @@
 // anything is written, and every file stays as it was.
 #include "core/in_place_fixture.h"
 #include "fileio/error.h"
-#include "support/error_text.h"
 #include "patch/fpa.h"
+#include "support/error_text.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
