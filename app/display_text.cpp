@@ -1,5 +1,6 @@
 #include "app/display_text.h"
 
+#include "commands/error_words.h"
 #include "commands/names.h"
 #include "fileio/error.h"
 
@@ -35,9 +36,9 @@ QString messageText(const QByteArray& text)
 
 QString errorText(const tw::Error& error)
 {
-    if (!error.namesFile())
-        return messageText(QByteArray(error.what()));
-    const tw::Error::AroundFile around = tw::Error::textAround(error.kind());
-    return QString::fromLatin1(around.before) + shownPath(QByteArray::fromStdString(error.path()))
-        + QString::fromLatin1(around.after);
+    const tw::commands::WindowText text = tw::commands::windowTextOf(error);
+    if (!text.file)
+        return messageText(QByteArray::fromStdString(text.before));
+    return QString::fromLatin1(text.before.c_str()) + shownPath(QByteArray::fromStdString(*text.file))
+        + QString::fromLatin1(text.after.c_str());
 }

@@ -26,6 +26,7 @@ QString plainToolTip(const QString& text);
 // A message box text, the window's own 8-bit text: Latin-1, "\r\n" a line
 // break.
 QString messageText(const QByteArray& text);
-// The text an error shows: its standard text, with the file it names shown
-// as a path ("Unable to open file", "Unable to create file").
+// The text an error shows: its standard text from the commands' table, with
+// the file it names shown as a path ("Unable to open file", "Unable to
+// create file").
 QString errorText(const tw::Error& error);

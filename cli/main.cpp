@@ -36,20 +36,25 @@ public:
     {
     }
 
-    // The one place an error of the core becomes the command line's words:
-    // "FILE: what happened: cause", built from the failure's data.
-    void fail(const commands::Failure& failure) const { fail(cli::failed, failure.line(), &failure); }
-
-    // Any other error: the core's with the file it names, else its text.
+    // The one place an error becomes the command line's words, through the
+    // commands' table: a failure of a file (a core error that names one is
+    // taken as a failure of that file) as "FILE: what happened: cause", a
+    // core error naming none by its window text on one line, any other by
+    // its own text.
     void fail(const std::exception& error) const
     {
         const auto* core = dynamic_cast<const Error*>(&error);
-        if (core == nullptr || core->path().empty())
+        if (core == nullptr)
             return fail(cli::failed, commands::oneLine(error.what()));
-        fail(commands::failureOf(*core, core->path(), "the file"));
+        const auto* failure = dynamic_cast<const commands::Failure*>(core);
+        if (failure == nullptr && core->path().empty())
+            return fail(cli::failed, commands::oneLine(commands::windowTextOf(*core).whole()));
+        const commands::ErrorWords words
+            = commands::wordsOf(failure ? *failure : commands::failureOf(*core, core->path(), commands::Step::AnyFile));
+        fail(cli::failed, words.line(), &words);
     }
 
-    void fail(int status, const std::string& words, const commands::Failure* failure = nullptr,
+    void fail(int status, const std::string& words, const commands::ErrorWords* failure = nullptr,
         const commands::Result* result = nullptr) const
     {
         const std::string line = std::string(cli::programName) + ": " + words;
@@ -94,7 +99,7 @@ int verify(const Invocation& inv, const Reporter& report)
     std::cout << (inv.json ? dumped(json::verdict(verdict), 2) + "\n" : tw::commands::text::verdict(verdict));
     if (verdict.clean())
         return cli::done;
-    report.fail(commands::Failure(verdict.fault(), verdict.patched, verdict.fault()));
+    report.fail(commands::Failure(Error(verdict.fault()), verdict.patched));
     return cli::failed;
 }
 

@@ -14,17 +14,13 @@ namespace
 // The failures of a file given as a CG15 or SpColour file that is not one.
 Failure notCg15(const std::string& path, const cg15::MarkerCheck& m)
 {
-    std::string found;
-    for (uint8_t b : m.found)
-        found += ' ' + cg15::hex(b, 2);
-    return Failure(texts::notCg15, fileName(path),
-        "not a CG15 file: expected \"drm\" (64 72 6D) at offset " + std::to_string(m.offset) + ", found" + found);
+    const std::string found(m.found.begin(), m.found.end());
+    return failureOf(Refusal(RefusalReason::NotCg15, path, 0, { found, m.offset, 0 }), path);
 }
 
 Failure notSpColour(const std::string& path)
 {
-    return Failure(
-        texts::notSpColour, fileName(path), "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5");
+    return failureOf(Refusal(RefusalReason::NotSpColour, path), path);
 }
 
 bool anySlot(const PatchRequest& r)
@@ -122,7 +118,7 @@ const char* keyOf(FileRole role)
 
 Cg15Load loadCg15(const std::string& path)
 {
-    return onFile(path, "", [&] {
+    return onFile(path, [&] {
         Cg15Load load;
         InputFile file = InputFile::open(path);
         load.marker = cg15::checkMarker(file);
@@ -141,13 +137,12 @@ Cg15Load loadCg15(const std::string& path)
 
 StyleLoad loadStyle(const std::string& path)
 {
-    return onFile(path, "", [&] {
+    return onFile(path, [&] {
         InputFile file = InputFile::open(path);
         const int64_t size = file.size();
         if (size < spcolour::fileLength)
-            throw Failure(Error::readFailed(path, 0), fileName(path),
-                "too short for a SpColour file: " + std::to_string(size) + " bytes, "
-                    + std::to_string(spcolour::fileLength) + " needed");
+            throw Error::readFailed(path, 0).because(
+                RefusalReason::SpColourTooShort, { {}, size, spcolour::fileLength });
         StyleLoad load;
         load.style = spcolour::readStyle(file);
         if (load.style.signatureOk)
@@ -176,7 +171,7 @@ spcolour::Style requireStyle(const std::string& path)
 
 FileKind kindOf(const std::string& path)
 {
-    return onFile(path, "", [&] {
+    return onFile(path, [&] {
         const InputFile file = InputFile::open(path);
         std::array<uint8_t, 6> head {};
         if (file.size() >= int64_t(head.size())) {

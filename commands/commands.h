@@ -12,9 +12,10 @@
 //   planRestore, restoreCg15 (commands/restore.h): undoing a patch from its ".Bak"
 //
 // A refusal the window answers with a message box is an Outcome with its
-// text (messageOf). Any other failure throws Failure (commands/failure.h):
-// its what() is the core's standard text, the window's error display, and
-// its parts name the file, what happened and the system's reason.
+// text (messageOf). Any other failure throws Failure (commands/failure.h),
+// which the table (commands/error_words.h) words: the core's standard text
+// for the window's error display, and the parts that name the file, what
+// happened and the system's reason.
 //
 // File names are the bytes given; names shown to the user come as Name
 // (bytes and text, commands/names.h). Files named without a folder (style
@@ -93,7 +94,7 @@ struct StyleLoad {
 StyleLoad loadStyle(const std::string& path);
 
 // As loadCg15 and loadStyle, for the fronts that take a file as given: a
-// wrong file throws Failure, whose what() is the window's message for it.
+// wrong file throws Failure, worded as the window's message for it.
 Cg15File requireCg15(const std::string& path);
 spcolour::Style requireStyle(const std::string& path);
 
@@ -146,8 +147,8 @@ struct PlanResult {
 };
 
 // The edits Patch CG15 File would make; writes nothing. Throws Failure for
-// an unreadable input, a wrong input (what() is then the window's message
-// for it) or a layout the patch refuses.
+// an unreadable input, a wrong input (worded as the window's message for
+// it) or a layout the patch refuses.
 PlanResult planPatch(const PatchRequest& request);
 
 using patch::FileRole;

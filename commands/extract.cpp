@@ -32,14 +32,12 @@ struct Output {
 void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& input, bool force)
 {
     const auto checkName = [&](const std::string& path) {
-        onFile(path, "the extracted style", [&] {
+        onFile(path, Step::Extracting, [&] {
             if (const auto there = identityAt(path); there && there->sameFileAs(input))
-                throw Failure(OutputIsInput(path), fileName(path), "cannot create",
-                    "it is the CG15 file the styles are read from");
+                throw OutputIsInput(path).because(RefusalReason::OutputIsTheCg15);
             checkOutputName(path, &input);
             if (!force && entryAt(path))
-                throw Failure(Error::cannotCreate(path, EEXIST), fileName(path),
-                    "not replaced (give --force to replace it)", std::strerror(EEXIST));
+                throw Error::cannotCreate(path, EEXIST).because(RefusalReason::WouldReplace);
         });
     };
     for (const Output& o : outputs)
@@ -47,10 +45,10 @@ void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& i
     Outputs files;
     files.addInput(input);
     for (const Output& o : outputs)
-        onFile(o.path, "the extracted style", [&] { files.stage(o.path, force).write(o.bytes); });
+        onFile(o.path, Step::Extracting, [&] { files.stage(o.path, force).write(o.bytes); });
     // Whole or not at all: every file takes its name, or what stood under
     // the names is put back.
-    onFile(outputs.empty() ? std::string(".") : outputs.front().path, "the extracted style", [&] { files.commit(); });
+    onFile(outputs.empty() ? std::string(".") : outputs.front().path, Step::Extracting, [&] { files.commit(); });
 }
 
 std::vector<int> slotsOf(const ExtractOptions& r)
@@ -86,10 +84,10 @@ std::vector<StyleFile> Session::styles(const std::vector<int>& slots) const
     options.slots = slots;
     for (int slot : slotsOf(options)) {
         const patch::ExtractedStyle style
-            = onFile(cg15FileName_, "", [&] { return patch::extractStyle(*cg15Stream_, cg15_, slot); });
+            = onFile(cg15FileName_, [&] { return patch::extractStyle(*cg15Stream_, cg15_, slot); });
         const std::string name = cg15::textOf(style.name) + ".sch";
         files.push_back({ slot, latin1Name(cg15::textOf(style.name)), bodyCrc32(style.body),
-            onFile(name, "the extracted style", [&] { return patch::styleBackupPathOf(style.name); }), style.file });
+            onFile(name, Step::Extracting, [&] { return patch::styleBackupPathOf(style.name); }), style.file });
     }
     return files;
 }

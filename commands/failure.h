@@ -8,51 +8,68 @@
 namespace tw::commands
 {
 
+// The step of a command a failure happened in: what it writes (a failed
+// write names it) and which command it serves, where a refusal is told in
+// that command's terms ("nothing was restored").
+enum class Step {
+    Reading, // reads its file, writes nothing
+    Patching, // writes the patched file or its backups
+    Scripting, // writes the FPA script
+    Extracting, // writes an extracted style
+    Restoring, // writes the restored file
+    Verifying, // compares a patched file with its original
+    AnyFile, // a step the front does not know
+};
+
 // A command that could not be carried out, told about the one file it
-// concerns. It keeps the core's error whole (kind, file, error number and
-// the standard text the window shows as what()); the parts let a front say
-// "FILE: what happened: cause" on one line.
+// concerns: the core's error whole (kind, file, error number, values), the
+// file of the step it happened in and which step that was. The words for it
+// are the table's (commands/error_words.h).
 class Failure : public Error
 {
 public:
-    Failure(const Error& error, Name file, std::string happened, std::string cause = {});
-    // A failure the command tells in a text of its own.
-    Failure(const std::string& text, Name file, std::string happened, std::string cause = {});
+    Failure(const Error& error, Name stepFile, Step step = Step::Reading);
 
-    const Name& file() const { return file_; }
-    // The program's own words: "cannot open", "not a CG15 file: ...".
-    const std::string& happened() const { return happened_; }
-    // The system's words (strerror) where the system gave a reason, else empty.
-    const std::string& cause() const { return cause_; }
-    // "FILE: what happened: cause" (no cause part when there is none), as text.
+    // The file the step worked on, named where the error names none.
+    const Name& stepFile() const { return stepFile_; }
+    Step step() const { return step_; }
+
+    // The table's command-line words for this failure: the file it names,
+    // what happened ("cannot open", "not a CG15 file: ..."), the cause (the
+    // system's words where it gave a reason, else empty) and the whole line.
+    Name file() const;
+    std::string happened() const;
+    std::string cause() const;
     std::string line() const;
 
 private:
-    Name file_;
-    std::string happened_;
-    std::string cause_;
+    Name stepFile_;
+    Step step_;
 };
 
 // A window text on one line: its line breaks become " - ".
 std::string oneLine(const std::string& text);
 
-// The Failure for an error of the core raised while a step worked on `path`,
-// built from the error's kind, file and error number. `path` is the file
-// named where the error names none, and for a failed write, where `writing`
-// says what the step writes ("the patched file").
-Failure failureOf(const Error& error, const std::string& path, const char* writing);
+// The Failure for an error of the core raised while `step` worked on `path`.
+Failure failureOf(const Error& error, const std::string& path, Step step = Step::Reading);
 
 // Runs one step of a command on `path` and turns any error of the core into
-// a Failure that names the file, with the system's reason where there is one.
-template <typename Step> auto onFile(const std::string& path, const char* writing, Step step)
+// a Failure that names the file and the step.
+template <typename Run> auto onFile(const std::string& path, Step step, Run run)
 {
     try {
-        return step();
+        return run();
     } catch (const Failure&) {
         throw;
     } catch (const Error& e) {
-        throw failureOf(e, path, writing);
+        throw failureOf(e, path, step);
     }
+}
+
+// The same for a step that only reads.
+template <typename Run> auto onFile(const std::string& path, Run run)
+{
+    return onFile(path, Step::Reading, run);
 }
 
 } // namespace tw::commands

@@ -9,7 +9,7 @@ namespace tw::commands
 
 FileSums sumsOfFile(const std::string& path)
 {
-    return onFile(path, "", [&] {
+    return onFile(path, [&] {
         const InputFile file = InputFile::open(path);
         FileSums sums;
         sums.size = file.size();
@@ -49,7 +49,7 @@ std::array<std::string, cg15::slotCount> bodyCrc32s(const Cg15File& cg15)
         if (at + cg15::bodyLength > cg15.identity.size)
             continue;
         spcolour::Body body {};
-        onFile(cg15.path, "", [&] { cg15.file.readAt(at, body); });
+        onFile(cg15.path, [&] { cg15.file.readAt(at, body); });
         sums[size_t(k - 1)] = bodyCrc32(body);
     }
     return sums;

@@ -159,14 +159,14 @@ json verdict(const commands::Verdict& v)
             { "outside", { { "bytes", v.outsideBytes }, { "runCount", v.outsideRunCount }, { "runs", runs } } } });
 }
 
-json error(const std::string& command, int status, const std::string& line, const commands::Failure* failure,
+json error(const std::string& command, int status, const std::string& line, const commands::ErrorWords* words,
     const commands::Result* result)
 {
     json detail { { "line", line } };
-    detail["file"] = failure ? name(failure->file()) : json(nullptr);
-    detail["happened"] = failure ? json(failure->happened()) : json(nullptr);
-    detail["cause"] = failure && !failure->cause().empty() ? json(failure->cause()) : json(nullptr);
-    detail["message"] = failure ? json(failure->what()) : json(nullptr);
+    detail["file"] = words ? name(words->file) : json(nullptr);
+    detail["happened"] = words ? json(words->happened) : json(nullptr);
+    detail["cause"] = words && !words->cause.empty() ? json(words->cause) : json(nullptr);
+    detail["message"] = words ? json(words->window.whole()) : json(nullptr);
     json out { { "schemaVersion", schemaVersion }, { "command", command.empty() ? json(nullptr) : json(command) },
         { "status", status }, { "error", detail } };
     if (result) {

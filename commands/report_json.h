@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/commands.h"
+#include "commands/error_words.h"
 #include "commands/extract.h"
 #include "commands/info.h"
 #include "commands/restore.h"
@@ -37,8 +38,9 @@ json verdict(const tw::commands::Verdict& verdict);
 
 // The error object of a failed command (`command` empty when none was
 // recognised): `status` is the exit status; `result` carries what was
-// written when the command got that far.
+// written when the command got that far; `words` the table's words for the
+// failure of a file, where it was one.
 json error(const std::string& command, int status, const std::string& line,
-    const tw::commands::Failure* failure = nullptr, const tw::commands::Result* result = nullptr);
+    const tw::commands::ErrorWords* words = nullptr, const tw::commands::Result* result = nullptr);
 
 } // namespace tw::commands::json

@@ -29,13 +29,12 @@ struct Pair {
 Pair openPair(const std::string& cg15, const std::optional<std::string>& backupFolder)
 {
     // Opened first, so that a missing file is named as every command names it.
-    InputFile target = onFile(cg15, "", [&] { return InputFile::open(cg15); });
+    InputFile target = onFile(cg15, [&] { return InputFile::open(cg15); });
     const FileIdentity opened = target.identity();
-    const patch::SideFiles files = onFile(cg15, "", [&] { return patch::sideFilesOf(cg15, backupFolder); });
+    const patch::SideFiles files = onFile(cg15, [&] { return patch::sideFilesOf(cg15, backupFolder); });
     Cg15File backup = requireCg15(files.backup);
     if (opened.sameFileAs(backup.identity))
-        throw Failure(OutputIsInput(cg15), fileName(cg15), "cannot restore",
-            "its backup " + fileName(files.backup).text + " is the file itself");
+        throw failureOf(OutputIsInput(cg15).because(RefusalReason::BackupIsTheFile, { files.backup, 0, 0 }), cg15);
     return { std::move(backup), std::move(target), opened, files };
 }
 
@@ -135,8 +134,8 @@ RestorePlan planRestore(const RestoreRequest& request)
     RunCollector runs(plan);
     for (int64_t at = 0; at < shared; at += int64_t(readChunk)) {
         const size_t n = size_t(std::min<int64_t>(int64_t(readChunk), shared - at));
-        onFile(cg15, "", [&] { pair.target.readAt(at, { now.data(), n }); });
-        onFile(pair.files.backup, "", [&] { pair.backup.file.readAt(at, { restored.data(), n }); });
+        onFile(cg15, [&] { pair.target.readAt(at, { now.data(), n }); });
+        onFile(pair.files.backup, [&] { pair.backup.file.readAt(at, { restored.data(), n }); });
         runs.compare(at, now.data(), restored.data(), n);
     }
     runs.end();
@@ -149,35 +148,11 @@ Result restoreCg15(const RestoreRequest& request)
     const std::optional<std::string>& backupFolder = request.backupFolder;
     const Pair pair = openPair(cg15, backupFolder);
     if (!isWritable(pair.files.target))
-        throw Failure(Error::cannotCreate(cg15, EACCES), fileName(cg15), "cannot restore", std::strerror(EACCES));
-    onFile(cg15, "the restored file", [&] {
-        try {
-            patch::restoreFrom(
-                pair.backup.file, pair.backup.identity, pair.backup.layout(), pair.target, cg15, pair.targetOpened);
-        } catch (const Refusal& refusal) {
-            // The patch's refusals speak of a patch; say what they mean here.
-            const Name backup = fileName(pair.files.backup);
-            switch (refusal.reason()) {
-            case Refusal::Reason::BackupNotWhole:
-                throw Failure(refusal, backup, "not as long as " + fileName(cg15).text,
-                    "cut short or another file's backup; nothing was restored");
-            case Refusal::Reason::LayoutBroken:
-                throw Failure(refusal, backup, "its tables overlap or lie past its end; nothing was restored");
-            case Refusal::Reason::HeldByTintwright:
-                throw Failure(refusal, fileName(cg15),
-                    "another Tintwright window or command has it loaded; nothing was restored");
-            case Refusal::Reason::HeldByWriter:
-                throw Failure(
-                    refusal, fileName(cg15), "another program holds it open for writing; nothing was restored");
-            case Refusal::Reason::BackupChanged:
-                throw Failure(refusal, backup, "it changed while it was being restored; nothing was restored");
-            case Refusal::Reason::FileChanged:
-                throw Failure(refusal, fileName(cg15), "it changed while it was being restored; nothing was restored");
-            case Refusal::Reason::Other:
-                break;
-            }
-            throw;
-        }
+        throw failureOf(Error::cannotCreate(cg15, EACCES).because(RefusalReason::NotWritable), cg15);
+    // The patch's refusals are told as a restore's: "nothing was restored".
+    onFile(cg15, Step::Restoring, [&] {
+        patch::restoreFrom(
+            pair.backup.file, pair.backup.identity, pair.backup.layout(), pair.target, cg15, pair.targetOpened);
     });
     Result result = Result::of(Outcome::Restored);
     result.written.push_back({ FileRole::Restored, 0, fileName(cg15) });

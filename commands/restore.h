@@ -50,7 +50,7 @@ struct RestorePlan {
 
 // What restoreCg15 would change; writes nothing. Reads both files once, in
 // pieces. Throws Failure when the ".Bak" is missing or is no CG15 file
-// (what() then is texts::notCg15).
+// (a NotCg15 refusal: texts::notCg15 in the window).
 RestorePlan planRestore(const RestoreRequest& request);
 
 // Puts the ".Bak" (beside the CG15 file, or in `backupFolder` as a patch

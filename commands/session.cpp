@@ -16,23 +16,21 @@ namespace
 // A MultiFont data file that is there but unusable is refused by its name.
 Failure notMultiFont(const std::string& path)
 {
-    return Failure(Error::cannotOpen(path, 0), fileName(path),
-        "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9");
+    return failureOf(Error::cannotOpen(path, 0).because(RefusalReason::NotMultiFont), path);
 }
 
 Failure multiFontTooShort(const InputFile& file)
 {
-    const std::string& path = file.path();
-    return Failure(Error::readFailed(path, 0), fileName(path),
-        "too short for a MultiFont data file: " + std::to_string(file.size()) + " bytes, "
-            + std::to_string(multifont::usableLength) + " needed");
+    return failureOf(Error::readFailed(file.path(), 0)
+                         .because(RefusalReason::MultiFontTooShort, { {}, file.size(), multifont::usableLength }),
+        file.path());
 }
 
 // Opened once: a missing or unreadable file tells why, and the bytes checked
 // are the bytes a patch writes.
 InputFile openMultiFont(const std::string& path)
 {
-    InputFile file = onFile(path, "", [&] { return InputFile::open(path); });
+    InputFile file = onFile(path, [&] { return InputFile::open(path); });
     if (!multifont::hasSignature(file))
         throw notMultiFont(path);
     return file;
@@ -44,15 +42,14 @@ std::optional<multifont::Data> dataOf(const InputFile& file)
 {
     if (file.size() < multifont::usableLength)
         return std::nullopt;
-    return onFile(file.path(), "", [&] { return multifont::readData(file); });
+    return onFile(file.path(), [&] { return multifont::readData(file); });
 }
 
 // A CG15 file whose tables overlap or lie past its end, refused by its name
-// before anything is written.
-Failure layoutRefused(const std::string& path, const char* text, const std::string& consequence)
+// before anything is written; `step` is the command that refuses it.
+Failure layoutRefused(const std::string& path, Step step)
 {
-    return Failure(Refusal(RefusalReason::LayoutBroken, text, path), fileName(path),
-        "its tables overlap or lie past its end; " + consequence);
+    return failureOf(Refusal(RefusalReason::LayoutBroken, path), path, step);
 }
 
 } // namespace
@@ -67,8 +64,7 @@ InputFile Session::openFromFolder() const
     } catch (const Failure& failure) {
         if (failure.kind() != Error::Kind::CannotOpen || failure.errorNumber() == 0)
             throw;
-        throw Failure(Error::cannotOpen(multifont::fileName, failure.errorNumber()), failure.file(), failure.happened(),
-            failure.cause());
+        throw failureOf(Error::cannotOpen(multifont::fileName, failure.errorNumber()), path);
     }
 }
 
@@ -223,11 +219,11 @@ PlanResult Session::plan(const PatchOptions& options) const
     }
     const std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, options.storeNames));
     if (!cg15::layoutIsSafe(cg15Layout()))
-        throw layoutRefused(cg15FileName_, texts::layoutBroken, "it cannot be patched");
+        throw layoutRefused(cg15FileName_, Step::Patching);
     std::array<bool, cg15::slotCount> changed {};
     for (const patch::Edit& edit : edits) {
         PlannedEdit planned { edit, std::vector<uint8_t>(edit.bytes.size()) };
-        onFile(cg15FileName_, "", [&] { cg15Stream_->readAt(edit.offset, planned.old); });
+        onFile(cg15FileName_, [&] { cg15Stream_->readAt(edit.offset, planned.old); });
         if (edit.slot > 0 && planned.changes())
             changed[size_t(edit.slot - 1)] = true;
         result.edits.push_back(std::move(planned));
@@ -252,8 +248,7 @@ Result Session::patch(const PatchOptions& options)
         if (slotLoaded_[i] && options.styleBackup[i])
             request.styleBackups[i] = cg15_.styleName[i];
     }
-    const patch::InPlaceResult patched
-        = onFile(path, "the patched file or its backups", [&] { return patch::patchInPlace(request); });
+    const patch::InPlaceResult patched = onFile(path, Step::Patching, [&] { return patch::patchInPlace(request); });
     std::optional<Verdict> verdict;
     std::optional<Failure> verifyFailure;
     if (options.verify) {
@@ -281,7 +276,7 @@ Result Session::patch(const PatchOptions& options)
 // the slots' files.
 Verdict Session::verdictOn(const std::string& patchedPath) const
 {
-    const InputFile patched = onFile(patchedPath, "", [&] { return InputFile::open(patchedPath); });
+    const InputFile patched = onFile(patchedPath, [&] { return InputFile::open(patchedPath); });
     std::vector<KnownStyle> styles;
     for (size_t i = 0; i < slotLoaded_.size(); ++i) {
         if (slotLoaded_[i] && slotStream_[i])
@@ -296,10 +291,10 @@ Result Session::createFpa(const PatchOptions& options) const
         return Result::of(Outcome::NothingForFpa);
     std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, false));
     if (!cg15::layoutIsSafe(cg15Layout()))
-        throw layoutRefused(cg15FileName_, texts::scriptLayoutBroken, "no script is made for it");
+        throw layoutRefused(cg15FileName_, Step::Scripting);
     const std::string scriptName = fpa::fileName(options.multiFont, options.blankScreen);
     const std::string folder = folderOf(options);
-    const std::string written = onFile(inFolder(folder, scriptName), "the script", [&] {
+    const std::string written = onFile(inFolder(folder, scriptName), Step::Scripting, [&] {
         std::vector<FileIdentity> inputs = otherInputs(options);
         inputs.push_back(cg15Identity_);
         return fpa::write(cg15Layout(), cg15_.firmwareName, edits, folder, inputs);

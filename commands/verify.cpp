@@ -39,8 +39,7 @@ void addFolder(const std::string& folder, std::vector<KnownStyle>& out)
             names.push_back(inFolder(folder, name));
     }
     if (error)
-        throw Failure(
-            Error::cannotOpen(folder, error.value()), fileName(folder), "cannot read the folder", error.message());
+        throw failureOf(Error::cannotOpen(folder, error.value()).because(RefusalReason::FolderUnreadable), folder);
     std::sort(names.begin(), names.end());
     for (const std::string& path : names) {
         try {
@@ -93,17 +92,15 @@ std::string Verdict::fault() const
 
 Verdict verifyPatch(const VerifyRequest& r)
 {
-    const InputFile patched = onFile(r.patched, "", [&] { return InputFile::open(r.patched); });
+    const InputFile patched = onFile(r.patched, [&] { return InputFile::open(r.patched); });
     const std::string originalPath = r.original
         ? *r.original
-        : onFile(r.patched, "", [&] { return patch::sideFilesOf(r.patched, r.backupFolder).backup; });
+        : onFile(r.patched, [&] { return patch::sideFilesOf(r.patched, r.backupFolder).backup; });
     const Cg15File original = requireCg15(originalPath);
     if (patched.identity().sameFileAs(original.identity))
-        throw Failure(Error::cannotOpen(originalPath, 0), fileName(originalPath), "cannot compare",
-            "the original is the patched file itself");
+        throw failureOf(Error::cannotOpen(originalPath, 0).because(RefusalReason::OriginalIsPatched), originalPath);
     if (!original.layoutOk)
-        throw Failure(texts::layoutBroken, fileName(originalPath),
-            "its tables overlap or lie past its end; no patch can have been made of it");
+        throw failureOf(Refusal(RefusalReason::LayoutBroken, originalPath), originalPath, Step::Verifying);
     return compare(patched, fileName(r.patched), original.file, original.contents, fileName(originalPath),
         knownStyles(r.styles));
 }
@@ -111,8 +108,8 @@ Verdict verifyPatch(const VerifyRequest& r)
 Verdict compare(const InputFile& patched, const Name& patchedName, const InputFile& original,
     const cg15::Contents& originalContents, const Name& originalName, const std::vector<KnownStyle>& styles)
 {
-    const patch::Comparison c = onFile(
-        patched.path(), "", [&] { return patch::compareFiles(original, patched, originalContents.offsets); });
+    const patch::Comparison c
+        = onFile(patched.path(), [&] { return patch::compareFiles(original, patched, originalContents.offsets); });
     Verdict v;
     v.patched = patchedName;
     v.original = originalName;

@@ -15,11 +15,11 @@ namespace tw
 {
 
 // Writes all `length` bytes at the descriptor's position; throws
-// "Stream write error" when a write falls short.
+// Error::writeFailed when a write falls short.
 void writeAll(int to, const std::string& toName, const uint8_t* data, size_t length);
 
 // Writes all `length` bytes at `offset`, leaving the position alone;
-// throws "Stream write error" when a write falls short.
+// throws Error::writeFailed when a write falls short.
 void writeAllAt(int to, const std::string& toName, int64_t offset, const uint8_t* data, size_t length);
 
 // Makes the empty file `to` share every block of `from`, so that it holds
@@ -28,8 +28,8 @@ void writeAllAt(int to, const std::string& toName, int64_t offset, const uint8_t
 bool cloneWholeFile(int from, int to, const std::string& toName);
 
 // Appends `length` bytes of `from`, starting at `offset`, to `to` at its
-// position. Throws "Stream read error" when `from` ends early and
-// "Stream write error" when a write falls short.
+// position. Throws Error::readFailed when `from` ends early and
+// Error::writeFailed when a write falls short.
 void copyBytes(
     int from, const std::string& fromName, int64_t offset, int to, const std::string& toName, int64_t length);
 

@@ -1,79 +1,94 @@
 #include "fileio/error.h"
 
-#include "texts/texts.h"
-
 namespace tw
 {
-Error::AroundFile Error::textAround(Kind kind)
+namespace
+{
+
+// A tag per kind, for a log or a debugger; never shown to a user.
+const char* tagOf(Error::Kind kind)
 {
     switch (kind) {
-    case Kind::CannotOpen:
-        return { texts::unableToOpenBefore, texts::fileNameAfter };
-    case Kind::CannotCreate:
-    case Kind::OutputIsInput:
-        return { texts::unableToCreateBefore, texts::fileNameAfter };
-    default:
-        return { "", "" };
+    case Error::Kind::CannotOpen:
+        return "tw::Error: cannot open";
+    case Error::Kind::CannotCreate:
+        return "tw::Error: cannot create";
+    case Error::Kind::OutputIsInput:
+        return "tw::Error: output is an input";
+    case Error::Kind::ReadFailed:
+        return "tw::Error: read failed";
+    case Error::Kind::EndsEarly:
+        return "tw::Error: ends early";
+    case Error::Kind::WriteFailed:
+        return "tw::Error: write failed";
+    case Error::Kind::InvalidInteger:
+        return "tw::Error: invalid integer";
+    case Error::Kind::Refused:
+        return "tw::Error: refused";
+    case Error::Kind::Other:
+        break;
     }
+    return "tw::Error";
 }
+
+} // namespace
 
 Error::Error(const std::string& text)
     : std::runtime_error(text)
+    , values_ { text, 0, 0 }
 {
 }
 
-Error::Error(Kind kind, const std::string& text, std::string path, int errorNumber, RefusalReason reason)
-    : std::runtime_error(text)
+Error::Error(Kind kind, std::string path, int errorNumber, RefusalReason reason, Values values)
+    : std::runtime_error(tagOf(kind))
     , kind_(kind)
     , path_(std::move(path))
     , errorNumber_(errorNumber)
     , reason_(reason)
+    , values_(std::move(values))
 {
 }
 
 Error Error::cannotOpen(const std::string& file, int errorNumber)
 {
-    return Error(Kind::CannotOpen, texts::unableToOpen(file), file, errorNumber, RefusalReason::Other);
+    return Error(Kind::CannotOpen, file, errorNumber, RefusalReason::Other, {});
 }
 
 Error Error::cannotCreate(const std::string& file, int errorNumber)
 {
-    return Error(Kind::CannotCreate, texts::unableToCreate(file), file, errorNumber, RefusalReason::Other);
+    return Error(Kind::CannotCreate, file, errorNumber, RefusalReason::Other, {});
 }
 
 Error Error::invalidInteger(const std::string& number)
 {
-    return Error(Kind::InvalidInteger, texts::invalidInteger(number), {}, 0, RefusalReason::Other);
+    return Error(Kind::InvalidInteger, {}, 0, RefusalReason::Other, { number, 0, 0 });
 }
 
 Error Error::readFailed(const std::string& file, int errorNumber)
 {
-    return Error(errorNumber == 0 ? Kind::EndsEarly : Kind::ReadFailed, texts::streamReadError, file, errorNumber,
-        RefusalReason::Other);
+    return Error(errorNumber == 0 ? Kind::EndsEarly : Kind::ReadFailed, file, errorNumber, RefusalReason::Other, {});
 }
 
 Error Error::writeFailed(const std::string& file, int errorNumber)
 {
-    return Error(Kind::WriteFailed, texts::streamWriteError, file, errorNumber, RefusalReason::Other);
+    return Error(Kind::WriteFailed, file, errorNumber, RefusalReason::Other, {});
 }
 
-bool Error::namesFile() const
+Error Error::because(RefusalReason reason, Values values) const
 {
-    return textAround(kind_).before[0] != '\0';
+    Error out = *this;
+    out.reason_ = reason;
+    out.values_ = std::move(values);
+    return out;
 }
 
-Refusal::Refusal(const std::string& text)
-    : Error(Kind::Refused, text, {}, 0, Reason::Other)
-{
-}
-
-Refusal::Refusal(Reason reason, const std::string& text, std::string path)
-    : Error(Kind::Refused, text, std::move(path), 0, reason)
+Refusal::Refusal(Reason reason, std::string path, int errorNumber, Values values)
+    : Error(Kind::Refused, std::move(path), errorNumber, reason, std::move(values))
 {
 }
 
 OutputIsInput::OutputIsInput(const std::string& file)
-    : Error(Kind::OutputIsInput, texts::unableToCreate(file), file, 0, RefusalReason::Other)
+    : Error(Kind::OutputIsInput, file, 0, RefusalReason::Other, {})
 {
 }
 

@@ -1,12 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 namespace tw
 {
 
-// Why a command declined to run; a Refusal carries one.
+// Why a command declined to run. A Refusal carries one; so does an error of
+// the file layer's kinds that the program raised by a check of its own (a
+// MultiFont file without its signature cannot be opened as one), where the
+// kind gives the window's text and the reason the command line's words.
+// The words for each are the commands' (commands/error_words.h): here they
+// are data only.
 enum class RefusalReason {
     Other,
     FileChanged, // the file is not, or no longer, the one that was loaded
@@ -15,31 +21,54 @@ enum class RefusalReason {
     HeldByWriter, // another program has it open for writing
     BackupNotWhole, // a ".Bak" of another length than the file it would replace
     BackupChanged, // the ".Bak" changed while it was being put back
+    NotCg15, // no CG15 marker: values().text the bytes found, values().at where
+    NotSpColour, // no SpColour signature
+    // Checks of the program's own, told with a kind of the file layer:
+    NotMultiFont, // CannotOpen: no MultiFont data signature
+    SpColourTooShort, // EndsEarly: values().at the file's length, values().needed the length a style needs
+    MultiFontTooShort, // EndsEarly: the same for a MultiFont data file
+    BackupIsTheFile, // OutputIsInput: a restore's ".Bak" (values().text) is the CG15 file itself
+    NotWritable, // CannotCreate: the file to restore may not be written
+    OutputIsTheCg15, // OutputIsInput: an extracted style would replace the CG15 file it is read from
+    WouldReplace, // CannotCreate: a file stands under an extracted style's name, and replacing was not asked for
+    FolderUnreadable, // CannotOpen: a folder that cannot be listed
+    OriginalIsPatched, // CannotOpen: a verify's original is the patched file itself
+};
+
+// What a kind or a reason of an error is told with, beside its file and its
+// error number (see each for which it needs).
+struct ErrorValues {
+    std::string text;
+    int64_t at = 0;
+    int64_t needed = 0;
 };
 
 // Every failure the core reports, as data: what kind of failure, the file it
-// concerns (path(), as bytes; empty where the failing step does not know it)
-// and the system's error number of the call that failed (0 where no call
-// failed: a file that ends early, a file that opens but is no regular file,
-// a name refused by the program's own check). The number is taken where the failure is raised, so whatever runs
-// while the exception unwinds cannot change it. what() is the one standard
-// text the window shows; the standard texts are those of texts/texts.h.
+// concerns (path(), as bytes; empty where the failing step does not know it),
+// the system's error number of the call that failed (0 where no call failed:
+// a file that ends early, a file that opens but is no regular file, a name
+// refused by the program's own check) and the values its kind or reason is
+// told with. The number is taken where the failure is raised, so whatever
+// runs while the exception unwinds cannot change it. what() is a fixed tag
+// for logs; the texts a user reads come from commands/error_words.h.
 class Error : public std::runtime_error
 {
 public:
     enum class Kind {
-        Other, // a text of its own
-        CannotOpen, // "Unable to open file \"file\""
-        CannotCreate, // "Unable to create file \"file\""
-        OutputIsInput, // the same text: the output would replace one of the command's inputs
-        ReadFailed, // "Stream read error": the system refused the read
-        EndsEarly, // "Stream read error": the file holds fewer bytes than were asked for
-        WriteFailed, // "Stream write error"
-        InvalidInteger, // "\"number\" is an invalid integer"
+        Other, // a text of its own: values().text
+        CannotOpen,
+        CannotCreate,
+        OutputIsInput, // the output would replace one of the command's inputs
+        ReadFailed, // the system refused the read
+        EndsEarly, // the file holds fewer bytes than were asked for
+        WriteFailed,
+        InvalidInteger, // values().text is the text that does not form a number
         Refused, // a command declined to run: see reason()
     };
 
-    // A failure told by its text alone.
+    using Values = ErrorValues;
+
+    // A failure told by its text alone; what() is that text.
     explicit Error(const std::string& text);
 
     static Error cannotOpen(const std::string& file, int errorNumber);
@@ -54,26 +83,20 @@ public:
     const std::string& path() const { return path_; }
     int errorNumber() const { return errorNumber_; }
     RefusalReason reason() const { return reason_; }
-    // True for the kinds whose text names path(): the window shows the name
-    // as the file system spells it.
-    bool namesFile() const;
+    const Values& values() const { return values_; }
 
-    // The standard text of a kind that names a file, around the name; a
-    // front that shows the name in its own way puts it between the two.
-    struct AroundFile {
-        const char* before;
-        const char* after;
-    };
-    static AroundFile textAround(Kind kind);
+    // The same error, raised by the program's own check for `reason`.
+    Error because(RefusalReason reason, Values values = {}) const;
 
 protected:
-    Error(Kind kind, const std::string& text, std::string path, int errorNumber, RefusalReason reason);
+    Error(Kind kind, std::string path, int errorNumber, RefusalReason reason, Values values);
 
 private:
     Kind kind_ = Kind::Other;
     std::string path_;
     int errorNumber_ = 0;
     RefusalReason reason_ = RefusalReason::Other;
+    Values values_;
 };
 
 // A command that declines to run (wrong file, changed file, unsafe layout).
@@ -83,12 +106,11 @@ class Refusal : public Error
 {
 public:
     using Reason = RefusalReason;
-    explicit Refusal(const std::string& text);
-    Refusal(Reason reason, const std::string& text, std::string path = {});
+    explicit Refusal(Reason reason, std::string path = {}, int errorNumber = 0, Values values = {});
 };
 
 // An output name refused because it stands for one of the command's own
-// inputs; its text is the standard "Unable to create file" one.
+// inputs.
 class OutputIsInput : public Error
 {
 public:

@@ -16,7 +16,7 @@ namespace tw
 class InputFile
 {
 public:
-    // Throws Error("Unable to open file \"path\"") when it cannot be opened
+    // Throws Error::cannotOpen(path) when it cannot be opened
     // for reading, is not a regular file, or a writer holds it.
     static InputFile open(const std::string& path);
 
@@ -26,7 +26,7 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
-    // Reads exactly buffer.size() bytes at `offset` or throws "Stream read error".
+    // Reads exactly buffer.size() bytes at `offset` or throws Error::readFailed.
     void readAt(int64_t offset, std::span<uint8_t> buffer) const;
     int64_t size() const;
     FileIdentity identity() const;

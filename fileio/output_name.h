@@ -10,7 +10,7 @@ namespace tw
 
 // Whether a new file may take the name `path`, replacing what stands there.
 //
-// Throws Error("Unable to create file \"path\"") when it may not:
+// Throws Error::cannotCreate(path) when it may not:
 // - the name stands for one of `inputs` (the files the command reads: the
 //   file being patched, a loaded style, ...) itself, through that name, a
 //   link or another hard link: replacing it would lose those bytes;

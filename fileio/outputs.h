@@ -20,7 +20,7 @@ namespace tw
 //   the command reads (the same file, a hard link to it, a symbolic link to
 //   it) when it is staged and again just before it is placed; a clash, a
 //   write-protected file or a folder under the name is refused with
-//   "Unable to create file" before anything is written;
+//   Error::cannotCreate before anything is written;
 // - every output is staged whole and synced; none takes its name before
 //   place(), which the command calls when it can no longer fail otherwise;
 // - place() puts them all in place or, where one is refused, puts back what
@@ -42,7 +42,7 @@ public:
     void addInput(const InputFile& input) { inputs_.push_back(input.identity()); }
     const std::vector<FileIdentity>& inputs() const { return inputs_; }
 
-    // Throws Error("Unable to create file \"path\"") when `path` may not be
+    // Throws Error::cannotCreate(path) when `path` may not be
     // written (see above); writes nothing.
     void check(const std::string& path) const;
     // check(), then a staged file for `path`. Staging the same name again
@@ -51,11 +51,11 @@ public:
     StagedFile& stage(const std::string& path, bool mayReplace = true);
     bool empty() const { return staged_.empty(); }
 
-    // Syncs every staged output, and `alongside` with them; throws "Stream
-    // write error".
+    // Syncs every staged output, and `alongside` with them; throws
+    // Error::writeFailed.
     void finish(StagedFile* alongside = nullptr);
     // Checks every name once more and puts every output in place, in the
-    // order staged; throws Error("Unable to create file") for the first
+    // order staged; throws Error::cannotCreate for the first
     // that cannot be, having put back what the others replaced.
     void place();
     // The outputs stay: what they replaced is let go, their folders synced,

@@ -47,7 +47,7 @@ public:
 
     // Begins the replacement of `file`, opened from `name` and as `loaded`
     // recorded it. Throws Refused when the file changed or is held;
-    // Error("Unable to create file \"name\"") for a link that cannot be
+    // Error::cannotCreate(name) for a link that cannot be
     // resolved or a staged file that cannot be made beside it.
     static Replacement begin(const InputFile& file, const std::string& name, const FileIdentity& loaded);
 
@@ -74,9 +74,9 @@ public:
     // `sourcesUnchanged`, the caller's check that what the new bytes were
     // made from is as it was, is asked last, with the file's own checks, just
     // before the exchange: false gives Changed.
-    // Throws Error("Unable to create file") when an output cannot be placed
+    // Throws Error::cannotCreate when an output cannot be placed
     // (the outputs placed before it are put back; the file is not touched)
-    // and "Stream write error" when a sync fails.
+    // and Error::writeFailed when a sync fails.
     Outcome commit(Outputs& outputs, const std::optional<std::string>& tempName = std::nullopt,
         const std::function<bool()>& sourcesUnchanged = {});
 

@@ -32,7 +32,7 @@ class StagedFile
 {
 public:
     // A new file in the folder of `finalPath`. Throws
-    // Error("Unable to create file \"finalPath\"").
+    // Error::cannotCreate(finalPath).
     static StagedFile create(const std::string& finalPath);
 
     StagedFile(StagedFile&& other) noexcept;
@@ -41,14 +41,14 @@ public:
     StagedFile& operator=(const StagedFile&) = delete;
     ~StagedFile();
 
-    // Appends bytes; throws "Stream write error".
+    // Appends bytes; throws Error::writeFailed.
     void write(std::span<const uint8_t> bytes);
     // Writes bytes over what was written at `offset`; throws
-    // "Stream write error".
+    // Error::writeFailed.
     void writeAt(int64_t offset, std::span<const uint8_t> bytes);
     // Appends `length` bytes of `source` from `offset`, inside the kernel
-    // where it can; throws "Stream read error" if the source ends early and
-    // "Stream write error" if the write falls short.
+    // where it can; throws Error::readFailed if the source ends early and
+    // Error::writeFailed if the write falls short.
     void copyFrom(const InputFile& source, int64_t offset, int64_t length);
     // Makes an empty staged file hold the whole of `source`: a clone that
     // shares its blocks where the file system can (still bytes of its own:
@@ -56,7 +56,7 @@ public:
     // in-kernel copy.
     void copyWholeOf(const InputFile& source);
     int64_t written() const { return written_; }
-    // Reads back what was written; throws "Stream read error".
+    // Reads back what was written; throws Error::readFailed.
     void readAt(int64_t offset, std::span<uint8_t> buffer) const;
     // Gives the staged file the owner, group, permission bits, extended
     // attributes and access lists of `model` (attributes.h).
@@ -68,13 +68,13 @@ public:
     // finish() for several files at once: where three or more lie on one
     // file system, one sync of that file system (syncfs, which reports
     // write errors since Linux 5.8) stands for their syncs, one journal
-    // commit instead of one each; throws "Stream write error".
+    // commit instead of one each; throws Error::writeFailed.
     static void finishAll(const std::vector<StagedFile*>& files);
-    // Syncs the staged file; throws "Stream write error". After it, the
+    // Syncs the staged file; throws Error::writeFailed. After it, the
     // file is complete on disk.
     void finish();
     // finish() and put the file under its final name, replacing what stands
-    // there; throws Error("Unable to create file \"finalPath\"") when the
+    // there; throws Error::cannotCreate(finalPath) when the
     // name is write-protected or the file system refuses. A file that is
     // one of a command's outputs goes through Outputs instead (outputs.h).
     void commit();

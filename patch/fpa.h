@@ -22,12 +22,12 @@ std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Ed
 
 // Writes the script for `plan` whole or not at all, into `folder` (the
 // current directory by default); returns the path written. A layout that
-// the in-place patch refuses is refused here too, in words about the script
-// (tw::Refusal, texts::scriptLayoutBroken), and no script is
-// written: the flashing tool would write where no style is. A write-protected script of
-// that name, or one that is among `inputs` (the CG15 file, the loaded
+// the in-place patch refuses is refused here too (tw::Refusal,
+// LayoutBroken; the script's command words it), and no script is written:
+// the flashing tool would write where no style is. A write-protected script
+// of that name, or one that is among `inputs` (the CG15 file, the loaded
 // styles, the MultiFont file: the files the command read), stays and gives
-// "Unable to create file".
+// Error::cannotCreate.
 std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,
     const std::string& folder = ".", std::span<const FileIdentity> inputs = {});
 

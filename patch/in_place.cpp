@@ -4,7 +4,6 @@
 #include "fileio/outputs.h"
 #include "fileio/replacement.h"
 #include "spcolour/spcolour.h"
-#include "texts/texts.h"
 
 namespace tw::patch
 {
@@ -96,18 +95,15 @@ void refuse(Refusal::Reason reason)
 {
     switch (reason) {
     case Refusal::Reason::LayoutBroken:
-        throw Refusal(reason, texts::layoutBroken);
     case Refusal::Reason::HeldByTintwright:
-        throw Refusal(reason, texts::heldByTintwright);
     case Refusal::Reason::HeldByWriter:
-        throw Refusal(reason, texts::fileInUse);
-    case Refusal::Reason::FileChanged:
-    case Refusal::Reason::BackupNotWhole:
-    case Refusal::Reason::BackupChanged:
-    case Refusal::Reason::Other:
+        throw Refusal(reason);
+    default:
+        // Any other reason a patch declines for is a file that is no longer
+        // the one loaded.
         break;
     }
-    throw Refusal(Refusal::Reason::FileChanged, texts::fileChanged);
+    throw Refusal(Refusal::Reason::FileChanged);
 }
 
 void refuse(tw::Replacement::Obstacle obstacle)

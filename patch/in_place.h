@@ -52,7 +52,7 @@ struct InPlaceResult {
 
 // The side files of a CG15 file. Links are resolved: the file is patched
 // where it really lies, and its ".tmp" lies beside it there. Throws
-// Error("Unable to create file \"cg15FileName\"") for a link that cannot be
+// Error::cannotCreate(cg15FileName) for a link that cannot be
 // resolved, rather than replace the link itself by a regular file.
 struct SideFiles {
     std::string target; // the CG15 file itself, links resolved
@@ -76,7 +76,7 @@ std::string styleBackupPathOf(const cg15::Text21& oldName,
 // - a side-file name that is an input (the CG15 file itself, a loaded style,
 //   the MultiFont file), or a write-protected file, is refused with "Unable
 //   to create file" before anything is written; so is a layout that a patch
-//   would break (texts::layoutBroken);
+//   would break (tw::Refusal, LayoutBroken);
 // - a patch that stops or is refused leaves every file as it was: the
 //   backups take their names just before the replacement and give them back
 //   when it does not happen; a process killed in that instant leaves the

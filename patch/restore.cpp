@@ -3,7 +3,6 @@
 #include "fileio/error.h"
 #include "fileio/file.h"
 #include "patch/in_place.h"
-#include "texts/texts.h"
 
 #include <cstring>
 #include <vector>
@@ -36,15 +35,15 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
     const InputFile& current, const std::string& name, const FileIdentity& loaded)
 {
     if (backup.identity() != checked)
-        throw Refusal(Refusal::Reason::BackupChanged, texts::backupChanged);
+        throw Refusal(Refusal::Reason::BackupChanged, backup.path());
     if (checked.sameFileAs(loaded))
         throw OutputIsInput(name);
     if (checked.size != loaded.size)
-        throw Refusal(Refusal::Reason::BackupNotWhole, texts::backupNotWhole);
+        throw Refusal(Refusal::Reason::BackupNotWhole, backup.path());
     // The ".Bak" is as `checked` recorded it, so its tables are where its
     // check found them.
     if (!cg15::layoutIsSafe(checkedLayout))
-        throw Refusal(Refusal::Reason::LayoutBroken, texts::backupLayoutBroken);
+        throw Refusal(Refusal::Reason::LayoutBroken, backup.path());
 
     std::optional<tw::Replacement> replacement;
     try {
@@ -61,7 +60,7 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
         return backup.identity() == checked && atName && *atName == checked;
     };
     if (copy.written() != checked.size || !copiedExactly(backup, copy, checked.size) || !backupAsChecked())
-        throw Refusal(Refusal::Reason::BackupChanged, texts::backupChanged);
+        throw Refusal(Refusal::Reason::BackupChanged, backup.path());
 
     Outputs none;
     switch (replacement->commit(none, std::nullopt, backupAsChecked)) {
@@ -69,7 +68,7 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
         return;
     case tw::Replacement::Outcome::Changed:
         if (!backupAsChecked())
-            throw Refusal(Refusal::Reason::BackupChanged, texts::backupChanged);
+            throw Refusal(Refusal::Reason::BackupChanged, backup.path());
         refuse(Refusal::Reason::FileChanged);
     case tw::Replacement::Outcome::KeptAsTemp:
     case tw::Replacement::Outcome::Refused:

@@ -10,25 +10,16 @@
 namespace tw::texts
 {
 
-// ------------------------------------------------------ the file layer
+// ------------------------------------------------------------- errors
 // A file that cannot be opened or made, and a read or write the system
 // refused; a text that names a file has the name between its two parts.
+// The commands' table (commands/error_words.h) words each error with these.
 
 inline constexpr const char* unableToOpenBefore = "Unable to open file \"";
 inline constexpr const char* unableToCreateBefore = "Unable to create file \"";
 inline constexpr const char* fileNameAfter = "\"";
 inline constexpr const char* streamReadError = "Stream read error";
 inline constexpr const char* streamWriteError = "Stream write error";
-
-inline std::string unableToOpen(const std::string& fileName)
-{
-    return unableToOpenBefore + fileName + fileNameAfter;
-}
-
-inline std::string unableToCreate(const std::string& fileName)
-{
-    return unableToCreateBefore + fileName + fileNameAfter;
-}
 
 // A table pointer whose digits do not form a number.
 inline std::string invalidInteger(const std::string& number)

@@ -3,6 +3,7 @@
 // back plain objects (outcomes, the window's texts, the files written) to
 // show, offer for download or write where the user allowed it.
 #include "commands/commands.h"
+#include "commands/error_words.h"
 #include "commands/extract.h"
 #include "commands/file_sums.h"
 #include "commands/given_files.h"
@@ -37,16 +38,20 @@ val text(const std::string& s)
 }
 
 // Runs a command; an error it raises becomes { error: text }, the text the
-// window's error display shows. A failure of the core adds the file it
-// concerns, as shown ("file"), and the one line that tells what happened to
-// it ("detail"), which names the file where the window's text does not
-// ("Stream read error").
+// window's error display shows, worded by the commands' table. A failure of
+// the core adds the file it concerns, as shown ("file"), and the one line
+// that tells what happened to it ("detail"), which names the file where the
+// window's text does not ("Stream read error").
 template <typename F> val guarded(F command)
 {
     try {
         return command();
     } catch (const commands::Failure& f) {
-        return object({ { "error", text(f.what()) }, { "file", text(f.file().text) }, { "detail", text(f.line()) } });
+        const commands::ErrorWords words = commands::wordsOf(f);
+        return object({ { "error", text(words.window.whole()) }, { "file", text(words.file.text) },
+            { "detail", text(words.line()) } });
+    } catch (const Error& e) {
+        return object({ { "error", text(commands::windowTextOf(e).whole()) } });
     } catch (const std::exception& e) {
         return object({ { "error", text(e.what()) } });
     }

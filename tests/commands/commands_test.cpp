@@ -2,6 +2,7 @@
 #include "commands/commands.h"
 #include "commands/file_sums.h"
 #include "commands/failure_of.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 #include "texts/texts.h"
 
@@ -83,14 +84,14 @@ TEST(Loading, OutcomesOfTheLoadCommands)
 
     EXPECT_EQ(loadStyle("a.sch").style.name, "Alpha");
     EXPECT_EQ(loadStyle("lower.sch").outcome, Outcome::NotSpColour);
-    EXPECT_STREQ(failureOf([] { requireStyle("lower.sch"); }).what(), texts::notSpColour);
+    EXPECT_EQ(fixtures::windowText(failureOf([] { requireStyle("lower.sch"); })), texts::notSpColour);
     EXPECT_EQ(kindOf("lower.sch"), FileKind::SpColour); // by its name
     EXPECT_EQ(kindOf("a.sch"), FileKind::SpColour);
     EXPECT_EQ(kindOf("upper.smg"), FileKind::Cg15);
 }
 
 // Each failure names its file, says what happened in the program's words
-// and adds the system's reason; what() stays the window's standard text.
+// and adds the system's reason; the window's text stays its standard one.
 TEST(Failures, NameTheFileWhatHappenedAndTheCause)
 {
     fixtures::TempDir dir;
@@ -144,7 +145,7 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
     };
     for (const Case& c : cases) {
         const Failure f = failureOf(c.step);
-        EXPECT_EQ(f.what(), c.what) << c.name;
+        EXPECT_EQ(fixtures::windowText(f), c.what) << c.name;
         EXPECT_EQ(f.line(), c.line) << c.name;
     }
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
@@ -152,7 +153,7 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
 }
 
 // A MultiFont data file too short for its 224 bytes of patch data is named,
-// with its size, by every command that reads it; what() stays the window's
+// with its size, by every command that reads it; the window's text stays its
 // read error, and nothing is written.
 TEST(Failures, AShortMultiFontFileIsNamed)
 {
@@ -166,7 +167,7 @@ TEST(Failures, AShortMultiFontFileIsNamed)
     const std::function<void()> steps[] = { [&] { planPatch(r); }, [&] { patchCg15(r); }, [&] { createFpa(r); } };
     for (const auto& step : steps) {
         const Failure f = failureOf(step);
-        EXPECT_STREQ(f.what(), "Stream read error");
+        EXPECT_EQ(fixtures::windowText(f), "Stream read error");
         EXPECT_EQ(f.kind(), Error::Kind::EndsEarly);
         EXPECT_EQ(f.file().bytes, "short.data");
         EXPECT_EQ(f.line(), "short.data: too short for a MultiFont data file: 239 bytes, 240 needed");
@@ -190,7 +191,7 @@ TEST(Failures, AFailedWriteGivesTheSystemsReason)
     const Failure f = failureOf([] { patchCg15(requestWith({ { 1, "a.sch" } })); });
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_STREQ(f.what(), "Stream write error");
+    EXPECT_EQ(fixtures::windowText(f), "Stream write error");
     EXPECT_EQ(f.line(), "fw.smg: cannot write the patched file or its backups: File too large");
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
 }

@@ -4,6 +4,7 @@
 #include "commands/failure_of.h"
 #include "commands/verify.h"
 #include "fileio/faults.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 #include "texts/texts.h"
 
@@ -194,7 +195,7 @@ TEST(VerifyCommand, RefusesWhatCannotBeAPatchsOriginal)
     EXPECT_EQ(failureOf([&] { verifyPatch(v); }).happened(),
         "its tables overlap or lie past its end; no patch can have been made of it");
     v.original = "upper.smg";
-    EXPECT_EQ(std::string(failureOf([&] { verifyPatch(v); }).what()), texts::notCg15);
+    EXPECT_EQ(fixtures::windowText(failureOf([&] { verifyPatch(v); })), texts::notCg15);
     v.original = "nowhere.Bak";
     EXPECT_EQ(failureOf([&] { verifyPatch(v); }).happened(), "cannot open");
 }

@@ -8,7 +8,7 @@ namespace fixtures
 {
 
 // The failure a command's step raised, or a failed expectation when none came.
-template <typename Step> tw::commands::Failure failureOf(Step step)
+template <typename Run> tw::commands::Failure failureOf(Run step)
 {
     try {
         step();
@@ -16,7 +16,7 @@ template <typename Step> tw::commands::Failure failureOf(Step step)
         return f;
     }
     ADD_FAILURE() << "no failure";
-    return tw::commands::Failure("", {}, "");
+    return tw::commands::Failure(tw::Error(""), {});
 }
 
 } // namespace fixtures

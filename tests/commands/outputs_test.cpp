@@ -5,6 +5,7 @@
 #include "fileio/faults.h"
 #include "fileio/staging_names.h"
 #include "support/builders.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
@@ -178,7 +179,7 @@ TEST(Outputs, NoCommandWritesOverItsInputs)
         try {
             command();
         } catch (const Failure& f) {
-            refusal = f.what();
+            refusal = fixtures::windowText(f);
         }
         // Side files of the firmware are named where it really lies.
         const std::string named = std::string("Unable to create file \"") + c.refusedName + "\"";

@@ -1,5 +1,6 @@
 #include "commands/session.h"
 #include "support/builders.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 #include "texts/texts.h"
 
@@ -119,7 +120,7 @@ TEST(Session, RefusesAFileChangedSinceItsLoad)
         session.patch(PatchOptions {});
         FAIL() << "patched a changed file";
     } catch (const Failure& e) {
-        EXPECT_STREQ(e.what(), texts::fileChanged);
+        EXPECT_EQ(fixtures::windowText(e), texts::fileChanged);
     }
     EXPECT_EQ(fixtures::readFile(cg15), changed);
     EXPECT_FALSE(fixtures::exists(cg15.substr(0, cg15.size() - 4) + ".Bak"));

@@ -1,5 +1,6 @@
 #include "cg15/cg15_file.h"
 #include "fileio/error.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST_P(PointerDecoding, DecodesOrNamesTheInvalidNumber)
             cg15::decodePointer(c.base, c.bytes);
             FAIL() << "no error";
         } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), c.error);
+            EXPECT_EQ(fixtures::windowText(e), c.error);
         }
     }
 }
@@ -139,7 +140,7 @@ TEST(Cg15Load, ShortFilesFailWithReadError)
             load(dir, bytes);
             ADD_FAILURE() << "loaded a file of " << bytes.size() << " bytes";
         } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), "Stream read error");
+            EXPECT_EQ(fixtures::windowText(e), "Stream read error");
         }
     };
     Bytes forty = fixtures::cg15();
@@ -161,7 +162,7 @@ TEST(Cg15Load, InvalidPointerStopsTheLoad)
         load(dir, bytes);
         FAIL();
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "\"$FFFFFFFF1234\" is an invalid integer");
+        EXPECT_EQ(fixtures::windowText(e), "\"$FFFFFFFF1234\" is an invalid integer");
     }
 }
 

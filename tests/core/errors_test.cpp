@@ -4,6 +4,7 @@
 #include "fileio/error.h"
 #include "fileio/file.h"
 #include "spcolour/spcolour.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 #include <cerrno>
@@ -29,7 +30,8 @@ std::optional<Error> errorRaisedBy(const std::function<void()>& step)
 }
 
 // Each failure of the file layer and of number conversion says what kind
-// it is, which file and which error number, beside its standard text.
+// it is, which file and which error number; the table words it with the
+// standard text.
 TEST(Errors, CarryKindFileAndErrorNumber)
 {
     fixtures::TempDir dir;
@@ -78,7 +80,7 @@ TEST(Errors, CarryKindFileAndErrorNumber)
         EXPECT_EQ(e->kind(), c.kind) << c.name;
         EXPECT_EQ(e->path(), c.path) << c.name;
         EXPECT_EQ(e->errorNumber(), c.errorNumber) << c.name;
-        EXPECT_EQ(e->what(), c.what) << c.name;
+        EXPECT_EQ(fixtures::windowText(*e), c.what) << c.name;
     }
 }
 
@@ -123,22 +125,24 @@ TEST(Errors, TheReasonIsTheFailedCallsWhateverRunsBeforeOrAfter)
             Error::Kind::CannotCreate, ENOENT, "nowhere/out.bin: cannot create: No such file or directory" },
     };
     for (const Case& c : cases) {
-        const commands::Failure f = fixtures::failureOf([&] { commands::onFile("step", "", c.step); });
+        const commands::Failure f = fixtures::failureOf([&] { commands::onFile("step", c.step); });
         EXPECT_EQ(f.kind(), c.kind) << c.name;
         EXPECT_EQ(f.errorNumber(), c.errorNumber) << c.name;
         EXPECT_EQ(f.line(), c.line) << c.name;
     }
 }
 
-// A refusal keeps its reason through the command's Failure.
+// A refusal keeps its reason and its file through the command's Failure,
+// which the table then words.
 TEST(Errors, ARefusalKeepsItsReason)
 {
-    const Refusal refusal(Refusal::Reason::BackupChanged, "changed");
-    const commands::Failure f = commands::failureOf(refusal, "fw.smg", "");
+    const Refusal refusal(Refusal::Reason::BackupChanged, "fw.Bak");
+    const commands::Failure f = commands::failureOf(refusal, "fw.smg", commands::Step::Restoring);
     EXPECT_EQ(f.kind(), Error::Kind::Refused);
     EXPECT_EQ(f.reason(), Refusal::Reason::BackupChanged);
-    EXPECT_STREQ(f.what(), "changed");
-    EXPECT_EQ(f.line(), "fw.smg: changed");
+    EXPECT_EQ(f.path(), "fw.Bak");
+    EXPECT_EQ(f.stepFile().bytes, "fw.smg");
+    EXPECT_EQ(f.line(), "fw.Bak: it changed while it was being restored; nothing was restored");
 }
 
 } // namespace

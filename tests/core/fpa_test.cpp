@@ -1,6 +1,7 @@
 #include "fileio/error.h"
 #include "fileio/faults.h"
 #include "patch/fpa.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ TEST(FpaWrite, WholeOrAbsent)
             fpa::write(layoutOf(offsets), cg15::textFieldOf("fw"), plan);
             ADD_FAILURE() << "written despite the fault";
         } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), text);
+            EXPECT_EQ(fixtures::windowText(e), text);
         }
         faults::disarm();
         EXPECT_EQ(fixtures::readFile("ColourStyle.fpa"), (fixtures::Bytes { 'o', 'l', 'd' }));

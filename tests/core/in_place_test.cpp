@@ -4,6 +4,7 @@
 #include "fileio/faults.h"
 #include "patch/fpa.h"
 #include "patch/in_place.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 #include "texts/texts.h"
 
@@ -208,7 +209,7 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
             patch::patchInPlace(r);
             ADD_FAILURE() << "patched";
         } catch (const Refusal& e) {
-            EXPECT_STREQ(e.what(), text);
+            EXPECT_EQ(fixtures::windowText(e), text);
         }
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
     };
@@ -282,7 +283,7 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
             try {
                 outcome = patch::patchInPlace(r).outcome;
             } catch (const Error& e) {
-                error = e.what();
+                error = fixtures::windowText(e);
             }
             faults::disarm();
             const Bytes now = fixtures::readFile(fx.path);
@@ -388,7 +389,7 @@ TEST(InPlacePatch, UnresolvableLinkIsRefused)
         patch::patchInPlace(requestFor(file, "phone.smg", in, true));
         ADD_FAILURE() << "patched";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Unable to create file \"phone.smg\"");
+        EXPECT_EQ(fixtures::windowText(e), "Unable to create file \"phone.smg\"");
     }
     struct stat st {
     };
@@ -485,16 +486,18 @@ TEST(InPlacePatch, LayoutOverTheLoadedHeaderIsRefusedByBothPatches)
         fx.in.slots[0] = slotWith("X", 1);
         fx.in.blankScreen = true;
         const auto request = fx.request(true);
-        const auto refusalOf = [](const std::function<void()>& f) {
+        // The window's text of the refusal, as the command `step` serves words it.
+        const auto refusalOf = [](commands::Step step, const std::function<void()>& f) {
             try {
                 f();
             } catch (const Refusal& e) {
-                return std::string(e.what());
+                return fixtures::windowText(e, step);
             }
             return std::string("no refusal");
         };
-        EXPECT_EQ(refusalOf([&] { patch::patchInPlace(request); }), texts::layoutBroken);
-        EXPECT_EQ(refusalOf([&] { fpa::write(request.layout, cg15::textFieldOf("fw"), request.plan); }),
+        EXPECT_EQ(refusalOf(commands::Step::Patching, [&] { patch::patchInPlace(request); }), texts::layoutBroken);
+        EXPECT_EQ(refusalOf(commands::Step::Scripting,
+                      [&] { fpa::write(request.layout, cg15::textFieldOf("fw"), request.plan); }),
             texts::scriptLayoutBroken);
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
         EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
@@ -524,7 +527,7 @@ TEST(InPlacePatch, FullDiskStopsWithAWriteErrorAndKeepsTheFile)
         patch::patchInPlace(requestFor(*file, path, in, false));
         FAIL() << "patched on a full disk";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Stream write error");
+        EXPECT_EQ(fixtures::windowText(e), "Stream write error");
     }
     EXPECT_EQ(fixtures::readFile(path), original);
     EXPECT_EQ(fixtures::listFolder(dir.file("small")), std::vector<std::string> { "phone.smg" });

@@ -1,4 +1,5 @@
 #include "fileio/error.h"
+#include "support/error_text.h"
 #include "patch/multifont.h"
 #include "support/temp_dir.h"
 
@@ -40,14 +41,14 @@ TEST(MultiFont, ReadsTheDataAndNamesItsErrors)
         multifont::readData();
         FAIL();
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Unable to open file \"MultiFontInfo.Data\"");
+        EXPECT_EQ(fixtures::windowText(e), "Unable to open file \"MultiFontInfo.Data\"");
     }
     dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 239));
     try {
         multifont::readData();
         FAIL();
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Stream read error");
+        EXPECT_EQ(fixtures::windowText(e), "Stream read error");
     }
     dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 300));
     const multifont::Data data = multifont::readData();

@@ -4,6 +4,7 @@
 #include "core/in_place_fixture.h"
 #include "fileio/error.h"
 #include "fileio/faults.h"
+#include "support/error_text.h"
 #include "texts/texts.h"
 
 #include <chrono>
@@ -168,7 +169,7 @@ TEST(OtherPrograms, NeverGetTheirFileReplacedOrLoseAPatchSilently)
             try {
                 EXPECT_EQ(patch::patchInPlace(request).outcome, tw::Replacement::Outcome::Done);
             } catch (const Refusal& e) {
-                refusal = e.what();
+                refusal = fixtures::windowText(e);
             }
             faults::disarm();
             ASSERT_TRUE(program.has_value());
@@ -227,7 +228,7 @@ TEST(OtherPrograms, AFileHeldElsewhereIsNotPatched)
             patch::patchInPlace(fx.request(true));
             ADD_FAILURE() << "patched";
         } catch (const Refusal& e) {
-            EXPECT_STREQ(e.what(), texts::heldByTintwright);
+            EXPECT_EQ(fixtures::windowText(e), texts::heldByTintwright);
         }
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
     }
@@ -251,7 +252,7 @@ TEST(OtherPrograms, AFileHeldElsewhereIsNotPatched)
         try {
             patch::patchInPlace(fx.request(true));
         } catch (const Refusal& e) {
-            refusal = e.what();
+            refusal = fixtures::windowText(e);
         }
         ::kill(writer, SIGKILL);
         ::waitpid(writer, nullptr, 0);

@@ -16,10 +16,15 @@
 
 using namespace tw;
 using fixtures::Bytes;
-using fixtures::errorOf;
 
 namespace
 {
+
+// The window's text of what a restore throws.
+std::string errorOf(const std::function<void()>& run)
+{
+    return fixtures::errorOf(run, commands::Step::Restoring);
+}
 
 // The restore as the command runs it: the ".Bak" opened and checked once,
 // the CG15 file opened, then the one replacement from those descriptors.

@@ -5,6 +5,7 @@
 #include "core/in_place_fixture.h"
 #include "fileio/error.h"
 #include "patch/fpa.h"
+#include "support/error_text.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -79,7 +80,7 @@ TEST(SideNames, ClashesAreRefusedBeforeAnythingIsWritten)
             ADD_FAILURE() << "patched";
         } catch (const Error& e) {
             const std::string name = c.absolute ? fx.dir.file(c.refusedName) : c.refusedName;
-            EXPECT_EQ(e.what(), "Unable to create file \"" + name + "\"");
+            EXPECT_EQ(fixtures::windowText(e), "Unable to create file \"" + name + "\"");
         }
         EXPECT_EQ(snapshot(fx.dir.path()), before);
     }
@@ -98,7 +99,7 @@ TEST(SideNames, AWriteProtectedScriptStays)
         fpa::write(layout, cg15::textFieldOf("fw"), patch::buildPlan(in));
         ADD_FAILURE() << "written";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Unable to create file \"ColourStyle.fpa\"");
+        EXPECT_EQ(fixtures::windowText(e), "Unable to create file \"ColourStyle.fpa\"");
     }
     EXPECT_EQ(fixtures::readFile("ColourStyle.fpa"), (Bytes { 'o', 'l', 'd' }));
     EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { "ColourStyle.fpa" });

@@ -1,4 +1,5 @@
 #include "fileio/error.h"
+#include "support/error_text.h"
 #include "spcolour/spcolour.h"
 #include "support/temp_dir.h"
 
@@ -65,7 +66,7 @@ TEST(SpColourRead, FewerThan304BytesIsAReadError)
             try {
                 spcolour::readStyle(InputFile::open(path));
             } catch (const Error& e) {
-                EXPECT_STREQ(e.what(), "Stream read error");
+                EXPECT_EQ(fixtures::windowText(e), "Stream read error");
                 throw;
             }
         },
@@ -111,7 +112,7 @@ TEST(StyleBackup, FileNameStaysInTheCurrentDirectory)
         spcolour::styleBackupFileName(cg15::textFieldOf("../../etc/x"));
         FAIL();
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Unable to create file \"../../etc/x.sch\"");
+        EXPECT_EQ(fixtures::windowText(e), "Unable to create file \"../../etc/x.sch\"");
     }
 }
 

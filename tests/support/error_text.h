@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/error_words.h"
 #include "fileio/error.h"
 
 #include <functional>
@@ -7,13 +8,22 @@
 
 namespace fixtures {
 
-// The text of the tw::Error that `step` throws; "" when it throws none.
-inline std::string errorOf(const std::function<void()>& step)
+// The window's text of `e`, as the commands' table words it: a Failure in
+// its own step, any other error as raised in `step`.
+inline std::string windowText(const tw::Error& e, tw::commands::Step step = tw::commands::Step::Reading)
+{
+    const auto* failure = dynamic_cast<const tw::commands::Failure*>(&e);
+    return tw::commands::windowTextOf(e, failure ? failure->step() : step).whole();
+}
+
+// The window's text of the tw::Error that `run` throws, worded for `step`;
+// "" when it throws none.
+inline std::string errorOf(const std::function<void()>& run, tw::commands::Step step = tw::commands::Step::Reading)
 {
     try {
-        step();
+        run();
     } catch (const tw::Error& e) {
-        return e.what();
+        return windowText(e, step);
     }
     return "";
 }

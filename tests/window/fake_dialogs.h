@@ -3,6 +3,7 @@
 #include "app/display_text.h"
 #include "app/main_window.h"
 #include "fileio/error.h"
+#include "support/error_text.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,7 +33,7 @@ public:
     }
     void error(QWidget*, const tw::Error& error) override
     {
-        shown.push_back({ true, QByteArray(error.what()), MessageKind::Warning, errorText(error) });
+        shown.push_back({ true, QByteArray::fromStdString(fixtures::windowText(error)), MessageKind::Warning, errorText(error) });
     }
 
     QByteArray last() const { return shown.empty() ? QByteArray() : shown.back().text; }

@@ -35,7 +35,10 @@ class RealFileDialogs : public QtDialogs
 public:
     std::vector<QByteArray> shown;
     void message(QWidget*, const QByteArray& text, MessageKind) override { shown.push_back(text); }
-    void error(QWidget*, const tw::Error& error) override { shown.push_back(error.what()); }
+    void error(QWidget*, const tw::Error& error) override
+    {
+        shown.push_back(QByteArray::fromStdString(fixtures::windowText(error)));
+    }
 };
 
 struct RealHarness {

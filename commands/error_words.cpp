@@ -1,0 +1,320 @@
+#include "commands/error_words.h"
+
+#include "cg15/layout.h"
+#include "texts/texts.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace tw::commands
+{
+namespace
+{
+
+using Kind = Error::Kind;
+using Reason = RefusalReason;
+
+WindowText plain(std::string text)
+{
+    return { std::move(text), std::nullopt, {} };
+}
+
+WindowText naming(const char* before, const std::string& path)
+{
+    return { before, path, texts::fileNameAfter };
+}
+
+WindowText refusalText(const Error& error, Step step)
+{
+    switch (error.reason()) {
+    case Reason::FileChanged:
+        return plain(texts::fileChanged);
+    case Reason::LayoutBroken:
+        // The file refused is the one the command reads: the script's CG15
+        // file, the restore's backup.
+        if (step == Step::Scripting)
+            return plain(texts::scriptLayoutBroken);
+        if (step == Step::Restoring)
+            return plain(texts::backupLayoutBroken);
+        return plain(texts::layoutBroken);
+    case Reason::HeldByTintwright:
+        return plain(texts::heldByTintwright);
+    case Reason::HeldByWriter:
+        return plain(texts::fileInUse);
+    case Reason::BackupNotWhole:
+        return plain(texts::backupNotWhole);
+    case Reason::BackupChanged:
+        return plain(texts::backupChanged);
+    case Reason::NotCg15:
+        return plain(texts::notCg15);
+    case Reason::NotSpColour:
+        return plain(texts::notSpColour);
+    default:
+        // The program's other checks are told by their kind.
+        break;
+    }
+    return plain({});
+}
+
+std::string systemText(int errorNumber)
+{
+    return errorNumber == 0 ? std::string() : std::string(std::strerror(errorNumber));
+}
+
+// Why a file could not be opened for reading. The open itself succeeds on
+// a device or a pipe, which the file layer then refuses with no number.
+std::string openCause(int errorNumber)
+{
+    // Only a writer's exclusive lock keeps a reader out: another Tintwright
+    // command replacing the file holds one.
+    if (errorNumber == EWOULDBLOCK)
+        return "another Tintwright command is replacing it";
+    if (errorNumber == 0)
+        return "not a regular file";
+    return systemText(errorNumber);
+}
+
+// What a step writes, for "cannot write ...".
+const char* writtenBy(Step step)
+{
+    switch (step) {
+    case Step::Patching:
+        return "the patched file or its backups";
+    case Step::Scripting:
+        return "the script";
+    case Step::Extracting:
+        return "the extracted style";
+    case Step::Restoring:
+        return "the restored file";
+    case Step::AnyFile:
+        return "the file";
+    case Step::Reading:
+    case Step::Verifying:
+        break;
+    }
+    return "";
+}
+
+// What a refused layout means for the command: nothing of it is made.
+const char* layoutConsequence(Step step)
+{
+    switch (step) {
+    case Step::Patching:
+        return "it cannot be patched";
+    case Step::Scripting:
+        return "no script is made for it";
+    case Step::Restoring:
+        return "nothing was restored";
+    case Step::Verifying:
+        return "no patch can have been made of it";
+    case Step::Reading:
+    case Step::Extracting:
+    case Step::AnyFile:
+        break;
+    }
+    return nullptr;
+}
+
+std::string tooShort(const char* what, const Error::Values& v)
+{
+    return std::string("too short for ") + what + ": " + std::to_string(v.at) + " bytes, " + std::to_string(v.needed)
+        + " needed";
+}
+
+std::string notCg15(const Error::Values& v)
+{
+    std::string found;
+    for (char b : v.text)
+        found += ' ' + cg15::hex(uint8_t(b), 2);
+    return "not a CG15 file: expected \"drm\" (64 72 6D) at offset " + std::to_string(v.at) + ", found" + found;
+}
+
+// The command line's parts of a failure by its kind.
+void wordKind(const Failure& f, ErrorWords& w)
+{
+    const int number = f.errorNumber();
+    switch (f.kind()) {
+    case Kind::CannotOpen:
+        w.happened = "cannot open";
+        w.cause = openCause(number);
+        return;
+    case Kind::CannotCreate:
+        w.happened = "cannot create";
+        w.cause = systemText(number);
+        return;
+    case Kind::OutputIsInput:
+        w.happened = "cannot create";
+        w.cause = "it is one of the files this command reads";
+        return;
+    case Kind::EndsEarly:
+        w.happened = "file ends too early";
+        return;
+    case Kind::ReadFailed:
+        w.happened = "cannot read";
+        w.cause = systemText(number);
+        return;
+    case Kind::WriteFailed:
+        // Named after the step's file, with what the step writes: "fw.smg:
+        // cannot write the patched file or its backups".
+        w.file = f.stepFile();
+        w.happened = std::string("cannot write ") + writtenBy(f.step());
+        w.cause = systemText(number);
+        return;
+    case Kind::InvalidInteger:
+        w.happened = "a table pointer cannot be read (" + w.window.whole() + ")";
+        return;
+    case Kind::Refused:
+    case Kind::Other:
+        break;
+    }
+}
+
+// The command line's parts of a failure by its reason; a refusal left
+// without words of its own here is told by its window text.
+void wordReason(const Failure& f, ErrorWords& w)
+{
+    const bool restoring = f.step() == Step::Restoring;
+    const int number = f.errorNumber();
+    switch (f.reason()) {
+    case Reason::FileChanged:
+        if (restoring)
+            w.happened = "it changed while it was being restored; nothing was restored";
+        return;
+    case Reason::HeldByTintwright:
+        if (restoring)
+            w.happened = "another Tintwright window or command has it loaded; nothing was restored";
+        return;
+    case Reason::HeldByWriter:
+        if (restoring)
+            w.happened = "another program holds it open for writing; nothing was restored";
+        return;
+    case Reason::LayoutBroken:
+        if (const char* consequence = layoutConsequence(f.step()))
+            w.happened = std::string("its tables overlap or lie past its end; ") + consequence;
+        return;
+    case Reason::BackupNotWhole:
+        w.happened = "not as long as " + f.stepFile().text;
+        w.cause = "cut short or another file's backup; nothing was restored";
+        return;
+    case Reason::BackupChanged:
+        w.happened = "it changed while it was being restored; nothing was restored";
+        return;
+    case Reason::NotCg15:
+        w.happened = notCg15(f.values());
+        return;
+    case Reason::NotSpColour:
+        w.happened = "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5";
+        return;
+    case Reason::NotMultiFont:
+        w.happened = "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9";
+        return;
+    case Reason::SpColourTooShort:
+        w.happened = tooShort("a SpColour file", f.values());
+        return;
+    case Reason::MultiFontTooShort:
+        w.happened = tooShort("a MultiFont data file", f.values());
+        return;
+    case Reason::BackupIsTheFile:
+        w.happened = "cannot restore";
+        w.cause = "its backup " + fileName(f.values().text).text + " is the file itself";
+        return;
+    case Reason::NotWritable:
+        w.happened = "cannot restore";
+        w.cause = systemText(number);
+        return;
+    case Reason::OutputIsTheCg15:
+        w.happened = "cannot create";
+        w.cause = "it is the CG15 file the styles are read from";
+        return;
+    case Reason::WouldReplace:
+        w.happened = "not replaced (give --force to replace it)";
+        w.cause = systemText(number);
+        return;
+    case Reason::FolderUnreadable:
+        w.happened = "cannot read the folder";
+        w.cause = systemText(number);
+        return;
+    case Reason::OriginalIsPatched:
+        w.happened = "cannot compare";
+        w.cause = "the original is the patched file itself";
+        return;
+    case Reason::Other:
+        break;
+    }
+}
+
+} // namespace
+
+std::string oneLine(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            while (i < text.size() && (text[i] == '\r' || text[i] == '\n'))
+                ++i;
+            out += " - ";
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::string WindowText::whole() const
+{
+    return file ? before + *file + after : before;
+}
+
+std::string ErrorWords::line() const
+{
+    std::string out = file.text + ": " + happened;
+    if (!cause.empty())
+        out += ": " + cause;
+    return out;
+}
+
+WindowText windowTextOf(const Error& error, Step step)
+{
+    switch (error.kind()) {
+    case Kind::CannotOpen:
+        return naming(texts::unableToOpenBefore, error.path());
+    case Kind::CannotCreate:
+    case Kind::OutputIsInput:
+        return naming(texts::unableToCreateBefore, error.path());
+    case Kind::ReadFailed:
+    case Kind::EndsEarly:
+        return plain(texts::streamReadError);
+    case Kind::WriteFailed:
+        return plain(texts::streamWriteError);
+    case Kind::InvalidInteger:
+        return plain(texts::invalidInteger(error.values().text));
+    case Kind::Refused:
+        return refusalText(error, step);
+    case Kind::Other:
+        break;
+    }
+    return plain(error.values().text);
+}
+
+WindowText windowTextOf(const Error& error)
+{
+    const auto* failure = dynamic_cast<const Failure*>(&error);
+    return windowTextOf(error, failure ? failure->step() : Step::Reading);
+}
+
+ErrorWords wordsOf(const Failure& f)
+{
+    ErrorWords w;
+    w.window = windowTextOf(f, f.step());
+    w.file = f.path().empty() ? f.stepFile() : fileName(f.path());
+    if (f.reason() == Reason::Other)
+        wordKind(f, w);
+    else
+        wordReason(f, w);
+    // A failure without words of its own for the line says its window text.
+    if (w.happened.empty())
+        w.happened = oneLine(w.window.whole());
+    return w;
+}
+
+} // namespace tw::commands

@@ -1,0 +1,131 @@
+#include "commands/error_words.h"
+#include "texts/texts.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+using namespace tw;
+using namespace tw::commands;
+
+namespace
+{
+
+using Reason = RefusalReason;
+
+// The table's words for every kind and every reason: the window's standard
+// text and the command line's line, for an error raised while `step` worked
+// on fw.smg.
+TEST(ErrorWords, EveryKindAndReasonGivesTheWindowTextAndTheLine)
+{
+    struct Case {
+        const char* name;
+        Error error;
+        Step step;
+        std::string window;
+        std::string line;
+    } cases[] = {
+        // The file layer's kinds.
+        { "cannot open", Error::cannotOpen("in.sch", ENOENT), Step::Reading, "Unable to open file \"in.sch\"",
+            "in.sch: cannot open: No such file or directory" },
+        { "not a regular file", Error::cannotOpen("pipe", 0), Step::Reading, "Unable to open file \"pipe\"",
+            "pipe: cannot open: not a regular file" },
+        { "held by a writer's lock", Error::cannotOpen("fw.smg", EWOULDBLOCK), Step::Reading,
+            "Unable to open file \"fw.smg\"", "fw.smg: cannot open: another Tintwright command is replacing it" },
+        { "cannot create", Error::cannotCreate("out/x.sch", EACCES), Step::Extracting,
+            "Unable to create file \"out/x.sch\"", "out/x.sch: cannot create: Permission denied" },
+        { "output is an input", OutputIsInput("a.sch"), Step::Patching, "Unable to create file \"a.sch\"",
+            "a.sch: cannot create: it is one of the files this command reads" },
+        { "read failed", Error::readFailed("in.sch", EIO), Step::Reading, texts::streamReadError,
+            "in.sch: cannot read: Input/output error" },
+        { "ends early", Error::readFailed("in.sch", 0), Step::Reading, texts::streamReadError,
+            "in.sch: file ends too early" },
+        // A failed write names the step's file and what it writes.
+        { "write failed in a patch", Error::writeFailed("fw.tmp", ENOSPC), Step::Patching, texts::streamWriteError,
+            "fw.smg: cannot write the patched file or its backups: No space left on device" },
+        { "write failed in a script", Error::writeFailed("x", ENOSPC), Step::Scripting, texts::streamWriteError,
+            "fw.smg: cannot write the script: No space left on device" },
+        { "write failed in an extract", Error::writeFailed("x", EIO), Step::Extracting, texts::streamWriteError,
+            "fw.smg: cannot write the extracted style: Input/output error" },
+        { "write failed in a restore", Error::writeFailed("x", EIO), Step::Restoring, texts::streamWriteError,
+            "fw.smg: cannot write the restored file: Input/output error" },
+        { "invalid integer", Error::invalidInteger("$FFFFFFFF1234"), Step::Reading,
+            "\"$FFFFFFFF1234\" is an invalid integer",
+            "fw.smg: a table pointer cannot be read (\"$FFFFFFFF1234\" is an invalid integer)" },
+        { "a text of its own", Error("Two\r\n\r\nLines"), Step::Reading, "Two\r\n\r\nLines", "fw.smg: Two - Lines" },
+        // Refusals, in the patch's words and in a restore's.
+        { "changed", Refusal(Reason::FileChanged), Step::Patching, texts::fileChanged,
+            "fw.smg: CG15 File Has Changed Since It Was Loaded - Nothing Was Patched - Please Reload File" },
+        { "changed, restoring", Refusal(Reason::FileChanged), Step::Restoring, texts::fileChanged,
+            "fw.smg: it changed while it was being restored; nothing was restored" },
+        { "held by Tintwright", Refusal(Reason::HeldByTintwright), Step::Patching, texts::heldByTintwright,
+            "fw.smg: CG15 File Is Loaded In Another Tintwright Window Or Command - Nothing Was Patched - Close It "
+            "There And Try Again" },
+        { "held by Tintwright, restoring", Refusal(Reason::HeldByTintwright), Step::Restoring, texts::heldByTintwright,
+            "fw.smg: another Tintwright window or command has it loaded; nothing was restored" },
+        { "held by a writer", Refusal(Reason::HeldByWriter), Step::Patching, texts::fileInUse,
+            "fw.smg: CG15 File Is In Use By Another Program - Nothing Was Patched - Close It There And Try Again" },
+        { "held by a writer, restoring", Refusal(Reason::HeldByWriter), Step::Restoring, texts::fileInUse,
+            "fw.smg: another program holds it open for writing; nothing was restored" },
+        { "layout, patch", Refusal(Reason::LayoutBroken, "fw.smg"), Step::Patching, texts::layoutBroken,
+            "fw.smg: its tables overlap or lie past its end; it cannot be patched" },
+        { "layout, script", Refusal(Reason::LayoutBroken, "fw.smg"), Step::Scripting, texts::scriptLayoutBroken,
+            "fw.smg: its tables overlap or lie past its end; no script is made for it" },
+        { "layout, restore", Refusal(Reason::LayoutBroken, "fw.Bak"), Step::Restoring, texts::backupLayoutBroken,
+            "fw.Bak: its tables overlap or lie past its end; nothing was restored" },
+        { "layout, verify", Refusal(Reason::LayoutBroken, "fw.Bak"), Step::Verifying, texts::layoutBroken,
+            "fw.Bak: its tables overlap or lie past its end; no patch can have been made of it" },
+        { "backup not whole", Refusal(Reason::BackupNotWhole, "fw.Bak"), Step::Restoring, texts::backupNotWhole,
+            "fw.Bak: not as long as fw.smg: cut short or another file's backup; nothing was restored" },
+        { "backup changed", Refusal(Reason::BackupChanged, "fw.Bak"), Step::Restoring, texts::backupChanged,
+            "fw.Bak: it changed while it was being restored; nothing was restored" },
+        // The program's own checks.
+        { "not CG15", Refusal(Reason::NotCg15, "a.smg", 0, { "ABC", 0x40, 0 }), Step::Reading, texts::notCg15,
+            "a.smg: not a CG15 file: expected \"drm\" (64 72 6D) at offset 64, found 41 42 43" },
+        { "not SpColour", Refusal(Reason::NotSpColour, "a.sch"), Step::Reading, texts::notSpColour,
+            "a.sch: not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5" },
+        { "SpColour too short", Error::readFailed("a.sch", 0).because(Reason::SpColourTooShort, { {}, 300, 304 }),
+            Step::Reading, texts::streamReadError, "a.sch: too short for a SpColour file: 300 bytes, 304 needed" },
+        { "not MultiFont", Error::cannotOpen("m.data", 0).because(Reason::NotMultiFont), Step::Reading,
+            "Unable to open file \"m.data\"",
+            "m.data: not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9" },
+        { "MultiFont too short", Error::readFailed("m.data", 0).because(Reason::MultiFontTooShort, { {}, 239, 240 }),
+            Step::Reading, texts::streamReadError,
+            "m.data: too short for a MultiFont data file: 239 bytes, 240 needed" },
+        { "backup is the file", OutputIsInput("fw.smg").because(Reason::BackupIsTheFile, { "b/fw.Bak", 0, 0 }),
+            Step::Reading, "Unable to create file \"fw.smg\"",
+            "fw.smg: cannot restore: its backup b/fw.Bak is the file itself" },
+        { "not writable", Error::cannotCreate("fw.smg", EACCES).because(Reason::NotWritable), Step::Reading,
+            "Unable to create file \"fw.smg\"", "fw.smg: cannot restore: Permission denied" },
+        { "extract over its CG15 file", OutputIsInput("x.sch").because(Reason::OutputIsTheCg15), Step::Extracting,
+            "Unable to create file \"x.sch\"", "x.sch: cannot create: it is the CG15 file the styles are read from" },
+        { "extract would replace", Error::cannotCreate("x.sch", EEXIST).because(Reason::WouldReplace), Step::Extracting,
+            "Unable to create file \"x.sch\"", "x.sch: not replaced (give --force to replace it): File exists" },
+        { "folder unreadable", Error::cannotOpen("styles", EACCES).because(Reason::FolderUnreadable), Step::Reading,
+            "Unable to open file \"styles\"", "styles: cannot read the folder: Permission denied" },
+        { "original is the patched file", Error::cannotOpen("fw.Bak", 0).because(Reason::OriginalIsPatched),
+            Step::Reading, "Unable to open file \"fw.Bak\"",
+            "fw.Bak: cannot compare: the original is the patched file itself" },
+    };
+    for (const Case& c : cases) {
+        const Failure f = failureOf(c.error, "fw.smg", c.step);
+        const ErrorWords words = wordsOf(f);
+        EXPECT_EQ(words.window.whole(), c.window) << c.name;
+        EXPECT_EQ(windowTextOf(f).whole(), c.window) << c.name;
+        EXPECT_EQ(words.line(), c.line) << c.name;
+    }
+}
+
+// A text that names a file keeps the name apart, for a front that shows
+// it its own way; one that names none holds it all before.
+TEST(ErrorWords, TheWindowTextKeepsTheNamedFileApart)
+{
+    const WindowText named = windowTextOf(Error::cannotCreate("x/\xC9.sch", EINVAL));
+    EXPECT_EQ(named.before, texts::unableToCreateBefore);
+    EXPECT_EQ(named.file, std::optional<std::string>("x/\xC9.sch"));
+    EXPECT_EQ(named.after, texts::fileNameAfter);
+    const WindowText plain = windowTextOf(Error::readFailed("x", 0));
+    EXPECT_EQ(plain.before, texts::streamReadError);
+    EXPECT_FALSE(plain.file.has_value());
+}
+
+} // namespace
