@@ -4,6 +4,7 @@
 #include "commands/error_words.h"
 #include "commands/extract.h"
 #include "commands/info.h"
+#include "commands/report_text.h"
 #include "commands/restore.h"
 #include "commands/verify.h"
 
@@ -35,6 +36,10 @@ json restorePlan(const std::string& cg15, const tw::commands::RestorePlan& plan)
 json outcome(const std::string& cg15, const tw::commands::Result& result);
 json extracted(const std::string& cg15, const tw::commands::ExtractResult& result);
 json verdict(const tw::commands::Verdict& verdict);
+// The page's sentences of a verdict: {"summary", "brief", "lines": [{"kind",
+// "slot", "changed", "words", "runs": [{"offset", "words"}]}]}, "slot" 0 and
+// "changed" null where a line has none.
+json verdictWords(const tw::commands::text::VerdictWords& words);
 
 // The error object of a failed command (`command` empty when none was
 // recognised): `status` is the exit status; `result` carries what was

@@ -2,6 +2,7 @@
 
 #include "commands/file_sums.h"
 #include "commands/words.h"
+#include "commands/offered_files.h"
 
 namespace tw::commands::text
 {
@@ -227,6 +228,134 @@ std::string verdict(const commands::Verdict& v)
             out += "               ... and " + std::to_string(v.outsideRunCount - int64_t(v.outsideRuns.size()))
                 + " more\n";
     }
+    return out;
+}
+
+} // namespace tw::commands::text
+
+namespace tw::commands::text
+{
+namespace
+{
+
+const std::string arrow = "\xE2\x86\x92";
+
+std::string counted(int64_t n, const char* one, const char* many)
+{
+    return grouped(n) + " " + (n == 1 ? one : many);
+}
+
+// "0x1A2B (6,699)": where a byte lies, in both bases.
+std::string offsetWords(int64_t offset)
+{
+    return "0x" + cg15::hex(uint64_t(offset), 1) + " (" + grouped(offset) + ")";
+}
+
+std::string quotedOrNone(const commands::Name& name)
+{
+    return name.text.empty() ? "(none stored)" : "\"" + name.text + "\"";
+}
+
+// "name \"A\" → \"B\"", or "name unchanged".
+std::string partWords(bool changed, const std::string& part, const std::string& before, const std::string& after)
+{
+    return changed ? part + " " + before + " " + arrow + " " + after : part + " unchanged";
+}
+
+std::string slotWords(const commands::SlotVerdict& s)
+{
+    const std::string slot = "Slot " + std::to_string(s.slot) + ": ";
+    if (!s.changed())
+        return slot + "unchanged.";
+    std::string matches;
+    for (const commands::Name& m : s.matches)
+        matches += (matches.empty() ? "" : ", ") + commands::lastPartOf(m.text);
+    std::string body = partWords(s.bodyChanged, "body", "CRC32 " + s.oldBodyCrc32, s.newBodyCrc32);
+    if (s.bodyChanged && !matches.empty())
+        body += " (the style of " + matches + ")";
+    return slot + "changed - " + partWords(s.nameChanged, "name", quotedOrNone(s.oldName), quotedOrNone(s.newName))
+        + "; " + body + "; " + partWords(s.tailChanged, "tail", allHex(s.oldTail), allHex(s.newTail)) + ".";
+}
+
+VerdictLine areaLine(const char* kind, const std::string& label, bool changed, const std::string& change)
+{
+    return { kind, 0, changed, label + ": " + (changed ? "changed - " + change + "." : "unchanged."), {} };
+}
+
+VerdictLine outsideLine(const commands::Verdict& v)
+{
+    VerdictLine line { "outside", 0, std::nullopt, "Outside the patch regions: ", {} };
+    if (v.outsideBytes == 0) {
+        line.words += "no byte differs.";
+        return line;
+    }
+    const int64_t shown = int64_t(v.outsideRuns.size());
+    line.words += counted(v.outsideBytes, "byte differs", "bytes differ") + ", in "
+        + counted(v.outsideRunCount, "run", "runs")
+        + (shown < v.outsideRunCount ? ", the first " + std::to_string(shown) + " of them" : "") + ":";
+    for (const tw::patch::Run& r : v.outsideRuns)
+        line.runs.push_back({ r.offset, "at " + offsetWords(r.offset) + ", " + counted(r.length, "byte", "bytes") });
+    return line;
+}
+
+} // namespace
+
+std::string grouped(int64_t n)
+{
+    const std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return (n < 0 ? "-" : "") + out;
+}
+
+std::string byteCount(int64_t n)
+{
+    return grouped(n) + " bytes";
+}
+
+std::string roleWords(commands::FileRole role, int slot, const std::string& styleName)
+{
+    switch (role) {
+    case commands::FileRole::Patched:
+        return "the patched firmware";
+    case commands::FileRole::Temp:
+        return "the patched firmware, in a .tmp file: rename it to the firmware's name before flashing";
+    case commands::FileRole::Script:
+        return "the FPA script";
+    case commands::FileRole::Cg15Backup:
+        return "backup of the original firmware";
+    case commands::FileRole::StyleBackup:
+        return "old style of slot " + std::to_string(slot) + ", " + styleName;
+    case commands::FileRole::Restored:
+        break;
+    }
+    return commands::keyOf(role);
+}
+
+VerdictWords verdictWords(const commands::Verdict& v)
+{
+    VerdictWords out;
+    out.summary
+        = v.clean() ? "Clean: the files differ only where a patch may change them." : "Not clean: " + v.fault() + ".";
+    int64_t changedSlots = 0;
+    for (const commands::SlotVerdict& s : v.slots) {
+        changedSlots += s.changed();
+        out.lines.push_back({ "slot", s.slot, s.changed(), slotWords(s), {} });
+    }
+    out.brief
+        = std::string(v.clean() ? "clean" : "not clean") + ", " + counted(changedSlots, "slot", "slots") + " changed";
+    out.lines.push_back(areaLine("multiFont", "MultiFont area", v.multiFontChanged,
+        "CRC32 " + v.oldMultiFontCrc32 + " " + arrow + " " + v.newMultiFontCrc32));
+    out.lines.push_back(areaLine("blankScreen", "Blank Screen area", v.blankScreenChanged,
+        allHex(v.oldBlankScreen) + " " + arrow + " " + allHex(v.newBlankScreen)));
+    out.lines.push_back(outsideLine(v));
+    if (v.sizesDiffer())
+        out.lines.push_back({ "length", 0, std::nullopt,
+            "Length: " + byteCount(v.sizePatched) + ", the original " + byteCount(v.sizeOriginal) + ".", {} });
     return out;
 }
 

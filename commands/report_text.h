@@ -6,7 +6,9 @@
 #include "commands/restore.h"
 #include "commands/verify.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // The results of the core's commands as text for a person at a terminal.
 // Names are shown as text; columns are padded by the characters shown.
@@ -25,5 +27,34 @@ std::string restorePlan(const tw::commands::RestorePlan& plan);
 std::string written(const tw::commands::Result& result);
 std::string extracted(const tw::commands::ExtractResult& result);
 std::string verdict(const tw::commands::Verdict& verdict);
+
+// A number as the page shows it: its thousands grouped by commas ("6,699").
+std::string grouped(int64_t n);
+// A file's length as the page shows it: "1,234 bytes".
+std::string byteCount(int64_t n);
+// What a file the page offers is, in words: its role, and for a style
+// backup its slot and `styleName`, the style it holds.
+std::string roleWords(tw::commands::FileRole role, int slot, const std::string& styleName);
+
+// The verdict in the page's sentences: a summary, then one line for each
+// slot, each option area and the bytes outside the patch regions (with
+// where they lie), and the lengths where they differ.
+struct VerdictRun {
+    int64_t offset = 0;
+    std::string words; // "at 0x1A2B (6,699), 3 bytes"
+};
+struct VerdictLine {
+    std::string kind; // "slot", "multiFont", "blankScreen", "outside" or "length"
+    int slot = 0; // 1..6 for a slot's line
+    std::optional<bool> changed; // for the slots and the option areas
+    std::string words;
+    std::vector<VerdictRun> runs; // the outside line's runs, the first of them
+};
+struct VerdictWords {
+    std::string summary; // "Clean: ..." or "Not clean: <fault>."
+    std::string brief; // "clean, 1 slot changed"
+    std::vector<VerdictLine> lines;
+};
+VerdictWords verdictWords(const tw::commands::Verdict& verdict);
 
 } // namespace tw::commands::text

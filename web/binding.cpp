@@ -8,6 +8,8 @@
 #include "commands/file_sums.h"
 #include "commands/given_files.h"
 #include "commands/offered_files.h"
+#include "commands/report_json.h"
+#include "commands/report_text.h"
 #include "commands/session.h"
 #include "commands/verify.h"
 #include "commands/write_back.h"
@@ -35,6 +37,12 @@ val object(std::initializer_list<std::pair<const char*, val>> fields)
 val text(const std::string& s)
 {
     return val(s);
+}
+
+// A report the core shapes as JSON, as the same object in JavaScript.
+val parsed(const commands::json::json& report)
+{
+    return val::global("JSON").call<val>("parse", report.dump());
 }
 
 // Runs a command; an error it raises becomes { error: text }, the text the
@@ -198,16 +206,22 @@ commands::PatchOptions optionsOf(const val& r)
 }
 
 // The outcome with the files that stand, in the order to show them (the
-// main file first): each with its role, its own name, the name it is
-// offered under and where it lies (its bytes reach JavaScript decoded as
-// the file system decodes them, so the worker finds the file under that
-// name). copyOfCg15: the ".Bak", a whole copy of the loaded CG15 file.
+// main file first): each with its role (as a key and in words), its own
+// name, the name it is offered under and where it lies (its bytes reach
+// JavaScript decoded as the file system decodes them, so the worker finds
+// the file under that name). copyOfCg15: the ".Bak", a whole copy of the
+// loaded CG15 file.
 val resultOf(const commands::Result& r)
 {
     val files = val::array();
     for (const commands::OfferedFile& f : commands::offeredFiles(r.written)) {
+        // A style backup holds the style the slot held at the last load.
+        const std::string styleName = f.role == commands::FileRole::StyleBackup
+            ? commands::latin1Name(cg15::textOf(session().styleName(f.slot))).text
+            : "";
         files.call<void>("push",
-            object({ { "kind", text(commands::keyOf(f.role)) }, { "name", text(f.name) },
+            object({ { "kind", text(commands::keyOf(f.role)) },
+                { "role", text(commands::text::roleWords(f.role, f.slot, styleName)) }, { "name", text(f.name) },
                 { "saveAs", text(f.offeredName) }, { "path", text(f.path.bytes) }, { "slot", val(f.slot) },
                 { "copyOfCg15", val(f.copyOfCg15) } }));
     }
@@ -217,9 +231,22 @@ val resultOf(const commands::Result& r)
     return result;
 }
 
+// What the page's last patch came to: whether its file may go back over the
+// user's depends on it (see checkWriteBack).
+commands::Outcome& lastPatch()
+{
+    static commands::Outcome outcome = commands::Outcome::NothingToPatch;
+    return outcome;
+}
+
 val patchCg15(const val& options)
 {
-    return guarded([&] { return resultOf(session().patch(optionsOf(options))); });
+    lastPatch() = commands::Outcome::NothingToPatch;
+    return guarded([&] {
+        const commands::Result r = session().patch(optionsOf(options));
+        lastPatch() = r.outcome;
+        return resultOf(r);
+    });
 }
 
 val createFpa(const val& options)
@@ -249,15 +276,13 @@ val writeBackRefusal(const val& r)
     return refusal ? text(refusal) : val::null();
 }
 
-// { loaded, now, outcome } -> { write, message, messageIfNotWritten }: the
-// second message is the one the command ends with when the browser does
-// not let the write happen.
+// { loaded, now } after the last patch -> { write, message,
+// messageIfNotWritten }: the second message is the one the command ends
+// with when the browser does not let the write happen.
 val checkWriteBack(const val& r)
 {
-    const std::string key = r["outcome"].as<std::string>();
-    const commands::Outcome patched
-        = key == commands::keyOf(commands::Outcome::Patched) ? commands::Outcome::Patched : commands::Outcome::KeptAsTemp;
-    const commands::WriteBackCheck check = commands::checkWriteBack(stampOf(r["loaded"]), stampOf(r["now"]), patched);
+    const commands::WriteBackCheck check
+        = commands::checkWriteBack(stampOf(r["loaded"]), stampOf(r["now"]), lastPatch());
     return object({ { "write", val(check.write) }, { "message", text(check.message) },
         { "messageIfNotWritten", text(commands::messageAfterWriteBack(false)) } });
 }
@@ -279,8 +304,8 @@ std::string placedName(const std::string& name)
     return commands::placedName(name);
 }
 
-// { files: [{ name, folder }], target: "cg15" | 1..6 | null } -> { loads: [{ file, slot (0: the CG15 file), took, failed }],
-// left: [reason, ...] }
+// { files: [{ name, folder }], target: "cg15" | 1..6 | null } -> { loads: [{ file, slot (0: the CG15 file), took,
+// failed }], left: [reason, ...] }
 val planDrop(const val& r)
 {
     std::vector<commands::DroppedFile> files;
@@ -318,8 +343,9 @@ val fileSums(const std::string& path)
 {
     return guarded([&] {
         const commands::FileSums sums = commands::sumsOfFile(path);
-        return object({ { "size", val(double(sums.size)) }, { "crc32", text(sums.crc32) },
-            { "sha256", text(sums.sha256) } });
+        return object(
+            { { "size", val(double(sums.size)) }, { "sizeText", text(commands::text::byteCount(int64_t(sums.size))) },
+                { "crc32", text(sums.crc32) }, { "sha256", text(sums.sha256) } });
     });
 }
 
@@ -382,11 +408,6 @@ std::string dropSummary(const val& took, const val& left)
     return commands::dropSummary(stringsOf(took), stringsOf(left));
 }
 
-val hexText(const std::vector<uint8_t>& bytes)
-{
-    return text(commands::hexOf(std::string(bytes.begin(), bytes.end())));
-}
-
 // { cg15, slots: [k, ...] (none: all six), folder, force } -> { files: [{
 // slot, styleName, bodyCrc32, name, saveAs, path }], sameName: [{ slot,
 // keptSlot }] }, saveAs being the name the file is offered under.
@@ -414,15 +435,8 @@ val extractStyles(const val& request)
     });
 }
 
-// Named as in the command line's JSON: "old" and "new", or "oldCrc32" and
-// "newCrc32" where the figures are checksums.
-val change(bool changed, val before, val after, const char* oldKey = "old", const char* newKey = "new")
-{
-    return object({ { "changed", val(changed) }, { oldKey, before }, { newKey, after } });
-}
-
-// { patched, original, styles: [path, ...] } -> the verdict: per slot what
-// changed and to what, the options, and any byte a patch may not change.
+// { patched, original, styles: [path, ...] } -> the verdict as the command
+// line's JSON has it, with the page's sentences of it ("shown").
 val verifyPatch(const val& request)
 {
     return guarded([&] {
@@ -432,36 +446,9 @@ val verifyPatch(const val& request)
             r.original = request["original"].as<std::string>();
         r.styles = stringsOf(request["styles"]);
         const commands::Verdict v = commands::verifyPatch(r);
-        val slots = val::array();
-        for (const commands::SlotVerdict& s : v.slots) {
-            val matches = val::array();
-            for (const commands::Name& m : s.matches)
-                matches.call<void>("push", text(commands::lastPartOf(m.text)));
-            val body = change(s.bodyChanged, text(s.oldBodyCrc32), text(s.newBodyCrc32), "oldCrc32", "newCrc32");
-            body.set("matches", matches);
-            slots.call<void>("push",
-                object({ { "slot", val(s.slot) }, { "changed", val(s.changed()) }, { "styleBody", body },
-                    { "styleTail", change(s.tailChanged, hexText(s.oldTail), hexText(s.newTail)) },
-                    { "styleName", change(s.nameChanged, text(s.oldName.text), text(s.newName.text)) } }));
-        }
-        val runs = val::array();
-        for (const patch::Run& run : v.outsideRuns)
-            runs.call<void>(
-                "push", object({ { "offset", val(double(run.offset)) }, { "length", val(double(run.length)) } }));
-        return object({
-            { "clean", val(v.clean()) },
-            { "fault", text(v.fault()) },
-            { "size",
-                object({ { "patched", val(double(v.sizePatched)) }, { "original", val(double(v.sizeOriginal)) } }) },
-            { "slots", slots },
-            { "multiFont",
-                change(
-                    v.multiFontChanged, text(v.oldMultiFontCrc32), text(v.newMultiFontCrc32), "oldCrc32", "newCrc32") },
-            { "blankScreen", change(v.blankScreenChanged, hexText(v.oldBlankScreen), hexText(v.newBlankScreen)) },
-            { "outside",
-                object({ { "bytes", val(double(v.outsideBytes)) }, { "runCount", val(double(v.outsideRunCount)) },
-                    { "runs", runs } }) },
-        });
+        commands::json::json out = commands::json::verdict(v);
+        out["shown"] = commands::json::verdictWords(commands::text::verdictWords(v));
+        return parsed(out);
     });
 }
 

@@ -224,21 +224,16 @@ function patchBackups(fixtureDir, cg15) {
   return backups;
 }
 
-// What a verdict says, the same fields from the command line's JSON and the module.
-function verdictOf(v, nameText) {
-  return {
-    clean: v.clean,
-    size: v.size,
-    slots: v.slots.map((s) => ({
-      slot: s.slot, changed: s.changed,
-      body: [s.styleBody.changed, s.styleBody.oldCrc32, s.styleBody.newCrc32, s.styleBody.matches.map(nameText)],
-      tail: [s.styleTail.changed, s.styleTail.old, s.styleTail.new],
-      name: [s.styleName.changed, nameText(s.styleName.old), nameText(s.styleName.new)],
-    })),
-    multiFont: v.multiFont,
-    blankScreen: v.blankScreen,
-    outside: v.outside,
-  };
+// A verdict's figures, the same object from the command line's JSON and the
+// module: each side names the files compared where it put them, so those
+// names are left out and each matching style is named by its file's own name.
+function figuresOf(v) {
+  const figures = { ...v, slots: v.slots.map((s) => ({ ...s,
+    styleBody: { ...s.styleBody, matches: s.styleBody.matches.map((m) => path.basename(m.text)) } })) };
+  delete figures.file;
+  delete figures.against;
+  delete figures.shown;  // the page's sentences of it
+  return figures;
 }
 
 function damaged(v, patched, bak, fixtureDir) {
@@ -265,7 +260,7 @@ function nativeVerify(fixtureDir, v) {
   const run = cliJsonOf(['verify', v.cg15, ...styles.flatMap((s) => ['--styles', s])], dir);
   fs.rmSync(dir, { recursive: true, force: true });
   assert.ok(run.out, 'verify prints its comparison: ' + run.text);
-  return { status: run.status, verdict: verdictOf(run.out, (n) => n.text), fault: run.err && run.err.error.line };
+  return { status: run.status, verdict: figuresOf(run.out), fault: run.err && run.err.error.line };
 }
 
 // The page's road: its own patch, then the verdict on what it wrote.
@@ -292,9 +287,7 @@ async function moduleVerify(fixtureDir, v) {
   core.FS.writeFile('/verify/original.Bak', files.bak);
   const verdict = core.verifyPatch({ patched: '/verify/patched.smg', original: '/verify/original.Bak', styles: stylePaths });
   assert.strictEqual(verdict.error, undefined, verdict.error);
-  // The module names a matching style by its file, which the page placed
-  // under the name it was given.
-  return { verdict: verdictOf(verdict, (n) => n), fault: verdict.fault };
+  return { verdict: figuresOf(verdict), summary: verdict.shown.summary };
 }
 
 // What the patch of the case changed, worked out from the case itself.
@@ -349,22 +342,19 @@ async function styleMain() {
         const n = nativeVerify(fixtureDir, v);
         const m = await moduleVerify(fixtureDir, v);
         assert.strictEqual(n.status, c.faulty ? 1 : 0, 'the command line\'s status');
-        assert.deepStrictEqual({ ...m.verdict, slots: m.verdict.slots.map((s) => ({ ...s, body: s.body.slice(0, 3) })) },
-          { ...n.verdict, slots: n.verdict.slots.map((s) => ({ ...s, body: s.body.slice(0, 3) })) }, 'the same verdict');
-        for (const [i, s] of n.verdict.slots.entries()) {
-          assert.deepStrictEqual(s.body[3].map((p) => path.basename(p)), m.verdict.slots[i].body[3].map((p) => path.basename(p)),
-            'the same matches');
-        }
+        assert.deepStrictEqual(m.verdict, n.verdict, 'the same verdict');
         // What the patch changed, exactly; a swapped .Bak differs in its
         // regions too (another firmware's names), which is not the point there.
         const want = v.swappedBak ? null : expectedChanges(v);
         const got = n.verdict;
         assert.strictEqual(got.clean, !c.faulty, 'clean');
-        if (want) assert.deepStrictEqual(got.slots.filter((s) => s.body[0]).map((s) => s.slot), want.slots, 'bodies changed');
         if (want) {
-          assert.deepStrictEqual(got.slots.filter((s) => s.name[0]).map((s) => s.slot), want.names, 'names changed');
+          assert.deepStrictEqual(got.slots.filter((s) => s.styleBody.changed).map((s) => s.slot), want.slots,
+            'bodies changed');
+          assert.deepStrictEqual(got.slots.filter((s) => s.styleName.changed).map((s) => s.slot), want.names,
+            'names changed');
           for (const k of want.slots) {
-            assert.deepStrictEqual(got.slots[k - 1].body[3], [v.slots[k]], 'slot ' + k + ' matches its style');
+            assert.deepStrictEqual(got.slots[k - 1].styleBody.matches, [v.slots[k]], 'slot ' + k + ' matches its style');
           }
           assert.strictEqual(got.multiFont.changed, want.multiFont, 'MultiFont');
           assert.strictEqual(got.blankScreen.changed, want.blankScreen, 'Blank Screen');
@@ -373,8 +363,12 @@ async function styleMain() {
         if (v.cut) assert.strictEqual(got.size.patched, got.size.original - v.cut, 'the lengths');
         // The other firmware's name (at 304 in both fixtures) is the first byte told apart.
         if (v.swappedBak) assert.strictEqual(got.outside.runs[0].offset, 304, 'located');
-        if (c.faulty) assert.ok(n.fault && n.fault.includes(m.fault), 'the same fault: ' + n.fault + ' / ' + m.fault);
-        console.log('ok    verify: ' + c.name + (c.faulty ? '  ' + JSON.stringify(m.fault) : ''));
+        if (c.faulty) {
+          // The page says the fault the command line names the file with.
+          const fault = /^Not clean: (.*)\.$/.exec(m.summary);
+          assert.ok(fault && n.fault.endsWith(': ' + fault[1]), 'the same fault: ' + n.fault + ' / ' + m.summary);
+        }
+        console.log('ok    verify: ' + c.name + (c.faulty ? '  ' + JSON.stringify(m.summary) : ''));
       }
     } catch (e) {
       failures += 1;
@@ -459,16 +453,32 @@ const ruleCases = [
         command);
     }
   } },
-  { name: 'written back only over the file as it was loaded', run: (ops, read, T) => {
+  { name: 'written back only over the file as it was loaded, after the patch that wrote it', run: (ops, read, T, core) => {
     const stamp = { size: 4096, lastModified: 1700000000123 };
+    const patch = (name) => {
+      ops.loadCg15({ name, bytes: read('default.smg'), stamp });
+      ops.loadSlot({ slot: 1, name: 'style1.sch', bytes: read('style1.sch') });
+      return ops.patch({ slots: [{ backup: true }, null, null, null, null, null], backup: true, storeNames: true,
+        multiFont: false, blankScreen: false });
+    };
     ops.loadCg15({ name: 'default.smg', bytes: read('default.smg'), stamp });
     assert.strictEqual(ops.writeBackRefusal({ now: stamp }), null);
     assert.strictEqual(ops.writeBackRefusal({ now: { ...stamp, lastModified: stamp.lastModified + 1 } }), T.fileChanged);
-    assert.deepStrictEqual(ops.checkWriteBack({ now: stamp, outcome: 'patched' }),
+    assert.strictEqual(ops.checkWriteBack({ now: stamp }).write, false, 'no patch ran yet');
+    assert.strictEqual(patch('default.smg').outcome, 'patched');
+    assert.deepStrictEqual(ops.checkWriteBack({ now: stamp }),
       { write: true, message: T.patched, messageIfNotWritten: T.tempKept });
-    assert.deepStrictEqual(ops.checkWriteBack({ now: { ...stamp, size: 1 }, outcome: 'patched' }),
+    assert.deepStrictEqual(ops.checkWriteBack({ now: { ...stamp, size: 1 } }),
       { write: false, message: T.fileChanged, messageIfNotWritten: T.tempKept });
-    assert.strictEqual(ops.checkWriteBack({ now: stamp, outcome: 'tempKept' }).message, T.tempKept);
+    // A patch that could not replace its file kept a .tmp: never written back.
+    ops.loadCg15({ name: 'fw.smg', bytes: read('default.smg'), stamp });
+    core.FS.chmod('fw.smg', 0o444);
+    ops.loadSlot({ slot: 1, name: 'style1.sch', bytes: read('style1.sch') });
+    const kept = ops.patch({ slots: [{ backup: true }, null, null, null, null, null], backup: true, storeNames: true,
+      multiFont: false, blankScreen: false });
+    assert.strictEqual(kept.outcome, 'tempKept');
+    assert.deepStrictEqual(ops.checkWriteBack({ now: stamp }),
+      { write: false, message: T.tempKept, messageIfNotWritten: T.tempKept });
   } },
   { name: 'files the page does not read, and where dropped files go', run: (ops, read) => {
     assert.strictEqual(ops.sizeRefusal({ name: 'fw.smg', size: 300 }), '');
@@ -497,7 +507,7 @@ async function ruleMain() {
   for (const c of ruleCases) {
     try {
       const core = await createTintwright();
-      c.run(commandsOf(core), read, core.texts());
+      c.run(commandsOf(core), read, core.texts(), core);
       console.log('ok    page rule: ' + c.name);
     } catch (e) {
       failures += 1;

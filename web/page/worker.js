@@ -251,9 +251,10 @@ function commandsOf(core) {
     writeBackRefusal({ now }) {
       return core.writeBackRefusal({ loaded: loadedStamp(), now });
     },
-    // Once the patch ran: { write, message, messageIfNotWritten }.
-    checkWriteBack({ now, outcome }) {
-      return core.checkWriteBack({ loaded: loadedStamp(), now, outcome });
+    // Once the patch ran (the core keeps what it came to): { write,
+    // message, messageIfNotWritten }.
+    checkWriteBack({ now }) {
+      return core.checkWriteBack({ loaded: loadedStamp(), now });
     },
     // Whether a file of this size is read at all: "" or the refusal's text.
     sizeRefusal({ name, size }) { return core.sizeRefusal(name, size); },

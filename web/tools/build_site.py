@@ -34,6 +34,14 @@ PICTURES = {"banner.png": "banner.bmp", "handset.png": "handset.bmp", "icon.png"
 ICONS = {"icon-128.png": "icons/hicolor/128x128/apps/org.larkmoor.Tintwright.png",
          "icon-256.png": "icons/hicolor/256x256/apps/org.larkmoor.Tintwright.png",
          "icon.svg": "icons/hicolor/scalable/apps/org.larkmoor.Tintwright.svg"}
+# The page's own scripts, in the order they run: each opens or extends the
+# one namespace (self.tintwright) with what the later ones use. Served as a
+# folder and built as one file alike, they run as one script, app.js.
+PAGE_SCRIPTS = ("page.js", "core_client.js", "status.js", "reading.js", "inputs_table.js", "results.js",
+                "style_links.js", "form.js", "verdict_view.js", "loads.js", "write_back.js", "make_files.js",
+                "verify_files.js", "drops.js", "main.js")
+# Scripts of the page that are not part of app.js.
+OTHER_SCRIPTS = {"worker.js", "sw.js"}
 MANIFEST = '<link rel="manifest" href="manifest.webmanifest">\n'
 WASM_FETCH = "self.tintwrightCoreWasm = fetch('tintwright_core.wasm');\n"
 
@@ -100,6 +108,15 @@ def page_html(template, texts, policy):
     return template
 
 
+def page_script(page):
+    """The page's scripts as the one script app.js, in their order."""
+    present = {name for name in os.listdir(page) if name.endswith(".js")} - OTHER_SCRIPTS
+    if present != set(PAGE_SCRIPTS):
+        raise SystemExit("build_site: the page's scripts are not the ones listed: " + ", ".join(
+            sorted(present ^ set(PAGE_SCRIPTS))))
+    return "".join(open(os.path.join(page, name), encoding="utf-8").read() for name in PAGE_SCRIPTS)
+
+
 def inline_script(code):
     # A script element ends at the first "</script", wherever it stands.
     return code.replace("</script", "<\\/script")
@@ -124,8 +141,10 @@ def main():
     shutil.rmtree(args.site, ignore_errors=True)
     os.makedirs(args.site)
     outputs = {"index.html": index.encode(), **pictures, **icons}
-    for name in ("style.css", "app.js", "manifest.webmanifest"):
+    for name in ("style.css", "manifest.webmanifest"):
         outputs[name] = read(name).encode()
+    app = page_script(args.page)
+    outputs["app.js"] = app.encode()
     core_js = os.path.splitext(args.core)[0]
     with open(core_js + ".wasm", "rb") as f:
         outputs["tintwright_core.wasm"] = f.read()
@@ -144,7 +163,7 @@ def main():
     # The one file.
     data_uri = lambda png: "data:image/png;base64," + base64.b64encode(pictures[png]).decode()  # noqa: E731
     style_code = "\n" + read("style.css")
-    app_code = "\n" + inline_script(read("app.js"))
+    app_code = "\n" + inline_script(app)
     single = page_html(read("index.html"), texts, one_file_policy(app_code, style_code))
     single = single.replace('<link rel="stylesheet" href="style.css">', "<style>" + style_code + "</style>")
     single = single.replace('<script src="app.js" defer></script>', "")

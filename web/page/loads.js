@@ -1,0 +1,120 @@
+// Loading the files the user gives: the CG15 file, a slot's SpColour file
+// and the MultiFont data file, each shown as the core answers its load.
+'use strict';
+(() => {
+  const tw = self.tintwright;
+  const { T, $, slotCount, slots, state } = tw;
+  const { call } = tw.core;
+  const { say, message } = tw.status;
+  const { loading } = tw.reading;
+  const { form, inputsTable, results, styleLinks } = tw;
+
+  async function cg15File(file, handle) {
+    results.clear();
+    const started = performance.now();
+    return loading(file, async (bytes) => {
+      const stamp = { size: file.size, lastModified: file.lastModified };
+      const r = await call('loadCg15', { name: file.name, bytes, stamp }, [bytes]);
+      if (r.error !== undefined) {
+        say('Could not load ' + file.name + '.');
+        await message(r.error);
+        return false;
+      }
+      if (r.message !== undefined) {
+        say(file.name + ' is not a CG15 file; no CG15 file is loaded.');
+        state.cg15Loaded = false;
+        state.cg15 = null;
+        styleLinks.clear();
+        inputsTable.show();
+        await message(r.message);
+        for (const s of slots) s.right.textContent = T.cg15NotLoaded;
+        form.nameSlots();
+        return false;
+      }
+      const loaded = { name: file.name, handle: handle || null, sums: null };
+      state.cg15 = loaded;
+      call('sums', { path: r.file }).then((sums) => {
+        loaded.sums = sums;
+        inputsTable.show();
+      });
+      state.cg15Loaded = true;
+      state.stringIds = r.stringIds;
+      state.styleNames = r.styleNames;
+      $('CheckBox1').checked = true;
+      $('Panel1').textContent = r.firmwareName;
+      for (let k = 1; k <= slotCount; ++k) {
+        slots[k - 1].left.textContent = r.styleNames[k - 1];
+        form.showRightPanel(k);
+        form.nameSlot(k);
+      }
+      $('Panel14').textContent = r.namesNotice;
+      $('Panel14').hidden = false;
+      styleLinks.offer();
+      inputsTable.show();
+      say('Loaded ' + file.name + ' as the CG15 file: firmware ' + r.firmwareName + ', ' + r.sizeText + '.');
+      document.documentElement.dataset.lastLoadMs = String(performance.now() - started);
+      return true;
+    });
+  }
+
+  async function slotFile(k, file) {
+    results.clear();
+    return loading(file, async (bytes) => {
+      const r = await call('loadSlot', { slot: k, name: file.name, bytes }, [bytes]);
+      if (r.error !== undefined) {
+        say('Could not load ' + file.name + ' into slot ' + k + '.');
+        await message(r.error);
+        return false;
+      }
+      if (r.message !== undefined) {
+        say(file.name + ' is not a SpColour file; slot ' + k + ' is empty.');
+        await message(r.message);
+        form.emptySlot(k);
+        return false;
+      }
+      const s = slots[k - 1];
+      state.slotLoaded[k - 1] = true;
+      const loaded = { name: file.name, styleName: r.styleName, sums: null };
+      state.slotFiles[k - 1] = loaded;
+      call('sums', { path: r.path }).then((sums) => {
+        loaded.sums = sums;
+        inputsTable.show();
+      });
+      s.backup.checked = true;
+      s.load.textContent = r.styleName;
+      form.showRightPanel(k);
+      form.nameSlot(k);
+      inputsTable.show();
+      say('Loaded ' + file.name + ' into slot ' + k + ': style ' + r.styleName + '.');
+      return true;
+    });
+  }
+
+  async function multiFontFile(file) {
+    return loading(file, async (bytes) => {
+      // The option follows the file last given: one that is not a MultiFont
+      // data file turns it off rather than leaving it to fail the patch.
+      const usable = await call('multiFont', { bytes }, [bytes]);
+      const sums = await call('multiFontSums');
+      state.multiFont = { name: file.name, usable, sums };
+      $('CheckBox9').disabled = !usable;
+      if (!usable) $('CheckBox9').checked = false;
+      inputsTable.show();
+      say(usable
+        ? 'Accepted ' + file.name + ' as the MultiFont data file: "Also Patch For MultiFont" can now be ticked.'
+        : 'Refused ' + file.name + ': it is not a MultiFont data file, so "Also Patch For MultiFont" stays off.');
+      return usable;
+    });
+  }
+
+  async function chooseCg15() {
+    if (window.showOpenFilePicker) {
+      const [handle] = await window.showOpenFilePicker({
+        types: [{ description: T.cg15FileType, accept: { 'application/octet-stream': ['.smg'] } }],
+      });
+      return cg15File(await handle.getFile(), handle);
+    }
+    $('OpenDialog1').click();
+  }
+  tw.loads = { cg15File, slotFile, multiFontFile, chooseCg15 };
+})();

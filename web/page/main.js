@@ -1,0 +1,92 @@
+// The controls wired to their commands, the shortcuts, and the start: the
+// worker, the installed page's files, the service worker.
+'use strict';
+(() => {
+  const tw = self.tintwright;
+  const { T, $, slots, state } = tw;
+  const { call } = tw.core;
+  const { say, message, command } = tw.status;
+  const { form, loads, makeFiles, results } = tw;
+
+  // Alt with P, C or A, on the physical key, in every browser and keyboard
+  // layout (an accesskey is Alt+Shift in some browsers, Ctrl+Option on a Mac).
+  const shortcuts = { KeyP: 'Button8', KeyC: 'Button9', KeyA: 'MenuItem4' };
+  document.addEventListener('keydown', (e) => {
+    if (!e.altKey || e.metaKey || !shortcuts[e.code] || $('MessageBox').open) return;
+    e.preventDefault();
+    $(shortcuts[e.code]).click();
+  });
+
+  function pickFile(input, load) {
+    input.addEventListener('change', command(async () => {
+      const file = input.files[0];
+      input.value = '';
+      if (file) await load(file);
+    }));
+  }
+
+  $('Button1').addEventListener('click', command(loads.chooseCg15));
+  pickFile($('OpenDialog1'), (file) => loads.cg15File(file, null));
+  $('Button11').addEventListener('click', command(async () => {
+    results.clear();
+    if (!(await call('resetCg15'))) return;
+    state.cg15Loaded = false;
+    form.showCg15NotLoaded();
+    say('The CG15 file is reset.');
+  }));
+  $('Button18').addEventListener('click', command(async () => {
+    results.clear();
+    await form.fullReset();
+    say('Everything is reset.');
+  }));
+  slots.forEach((s, i) => {
+    const k = i + 1;
+    s.load.addEventListener('click', () => s.dialog.click());
+    pickFile(s.dialog, (file) => loads.slotFile(k, file));
+    s.reset.addEventListener('click', command(async () => {
+      results.clear();
+      if (await call('resetSlot', { slot: k })) {
+        form.emptySlot(k);
+        say('Slot ' + k + ' is reset.');
+      }
+    }));
+  });
+  $('MultiFontFile').addEventListener('click', () => $('OpenDialogMultiFont').click());
+  pickFile($('OpenDialogMultiFont'), loads.multiFontFile);
+  $('Button8').addEventListener('click', command(makeFiles.patchCg15));
+  $('VerifyButton').addEventListener('click', command(tw.verifyFiles));
+  $('Button9').addEventListener('click', command(makeFiles.createFpa));
+  for (const item of document.querySelectorAll('[data-runs]')) {
+    item.addEventListener('click', () => $(item.dataset.runs).click());
+  }
+  $('MenuItem4').addEventListener('click', command(() => message(T.about)));
+
+  tw.core.start();
+  performance.mark('tintwright-interactive');  // controls answer; commands wait for the core
+  // Usable once the core has answered.
+  const ready = call('ready').then(() => {
+    performance.mark('tintwright-usable');
+    document.documentElement.dataset.ready = 'true';
+  });
+  // For tests and tools: load a CG15 file by a handle, pick the side folder.
+  tw.ready = ready;
+  tw.loadCg15Handle = command(async (handle) => loads.cg15File(await handle.getFile(), handle));
+  tw.useSideFolder = (folder) => { state.sideFolder = folder; };
+  $('Button1').focus();
+
+  // Files the system opens with the installed page go where dropped ones do.
+  if ('launchQueue' in window) {
+    window.launchQueue.setConsumer(async ({ files }) => {
+      if (!files || !files.length) return;
+      const entries = await Promise.all(files.map(async (handle) => ({
+        file: await handle.getFile(), folder: false, handle: Promise.resolve(handle),
+      })));
+      await ready;
+      command(() => tw.drops.loadDropped(entries, null))();
+    });
+  }
+
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+})();

@@ -1,0 +1,58 @@
+// What the page tells the user: the window's message box, the one status
+// region, and the sign of work that lasts.
+'use strict';
+(() => {
+  const tw = self.tintwright;
+  const { $ } = tw;
+  // The window's modal message box: one text, one OK button.
+  function message(text) {
+    return new Promise((resolve) => {
+      const box = $('MessageBox');
+      $('MessageText').textContent = text;
+      box.addEventListener('close', () => resolve(), { once: true });
+      box.showModal();
+      $('MessageOk').focus();
+    });
+  }
+
+  // One summary a command, in the page's one status region.
+  function say(text) {
+    $('Status').textContent = text;
+  }
+  // A command the core could not carry out: its one line naming the file
+  // in the status, its standard text in the message box.
+  function failed(r) {
+    if (r.detail) say(r.detail);
+    return message(r.error);
+  }
+
+  // Work that lasts longer than a moment shows a sign, so that a click that
+  // waits is not taken for one ignored. One command at a time, as in the window.
+  let busy = false;
+  function command(run) {
+    return async (...args) => {
+      if (busy) {
+        say('Still working: please wait until the page has finished.');
+        return;
+      }
+      busy = true;
+      document.body.setAttribute('aria-busy', 'true');
+      const sign = setTimeout(() => {
+        $('Busy').hidden = false;
+        document.body.classList.add('working');
+      }, 200);
+      try {
+        await run(...args);
+      } catch (e) {
+        if (!(e && e.name === 'AbortError')) await message(String(e && e.message ? e.message : e));
+      } finally {
+        clearTimeout(sign);
+        $('Busy').hidden = true;
+        document.body.classList.remove('working');
+        busy = false;
+        document.body.removeAttribute('aria-busy');
+      }
+    };
+  }
+  tw.status = { message, say, failed, command };
+})();
