@@ -1,14 +1,9 @@
 // tintwright-cli: the window's commands for scripts, on the same core.
 // What a command prints goes to standard output only when it succeeded;
 // every failure is one line on standard error (one JSON object with --json).
-#include "cli/json_report.h"
 #include "cli/options.h"
-#include "cli/text_report.h"
+#include "cli/reporter.h"
 #include "commands/commands.h"
-#include "commands/extract.h"
-#include "commands/file_sums.h"
-#include "commands/restore.h"
-#include "commands/verify.h"
 
 #include <cerrno>
 #include <cstring>
@@ -17,141 +12,10 @@
 namespace
 {
 
-using namespace tw;
-using cli::Invocation;
-namespace json = cli::json;
-
-std::string dumped(const json::json& document, int indent)
-{
-    return document.dump(indent, ' ', false, json::json::error_handler_t::replace);
-}
-
-// Reports failures on standard error, as text or JSON.
-class Reporter
-{
-public:
-    Reporter(std::string command, bool asJson)
-        : command_(std::move(command))
-        , asJson_(asJson)
-    {
-    }
-
-    // The one place an error of the core becomes the command line's words:
-    // "FILE: what happened: cause", built from the failure's data.
-    void fail(const commands::Failure& failure) const { fail(cli::failed, failure.line(), &failure); }
-
-    // Any other error: the core's with the file it names, else its text.
-    void fail(const std::exception& error) const
-    {
-        const auto* core = dynamic_cast<const Error*>(&error);
-        if (core == nullptr || core->path().empty())
-            return fail(cli::failed, commands::oneLine(error.what()));
-        fail(commands::failureOf(*core, core->path(), "the file"));
-    }
-
-    void fail(int status, const std::string& words, const commands::Failure* failure = nullptr,
-        const commands::Result* result = nullptr) const
-    {
-        const std::string line = std::string(cli::programName) + ": " + words;
-        if (asJson_)
-            std::cerr << dumped(json::error(command_, status, line, failure, result), -1) << '\n';
-        else
-            std::cerr << line << '\n';
-    }
-
-private:
-    std::string command_;
-    bool asJson_;
-};
-
-// info: every file that can be described is; each other one is reported.
-int info(const Invocation& inv, const Reporter& report)
-{
-    std::string text;
-    json::json files = json::json::array();
-    int status = cli::done;
-    for (const std::string& path : inv.files) {
-        try {
-            if (commands::kindOf(path) == commands::FileKind::SpColour) {
-                const spcolour::Style style = commands::requireStyle(path);
-                const std::string sha256 = commands::sha256OfFile(path);
-                text += (text.empty() ? "" : "\n") + cli::text::styleInfo(path, style, sha256);
-                files.push_back(json::styleInfo(path, style, sha256));
-            } else {
-                const commands::Cg15File file = commands::requireCg15(path);
-                const std::string sha256 = commands::sha256OfFile(path);
-                const auto crcs = commands::bodyCrc32s(file);
-                text += (text.empty() ? "" : "\n") + cli::text::cg15Info(file, sha256, crcs);
-                files.push_back(json::cg15Info(file, sha256, crcs));
-            }
-        } catch (const commands::Failure& f) {
-            report.fail(f);
-            status = cli::failed;
-        }
-    }
-    if (files.empty())
-        return status; // nothing was described: nothing to print
-    if (inv.json)
-        std::cout << dumped(json::document("info", { { "files", files } }), 2) << '\n';
-    else
-        std::cout << text;
-    return status;
-}
-
-// extract: the files written, or nothing at all.
-int extract(const Invocation& inv)
-{
-    const commands::ExtractResult result = commands::extractStyles(inv.extract);
-    std::cout << (inv.json ? dumped(json::extracted(inv.extract.cg15, result), 2) + "\n"
-                           : cli::text::extracted(result));
-    return cli::done;
-}
-
-// verify: the comparison is printed in either case; a byte changed that no
-// patch changes is a failure besides, with its line on standard error.
-int verify(const Invocation& inv, const Reporter& report)
-{
-    const commands::Verdict verdict = commands::verifyPatch(inv.verify);
-    std::cout << (inv.json ? dumped(json::verdict(verdict), 2) + "\n" : cli::text::verdict(verdict));
-    if (verdict.clean())
-        return cli::done;
-    report.fail(commands::Failure(verdict.fault(), verdict.patched, verdict.fault()));
-    return cli::failed;
-}
-
-// plan, patch, fpa, restore: all or nothing on standard output.
-int run(const Invocation& inv, const Reporter& report)
-{
-    const auto& r = inv.request;
-    std::string out;
-    if (inv.command == "plan" && inv.restore) {
-        const commands::RestorePlan plan = commands::planRestore(r.cg15, r.backupFolder);
-        out = inv.json ? dumped(json::restorePlan(r.cg15, plan), 2) + "\n" : cli::text::restorePlan(plan);
-    } else if (inv.command == "plan") {
-        const commands::PlanResult plan = commands::planPatch(r);
-        out = inv.json ? dumped(json::plan(r.cg15, plan), 2) + "\n" : cli::text::plan(plan);
-    } else {
-        const commands::Result result = inv.command == "patch" ? commands::patchCg15(r)
-            : inv.command == "fpa"                             ? commands::createFpa(r)
-                                                               : commands::restoreCg15(r.cg15, r.backupFolder);
-        if (result.outcome == commands::Outcome::TempKept) {
-            const std::string temp = result.written.back().name.text;
-            report.fail(cli::failed,
-                commands::fileName(r.cg15).text + ": could not be replaced; the patched file is kept as " + temp,
-                nullptr, &result);
-            return cli::failed;
-        }
-        out = inv.json ? dumped(json::document(inv.command, json::outcome(r.cg15, result)), 2) + "\n"
-                       : cli::text::written(result);
-    }
-    std::cout << out;
-    return cli::done;
-}
-
 // Runs the command line's command; `command` is set to its name once known.
 int commandStatus(int argc, char* argv[], bool asJson, std::string& command)
 {
-    Invocation inv;
+    cli::Invocation inv;
     try {
         inv = cli::parse(argc, argv);
     } catch (const cli::Informational& i) {
@@ -159,20 +23,14 @@ int commandStatus(int argc, char* argv[], bool asJson, std::string& command)
         return cli::done;
     } catch (const cli::UsageError& e) {
         command = e.command;
-        Reporter(e.command, asJson).fail(cli::wrongUsage, e.what());
+        cli::Reporter(e.command, asJson).fail(cli::wrongUsage, e.what());
         return cli::wrongUsage;
     }
-    command = inv.command;
-    const Reporter report(inv.command, inv.json);
+    command = inv.name;
+    const cli::Reporter report(inv.name, inv.command->asJson);
     try {
-        if (inv.command == "info")
-            return info(inv, report);
-        if (inv.command == "extract")
-            return extract(inv);
-        if (inv.command == "verify")
-            return verify(inv, report);
-        return run(inv, report);
-    } catch (const commands::Failure& f) {
+        return inv.command->run(report);
+    } catch (const tw::commands::Failure& f) {
         report.fail(f);
     } catch (const std::exception& e) {
         report.fail(e);
@@ -193,6 +51,7 @@ int main(int argc, char* argv[])
     if (std::cout.flush())
         return status;
     const int reason = errno != 0 ? errno : EIO;
-    Reporter(command, asJson).fail(cli::failed, std::string("standard output: cannot write: ") + std::strerror(reason));
+    cli::Reporter(command, asJson)
+        .fail(cli::failed, std::string("standard output: cannot write: ") + std::strerror(reason));
     return cli::failed;
 }
