@@ -1,15 +1,14 @@
 #pragma once
 
-#include "commands/commands.h"
-#include "commands/extract.h"
-#include "commands/verify.h"
+#include "cli/command.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-// The command line of tintwright-cli: its commands, options and help texts
-// (the help is also the source of the manual page).
+// The command line of tintwright-cli: the program's own options and help
+// around the commands of the command table (the help is also the source of
+// the manual page).
 namespace cli
 {
 
@@ -18,15 +17,10 @@ inline constexpr int done = 0;
 inline constexpr int failed = 1;
 inline constexpr int wrongUsage = 2;
 
-// What the user asked for, checked.
+// What the user asked for, checked: the command with what was given to it.
 struct Invocation {
-    std::string command; // info, plan, patch, fpa, restore, extract or verify
-    std::vector<std::string> files; // info
-    tw::commands::PatchRequest request; // plan, patch, fpa, restore (the CG15 file, the backup folder)
-    tw::commands::ExtractRequest extract; // extract
-    tw::commands::VerifyRequest verify; // verify
-    bool json = false;
-    bool restore = false; // plan: what a restore would change
+    std::string name; // as the command table names it
+    std::unique_ptr<Command> command;
 };
 
 // Wrong usage, in one line without the program's name; `command` is the

@@ -1,0 +1,60 @@
+// extract: the styles of a CG15 file as SpColour files; all or nothing.
+#include "commands/extract.h"
+#include "cli/command.h"
+#include "commands/report_json.h"
+#include "cli/json_text.h"
+#include "cli/options.h"
+#include "cli/shared_options.h"
+#include "commands/report_text.h"
+
+#include <iostream>
+
+namespace cli
+{
+namespace
+{
+
+namespace commands = tw::commands;
+
+class Extract final : public Command
+{
+public:
+    void define(CLI::App& command) override
+    {
+        command.description("Write the styles of a CG15 file as SpColour files (*.sch)");
+        command.add_option("FILE.smg", request_.cg15, "The CG15 file (*.smg)")->required()->type_name("");
+        command.add_option("--slot", request_.slots, "Only the style of slot K (1..6); repeat for more slots")
+            ->type_name("K")
+            ->check(quiet(CLI::Range(1, 6)))
+            ->allow_extra_args(false);
+        command.add_option("-o,--output", request_.folder, "Folder to write the files in (default: here)")
+            ->type_name("DIR")
+            ->check(quiet(CLI::ExistingDirectory));
+        command.add_flag("--force", request_.force, "Replace files that stand under the names");
+        addJson(command, asJson);
+        command.footer(std::string("Files written: one SpColour file per style, the very bytes a patch keeps as "
+                                   "its style backup, named after the style (NAME.sch); of two styles of one "
+                                   "name the later slot's is written. A name taken by a file is refused unless "
+                                   "--force, the CG15 file itself always; then nothing is written.\n\n")
+            + exitStatus);
+    }
+
+    int run(const Reporter&) const override
+    {
+        const commands::ExtractResult result = commands::extractStyles(request_);
+        std::cout << (asJson ? dumped(json::extracted(request_.cg15, result), 2) + "\n" : tw::commands::text::extracted(result));
+        return cli::done;
+    }
+
+private:
+    commands::ExtractRequest request_;
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeExtract()
+{
+    return std::make_unique<Extract>();
+}
+
+} // namespace cli

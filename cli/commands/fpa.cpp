@@ -1,0 +1,56 @@
+// fpa: an FPA patch script, for FlashBackup to patch the phone.
+#include "cli/command.h"
+#include "cli/options.h"
+#include "cli/patch_arguments.h"
+#include "cli/shared_options.h"
+#include "cli/written_files.h"
+#include "commands/commands.h"
+
+namespace cli
+{
+namespace
+{
+
+namespace commands = tw::commands;
+
+class Fpa final : public Command
+{
+public:
+    void define(CLI::App& command) override
+    {
+        command.description("Write an FPA patch script for FlashBackup");
+        // A script never stores the style names: no --no-names.
+        patch_.define(command, PatchArguments::Names::NotOffered);
+        addJson(command, asJson);
+        command.add_option("-o,--output", folder_, "Folder to write the script in (default: here)")
+            ->type_name("DIR")
+            ->check(quiet(CLI::ExistingDirectory));
+        command.footer(std::string("Files written: ColourStyle[+Multifont][+BlankScreen].fpa.\n\n") + exitStatus);
+    }
+
+    void check() override
+    {
+        request_ = patch_.request();
+        request_.folder = folder_;
+        patch_.requireSlot();
+    }
+
+    int run(const Reporter& report) const override
+    {
+        return printWritten("fpa", request_.cg15, commands::createFpa(request_), asJson, report);
+    }
+
+private:
+    PatchArguments patch_;
+    std::string folder_ = ".";
+    commands::PatchRequest request_;
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeFpa()
+{
+    return std::make_unique<Fpa>();
+}
+
+} // namespace cli

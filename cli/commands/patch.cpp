@@ -1,0 +1,68 @@
+// patch: the CG15 file patched in place, with its backups.
+#include "cli/command.h"
+#include "cli/options.h"
+#include "cli/patch_arguments.h"
+#include "cli/shared_options.h"
+#include "cli/written_files.h"
+#include "commands/commands.h"
+
+namespace cli
+{
+namespace
+{
+
+namespace commands = tw::commands;
+
+class Patch final : public Command
+{
+public:
+    void define(CLI::App& command) override
+    {
+        command.description("Patch the CG15 file in place, with backups");
+        patch_.define(command, PatchArguments::Names::Offered);
+        addJson(command, asJson);
+        command.add_flag("--no-backup", noBackup_, "Do not keep the old CG15 file as .Bak");
+        command.add_option("--no-style-backup", noStyleBackup_, "Do not save the replaced style of slot K")
+            ->type_name("K")
+            ->check(quiet(CLI::Range(1, 6)))
+            ->allow_extra_args(false);
+        addBackupDir(command, backupDir_,
+            "Write the .Bak and the style backups into DIR (default: the .Bak beside the CG15 "
+            "file, the style backups in the current folder)");
+        command.footer(std::string("Files written: the .Bak copy of the CG15 file, one SpColour file per replaced "
+                                   "style (named after the old style), then the patched CG15 file; when the CG15 "
+                                   "file cannot be replaced, the patch is left in its .tmp file.\n\n")
+            + exitStatus);
+    }
+
+    void check() override
+    {
+        request_ = patch_.request();
+        for (int k : noStyleBackup_)
+            request_.styleBackup[size_t(k - 1)] = false;
+        request_.backupCg15 = !noBackup_;
+        request_.backupFolder = givenFolder(backupDir_);
+        patch_.requireSlot();
+    }
+
+    int run(const Reporter& report) const override
+    {
+        return printWritten("patch", request_.cg15, commands::patchCg15(request_), asJson, report);
+    }
+
+private:
+    PatchArguments patch_;
+    bool noBackup_ = false;
+    std::vector<int> noStyleBackup_;
+    std::string backupDir_;
+    commands::PatchRequest request_;
+};
+
+} // namespace
+
+std::unique_ptr<Command> makePatch()
+{
+    return std::make_unique<Patch>();
+}
+
+} // namespace cli

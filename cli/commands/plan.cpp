@@ -1,0 +1,76 @@
+// plan: what a patch or a restore would change; writes nothing.
+#include "cli/command.h"
+#include "commands/report_json.h"
+#include "cli/json_text.h"
+#include "cli/options.h"
+#include "cli/patch_arguments.h"
+#include "cli/shared_options.h"
+#include "commands/report_text.h"
+#include "commands/commands.h"
+#include "commands/restore.h"
+
+#include <iostream>
+
+namespace cli
+{
+namespace
+{
+
+namespace commands = tw::commands;
+
+class Plan final : public Command
+{
+public:
+    void define(CLI::App& command) override
+    {
+        command.description("Print the edits a patch would make, or what a restore would change; "
+                            "write nothing");
+        patch_.define(command, PatchArguments::Names::Offered);
+        addJson(command, asJson);
+        command.add_flag("--restore", restore_, "Show what restore would change instead of a patch");
+        addBackupDir(command, backupDir_, "With --restore: the folder holding the .Bak");
+        command.footer(exitStatus);
+    }
+
+    void check() override
+    {
+        request_ = patch_.request();
+        request_.backupFolder = givenFolder(backupDir_);
+        if (restore_) {
+            if (patch_.anyGiven())
+                throw UsageError("plan --restore takes no --slot, --multifont, --blank-screen or --no-names");
+            return;
+        }
+        patch_.requireSlot();
+        if (request_.backupFolder)
+            throw UsageError("plan takes --backup-dir only with --restore");
+    }
+
+    int run(const Reporter&) const override
+    {
+        const auto& r = request_;
+        if (restore_) {
+            const commands::RestorePlan plan = commands::planRestore({ r.cg15, r.backupFolder });
+            std::cout << (asJson ? dumped(json::restorePlan(r.cg15, plan), 2) + "\n" : tw::commands::text::restorePlan(plan));
+        } else {
+            const commands::PlanResult plan = commands::planPatch(r);
+            std::cout << (asJson ? dumped(json::plan(r.cg15, plan), 2) + "\n" : tw::commands::text::plan(plan));
+        }
+        return cli::done;
+    }
+
+private:
+    PatchArguments patch_;
+    bool restore_ = false;
+    std::string backupDir_;
+    commands::PatchRequest request_;
+};
+
+} // namespace
+
+std::unique_ptr<Command> makePlan()
+{
+    return std::make_unique<Plan>();
+}
+
+} // namespace cli

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+// What the commands' options and help have in common, defined once.
+namespace cli
+{
+
+// The end of every help text.
+inline constexpr const char* exitStatus
+    = "Exit status:\n"
+      "  0  done\n"
+      "  1  a file was refused or a step failed (the CG15 file is then the whole old or "
+      "the whole new file), or verify found a byte changed that no patch changes\n"
+      "  2  wrong usage";
+
+// A check whose description stays out of the help text.
+CLI::Validator quiet(CLI::Validator check);
+
+void addJson(CLI::App& command, bool& asJson);
+
+// --backup-dir DIR; `help` says what the command does with it.
+void addBackupDir(CLI::App& command, std::string& folder, const char* help);
+
+// A folder option's value: none when it was not given.
+std::optional<std::string> givenFolder(const std::string& folder);
+
+} // namespace cli

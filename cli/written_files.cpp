@@ -1,0 +1,29 @@
+#include "cli/written_files.h"
+
+#include "commands/report_json.h"
+#include "cli/json_text.h"
+#include "cli/options.h"
+#include "commands/report_text.h"
+
+#include <iostream>
+
+namespace cli
+{
+
+int printWritten(const std::string& command, const std::string& cg15, const tw::commands::Result& result, bool asJson,
+    const Reporter& report)
+{
+    namespace commands = tw::commands;
+    if (result.outcome == commands::Outcome::KeptAsTemp) {
+        const std::string temp = result.written.back().name.text;
+        report.fail(cli::failed,
+            commands::fileName(cg15).text + ": could not be replaced; the patched file is kept as " + temp, nullptr,
+            &result);
+        return cli::failed;
+    }
+    std::cout << (asJson ? dumped(json::document(command, json::outcome(cg15, result)), 2) + "\n"
+                         : tw::commands::text::written(result));
+    return cli::done;
+}
+
+} // namespace cli
