@@ -42,7 +42,8 @@ val text(const std::string& s)
 // A report the core shapes as JSON, as the same object in JavaScript.
 val parsed(const commands::json::json& report)
 {
-    return val::global("JSON").call<val>("parse", report.dump());
+    return val::global("JSON").call<val>(
+        "parse", report.dump(-1, ' ', false, commands::json::json::error_handler_t::replace));
 }
 
 // Runs a command; an error it raises becomes { error: text }, the text the
@@ -50,14 +51,19 @@ val parsed(const commands::json::json& report)
 // the core adds the file it concerns, as shown ("file"), and the one line
 // that tells what happened to it ("detail"), which names the file where the
 // window's text does not ("Stream read error").
+val failureObject(const commands::Failure& f)
+{
+    const commands::ErrorWords words = commands::wordsOf(f);
+    return object({ { "error", text(words.window.whole()) }, { "file", text(words.file.text) },
+        { "detail", text(words.line()) } });
+}
+
 template <typename F> val guarded(F command)
 {
     try {
         return command();
     } catch (const commands::Failure& f) {
-        const commands::ErrorWords words = commands::wordsOf(f);
-        return object({ { "error", text(words.window.whole()) }, { "file", text(words.file.text) },
-            { "detail", text(words.line()) } });
+        return failureObject(f);
     } catch (const Error& e) {
         return object({ { "error", text(commands::windowTextOf(e).whole()) } });
     } catch (const std::exception& e) {
@@ -239,13 +245,51 @@ commands::Outcome& lastPatch()
     return outcome;
 }
 
+// A verdict as the page shows it: the core's structured form, with the
+// core's words for it in "shown".
+val verdictOf(const commands::Verdict& v)
+{
+    commands::json::json out = commands::json::verdict(v);
+    out["shown"] = commands::json::verdictWords(commands::text::verdictWords(v));
+    return parsed(out);
+}
+
+// The patch, with the core's verdict on what it wrote against the bytes it
+// loaded ({ error, ... } where that could not be made).
 val patchCg15(const val& options)
 {
     lastPatch() = commands::Outcome::NothingToPatch;
     return guarded([&] {
-        const commands::Result r = session().patch(optionsOf(options));
+        commands::PatchOptions o = optionsOf(options);
+        o.verify = true;
+        const commands::Result r = session().patch(o);
         lastPatch() = r.outcome;
-        return resultOf(r);
+        val result = resultOf(r);
+        if (r.verdict)
+            result.set("verdict", verdictOf(*r.verdict));
+        else if (r.verifyFailure)
+            result.set("verdict", failureObject(*r.verifyFailure));
+        return result;
+    });
+}
+
+// The style of each slot of the loaded CG15 file as a SpColour file, each
+// slot its own even where two styles share a name, offered under the name
+// every system keeps; nothing is written.
+val styles()
+{
+    return guarded([&] {
+        val files = val::array();
+        for (const commands::StyleFile& f : session().styles()) {
+            const commands::Name name = commands::fileName(f.name);
+            files.call<void>("push",
+                object({ { "kind", text("style") }, { "slot", val(f.slot) }, { "styleName", text(f.styleName.text) },
+                    { "name", text(commands::lastPartOf(name.text)) }, { "saveAs", text(commands::offeredNameOf(name)) },
+                    { "bytes",
+                        val::global("Uint8Array")
+                            .new_(emscripten::typed_memory_view(f.bytes.size(), f.bytes.data())) } }));
+        }
+        return object({ { "files", files } });
     });
 }
 
@@ -363,6 +407,7 @@ EMSCRIPTEN_BINDINGS(tintwright)
     emscripten::function("multiFontAvailable", &multiFontAvailable);
     emscripten::function("patch", &patchCg15);
     emscripten::function("fpa", &createFpa);
+    emscripten::function("styles", &styles);
     emscripten::function("fileSums", &fileSums);
     emscripten::function("refusalBefore", &refusalBefore);
     emscripten::function("writeBackRefusal", &writeBackRefusal);
@@ -445,10 +490,7 @@ val verifyPatch(const val& request)
         if (!request["original"].isUndefined() && !request["original"].isNull())
             r.original = request["original"].as<std::string>();
         r.styles = stringsOf(request["styles"]);
-        const commands::Verdict v = commands::verifyPatch(r);
-        commands::json::json out = commands::json::verdict(v);
-        out["shown"] = commands::json::verdictWords(commands::text::verdictWords(v));
-        return parsed(out);
+        return verdictOf(commands::verifyPatch(r));
     });
 }
 

@@ -208,6 +208,12 @@ async function moduleExtract(fixtureDir, x) {
   const r = core.extractStyles({ cg15: input, slots: x.slots || [], force: !!x.force });
   const written = new Map();
   for (const file of r.files || []) written.set(Buffer.from(file.name, 'latin1').toString('latin1'), Buffer.from(core.FS.readFile(file.path)));
+  // The page's styles, each slot its own, are the bytes extract writes.
+  const styles = ops.styles().files || [];
+  for (const file of r.files || []) {
+    const style = styles.find((s) => s.slot === file.slot);
+    assert.ok(style && Buffer.from(style.bytes).equals(written.get(file.name)), 'the page\'s style of slot ' + file.slot);
+  }
   const inputAfter = Buffer.from(core.FS.readFile(input));
   return { ok: r.error === undefined, written, message: r.error, inputAfter };
 }
@@ -280,6 +286,7 @@ async function moduleVerify(fixtureDir, v) {
   const r = ops.patch({ slots, backup: true, storeNames: v.storeNames !== false, multiFont: !!v.multiFont,
     blankScreen: !!v.blankScreen });
   assert.strictEqual(r.outcome, 'patched', JSON.stringify(r));
+  assert.strictEqual(r.verdict && r.verdict.clean, true, 'the patch finds what it wrote clean');
   const byKind = (kind) => Buffer.from(r.files.find((f) => f.kind === kind).bytes);
   const files = damaged(v, byKind('patched'), byKind('cg15Backup'), fixtureDir);
   core.FS.mkdir('/verify');

@@ -174,54 +174,15 @@ function commandsOf(core) {
         core.FS.unlink('/written');
       }
     },
-    // The patch, and the core's verdict on what it wrote against the
-    // original: its ".Bak" where the patch made one, else the loaded bytes.
+    // The patch, with the core's verdict on what it wrote against the bytes
+    // it loaded.
     patch(request) {
-      const result = core.patch(request);
-      if (result.files) {
-        const patched = result.files.find((file) => file.kind === 'patched' || file.kind === 'temp');
-        const bak = result.files.find((file) => file.kind === 'cg15Backup');
-        const styles = core.heldFiles().slots.filter(Boolean);
-        if (patched && bak) {
-          result.verdict = core.verifyPatch({ patched: patched.path, original: bak.path, styles });
-        } else if (patched && cg15.blob && typeof FileReaderSync === 'function') {
-          const folder = '/original-' + ++serial;
-          core.FS.mkdir(folder);
-          core.FS.writeFile(folder + '/' + cg15.name, new Uint8Array(new FileReaderSync().readAsArrayBuffer(cg15.blob)));
-          try {
-            result.verdict = core.verifyPatch({ patched: patched.path, original: folder + '/' + cg15.name, styles });
-          } finally {
-            removeTree(folder);
-            core.FS.rmdir(folder);
-          }
-        }
-      }
-      return takeFiles(result);
+      return takeFiles(core.patch(request));
     },
-    // The style of each slot of the loaded CG15 file as a SpColour file, one
-    // slot at a time, so that each slot has its own file even where two
-    // styles share a name; offered under the name every system keeps.
+    // The style of each slot of the loaded CG15 file as a SpColour file,
+    // each slot its own; the core reads them from the file it holds.
     styles() {
-      const { FS } = core;
-      if (!cg15) return { files: [] };
-      const files = [];
-      for (let k = 1; k <= 6; ++k) {
-        const folder = '/extract-' + ++serial;
-        FS.mkdir(folder);
-        try {
-          const r = core.extractStyles({ cg15: cg15.folder + '/' + cg15.name, slots: [k], folder });
-          if (r.error !== undefined) return { error: r.error };
-          for (const file of r.files) {
-            const node = FS.lookupPath(file.path).node;
-            files.push({ kind: 'style', slot: file.slot, styleName: file.styleName, name: file.name,
-              saveAs: file.saveAs, bytes: node.contents.slice(0, node.usedBytes) });
-          }
-        } finally {
-          removeTree(folder);
-          FS.rmdir(folder);
-        }
-      }
-      return { files };
+      return core.styles();
     },
     // The verdict on a patched file against its original, both given by the
     // user; neither stays in the file system.
