@@ -17,7 +17,7 @@ int printWritten(const std::string& command, const std::string& cg15, const tw::
     if (result.outcome == commands::Outcome::KeptAsTemp) {
         const std::string temp = result.written.back().name.text;
         report.fail(cli::failed,
-            commands::fileName(cg15).text + ": could not be replaced; the patched file is kept as " + temp, nullptr,
+            commands::pathName(cg15).text + ": could not be replaced; the patched file is kept as " + temp, nullptr,
             &result);
         return cli::failed;
     }

@@ -216,7 +216,7 @@ void wordReason(const Failure& f, ErrorWords& w)
         return;
     case Reason::BackupIsTheFile:
         w.happened = "cannot restore";
-        w.cause = "its backup " + fileName(f.values().text).text + " is the file itself";
+        w.cause = "its backup " + pathName(f.values().text).text + " is the file itself";
         return;
     case Reason::NotWritable:
         w.happened = "cannot restore";
@@ -306,7 +306,7 @@ ErrorWords wordsOf(const Failure& f)
 {
     ErrorWords w;
     w.window = windowTextOf(f, f.step());
-    w.file = f.path().empty() ? f.stepFile() : fileName(f.path());
+    w.file = f.path().empty() ? f.stepFile() : pathName(f.path());
     if (f.reason() == Reason::Other)
         wordKind(f, w);
     else

@@ -111,7 +111,7 @@ ExtractResult Session::extract(const ExtractOptions& options) const
         if (byPath.at(path) != i)
             continue;
         outputs.push_back({ path, files[i].bytes });
-        result.written.push_back({ files[i].slot, files[i].styleName, files[i].bodyCrc32, fileName(path) });
+        result.written.push_back({ files[i].slot, files[i].styleName, files[i].bodyCrc32, pathName(path) });
     }
     writeAllOrNothing(outputs, cg15Identity_, options.force);
     return result;

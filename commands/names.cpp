@@ -70,7 +70,7 @@ Name latin1Name(std::string bytes)
     return { std::move(bytes), std::move(text) };
 }
 
-Name fileName(std::string bytes)
+Name pathName(std::string bytes)
 {
     if (!isUtf8(bytes))
         return latin1Name(std::move(bytes));

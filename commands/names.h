@@ -18,10 +18,10 @@ struct Name {
 // become "?".
 Name latin1Name(std::string bytes);
 
-// A file name: shown as it is where it is valid UTF-8 (what the user typed
-// or chose), else as Latin-1 (a style backup named after a style); control
-// bytes become "?".
-Name fileName(std::string bytes);
+// A path with the text it is shown as: as it is where it is valid UTF-8
+// (what the user typed or chose), else as Latin-1 (a style backup named
+// after a style); control bytes become "?".
+Name pathName(std::string bytes);
 
 // Upper-case hexadecimal, two digits a byte: recovers the exact bytes.
 std::string hexOf(const std::string& bytes);

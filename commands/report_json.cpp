@@ -14,9 +14,9 @@ json name(const commands::Name& n)
     return { { "text", n.text }, { "hex", commands::hexOf(n.bytes) } };
 }
 
-json fileName(const std::string& path)
+json pathJson(const std::string& path)
 {
-    return name(commands::fileName(path));
+    return name(commands::pathName(path));
 }
 
 json textField(const cg15::Text21& field)
@@ -59,7 +59,7 @@ json cg15Info(const commands::Cg15File& file, const std::string& sha256,
         slots.push_back({ { "slot", i + 1 }, { "styleName", textField(c.styleName[i]) }, { "stored", c.nameStored[i] },
             { "stringId", c.stringId[i] },
             { "bodyCrc32", bodyCrc32s[i].empty() ? json(nullptr) : json(bodyCrc32s[i]) } });
-    return { { "type", "cg15" }, { "file", fileName(file.path) }, { "sha256", sha256 },
+    return { { "type", "cg15" }, { "file", pathJson(file.path) }, { "sha256", sha256 },
         { "firmwareName", textField(c.firmwareName) }, { "styleTableOffset", c.offsets.styleTableOffset },
         { "nameTableOffset", c.offsets.nameTableOffset }, { "blankScreenOffset", c.offsets.blankScreenOffset },
         { "namesStored", c.namesStored }, { "layoutOk", file.layoutOk }, { "slots", slots } };
@@ -67,7 +67,7 @@ json cg15Info(const commands::Cg15File& file, const std::string& sha256,
 
 json styleInfo(const std::string& path, const spcolour::Style& style, const std::string& sha256)
 {
-    return { { "type", "spcolour" }, { "file", fileName(path) }, { "sha256", sha256 },
+    return { { "type", "spcolour" }, { "file", pathJson(path) }, { "sha256", sha256 },
         { "styleName", name(commands::latin1Name(style.name)) }, { "bodyCrc32", commands::bodyCrc32(style.body()) } };
 }
 
@@ -92,7 +92,7 @@ json plan(const std::string& cg15, const commands::PlanResult& plan)
             already.push_back(i + 1);
     }
     return document(
-        "plan", { { "action", "patch" }, { "file", fileName(cg15) }, { "edits", edits }, { "alreadyThere", already } });
+        "plan", { { "action", "patch" }, { "file", pathJson(cg15) }, { "edits", edits }, { "alreadyThere", already } });
 }
 
 json restorePlan(const std::string& cg15, const commands::RestorePlan& plan)
@@ -101,7 +101,7 @@ json restorePlan(const std::string& cg15, const commands::RestorePlan& plan)
     for (const commands::ByteChange& c : plan.changes)
         changes.push_back({ { "offset", c.offset }, { "length", c.length }, { "now", hexBytes(c.now) },
             { "restored", hexBytes(c.restored) } });
-    json body { { "action", "restore" }, { "file", fileName(cg15) }, { "backup", name(plan.backup) },
+    json body { { "action", "restore" }, { "file", pathJson(cg15) }, { "backup", name(plan.backup) },
         { "sizeNow", plan.sizeNow }, { "sizeRestored", plan.sizeRestored }, { "changes", changes } };
     if (*plan.refusal != '\0')
         body["refusal"] = plan.refusal;
@@ -112,7 +112,7 @@ json restorePlan(const std::string& cg15, const commands::RestorePlan& plan)
 
 json outcome(const std::string& cg15, const commands::Result& result)
 {
-    return { { "file", fileName(cg15) }, { "outcome", commands::keyOf(result.outcome) }, { "message", result.message },
+    return { { "file", pathJson(cg15) }, { "outcome", commands::keyOf(result.outcome) }, { "message", result.message },
         { "edits", result.edits.size() }, { "written", writtenFiles(result) } };
 }
 
@@ -125,7 +125,7 @@ json extracted(const std::string& cg15, const commands::ExtractResult& result)
     json sameName = json::array();
     for (const commands::SameName& s : result.sameName)
         sameName.push_back({ { "slot", s.slot }, { "keptSlot", s.keptSlot } });
-    return document("extract", { { "file", fileName(cg15) }, { "written", written }, { "sameName", sameName } });
+    return document("extract", { { "file", pathJson(cg15) }, { "written", written }, { "sameName", sameName } });
 }
 
 json verdict(const commands::Verdict& v)

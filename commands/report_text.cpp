@@ -58,7 +58,7 @@ std::string cg15Info(const commands::Cg15File& file, const std::string& sha256,
 {
     const cg15::Contents& c = file.contents;
     const auto offset = [](int32_t v) { return offsetText(v) + " (" + std::to_string(v) + ")"; };
-    std::string out = "CG15 file      " + commands::fileName(file.path).text + "\nSHA-256        " + sha256
+    std::string out = "CG15 file      " + commands::pathName(file.path).text + "\nSHA-256        " + sha256
         + "\nfirmware name  " + shownName(c.firmwareName) + "\nstyle table    " + offset(c.offsets.styleTableOffset)
         + "\nname table     " + offset(c.offsets.nameTableOffset) + "\nblank screen   "
         + offset(c.offsets.blankScreenOffset) + "\n";
@@ -75,7 +75,7 @@ std::string cg15Info(const commands::Cg15File& file, const std::string& sha256,
 
 std::string styleInfo(const std::string& path, const spcolour::Style& style, const std::string& sha256)
 {
-    return "SpColour file  " + commands::fileName(path).text + "\nSHA-256        " + sha256 + "\nstyle name     "
+    return "SpColour file  " + commands::pathName(path).text + "\nSHA-256        " + sha256 + "\nstyle name     "
         + latin1Name(style.name).text + "\nbody CRC-32    " + commands::bodyCrc32(style.body()) + "\n";
 }
 

@@ -120,7 +120,7 @@ RestorePlan planRestore(const RestoreRequest& request)
     const std::optional<std::string>& backupFolder = request.backupFolder;
     const Pair pair = openPair(cg15, backupFolder);
     RestorePlan plan;
-    plan.backup = fileName(pair.files.backup);
+    plan.backup = pathName(pair.files.backup);
     plan.sizeNow = pair.target.size();
     plan.sizeRestored = pair.backup.identity.size;
     if (plan.sizeNow != plan.sizeRestored)
@@ -155,7 +155,7 @@ Result restoreCg15(const RestoreRequest& request)
             pair.backup.file, pair.backup.identity, pair.backup.layout(), pair.target, cg15, pair.targetOpened);
     });
     Result result = Result::of(Outcome::Restored);
-    result.written.push_back({ FileRole::Restored, 0, fileName(cg15) });
+    result.written.push_back({ FileRole::Restored, 0, pathName(cg15) });
     return result;
 }
 

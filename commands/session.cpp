@@ -264,7 +264,7 @@ Result Session::patch(const PatchOptions& options)
     result.outcome = patched.outcome == Replacement::Outcome::Done ? Outcome::Patched : Outcome::KeptAsTemp;
     result.message = messageOf(result.outcome);
     for (const patch::WrittenPath& w : patched.written)
-        result.written.push_back({ w.role, w.slot, fileName(w.path) });
+        result.written.push_back({ w.role, w.slot, pathName(w.path) });
     result.edits = std::move(request.plan);
     result.verdict = std::move(verdict);
     result.verifyFailure = std::move(verifyFailure);
@@ -280,9 +280,9 @@ Verdict Session::verdictOn(const std::string& patchedPath) const
     std::vector<KnownStyle> styles;
     for (size_t i = 0; i < slotLoaded_.size(); ++i) {
         if (slotLoaded_[i] && slotStream_[i])
-            styles.push_back({ fileName(slotStream_[i]->path()), slotStyle_[i].body() });
+            styles.push_back({ pathName(slotStream_[i]->path()), slotStyle_[i].body() });
     }
-    return compare(patched, fileName(patchedPath), *cg15Stream_, cg15_, fileName(cg15FileName_), styles);
+    return compare(patched, pathName(patchedPath), *cg15Stream_, cg15_, pathName(cg15FileName_), styles);
 }
 
 Result Session::createFpa(const PatchOptions& options) const
@@ -301,7 +301,7 @@ Result Session::createFpa(const PatchOptions& options) const
     });
     Result result = Result::of(Outcome::FpaCreated);
     result.edits = std::move(edits);
-    result.written.push_back({ FileRole::Script, 0, fileName(written) });
+    result.written.push_back({ FileRole::Script, 0, pathName(written) });
     return result;
 }
 

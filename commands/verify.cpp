@@ -45,7 +45,7 @@ void addFolder(const std::string& folder, std::vector<KnownStyle>& out)
         try {
             const StyleLoad load = loadStyle(path);
             if (load.outcome == Outcome::Loaded)
-                out.push_back({ fileName(path), load.style.body() });
+                out.push_back({ pathName(path), load.style.body() });
         } catch (const Failure&) {
             // Too short to be a style: not one of the styles looked for.
         }
@@ -60,7 +60,7 @@ std::vector<KnownStyle> knownStyles(const std::vector<std::string>& given)
         if (std::filesystem::is_directory(path, error))
             addFolder(path, out);
         else
-            out.push_back({ fileName(path), requireStyle(path).body() });
+            out.push_back({ pathName(path), requireStyle(path).body() });
     }
     return out;
 }
@@ -101,7 +101,7 @@ Verdict verifyPatch(const VerifyRequest& r)
         throw failureOf(Error::cannotOpen(originalPath, 0).because(RefusalReason::OriginalIsPatched), originalPath);
     if (!original.layoutOk)
         throw failureOf(Refusal(RefusalReason::LayoutBroken, originalPath), originalPath, Step::Verifying);
-    return compare(patched, fileName(r.patched), original.file, original.contents, fileName(originalPath),
+    return compare(patched, pathName(r.patched), original.file, original.contents, pathName(originalPath),
         knownStyles(r.styles));
 }
 

@@ -281,7 +281,7 @@ val styles()
     return guarded([&] {
         val files = val::array();
         for (const commands::StyleFile& f : session().styles()) {
-            const commands::Name name = commands::fileName(f.name);
+            const commands::Name name = commands::pathName(f.name);
             files.call<void>("push",
                 object({ { "kind", text("style") }, { "slot", val(f.slot) }, { "styleName", text(f.styleName.text) },
                     { "name", text(commands::lastPartOf(name.text)) }, { "saveAs", text(commands::offeredNameOf(name)) },

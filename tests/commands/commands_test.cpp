@@ -54,8 +54,8 @@ TEST(Names, BytesKeptTextShown)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(latin1Name(c.bytes).text, c.latin1Text) << c.hex;
-        EXPECT_EQ(fileName(c.bytes).text, c.fileText) << c.hex;
-        EXPECT_EQ(fileName(c.bytes).bytes, c.bytes);
+        EXPECT_EQ(pathName(c.bytes).text, c.fileText) << c.hex;
+        EXPECT_EQ(pathName(c.bytes).bytes, c.bytes);
         EXPECT_EQ(hexOf(c.bytes), c.hex);
     }
 }

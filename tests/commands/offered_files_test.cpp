@@ -9,7 +9,7 @@ namespace
 
 WrittenFile written(FileRole role, int slot, const std::string& path)
 {
-    return { role, slot, fileName(path) };
+    return { role, slot, pathName(path) };
 }
 
 struct Offered {
@@ -89,7 +89,7 @@ TEST(OfferedFiles, OfferedUnderANameEverySystemKeeps)
         EXPECT_EQ(files[0].path.bytes, c.path);
         EXPECT_EQ(files[0].name, c.name);
         EXPECT_EQ(files[0].offeredName, c.offeredName) << c.path;
-        EXPECT_EQ(offeredNameOf(fileName(c.path)), c.offeredName);
+        EXPECT_EQ(offeredNameOf(pathName(c.path)), c.offeredName);
     }
 }
 
