@@ -54,7 +54,7 @@ public:
 
 void showCentred(QWidget* window)
 {
-    centre(window);  // without a frame yet: right where none is added
+    centre(window); // without a frame yet: right where none is added
     new CentreWhenFramed(window);
     window->show();
 }

@@ -12,10 +12,10 @@ class Error;
 
 // A file-open dialog of the window's design.
 struct OpenDialogSpec {
-    QString name;    // "OpenDialog1" .. "OpenDialog7"
-    QString title;   // "Open existing file"
-    QString filter;  // description|pattern pairs, "SpColour File|*.sch"
-    QString folder;  // where it opens: the folder the user works in
+    QString name; // "OpenDialog1" .. "OpenDialog7"
+    QString title; // "Open existing file"
+    QString filter; // description|pattern pairs, "SpColour File|*.sch"
+    QString folder; // where it opens: the folder the user works in
 };
 
 // What a message box tells: a command's result, or a refusal or error, which
@@ -24,7 +24,8 @@ enum class MessageKind { Result, Warning };
 
 // The window's modal dialogs go through this seam so that tests can answer
 // them: a test chooses the file and reads the messages shown.
-class Dialogs {
+class Dialogs
+{
 public:
     virtual ~Dialogs() = default;
     // The chosen file's path, or an empty string when cancelled.
@@ -36,7 +37,8 @@ public:
 };
 
 // The real dialogs of the desktop.
-class QtDialogs : public Dialogs {
+class QtDialogs : public Dialogs
+{
 public:
     QString openFile(QWidget* parent, const OpenDialogSpec& dialog) override;
     void message(QWidget* parent, const QByteArray& text, MessageKind kind) override;

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 bool displayAvailable()
 {
@@ -25,7 +26,7 @@ int refuse(const QString& error)
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -46,7 +47,7 @@ int main(int argc, char* argv[])
             return refuse(early.error);
         std::fputs("tintwright: no display found; run it from a desktop session (or set DISPLAY), "
                    "or try it headless with QT_QPA_PLATFORM=offscreen\n",
-                   stderr);
+            stderr);
         return 1;
     }
     describeApplication();

@@ -19,7 +19,8 @@ class QPushButton;
 // The main window: the controls of its design, the program state and the
 // commands. Each command is one handler; each handler runs inside guard(),
 // so whatever the core throws is shown in a modal box and the program goes on.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow
+{
     Q_OBJECT
 
 public:
@@ -32,7 +33,7 @@ public:
 
     // The commands: each runs from its button, its menu item or both.
     void onLoadCg15();
-    void onLoadSlot(int slot);  // the slot's Click To Load File
+    void onLoadSlot(int slot); // the slot's Click To Load File
     void onResetCg15();
     void onResetSlot(int slot);
     void onFullReset();
@@ -64,7 +65,7 @@ private:
         OpenDialogSpec dialog;
     };
 
-    void createControls();  // the window's design, in main_window_design.cpp
+    void createControls(); // the window's design, in main_window_design.cpp
     // Colours of the design that read under the present palette, set again
     // whenever the palette changes (main_window_design.cpp).
     void applyColours();

@@ -3,8 +3,8 @@
 // below the menu bar.
 #include "app/colours.h"
 #include "app/decorative_label.h"
-#include "app/messages.h"
 #include "app/main_window.h"
+#include "app/messages.h"
 #include "texts/texts.h"
 
 #include <QAction>
@@ -20,13 +20,13 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int clientWidth = 689;
 constexpr int clientHeight = 410;
 
-template <typename W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
+template <typename W> W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
     auto* w = new W(parent);
     w->setObjectName(name);
@@ -119,8 +119,7 @@ bool showsWhole(QCheckBox* box)
     // A style's box may reach one pixel past a side (Fusion draws a 13 pixel
     // box with a pixel of shadow round it): that pixel may go.
     return box->rect().contains(indicator.adjusted(1, 1, -1, -1))
-        && metrics.horizontalAdvance(box->text()) <= contents.width()
-        && metrics.height() <= box->height();
+        && metrics.horizontalAdvance(box->text()) <= contents.width() && metrics.height() <= box->height();
 }
 
 // The design's check boxes fit the small boxes of the classic styles. Where
@@ -147,7 +146,7 @@ void fitCheckBox(QCheckBox* box, int roomRight)
     }
 }
 
-}  // namespace
+} // namespace
 
 void MainWindow::createControls()
 {
@@ -175,7 +174,7 @@ void MainWindow::createControls()
     externalVersionLabel->setText("Label10");
     externalVersionLabel->adjustSize();
     handsetPicture = picture(c, "Image2", 520, 24, 164, 350, ":/pictures/handset.bmp", "Handset");
-    internalVersionLabel->raise();  // the version texts stay readable over the picture
+    internalVersionLabel->raise(); // the version texts stay readable over the picture
     externalVersionLabel->raise();
     headerRule = rule(c, "Label7", 8, 32, 513, 128);
     firmwareNameHeading = heading(c, "Label4", 8, 48, 125, 14, tw::texts::firmwareNameInFile);
@@ -203,9 +202,12 @@ void MainWindow::createControls()
         int panelLeft, panelTop, panelHeight, boxTop, boxHeight, loadTop, loadHeight, resetTop, resetHeight;
     };
     static constexpr Row rows[Session::slotCount] = {
-        {8, 144, 25, 144, 25, 144, 25, 144, 25}, {9, 177, 23, 177, 23, 177, 25, 177, 25},
-        {9, 210, 23, 210, 25, 210, 25, 210, 25}, {9, 243, 23, 243, 23, 243, 25, 243, 25},
-        {9, 278, 23, 278, 23, 278, 23, 276, 25}, {9, 311, 23, 309, 25, 311, 23, 309, 25},
+        { 8, 144, 25, 144, 25, 144, 25, 144, 25 },
+        { 9, 177, 23, 177, 23, 177, 25, 177, 25 },
+        { 9, 210, 23, 210, 25, 210, 25, 210, 25 },
+        { 9, 243, 23, 243, 23, 243, 25, 243, 25 },
+        { 9, 278, 23, 278, 23, 278, 23, 276, 25 },
+        { 9, 311, 23, 309, 25, 311, 23, 309, 25 },
     };
     for (int k = 1; k <= Session::slotCount; ++k) {
         const Row& r = rows[k - 1];
@@ -216,9 +218,10 @@ void MainWindow::createControls()
         s.load = button(c, name("Button", k + 1), 216, r.loadTop, 133, r.loadHeight, tw::texts::clickToLoad);
         s.reset = button(c, name("Button", k + 11), 352, r.resetTop, 48, r.resetHeight, tw::texts::reset);
         s.rightPanel = panel(c, name("Panel", 2 * k + 1), 408, r.panelTop, 113, r.panelHeight);
-        s.dialog = {QString("OpenDialog%1").arg(k + 1), "Open existing file", QString(tw::texts::spColourFileType) + "|*.sch", {}};
+        s.dialog = { QString("OpenDialog%1").arg(k + 1), "Open existing file",
+            QString(tw::texts::spColourFileType) + "|*.sch", {} };
     }
-    cg15Dialog = {"OpenDialog1", "Open existing file", QString(tw::texts::cg15FileType) + "|*.smg|All Files|*.*", {}};
+    cg15Dialog = { "OpenDialog1", "Open existing file", QString(tw::texts::cg15FileType) + "|*.smg|All Files|*.*", {} };
 
     // Options and commands.
     optionsRule = rule(c, "Label8", 8, 328, 513, 128);
@@ -228,7 +231,7 @@ void MainWindow::createControls()
     blankScreenBox = checkBox(c, "CheckBox10", 361, 352, 156, 13, tw::texts::alsoBlankScreen, false);
     // The option boxes are 13 pixels high: a smaller face keeps their whole
     // captions inside their widths.
-    for (QCheckBox* option : {storeNamesBox, multiFontBox, blankScreenBox}) {
+    for (QCheckBox* option : { storeNamesBox, multiFontBox, blankScreenBox }) {
         QFont smaller = option->font();
         smaller.setPixelSize(10);
         option->setFont(smaller);
@@ -263,12 +266,11 @@ void MainWindow::createControls()
     aboutAction->setObjectName("MenuItem4");
 
     // Keyboard order of the design (panels and pictures take no focus).
-    QWidget* order[] = {loadCg15Button,         resetCg15Button,        slot(1).load,    slot(1).reset,  slot(2).load,
-                        slot(2).reset,   slot(3).load,    slot(3).reset,   slot(4).load,   slot(4).reset,
-                        slot(5).load,    slot(5).reset,   slot(6).load,    slot(6).reset,  patchButton,
-                        cg15BackupBox,       createFpaButton,         exitButton,        slot(1).backup, slot(2).backup,
-                        slot(3).backup,  slot(4).backup,  slot(5).backup,  slot(6).backup, storeNamesBox,
-                        multiFontBox,       blankScreenBox,      fullResetButton};
+    QWidget* order[] = { loadCg15Button, resetCg15Button, slot(1).load, slot(1).reset, slot(2).load, slot(2).reset,
+        slot(3).load, slot(3).reset, slot(4).load, slot(4).reset, slot(5).load, slot(5).reset, slot(6).load,
+        slot(6).reset, patchButton, cg15BackupBox, createFpaButton, exitButton, slot(1).backup, slot(2).backup,
+        slot(3).backup, slot(4).backup, slot(5).backup, slot(6).backup, storeNamesBox, multiFontBox, blankScreenBox,
+        fullResetButton };
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     loadCg15Button->setFocus();

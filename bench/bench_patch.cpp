@@ -28,7 +28,6 @@ using Clock = std::chrono::steady_clock;
 namespace
 {
 
-
 long peakKiB()
 {
     rusage usage {};

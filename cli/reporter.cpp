@@ -1,8 +1,8 @@
 #include "cli/reporter.h"
 
-#include "commands/report_json.h"
 #include "cli/json_text.h"
 #include "cli/options.h"
+#include "commands/report_json.h"
 
 #include <iostream>
 

@@ -1,8 +1,8 @@
 #include "commands/report_text.h"
 
 #include "commands/file_sums.h"
-#include "commands/words.h"
 #include "commands/offered_files.h"
+#include "commands/words.h"
 
 namespace tw::commands::text
 {

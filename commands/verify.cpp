@@ -101,8 +101,8 @@ Verdict verifyPatch(const VerifyRequest& r)
         throw failureOf(Error::cannotOpen(originalPath, 0).because(RefusalReason::OriginalIsPatched), originalPath);
     if (!original.layoutOk)
         throw failureOf(Refusal(RefusalReason::LayoutBroken, originalPath), originalPath, Step::Verifying);
-    return compare(patched, pathName(r.patched), original.file, original.contents, pathName(originalPath),
-        knownStyles(r.styles));
+    return compare(
+        patched, pathName(r.patched), original.file, original.contents, pathName(originalPath), knownStyles(r.styles));
 }
 
 Verdict compare(const InputFile& patched, const Name& patchedName, const InputFile& original,

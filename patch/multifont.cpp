@@ -3,12 +3,13 @@
 #include "fileio/error.h"
 #include "fileio/file.h"
 
-namespace tw::multifont {
+namespace tw::multifont
+{
 
 bool hasSignature(const InputFile& file)
 {
     try {
-        std::array<uint8_t, signatureLength> head{};
+        std::array<uint8_t, signatureLength> head {};
         file.readAt(0, head);
         return head[0] == 'M' && head[5] == 'F' && head[9] == 'D';
     } catch (const Error&) {
@@ -29,7 +30,7 @@ bool isAvailable(const std::string& path)
 
 Data readData(const InputFile& file)
 {
-    Data data{};
+    Data data {};
     file.readAt(dataOffset, data);
     return data;
 }
@@ -39,4 +40,4 @@ Data readData(const std::string& path)
     return readData(InputFile::open(path));
 }
 
-}  // namespace tw::multifont
+} // namespace tw::multifont

@@ -8,13 +8,14 @@
 
 // "MultiFontInfo.Data": ready-made bytes for the MultiFont area, supplied
 // apart from the program and looked up in the current directory.
-namespace tw::multifont {
+namespace tw::multifont
+{
 
 inline constexpr const char* fileName = "MultiFontInfo.Data";
-inline constexpr int signatureLength = 13;  // bytes the availability test reads
+inline constexpr int signatureLength = 13; // bytes the availability test reads
 inline constexpr int dataOffset = 16;
 using Data = std::array<uint8_t, cg15::multiFontLength>;
-inline constexpr int usableLength = dataOffset + cg15::multiFontLength;  // a usable file holds at least this
+inline constexpr int usableLength = dataOffset + cg15::multiFontLength; // a usable file holds at least this
 
 // True when the file is there, readable, and carries "M", "F", "D" at
 // offsets 0, 5 and 9. Never throws: an unusable file is simply not there.
@@ -27,4 +28,4 @@ bool hasSignature(const InputFile& file);
 Data readData(const std::string& path = fileName);
 Data readData(const InputFile& file);
 
-}  // namespace tw::multifont
+} // namespace tw::multifont

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-namespace tw::patch {
+namespace tw::patch
+{
 
 std::array<uint8_t, cg15::storedNameWriteLength> nameEntryBytes(const std::string& name)
 {
-    std::array<uint8_t, cg15::storedNameWriteLength> bytes{};
+    std::array<uint8_t, cg15::storedNameWriteLength> bytes {};
     std::copy_n(name.begin(), std::min(name.size(), bytes.size()), bytes.begin());
     return bytes;
 }
@@ -20,8 +21,8 @@ std::vector<Edit> buildPlan(const PlanInputs& in)
         if (!s)
             continue;
         const int64_t record = styleRecordOf(in.offsets, slot);
-        plan.push_back({EditKind::StyleBody, slot, record + bodyInRecord, {s->body.begin(), s->body.end()}});
-        plan.push_back({EditKind::StyleTail, slot, record + tailInRecord, std::vector<uint8_t>(tailLength, 0)});
+        plan.push_back({ EditKind::StyleBody, slot, record + bodyInRecord, { s->body.begin(), s->body.end() } });
+        plan.push_back({ EditKind::StyleTail, slot, record + tailInRecord, std::vector<uint8_t>(tailLength, 0) });
     }
     if (in.storeNames) {
         for (int slot = 1; slot <= slotCount; ++slot) {
@@ -29,17 +30,20 @@ std::vector<Edit> buildPlan(const PlanInputs& in)
             if (!s)
                 continue;
             const auto bytes = nameEntryBytes(s->newName);
-            plan.push_back({EditKind::StyleName, slot, nameEntryOf(in.offsets, slot), {bytes.begin(), bytes.end()}});
+            plan.push_back(
+                { EditKind::StyleName, slot, nameEntryOf(in.offsets, slot), { bytes.begin(), bytes.end() } });
         }
     }
     if (in.multiFont)
-        plan.push_back({EditKind::MultiFont, 0, multiFontAreaOf(in.offsets), {in.multiFont->begin(), in.multiFont->end()}});
+        plan.push_back(
+            { EditKind::MultiFont, 0, multiFontAreaOf(in.offsets), { in.multiFont->begin(), in.multiFont->end() } });
     if (in.blankScreen)
-        plan.push_back({EditKind::BlankScreen, 0, in.offsets.blankScreenOffset, {0}});
+        plan.push_back({ EditKind::BlankScreen, 0, in.offsets.blankScreenOffset, { 0 } });
     return plan;
 }
 
-namespace {
+namespace
+{
 
 // Each kind's key for scripts and its words for people.
 struct EditKindNames {
@@ -48,20 +52,20 @@ struct EditKindNames {
     const char* words;
 };
 constexpr EditKindNames editKindNames[] = {
-    {EditKind::StyleBody, "styleBody", "style body"},
-    {EditKind::StyleTail, "styleTail", "style tail"},
-    {EditKind::StyleName, "styleName", "style name"},
-    {EditKind::MultiFont, "multiFont", "MultiFont"},
-    {EditKind::BlankScreen, "blankScreen", "Blank Screen"},
+    { EditKind::StyleBody, "styleBody", "style body" },
+    { EditKind::StyleTail, "styleTail", "style tail" },
+    { EditKind::StyleName, "styleName", "style name" },
+    { EditKind::MultiFont, "multiFont", "MultiFont" },
+    { EditKind::BlankScreen, "blankScreen", "Blank Screen" },
 };
 
 const EditKindNames& namesOf(EditKind kind)
 {
-    return *std::find_if(std::begin(editKindNames), std::end(editKindNames),
-                         [kind](const EditKindNames& n) { return n.kind == kind; });
+    return *std::find_if(
+        std::begin(editKindNames), std::end(editKindNames), [kind](const EditKindNames& n) { return n.kind == kind; });
 }
 
-}  // namespace
+} // namespace
 
 const char* describe(EditKind kind)
 {
@@ -73,4 +77,4 @@ const char* keyOf(EditKind kind)
     return namesOf(kind).key;
 }
 
-}  // namespace tw::patch
+} // namespace tw::patch

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-namespace tw::patch {
+namespace tw::patch
+{
 
 enum class EditKind { StyleBody, StyleTail, StyleName, MultiFont, BlankScreen };
 
 // One run of bytes the patch puts in place of the bytes found at `offset`.
 struct Edit {
     EditKind kind;
-    int slot = 0;  // 1..6 for the style edits, 0 otherwise
+    int slot = 0; // 1..6 for the style edits, 0 otherwise
     int64_t offset = 0;
     std::vector<uint8_t> bytes;
     int64_t end() const { return offset + int64_t(bytes.size()); }
@@ -24,15 +25,15 @@ struct Edit {
 
 // What a loaded slot brings to a patch.
 struct SlotInput {
-    spcolour::Body body{};
-    std::string newName;  // raw bytes of the SpColour file's style name
+    spcolour::Body body {};
+    std::string newName; // raw bytes of the SpColour file's style name
 };
 
 struct PlanInputs {
     cg15::Offsets offsets;
     std::array<std::optional<SlotInput>, cg15::slotCount> slots;
     bool storeNames = true;
-    std::optional<multifont::Data> multiFont;  // present when the MultiFont patch is on
+    std::optional<multifont::Data> multiFont; // present when the MultiFont patch is on
     bool blankScreen = false;
 };
 
@@ -47,4 +48,4 @@ std::array<uint8_t, cg15::storedNameWriteLength> nameEntryBytes(const std::strin
 const char* describe(EditKind kind);
 const char* keyOf(EditKind kind);
 
-}  // namespace tw::patch
+} // namespace tw::patch

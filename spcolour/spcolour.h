@@ -8,21 +8,22 @@
 #include <string>
 
 // The SpColour file (".sch"): one colour style, a name and a 252-byte body.
-namespace tw::spcolour {
+namespace tw::spcolour
+{
 
-inline constexpr int fileLength = 304;             // what a load reads and a backup writes
-inline constexpr int headerLength = 51;            // signature and name field
-inline constexpr int headLength = 9;               // bytes before the name field
-inline constexpr int nameFieldOffset = 9;          // 21 cells: character, then a zero byte
+inline constexpr int fileLength = 304; // what a load reads and a backup writes
+inline constexpr int headerLength = 51; // signature and name field
+inline constexpr int headLength = 9; // bytes before the name field
+inline constexpr int nameFieldOffset = 9; // 21 cells: character, then a zero byte
 inline constexpr int nameCells = 21;
-inline constexpr int separatorOffset = 51;         // first byte of the slot data
+inline constexpr int separatorOffset = 51; // first byte of the slot data
 inline constexpr int bodyOffset = 52;
-inline constexpr int slotDataLength = fileLength - separatorOffset;  // 253
+inline constexpr int slotDataLength = fileLength - separatorOffset; // 253
 inline constexpr uint8_t separator = 0x3F;
-inline constexpr std::array<uint8_t, headLength> head{0x00, 0x53, 0x00, 0x43, 0x00, 0x48, 0x00, 0x00, 0x00};
+inline constexpr std::array<uint8_t, headLength> head { 0x00, 0x53, 0x00, 0x43, 0x00, 0x48, 0x00, 0x00, 0x00 };
 
 using Body = std::array<uint8_t, cg15::bodyLength>;
-using SlotData = std::array<uint8_t, slotDataLength>;  // file bytes 51..303
+using SlotData = std::array<uint8_t, slotDataLength>; // file bytes 51..303
 
 // The style body within the slot data: its bytes 1..252.
 Body bodyOf(const SlotData& slotData);
@@ -35,8 +36,8 @@ std::string styleNameOf(std::span<const uint8_t> header);
 // A SpColour file as a slot load takes it.
 struct Style {
     bool signatureOk = false;
-    std::string name;   // raw bytes of the file
-    SlotData slotData{};
+    std::string name; // raw bytes of the file
+    SlotData slotData {};
     Body body() const { return bodyOf(slotData); }
 };
 
@@ -53,4 +54,4 @@ std::array<uint8_t, fileLength> styleBackup(const cg15::Text21& oldName, std::sp
 // refused with "Unable to create file" rather than reaching another folder.
 std::string styleBackupFileName(const cg15::Text21& oldName);
 
-}  // namespace tw::spcolour
+} // namespace tw::spcolour

@@ -13,10 +13,12 @@
 #include <cstring>
 #include <deque>
 
-namespace {
+namespace
+{
 
 // Answers each open dialog with the next file of the command line.
-class ScriptedDialogs : public Dialogs {
+class ScriptedDialogs : public Dialogs
+{
 public:
     std::deque<QString> files;
     QString openFile(QWidget*, const OpenDialogSpec&) override
@@ -46,7 +48,7 @@ QPalette darkPalette()
     return dark;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -284,7 +284,8 @@ val styles()
             const commands::Name name = commands::pathName(f.name);
             files.call<void>("push",
                 object({ { "kind", text("style") }, { "slot", val(f.slot) }, { "styleName", text(f.styleName.text) },
-                    { "name", text(commands::lastPartOf(name.text)) }, { "saveAs", text(commands::offeredNameOf(name)) },
+                    { "name", text(commands::lastPartOf(name.text)) },
+                    { "saveAs", text(commands::offeredNameOf(name)) },
                     { "bytes",
                         val::global("Uint8Array")
                             .new_(emscripten::typed_memory_view(f.bytes.size(), f.bytes.data())) } }));

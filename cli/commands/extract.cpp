@@ -1,10 +1,10 @@
 // extract: the styles of a CG15 file as SpColour files; all or nothing.
 #include "commands/extract.h"
 #include "cli/command.h"
-#include "commands/report_json.h"
 #include "cli/json_text.h"
 #include "cli/options.h"
 #include "cli/shared_options.h"
+#include "commands/report_json.h"
 #include "commands/report_text.h"
 
 #include <iostream>
@@ -42,7 +42,8 @@ public:
     int run(const Reporter&) const override
     {
         const commands::ExtractResult result = commands::extractStyles(request_);
-        std::cout << (asJson ? dumped(json::extracted(request_.cg15, result), 2) + "\n" : tw::commands::text::extracted(result));
+        std::cout << (asJson ? dumped(json::extracted(request_.cg15, result), 2) + "\n"
+                             : tw::commands::text::extracted(result));
         return cli::done;
     }
 

@@ -1,12 +1,12 @@
 // info: every file that can be described is; each other one is reported.
+#include "commands/info.h"
 #include "cli/command.h"
-#include "commands/report_json.h"
 #include "cli/json_text.h"
 #include "cli/options.h"
 #include "cli/shared_options.h"
-#include "commands/report_text.h"
 #include "commands/commands.h"
-#include "commands/info.h"
+#include "commands/report_json.h"
+#include "commands/report_text.h"
 
 #include <iostream>
 

@@ -1,12 +1,12 @@
 // plan: what a patch or a restore would change; writes nothing.
 #include "cli/command.h"
-#include "commands/report_json.h"
 #include "cli/json_text.h"
 #include "cli/options.h"
 #include "cli/patch_arguments.h"
 #include "cli/shared_options.h"
-#include "commands/report_text.h"
 #include "commands/commands.h"
+#include "commands/report_json.h"
+#include "commands/report_text.h"
 #include "commands/restore.h"
 
 #include <iostream>
@@ -51,7 +51,8 @@ public:
         const auto& r = request_;
         if (restore_) {
             const commands::RestorePlan plan = commands::planRestore({ r.cg15, r.backupFolder });
-            std::cout << (asJson ? dumped(json::restorePlan(r.cg15, plan), 2) + "\n" : tw::commands::text::restorePlan(plan));
+            std::cout << (asJson ? dumped(json::restorePlan(r.cg15, plan), 2) + "\n"
+                                 : tw::commands::text::restorePlan(plan));
         } else {
             const commands::PlanResult plan = commands::planPatch(r);
             std::cout << (asJson ? dumped(json::plan(r.cg15, plan), 2) + "\n" : tw::commands::text::plan(plan));

@@ -2,10 +2,10 @@
 // patch changes is a failure besides, with its line on standard error.
 #include "commands/verify.h"
 #include "cli/command.h"
-#include "commands/report_json.h"
 #include "cli/json_text.h"
 #include "cli/options.h"
 #include "cli/shared_options.h"
+#include "commands/report_json.h"
 #include "commands/report_text.h"
 
 #include <iostream>

@@ -67,16 +67,17 @@ TEST(CliRestore, RefusesABackupCutShort)
     ASSERT_EQ(::truncate("fw.Bak", 3000), 0);
 
     const auto plan = cli({ "plan", "--restore", "fw.smg" });
-    EXPECT_NE(plan.out.find("restore refuses this backup: CG15 Backup Is Not As Long As The CG15 File"),
-        std::string::npos)
+    EXPECT_NE(
+        plan.out.find("restore refuses this backup: CG15 Backup Is Not As Long As The CG15 File"), std::string::npos)
         << plan.out;
     const json j = json::parse(cliJson({ "plan", "--restore", "fw.smg" }).out);
     EXPECT_EQ(j["refusal"].get<std::string>().rfind("CG15 Backup Is Not As Long", 0), 0u);
     const auto r = cli({ "restore", "fw.smg" });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-        "tintwright-cli: " + dir.file("fw.Bak") + ": not as long as fw.smg: cut short or another file's backup; nothing "
-        "was restored\n");
+        "tintwright-cli: " + dir.file("fw.Bak")
+            + ": not as long as fw.smg: cut short or another file's backup; nothing "
+              "was restored\n");
     EXPECT_EQ(fixtures::readFile("fw.smg"), patched);
 }
 
@@ -167,7 +168,8 @@ TEST(CliRestore, RefusedWhileAnotherProgramHoldsTheFile)
     const auto r = cli({ "restore", "fw.smg" });
     ::close(held);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tintwright-cli: fw.smg: another Tintwright window or command has it loaded; nothing was restored\n");
+    EXPECT_EQ(
+        r.err, "tintwright-cli: fw.smg: another Tintwright window or command has it loaded; nothing was restored\n");
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
 }
 

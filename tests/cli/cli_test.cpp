@@ -28,8 +28,10 @@ TEST(CliInfo, Cg15TextAndJson)
     EXPECT_NE(text.out.find("tw_test_01"), std::string::npos);
     EXPECT_NE(text.out.find("0x400 (1024)"), std::string::npos);
     // Columns are counted in characters: "Café" (five bytes shown) lines up.
-    EXPECT_NE(text.out.find("\n3     Caf\xC3\xA9                   stored   1234       18B4518D\n"), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("\n1     Moto                   default  01A3       9227552B\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\n3     Caf\xC3\xA9                   stored   1234       18B4518D\n"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("\n1     Moto                   default  01A3       9227552B\n"), std::string::npos)
+        << text.out;
 
     const auto out = cliJson({ "info", "fw.smg" });
     ASSERT_EQ(out.status, 0) << out.err;
@@ -48,8 +50,7 @@ TEST(CliInfo, Cg15TextAndJson)
     EXPECT_EQ(f["layoutOk"], true);
     ASSERT_EQ(f["slots"].size(), 6u);
     EXPECT_EQ(f["slots"][0],
-        (json {
-            { "slot", 1 }, { "styleName", name("Moto", "4D6F746F") }, { "stored", false }, { "stringId", "01A3" },
+        (json { { "slot", 1 }, { "styleName", name("Moto", "4D6F746F") }, { "stored", false }, { "stringId", "01A3" },
             { "bodyCrc32", "9227552B" } }));
     EXPECT_EQ(f["slots"][2]["styleName"], name("Caf\xC3\xA9", "436166E9")); // Latin-1 shown as UTF-8
 }
@@ -357,7 +358,8 @@ TEST(CliErrors, ARefusedOutputNameSaysWhy)
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        { { "patch", "self.Bak", "--slot", "1=a.sch" }, dir.file("self.Bak") + ": cannot create: it is one of the files this command reads\n" },
+        { { "patch", "self.Bak", "--slot", "1=a.sch" },
+            dir.file("self.Bak") + ": cannot create: it is one of the files this command reads\n" },
         { { "patch", "locked.smg", "--slot", "1=a.sch" },
             dir.file("locked.Bak") + ": cannot create: Permission denied\n" },
         { { "patch", "folder.smg", "--slot", "1=a.sch" },

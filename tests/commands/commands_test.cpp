@@ -1,7 +1,7 @@
 #include "checksum/checksum.h"
 #include "commands/commands.h"
-#include "commands/file_sums.h"
 #include "commands/failure_of.h"
+#include "commands/file_sums.h"
 #include "support/error_text.h"
 #include "support/temp_dir.h"
 #include "texts/texts.h"
@@ -35,7 +35,6 @@ std::vector<std::pair<FileRole, std::string>> rolesAndNames(const Result& r)
         out.emplace_back(f.role, f.name.bytes);
     return out;
 }
-
 
 TEST(Names, BytesKeptTextShown)
 {

@@ -20,7 +20,6 @@ using fixtures::failureOf;
 namespace
 {
 
-
 fixtures::Cg15Shape twins()
 {
     fixtures::Cg15Shape s;

@@ -14,8 +14,8 @@ using fixtures::Bytes;
 namespace
 {
 
-using fixtures::writerCouldLock;
 using fixtures::errorOf;
+using fixtures::writerCouldLock;
 
 TEST(InputFile, OpenErrorsCarryTheName)
 {
@@ -109,21 +109,21 @@ TEST(StagedFile, CopiesFromAnInputFile)
 TEST(StagedFile, ReplaceSwapsBackWhatItDidNotExpect)
 {
     fixtures::TempDir dir;
-    const std::string target = dir.write("phone.smg", Bytes{1, 2, 3});
+    const std::string target = dir.write("phone.smg", Bytes { 1, 2, 3 });
     const FileIdentity old = *identityAt(target);
-    dir.write("other.smg", Bytes{7, 7});
-    ASSERT_EQ(::rename("other.smg", target.c_str()), 0);  // renamed onto the name
+    dir.write("other.smg", Bytes { 7, 7 });
+    ASSERT_EQ(::rename("other.smg", target.c_str()), 0); // renamed onto the name
 
     StagedFile staged = StagedFile::create(target);
-    staged.write(Bytes{5, 5, 5});
+    staged.write(Bytes { 5, 5, 5 });
     EXPECT_EQ(staged.replace(target, old), StagedFile::Swap::Mismatch);
-    EXPECT_EQ(fixtures::readFile(target), (Bytes{7, 7}));
+    EXPECT_EQ(fixtures::readFile(target), (Bytes { 7, 7 }));
 
     StagedFile again = StagedFile::create(target);
-    again.write(Bytes{5, 5, 5});
+    again.write(Bytes { 5, 5, 5 });
     EXPECT_EQ(again.replace(target, *identityAt(target)), StagedFile::Swap::Done);
-    EXPECT_EQ(fixtures::readFile(target), (Bytes{5, 5, 5}));
-    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string>{"phone.smg"});
+    EXPECT_EQ(fixtures::readFile(target), (Bytes { 5, 5, 5 }));
+    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { "phone.smg" });
 }
 
 // A whole copy (a clone where the file system can) is bytes of its own: a
@@ -153,14 +153,14 @@ TEST(StagedFile, LongFinalNamesCanBeStaged)
     fixtures::TempDir dir;
     const std::string name(250, 'n');
     StagedFile f = StagedFile::create(name);
-    f.write(Bytes{1});
+    f.write(Bytes { 1 });
     f.commit();
-    dir.write(name, Bytes{2});  // now the name is taken: the rename road
+    dir.write(name, Bytes { 2 }); // now the name is taken: the rename road
     StagedFile g = StagedFile::create(name);
-    g.write(Bytes{3});
+    g.write(Bytes { 3 });
     g.commit();
-    EXPECT_EQ(fixtures::readFile(name), (Bytes{3}));
-    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string>{name});
+    EXPECT_EQ(fixtures::readFile(name), (Bytes { 3 }));
+    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { name });
 }
 
 TEST(FileNames, ExtensionIsReplacedInTheLastComponentOnly)

@@ -1,6 +1,6 @@
 #include "fileio/error.h"
-#include "support/error_text.h"
 #include "patch/multifont.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,18 +8,19 @@
 
 using namespace tw;
 
-namespace {
+namespace
+{
 
 TEST(MultiFont, AvailabilityIsSilentAboutUnusableFiles)
 {
     fixtures::TempDir dir;
-    EXPECT_FALSE(multifont::isAvailable());  // no file
+    EXPECT_FALSE(multifont::isAvailable()); // no file
     dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 13));
-    EXPECT_TRUE(multifont::isAvailable());  // the signature is all the test reads
+    EXPECT_TRUE(multifont::isAvailable()); // the signature is all the test reads
     dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 240, "mFD"));
     EXPECT_FALSE(multifont::isAvailable());
     dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 12));
-    EXPECT_FALSE(multifont::isAvailable());  // too short to test: unusable, no error
+    EXPECT_FALSE(multifont::isAvailable()); // too short to test: unusable, no error
     if (::geteuid() != 0) {
         dir.write("MultiFontInfo.Data", fixtures::multiFont());
         ::chmod("MultiFontInfo.Data", 0);
@@ -56,4 +57,4 @@ TEST(MultiFont, ReadsTheDataAndNamesItsErrors)
     EXPECT_EQ(data.back(), uint8_t(0x40 + 223));
 }
 
-}  // namespace
+} // namespace

@@ -5,9 +5,10 @@
 
 using namespace tw;
 
-namespace {
+namespace
+{
 
-constexpr cg15::Offsets offsets{1024, 2708, 3206};
+constexpr cg15::Offsets offsets { 1024, 2708, 3206 };
 
 patch::SlotInput slotWith(const std::string& name, uint8_t bodyByte)
 {
@@ -33,7 +34,8 @@ TEST(PatchPlan, OneSlotNoOptions)
     in.storeNames = false;
     const auto plan = patch::buildPlan(in);
     using K = patch::EditKind;
-    const decltype(shape(plan)) expected{{K::StyleBody, 1024 + 528 + 8, 252}, {K::StyleTail, 1024 + 528 + 260, 4}};
+    const decltype(shape(plan)) expected { { K::StyleBody, 1024 + 528 + 8, 252 },
+        { K::StyleTail, 1024 + 528 + 260, 4 } };
     EXPECT_EQ(shape(plan), expected);
     EXPECT_EQ(plan[0].bytes, std::vector<uint8_t>(252, 0x33));
     EXPECT_EQ(plan[1].bytes, std::vector<uint8_t>(4, 0));
@@ -45,7 +47,7 @@ TEST(PatchPlan, AllSlotsAllOptionsGiveTwentyEditsInOrder)
     in.offsets = offsets;
     for (int k = 0; k < 6; ++k)
         in.slots[k] = slotWith(std::string(1, char('A' + k)), uint8_t(k + 1));
-    in.multiFont = multifont::Data{};
+    in.multiFont = multifont::Data {};
     in.multiFont->fill(0x5A);
     in.blankScreen = true;
     const auto plan = patch::buildPlan(in);
@@ -56,12 +58,12 @@ TEST(PatchPlan, AllSlotsAllOptionsGiveTwentyEditsInOrder)
     EXPECT_EQ(plan[12].offset, 2708);
     EXPECT_EQ(plan[18].offset, 2708 + 224);
     EXPECT_EQ(plan[19].offset, 3206);
-    EXPECT_EQ(plan[19].bytes, std::vector<uint8_t>{0});
+    EXPECT_EQ(plan[19].bytes, std::vector<uint8_t> { 0 });
 }
 
 TEST(PatchPlan, NameEntryBytes)
 {
-    const auto full = patch::nameEntryBytes("ABCDEFGHIJKLMNOPQRSTU");  // 21: no zero left
+    const auto full = patch::nameEntryBytes("ABCDEFGHIJKLMNOPQRSTU"); // 21: no zero left
     EXPECT_EQ(std::string(full.begin(), full.end()), "ABCDEFGHIJKLMNOPQRSTU");
     const auto longer = patch::nameEntryBytes("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     EXPECT_EQ(longer, full);
@@ -78,11 +80,11 @@ TEST(PatchPlan, NamesOffStillPutsMultiFontAfterTheNameTable)
     in.offsets = offsets;
     in.slots[0] = slotWith("A", 1);
     in.storeNames = false;
-    in.multiFont = multifont::Data{};
+    in.multiFont = multifont::Data {};
     const auto plan = patch::buildPlan(in);
     ASSERT_EQ(plan.size(), 3u);
     EXPECT_EQ(plan[2].kind, patch::EditKind::MultiFont);
     EXPECT_EQ(plan[2].offset, 2708 + 224);
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 #include "fileio/error.h"
-#include "support/error_text.h"
 #include "spcolour/spcolour.h"
+#include "support/error_text.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,8 @@
 using namespace tw;
 using fixtures::Bytes;
 
-namespace {
+namespace
+{
 
 struct StyleCase {
     const char* name;
@@ -29,19 +30,21 @@ std::vector<StyleCase> styleCases()
     for (size_t at = 10; at <= 50; at += 2)
         evenJunk[at] = 0xA5;
     return {
-        {"valid", fixtures::spColour("Ocean"), true, "Ocean"},
-        {"lowerCaseSignature", fixtures::spColour("Ocean", 0, 304, "sch"), false, "Ocean"},
-        {"longerFile", fixtures::spColour("Ocean", 0, 4000), true, "Ocean"},
-        {"emptyName", fixtures::spColour(""), true, ""},
-        {"twentyOneCharacters", fixtures::spColour("ABCDEFGHIJKLMNOPQRSTU"), true, "ABCDEFGHIJKLMNOPQRSTU"},
-        {"zeroInTheMiddle", withByte(fixtures::spColour("Rosewood"), 9 + 2 * 4, 0), true, "Rose"},
-        {"junkInEvenBytes", evenJunk, true, "Calm"},
-        {"highBytes", fixtures::spColour("\xC4\xE9\xFF"), true, "\xC4\xE9\xFF"},
-        {"ampersand", fixtures::spColour("Black & Gold"), true, "Black & Gold"},
+        { "valid", fixtures::spColour("Ocean"), true, "Ocean" },
+        { "lowerCaseSignature", fixtures::spColour("Ocean", 0, 304, "sch"), false, "Ocean" },
+        { "longerFile", fixtures::spColour("Ocean", 0, 4000), true, "Ocean" },
+        { "emptyName", fixtures::spColour(""), true, "" },
+        { "twentyOneCharacters", fixtures::spColour("ABCDEFGHIJKLMNOPQRSTU"), true, "ABCDEFGHIJKLMNOPQRSTU" },
+        { "zeroInTheMiddle", withByte(fixtures::spColour("Rosewood"), 9 + 2 * 4, 0), true, "Rose" },
+        { "junkInEvenBytes", evenJunk, true, "Calm" },
+        { "highBytes", fixtures::spColour("\xC4\xE9\xFF"), true, "\xC4\xE9\xFF" },
+        { "ampersand", fixtures::spColour("Black & Gold"), true, "Black & Gold" },
     };
 }
 
-class SpColourRead : public testing::TestWithParam<StyleCase> {};
+class SpColourRead : public testing::TestWithParam<StyleCase>
+{
+};
 
 TEST_P(SpColourRead, SignatureNameAndSlotData)
 {
@@ -54,8 +57,8 @@ TEST_P(SpColourRead, SignatureNameAndSlotData)
     EXPECT_EQ(style.body(), fixtures::bodyOf(c.file));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SpColourRead, testing::ValuesIn(styleCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpColourRead, testing::ValuesIn(styleCases()), [](const auto& info) { return info.param.name; });
 
 TEST(SpColourRead, FewerThan304BytesIsAReadError)
 {
@@ -75,13 +78,13 @@ TEST(SpColourRead, FewerThan304BytesIsAReadError)
 
 TEST(StyleBackup, BytesOfMotoAndReadBack)
 {
-    spcolour::Body body{};
+    spcolour::Body body {};
     for (size_t i = 0; i < body.size(); ++i)
         body[i] = uint8_t(i);
     const auto backup = spcolour::styleBackup(cg15::textFieldOf("Moto"), body);
 
-    const Bytes head{0x00, 0x53, 0x00, 0x43, 0x00, 0x48, 0x00, 0x00, 0x00, 0x4D, 0x00,
-                     0x6F, 0x00, 0x74, 0x00, 0x6F, 0x00};
+    const Bytes head { 0x00, 0x53, 0x00, 0x43, 0x00, 0x48, 0x00, 0x00, 0x00, 0x4D, 0x00, 0x6F, 0x00, 0x74, 0x00, 0x6F,
+        0x00 };
     EXPECT_TRUE(std::equal(head.begin(), head.end(), backup.begin()));
     for (size_t at = 17; at <= 50; ++at)
         EXPECT_EQ(backup[at], 0) << at;
@@ -89,8 +92,8 @@ TEST(StyleBackup, BytesOfMotoAndReadBack)
     EXPECT_TRUE(std::equal(body.begin(), body.end(), backup.begin() + 52));
 
     fixtures::TempDir dir;
-    const spcolour::Style back =
-        spcolour::readStyle(InputFile::open(dir.write("Moto.sch", Bytes(backup.begin(), backup.end()))));
+    const spcolour::Style back
+        = spcolour::readStyle(InputFile::open(dir.write("Moto.sch", Bytes(backup.begin(), backup.end()))));
     EXPECT_TRUE(back.signatureOk);
     EXPECT_EQ(back.name, "Moto");
     EXPECT_EQ(back.body(), body);
@@ -99,8 +102,8 @@ TEST(StyleBackup, BytesOfMotoAndReadBack)
 TEST(StyleBackup, KeepsAllTwentyOneNameBytes)
 {
     cg15::Text21 name = cg15::textFieldOf("Ab");
-    name[5] = 0x77;  // junk after the first zero of a stored name
-    const auto backup = spcolour::styleBackup(name, spcolour::Body{});
+    name[5] = 0x77; // junk after the first zero of a stored name
+    const auto backup = spcolour::styleBackup(name, spcolour::Body {});
     EXPECT_EQ(backup[9 + 2 * 5], 0x77);
     EXPECT_EQ(spcolour::styleNameOf(backup), "Ab");
 }
@@ -116,4 +119,4 @@ TEST(StyleBackup, FileNameStaysInTheCurrentDirectory)
     }
 }
 
-}  // namespace
+} // namespace

@@ -8,18 +8,19 @@
 namespace fs = std::filesystem;
 using fixtures::Bytes;
 
-namespace {
+namespace
+{
 
 void write(const fs::path& folder, const std::string& name, const Bytes& bytes)
 {
     fs::create_directories(folder);
-    std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                           std::streamsize(bytes.size()));
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 Bytes patchInput(uint8_t flags, uint8_t more, const Bytes& style, const Bytes& cg15)
 {
-    Bytes in{flags, more};
+    Bytes in { flags, more };
     in.insert(in.end(), style.begin(), style.end());
     const Bytes mf = fixtures::multiFont();
     in.insert(in.end(), mf.begin(), mf.end());
@@ -27,13 +28,13 @@ Bytes patchInput(uint8_t flags, uint8_t more, const Bytes& style, const Bytes& c
     return in;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
     const fs::path root = argc > 1 ? argv[1] : "corpus";
     fixtures::Cg15Shape named;
-    named.names = {"One", "", "Three", "", "", "Twenty_Characters_Ok"};
+    named.names = { "One", "", "Three", "", "", "Twenty_Characters_Ok" };
     fixtures::Cg15Shape tight;
     tight.nameTableOffset = tight.styleTableOffset + 1584;
     tight.blankScreenOffset = tight.nameTableOffset + 448;

@@ -8,9 +8,11 @@
 
 namespace fs = std::filesystem;
 
-namespace fuzz {
+namespace fuzz
+{
 
-namespace {
+namespace
+{
 
 // The folder, removed with everything in it when the process ends.
 struct Folder {
@@ -20,7 +22,7 @@ struct Folder {
         const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         const fs::path dir = base / ("tintwright-fuzz-" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        fs::current_path(dir);  // style backups are written here
+        fs::current_path(dir); // style backups are written here
         path = dir.string();
     }
     ~Folder()
@@ -30,7 +32,7 @@ struct Folder {
     }
 };
 
-}  // namespace
+} // namespace
 
 const std::string& scratchFolder()
 {
@@ -41,8 +43,8 @@ const std::string& scratchFolder()
 std::string writeScratch(const std::string& name, const uint8_t* data, size_t size)
 {
     const std::string path = scratchFolder() + "/" + name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                   std::streamsize(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     return path;
 }
 
@@ -69,4 +71,4 @@ void clearScratch(const std::vector<std::string>& keep)
     }
 }
 
-}  // namespace fuzz
+} // namespace fuzz

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace fuzz {
+namespace fuzz
+{
 
 using Bytes = std::vector<uint8_t>;
 
@@ -19,4 +20,4 @@ Bytes readScratch(const std::string& name);
 void clearScratch(const std::vector<std::string>& keep = {});
 std::vector<std::string> scratchNames();
 
-}  // namespace fuzz
+} // namespace fuzz

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         style = spcolour::readStyle(InputFile::open(path));
     } catch (const Error&) {
         if (size >= spcolour::fileLength)
-            std::abort();  // a long enough file must load
+            std::abort(); // a long enough file must load
         return 0;
     }
     if (size < spcolour::fileLength || style.name.size() > 21 || style.name.find('\0') != std::string::npos)

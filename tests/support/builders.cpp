@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace fixtures {
+namespace fixtures
+{
 
 uint8_t patternByte(size_t offset)
 {
@@ -39,7 +40,7 @@ Bytes cg15(const Cg15Shape& s)
         f[record + 3] = uint8_t(s.stringIds[k]);
         const size_t entry = size_t(s.nameTableOffset) + 32 * k;
         if (s.names[k].empty()) {
-            f[entry] = 0;  // empty entry; the pattern after byte 0 is junk
+            f[entry] = 0; // empty entry; the pattern after byte 0 is junk
         } else {
             std::fill_n(f.begin() + long(entry), 21, 0);
             std::copy_n(s.names[k].begin(), std::min<size_t>(s.names[k].size(), 21), f.begin() + long(entry));
@@ -78,9 +79,9 @@ Bytes multiFont(uint8_t first, size_t size, const char* signature)
 
 std::array<uint8_t, 252> bodyOf(const Bytes& file)
 {
-    std::array<uint8_t, 252> body{};
+    std::array<uint8_t, 252> body {};
     std::copy_n(file.begin() + 52, 252, body.begin());
     return body;
 }
 
-}  // namespace fixtures
+} // namespace fixtures

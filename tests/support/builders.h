@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-namespace fixtures {
+namespace fixtures
+{
 
 using Bytes = std::vector<uint8_t>;
 
@@ -17,16 +18,16 @@ uint8_t patternByte(size_t offset);
 
 struct Cg15Shape {
     uint8_t baseByte = 0x10;
-    uint16_t markerPointer = 200;        // marker at +1
-    uint16_t firmwareNamePointer = 300;  // name at +4
+    uint16_t markerPointer = 200; // marker at +1
+    uint16_t firmwareNamePointer = 300; // name at +4
     std::string firmwareName = "tw_test_01";
     int32_t styleTableOffset = 1024;
     int32_t nameTableOffset = 2708;
     int32_t blankScreenOffset = 3206;
     size_t size = 4096;
     std::string marker = "drm";
-    std::array<uint16_t, 6> stringIds{0x01A3, 0x000F, 0x1234, 0xBEEF, 0x0000, 0xFFFF};
-    std::array<std::string, 6> names{};  // empty: an empty entry with junk after byte 0
+    std::array<uint16_t, 6> stringIds { 0x01A3, 0x000F, 0x1234, 0xBEEF, 0x0000, 0xFFFF };
+    std::array<std::string, 6> names {}; // empty: an empty entry with junk after byte 0
 };
 
 // A CG15 file: pattern bytes with the header pointers, marker, firmware
@@ -46,4 +47,4 @@ Bytes multiFont(uint8_t first = 0x40, size_t size = 240, const char* signature =
 
 std::array<uint8_t, 252> bodyOf(const Bytes& spColourFile);
 
-}  // namespace fixtures
+} // namespace fixtures

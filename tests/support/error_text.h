@@ -6,7 +6,8 @@
 #include <functional>
 #include <string>
 
-namespace fixtures {
+namespace fixtures
+{
 
 // The window's text of `e`, as the commands' table words it: a Failure in
 // its own step, any other error as raised in `step`.
@@ -28,4 +29,4 @@ inline std::string errorOf(const std::function<void()>& run, tw::commands::Step 
     return "";
 }
 
-}  // namespace fixtures
+} // namespace fixtures

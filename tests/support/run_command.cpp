@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <sys/wait.h>
 
-namespace fixtures {
-namespace {
+namespace fixtures
+{
+namespace
+{
 
 std::string quoted(const std::string& s)
 {
@@ -17,7 +19,7 @@ std::string quoted(const std::string& s)
     return q + "'";
 }
 
-}  // namespace
+} // namespace
 
 CommandResult runCommand(const std::string& program, const std::vector<std::string>& args)
 {
@@ -44,4 +46,4 @@ CommandResult runCommand(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-}  // namespace fixtures
+} // namespace fixtures

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-namespace fixtures {
+namespace fixtures
+{
 
 struct CommandResult {
     int status = -1;
@@ -15,4 +16,4 @@ struct CommandResult {
 // printed and its exit status.
 CommandResult runCommand(const std::string& program, const std::vector<std::string>& args);
 
-}  // namespace fixtures
+} // namespace fixtures

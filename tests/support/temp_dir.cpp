@@ -1,17 +1,18 @@
 #include "support/temp_dir.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
-namespace fixtures {
+namespace fixtures
+{
 
 TempDir::TempDir()
 {
@@ -73,4 +74,4 @@ bool writerCouldLock(const std::string& path)
     return locked;
 }
 
-}  // namespace fixtures
+} // namespace fixtures

@@ -4,11 +4,13 @@
 
 #include <string>
 
-namespace fixtures {
+namespace fixtures
+{
 
 // A fresh folder for one test, made the current directory while it lives
 // (the commands write there), removed with everything in it afterwards.
-class TempDir {
+class TempDir
+{
 public:
     TempDir();
     ~TempDir();
@@ -17,7 +19,7 @@ public:
 
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::string write(const std::string& name, const Bytes& bytes) const;  // returns the full path
+    std::string write(const std::string& name, const Bytes& bytes) const; // returns the full path
 
 private:
     std::string path_;
@@ -33,4 +35,4 @@ std::vector<std::string> listFolder(const std::string& folder);
 // cooperating writer would.
 bool writerCouldLock(const std::string& path);
 
-}  // namespace fixtures
+} // namespace fixtures

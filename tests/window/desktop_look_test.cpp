@@ -42,7 +42,7 @@ TEST(FileMenu, PopupUsesTheWindowsFace)
     QApplication::setFont(QApplication::font(), "QMenuBar");
     const QFont face = h.form->font();
     ASSERT_EQ(face.family(), "DejaVu Sans Condensed");
-    for (QWidget* menu : std::initializer_list<QWidget*>{ h.form->fileMenu, h.form->mainMenu }) {
+    for (QWidget* menu : std::initializer_list<QWidget*> { h.form->fileMenu, h.form->mainMenu }) {
         SCOPED_TRACE(menu->objectName().toStdString());
         EXPECT_EQ(QFontInfo(menu->font()).family(), QFontInfo(face).family());
         EXPECT_EQ(menu->font().pixelSize(), face.pixelSize());
@@ -85,11 +85,17 @@ TEST_F(UnderDesktopStyle, CheckBoxesAreWhole)
     h.form->show();
     const struct {
         const char* name;
-        int left, middle;  // the design's left edge and the middle of its line
+        int left, middle; // the design's left edge and the middle of its line
     } boxes[] = {
-        { "CheckBox1", 152, 67 + 12 },    { "CheckBox2", 152, 144 + 12 }, { "CheckBox3", 152, 177 + 11 },
-        { "CheckBox4", 152, 210 + 12 },   { "CheckBox5", 152, 243 + 11 }, { "CheckBox6", 152, 278 + 11 },
-        { "CheckBox7", 152, 309 + 12 },   { "CheckBox8", 9, 352 + 6 },    { "CheckBox9", 216, 352 + 6 },
+        { "CheckBox1", 152, 67 + 12 },
+        { "CheckBox2", 152, 144 + 12 },
+        { "CheckBox3", 152, 177 + 11 },
+        { "CheckBox4", 152, 210 + 12 },
+        { "CheckBox5", 152, 243 + 11 },
+        { "CheckBox6", 152, 278 + 11 },
+        { "CheckBox7", 152, 309 + 12 },
+        { "CheckBox8", 9, 352 + 6 },
+        { "CheckBox9", 216, 352 + 6 },
         { "CheckBox10", 361, 352 + 6 },
     };
     for (const auto& b : boxes) {
@@ -119,7 +125,8 @@ TEST_F(UnderDesktopStyle, CheckBoxesAreWhole)
         option.initFrom(box);
         const QRect indicator
             = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).adjusted(2, 2, -2, -2);
-        for (const QPoint& p : { indicator.center(), indicator.topLeft(), indicator.bottomLeft(), indicator.bottomRight() })
+        for (const QPoint& p :
+            { indicator.center(), indicator.topLeft(), indicator.bottomLeft(), indicator.bottomRight() })
             EXPECT_EQ(h.form->centralWidget()->childAt(box->mapTo(h.form->centralWidget(), p)), box)
                 << b.name << " at " << p.x() << "," << p.y();
     }

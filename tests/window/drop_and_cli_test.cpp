@@ -10,7 +10,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using fixtures::Bytes;
 
@@ -20,7 +21,7 @@ void drop(Harness& h, const std::string& path, QPoint at)
 {
     h.form->show();
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QString::fromLocal8Bit(path.c_str()))});
+    data.setUrls({ QUrl::fromLocalFile(QString::fromLocal8Bit(path.c_str())) });
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(h.form->centralWidget(), &enter);
     QDropEvent event(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -34,32 +35,33 @@ TEST(DragAndDrop, OntoTheCg15RowAndEachSlotRow)
     const std::string cg = dir.write("in/fw.smg", fixtures::cg15());
     const std::string sch = dir.write("s.sch", fixtures::spColour("Dropped"));
     Harness h;
-    drop(h, cg, {20, 75});
+    drop(h, cg, { 20, 75 });
     EXPECT_EQ(h.text("Panel1"), "tw_test_01");
     EXPECT_EQ(h.form->state().folder(), dir.file("in"));
-    const char* buttons[] = {"Button2", "Button3", "Button4", "Button5", "Button6", "Button7"};
-    const int rowY[] = {150, 185, 220, 250, 285, 318};
+    const char* buttons[] = { "Button2", "Button3", "Button4", "Button5", "Button6", "Button7" };
+    const int rowY[] = { 150, 185, 220, 250, 285, 318 };
     for (int k = 0; k < 6; ++k) {
-        drop(h, sch, {470, rowY[k]});
+        drop(h, sch, { 470, rowY[k] });
         EXPECT_EQ(h.text(buttons[k]), "Dropped") << k;
     }
     EXPECT_EQ(h.form->state().folder(), dir.path());
     EXPECT_EQ(h.text("Panel7"), "1234");
-    EXPECT_TRUE(h.dialogs->asked.empty());  // no dialog was needed
+    EXPECT_TRUE(h.dialogs->asked.empty()); // no dialog was needed
 
     Harness other;
-    drop(other, sch, {300, 10});  // the banner is no row
-    drop(other, sch, {600, 150});  // nor is the picture beside the rows
+    drop(other, sch, { 300, 10 }); // the banner is no row
+    drop(other, sch, { 600, 150 }); // nor is the picture beside the rows
     EXPECT_EQ(other.text("Button2"), "Click To Load File");
-    drop(other, dir.file("in"), {300, 150});  // a folder fails like a chosen one would
+    drop(other, dir.file("in"), { 300, 150 }); // a folder fails like a chosen one would
     EXPECT_EQ(other.dialogs->last(), QByteArray("Unable to open file \"") + dir.file("in").c_str() + "\"");
 }
 
-}  // namespace
+} // namespace
 
 // The comparisons with the command line, in builds that have it.
 #ifdef TINTWRIGHT_CLI
-namespace {
+namespace
+{
 
 // The window and the command line write the same bytes for the same inputs.
 TEST(CliAndWindow, ProduceIdenticalFiles)
@@ -98,24 +100,25 @@ TEST(CliAndWindow, ProduceIdenticalFiles)
     {
         fixtures::TempDir dir;
         inputs(dir);
-        const std::vector<std::string> slots{"--slot", "1=a.sch", "--slot", "5=b.sch"};
-        std::vector<std::string> patch{"patch", "fw.smg", "--multifont", "MultiFontInfo.Data", "--blank-screen"};
+        const std::vector<std::string> slots { "--slot", "1=a.sch", "--slot", "5=b.sch" };
+        std::vector<std::string> patch { "patch", "fw.smg", "--multifont", "MultiFontInfo.Data", "--blank-screen" };
         patch.insert(patch.end(), slots.begin(), slots.end());
         const auto patched = fixtures::runCommand(TINTWRIGHT_CLI, patch);
         ASSERT_EQ(patched.status, 0) << patched.err;
-        const auto script = fixtures::runCommand(TINTWRIGHT_CLI, {"fpa", "fw.smg", "--slot", "3=a.sch"});
+        const auto script = fixtures::runCommand(TINTWRIGHT_CLI, { "fpa", "fw.smg", "--slot", "3=a.sch" });
         ASSERT_EQ(script.status, 0) << script.err;
         byCli = collect(dir);
     }
     std::vector<std::string> names;
     for (const auto& f : byCli)
         names.push_back(f.first);
-    EXPECT_EQ(names, (std::vector<std::string>{"ColourStyle.fpa", "Moto.sch", "MultiFontInfo.Data", "Old & Gold.sch",
-                                                "a.sch", "b.sch", "fw.Bak", "fw.smg"}));
+    EXPECT_EQ(names,
+        (std::vector<std::string> { "ColourStyle.fpa", "Moto.sch", "MultiFontInfo.Data", "Old & Gold.sch", "a.sch",
+            "b.sch", "fw.Bak", "fw.smg" }));
     EXPECT_EQ(byWindow, byCli);
 }
 
-}  // namespace
+} // namespace
 
 namespace
 {

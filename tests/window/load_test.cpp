@@ -9,17 +9,18 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 using fixtures::writerCouldLock;
 
 using fixtures::Bytes;
 
-const char* const leftPanels[] = {"Panel2", "Panel4", "Panel6", "Panel8", "Panel10", "Panel12"};
-const char* const rightPanels[] = {"Panel3", "Panel5", "Panel7", "Panel9", "Panel11", "Panel13"};
-const char* const loadButtons[] = {"Button2", "Button3", "Button4", "Button5", "Button6", "Button7"};
-const char* const resetButtons[] = {"Button12", "Button13", "Button14", "Button15", "Button16", "Button17"};
-const char* const backupBoxes[] = {"CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7"};
+const char* const leftPanels[] = { "Panel2", "Panel4", "Panel6", "Panel8", "Panel10", "Panel12" };
+const char* const rightPanels[] = { "Panel3", "Panel5", "Panel7", "Panel9", "Panel11", "Panel13" };
+const char* const loadButtons[] = { "Button2", "Button3", "Button4", "Button5", "Button6", "Button7" };
+const char* const resetButtons[] = { "Button12", "Button13", "Button14", "Button15", "Button16", "Button17" };
+const char* const backupBoxes[] = { "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7" };
 
 QStringList texts(const Harness& h, const char* const (&names)[6])
 {
@@ -41,7 +42,7 @@ QStringList screen(const Harness& h)
     return all;
 }
 
-const QStringList defaults{"Moto", "Silver", "Midnight", "Jade", "Tangy", "Solar"};
+const QStringList defaults { "Moto", "Silver", "Midnight", "Jade", "Tangy", "Solar" };
 const QStringList awaiting(6, "Awaiting SpColour File");
 const QStringList notLoaded(6, "CG15 Not Loaded");
 
@@ -63,7 +64,7 @@ TEST(LoadCg15, FillsTheRowAndColumns)
     EXPECT_EQ(h.text("Panel14"), "CG15 File Does Not Hold Any Colour Style Names - Default Names Are Loaded");
     EXPECT_TRUE(h.find<QLabel>("Panel14")->isVisibleTo(h.form.get()));
     EXPECT_TRUE(h.form->state().cg15Loaded());
-    EXPECT_EQ(h.form->state().folder(), dir.file("sub"));  // the chosen file's folder
+    EXPECT_EQ(h.form->state().folder(), dir.file("sub")); // the chosen file's folder
 }
 
 TEST(LoadCg15, StoredNameOfSlot4AndNamesAsBytes)
@@ -96,8 +97,8 @@ TEST(LoadCg15, NotACg15FileChangesOnlyTheRightPanels)
     for (int i = 6; i < 12; ++i)
         before[i] = "CG15 Not Loaded";
     EXPECT_EQ(screen(h), before);
-    EXPECT_TRUE(writerCouldLock(dir.file("good.smg")));  // the first file was closed
-    h.click("Button11");                                  // nothing loaded: the reset changes nothing
+    EXPECT_TRUE(writerCouldLock(dir.file("good.smg"))); // the first file was closed
+    h.click("Button11"); // nothing loaded: the reset changes nothing
     EXPECT_EQ(screen(h), before);
 }
 
@@ -115,8 +116,8 @@ TEST(LoadCg15, FailedLoadsKeepTheEarlierStateAndFile)
         Bytes bytes;
         const char* error;
     } cases[] = {
-        {"short.smg", shortFile, "Stream read error"},
-        {"pointer.smg", badPointer, "\"$FFFFFFFF1234\" is an invalid integer"},
+        { "short.smg", shortFile, "Stream read error" },
+        { "pointer.smg", badPointer, "\"$FFFFFFFF1234\" is an invalid integer" },
     };
     for (const Case& c : cases) {
         Harness h;
@@ -131,7 +132,7 @@ TEST(LoadCg15, FailedLoadsKeepTheEarlierStateAndFile)
         EXPECT_EQ(screen(h), before);
         EXPECT_TRUE(h.form->state().cg15Loaded());
         EXPECT_EQ(h.form->state().cg15FileName(), firstPath);
-        EXPECT_FALSE(writerCouldLock(firstPath));  // still held
+        EXPECT_FALSE(writerCouldLock(firstPath)); // still held
         EXPECT_TRUE(writerCouldLock(dir.file(c.name)));
     }
 }
@@ -178,7 +179,7 @@ TEST(SlotLoad, BeforeAndAfterTheCg15FileEndTheSame)
     after.choose(sch, "Button3");
     EXPECT_EQ(screen(before), screen(after));
     EXPECT_EQ(before.text("Panel5"), "000F");
-    EXPECT_EQ(before.text("Button3"), "Ocean && Sky");  // shown as "Ocean & Sky", no access key
+    EXPECT_EQ(before.text("Button3"), "Ocean && Sky"); // shown as "Ocean & Sky", no access key
     EXPECT_TRUE(before.checked("CheckBox3"));
     EXPECT_EQ(before.form->state().slotStyleName(2), "Ocean & Sky");
 }
@@ -195,8 +196,8 @@ TEST(SlotLoad, SameFileInSeveralSlotsAndReloadClosesTheFirst)
     EXPECT_EQ(h.text("Button7"), "Alpha");
     h.find<QCheckBox>("CheckBox2")->setChecked(false);
     h.choose(b, "Button2");
-    EXPECT_TRUE(h.checked("CheckBox2"));  // checked again by the load
-    EXPECT_FALSE(writerCouldLock(a));     // slot 6 still holds it
+    EXPECT_TRUE(h.checked("CheckBox2")); // checked again by the load
+    EXPECT_FALSE(writerCouldLock(a)); // slot 6 still holds it
     h.click("Button17");
     EXPECT_TRUE(writerCouldLock(a));
 }
@@ -301,8 +302,8 @@ TEST(Resets, FullResetReturnsToTheStartState)
     EXPECT_TRUE(writerCouldLock(cg));
     EXPECT_TRUE(writerCouldLock(sch));
     EXPECT_FALSE(h.form->state().cg15Stream().has_value());
-    h.click("Button18");  // with nothing loaded, the same again
+    h.click("Button18"); // with nothing loaded, the same again
     EXPECT_EQ(screen(h), screen(fresh));
 }
 
-}  // namespace
+} // namespace

@@ -103,10 +103,10 @@ TEST(OpenDialogs, EntriesReadAsTheDescriptionsAlone)
     const struct {
         const char* button;
         QStringList entries;
-        QStringList filters;  // what each entry lets through
+        QStringList filters; // what each entry lets through
     } cases[] = {
         { "Button1", { "DRM File (CG15) in SMG format", "All Files" },
-          { "DRM File (CG15) in SMG format (*.smg)", "All Files (*)" } },
+            { "DRM File (CG15) in SMG format (*.smg)", "All Files (*)" } },
         { "Button2", { "SpColour File" }, { "SpColour File (*.sch)" } },
         { "Button7", { "SpColour File" }, { "SpColour File (*.sch)" } },
     };
@@ -135,24 +135,27 @@ TEST(OpenDialogs, OpenInTheCurrentFolder)
     RealHarness h;
     const QString start = QString::fromLocal8Bit(dir.path().c_str());
 
-    withFileDialog([&] { h.form->onLoadCg15(); }, [&](QFileDialog* box) {
-        EXPECT_EQ(box->directory().absolutePath(), start);
-        box->setDirectory(start + "/firmware");  // as a double click on the folder does
-        type(box, "fw.smg");
-    });
+    withFileDialog([&] { h.form->onLoadCg15(); },
+        [&](QFileDialog* box) {
+            EXPECT_EQ(box->directory().absolutePath(), start);
+            box->setDirectory(start + "/firmware"); // as a double click on the folder does
+            type(box, "fw.smg");
+        });
     EXPECT_EQ(h.form->firmwareNamePanel->text(), "tw_test_01");
-    withFileDialog([&] { h.form->onLoadSlot(1); }, [&](QFileDialog* box) {
-        EXPECT_EQ(box->directory().absolutePath(), start + "/firmware");
-        box->setDirectory(start + "/styles");
-        type(box, "s.sch");
-    });
+    withFileDialog([&] { h.form->onLoadSlot(1); },
+        [&](QFileDialog* box) {
+            EXPECT_EQ(box->directory().absolutePath(), start + "/firmware");
+            box->setDirectory(start + "/styles");
+            type(box, "s.sch");
+        });
     EXPECT_EQ(h.form->findChild<QPushButton*>("Button2")->text(), "Chosen");
     // Elsewhere, as a file named on the command line or dropped leaves it.
     h.form->openFromCommandLine(QString::fromLocal8Bit(dir.write("other.smg", fixtures::cg15()).c_str()));
-    withFileDialog([&] { h.form->onLoadSlot(2); }, [&](QFileDialog* box) {
-        EXPECT_EQ(box->directory().absolutePath(), start);
-        box->reject();
-    });
+    withFileDialog([&] { h.form->onLoadSlot(2); },
+        [&](QFileDialog* box) {
+            EXPECT_EQ(box->directory().absolutePath(), start);
+            box->reject();
+        });
     EXPECT_TRUE(h.dialogs->shown.empty());
 }
 
@@ -165,7 +168,7 @@ TEST(OpenDialogs, TypedNameOfNoFileIsRefusedByTheLoad)
     const struct {
         const char* button;
         const char* name;
-        const char* unchanged;  // the control that keeps its caption
+        const char* unchanged; // the control that keeps its caption
         const char* caption;
     } cases[] = {
         { "Button1", "missing.smg", "Panel1", "CG15 Not Loaded" },
@@ -186,7 +189,7 @@ TEST(OpenDialogs, TypedNameOfNoFileIsRefusedByTheLoad)
         EXPECT_EQ(h.form->findChild<QWidget*>(c.unchanged)->property("text").toString(), c.caption) << c.name;
     }
     EXPECT_FALSE(h.form->state().cg15Loaded());
-    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> {});
 }
 
 } // namespace

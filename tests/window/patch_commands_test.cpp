@@ -6,19 +6,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 using fixtures::Bytes;
 
-const QByteArray patchedMessage =
-    "CG15 File Has Been Patch - Flash to Phone\r\n\r\nDont Forget to update your Dynamic Prompt File\r\n\r\nSystem "
-    "Will Now Reset";
-const QByteArray tempMessage =
-    "Unable to Overwrite Original File - Temp file created instead\r\n\r\nRename and then Flash to Phone\r\n\r\nDont "
-    "Forget to update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset";
-const QByteArray fpaMessage =
-    "Patch File Created Use Flash & Backup To Apply\r\n\r\nDont Forget to update your Dynamic Prompt File\r\n\r\n"
-    "System Will Now Reset";
+const QByteArray patchedMessage
+    = "CG15 File Has Been Patch - Flash to Phone\r\n\r\nDont Forget to update your Dynamic Prompt File\r\n\r\nSystem "
+      "Will Now Reset";
+const QByteArray tempMessage
+    = "Unable to Overwrite Original File - Temp file created instead\r\n\r\nRename and then Flash to Phone\r\n\r\nDont "
+      "Forget to update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset";
+const QByteArray fpaMessage
+    = "Patch File Created Use Flash & Backup To Apply\r\n\r\nDont Forget to update your Dynamic Prompt File\r\n\r\n"
+      "System Will Now Reset";
 
 void check(Harness& h, const char* box, bool on)
 {
@@ -38,8 +39,8 @@ TEST(PatchCommand, PreconditionTouchesNothing)
     EXPECT_EQ(h.dialogs->last(), "Nothing to Patch\r\n\r\nPlease Load Correct files");
     h.click("Button9");
     EXPECT_EQ(h.dialogs->last(), "Nothing to Create Patch File With\r\n\r\nPlease Load Correct files");
-    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string>{"fw.smg"});
-    EXPECT_TRUE(h.form->state().cg15Loaded());  // no reset ran
+    EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { "fw.smg" });
+    EXPECT_TRUE(h.form->state().cg15Loaded()); // no reset ran
 }
 
 TEST(PatchCommand, PatchesWithBackupsAndResets)
@@ -93,10 +94,10 @@ TEST(PatchCommand, OptionsOffMakeNoBackups)
     check(h, "CheckBox1", false);
     check(h, "CheckBox2", false);
     check(h, "CheckBox8", false);
-    check(h, "CheckBox7", true);  // checked but the slot is empty: no backup
+    check(h, "CheckBox7", true); // checked but the slot is empty: no backup
     h.click("Button8");
     EXPECT_EQ(h.dialogs->last(), patchedMessage);
-    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string>{"fw.smg", "style.sch"}));
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "fw.smg", "style.sch" }));
     const Bytes now = fixtures::readFile(cg);
     EXPECT_TRUE(std::equal(now.begin() + 2708, now.begin() + 2708 + 192, original.begin() + 2708));
 }
@@ -125,12 +126,12 @@ TEST(PatchCommand, ErrorsStopWithoutResetAndARerunWorks)
     Harness h;
     h.choose(cg, "Button1");
     h.choose(dir.write("style.sch", fixtures::spColour("New", 0x5C)), "Button2");
-    check(h, "CheckBox9", true);  // no MultiFont file here
+    check(h, "CheckBox9", true); // no MultiFont file here
     h.click("Button8");
     EXPECT_EQ(h.dialogs->last(), "Unable to open file \"MultiFontInfo.Data\"");
     EXPECT_TRUE(h.dialogs->shown.back().isError);
     EXPECT_EQ(fixtures::readFile(cg), original);
-    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string>{"fw.smg", "style.sch"}));
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "fw.smg", "style.sch" }));
     EXPECT_TRUE(h.form->state().cg15Loaded());
 
     dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 239));
@@ -154,7 +155,7 @@ TEST(PatchCommand, StyleBackupNameWithASlashIsRefused)
     const std::string cg = dir.write("inner/fw.smg", original);
     Harness h;
     h.choose(cg, "Button1");
-    h.choose(dir.file("inner/") + "", "Button2");  // cancelled: nothing
+    h.choose(dir.file("inner/") + "", "Button2"); // cancelled: nothing
     h.choose(dir.write("inner/style.sch", fixtures::spColour("New")), "Button2");
     h.click("Button8");
     EXPECT_EQ(h.dialogs->last(), "Unable to create file \"../evil.sch\"");
@@ -189,8 +190,8 @@ TEST(FpaCommand, WritesTheScriptAndResets)
         return s;
     };
     // Slot 1 at 0x400 + 8, slot 6 at 0x400 + 1328, MultiFont at 2708 + 224.
-    const std::string expectedTail =
-        "[Patch_Code]\r\n408:" + repeat("01") + "\r\n930:" + repeat("06") + "\r\n\r\nB74:" + mf + "\r\n\r\nC86:00";
+    const std::string expectedTail
+        = "[Patch_Code]\r\n408:" + repeat("01") + "\r\n930:" + repeat("06") + "\r\n\r\nB74:" + mf + "\r\n\r\nC86:00";
     ASSERT_GE(text.size(), expectedTail.size());
     EXPECT_EQ(text.substr(text.size() - expectedTail.size()), expectedTail);
     EXPECT_NE(text.find("Firmware=TW_TEST_01\r\n"), std::string::npos);
@@ -202,14 +203,14 @@ TEST(FpaCommand, WritesTheScriptAndResets)
 TEST(FpaCommand, MissingMultiFontLeavesNoScript)
 {
     fixtures::TempDir dir;
-    dir.write("ColourStyle+Multifont.fpa", Bytes{'o', 'l', 'd'});
+    dir.write("ColourStyle+Multifont.fpa", Bytes { 'o', 'l', 'd' });
     Harness h;
     h.choose(dir.write("fw.smg", fixtures::cg15()), "Button1");
     h.choose(dir.write("a.sch", fixtures::spColour("A")), "Button3");
     check(h, "CheckBox9", true);
     h.click("Button9");
     EXPECT_EQ(h.dialogs->last(), "Unable to open file \"MultiFontInfo.Data\"");
-    EXPECT_EQ(fixtures::readFile(dir.file("ColourStyle+Multifont.fpa")), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(fixtures::readFile(dir.file("ColourStyle+Multifont.fpa")), (Bytes { 'o', 'l', 'd' }));
     EXPECT_TRUE(h.form->state().cg15Loaded());
 }
 
@@ -227,8 +228,8 @@ TEST(FpaCommand, ShortMultiFontShowsTheReadError)
     EXPECT_EQ(h.dialogs->last(), "Stream read error");
     EXPECT_TRUE(h.dialogs->shown.back().isError);
     EXPECT_EQ(h.dialogs->shown.back().display, "Stream read error");
-    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string>{"MultiFontInfo.Data", "a.sch", "fw.smg"}));
+    EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "MultiFontInfo.Data", "a.sch", "fw.smg" }));
     EXPECT_TRUE(h.form->state().cg15Loaded());
 }
 
-}  // namespace
+} // namespace

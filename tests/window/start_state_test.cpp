@@ -13,7 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct Control {
     const char* name;
@@ -23,57 +24,57 @@ struct Control {
 
 // The design, written out again here so that a slip in either copy shows.
 const Control design[] = {
-    {"Image3", 144, 0, 300, 40, nullptr},
-    {"Image2", 520, 24, 164, 350, nullptr},
-    {"Label4", 8, 48, 125, 14, "Firmware Name in File"},
-    {"Panel1", 8, 67, 136, 24, "CG15 Not Loaded"},
-    {"CheckBox1", 152, 67, 57, 24, "Backup"},
-    {"Button1", 216, 67, 133, 24, "Load CG15 File"},
-    {"Button11", 352, 67, 48, 24, "Reset"},
-    {"Button18", 408, 67, 111, 24, "Full Program Reset"},
-    {"Label1", 7, 120, 138, 14, "Overwrite Colour Style ?"},
-    {"Label2", 232, 120, 110, 14, "With Colour Style ?"},
-    {"Label3", 420, 120, 93, 14, "Dnp.prf StringID"},
-    {"Panel2", 8, 144, 136, 25, "CG15 Not Loaded"},
-    {"CheckBox2", 152, 144, 57, 25, "Backup"},
-    {"Button2", 216, 144, 133, 25, "Click To Load File"},
-    {"Button12", 352, 144, 48, 25, "Reset"},
-    {"Panel3", 408, 144, 113, 25, "CG15 Not Loaded"},
-    {"Panel4", 9, 177, 136, 23, "CG15 Not Loaded"},
-    {"CheckBox3", 152, 177, 57, 23, "Backup"},
-    {"Button3", 216, 177, 133, 25, "Click To Load File"},
-    {"Button13", 352, 177, 48, 25, "Reset"},
-    {"Panel5", 408, 177, 113, 23, "CG15 Not Loaded"},
-    {"Panel6", 9, 210, 136, 23, "CG15 Not Loaded"},
-    {"CheckBox4", 152, 210, 57, 25, "Backup"},
-    {"Button4", 216, 210, 133, 25, "Click To Load File"},
-    {"Button14", 352, 210, 48, 25, "Reset"},
-    {"Panel7", 408, 210, 113, 23, "CG15 Not Loaded"},
-    {"Panel8", 9, 243, 136, 23, "CG15 Not Loaded"},
-    {"CheckBox5", 152, 243, 57, 23, "Backup"},
-    {"Button5", 216, 243, 133, 25, "Click To Load File"},
-    {"Button15", 352, 243, 48, 25, "Reset"},
-    {"Panel9", 408, 243, 113, 23, "CG15 Not Loaded"},
-    {"Panel10", 9, 278, 136, 23, "CG15 Not Loaded"},
-    {"CheckBox6", 152, 278, 57, 23, "Backup"},
-    {"Button6", 216, 278, 133, 23, "Click To Load File"},
-    {"Button16", 352, 276, 48, 25, "Reset"},
-    {"Panel11", 408, 278, 113, 23, "CG15 Not Loaded"},
-    {"Panel12", 9, 311, 136, 23, "CG15 Not Loaded"},
-    {"CheckBox7", 152, 309, 57, 25, "Backup"},
-    {"Button7", 216, 311, 133, 23, "Click To Load File"},
-    {"Button17", 352, 309, 48, 25, "Reset"},
-    {"Panel13", 408, 311, 113, 23, "CG15 Not Loaded"},
-    {"CheckBox8", 9, 352, 196, 13, "Store Colour Style Name In CG15 File"},
-    {"CheckBox9", 216, 352, 135, 13, "Also Patch For MultiFont"},
-    {"CheckBox10", 361, 352, 156, 13, "Also Patch For Blank Screen"},
-    {"Button8", 8, 377, 326, 25, "&Patch CG15 File"},
-    {"Button9", 344, 377, 177, 25, "&Create FPA Patch"},
-    {"Button10", 544, 377, 119, 25, "E&xit"},
-    {"Label7", 8, 32, 513, 14, nullptr},
-    {"Label6", 8, 104, 513, 14, nullptr},
-    {"Label8", 8, 328, 513, 14, nullptr},
-    {"Label5", 8, 360, 677, 14, nullptr},
+    { "Image3", 144, 0, 300, 40, nullptr },
+    { "Image2", 520, 24, 164, 350, nullptr },
+    { "Label4", 8, 48, 125, 14, "Firmware Name in File" },
+    { "Panel1", 8, 67, 136, 24, "CG15 Not Loaded" },
+    { "CheckBox1", 152, 67, 57, 24, "Backup" },
+    { "Button1", 216, 67, 133, 24, "Load CG15 File" },
+    { "Button11", 352, 67, 48, 24, "Reset" },
+    { "Button18", 408, 67, 111, 24, "Full Program Reset" },
+    { "Label1", 7, 120, 138, 14, "Overwrite Colour Style ?" },
+    { "Label2", 232, 120, 110, 14, "With Colour Style ?" },
+    { "Label3", 420, 120, 93, 14, "Dnp.prf StringID" },
+    { "Panel2", 8, 144, 136, 25, "CG15 Not Loaded" },
+    { "CheckBox2", 152, 144, 57, 25, "Backup" },
+    { "Button2", 216, 144, 133, 25, "Click To Load File" },
+    { "Button12", 352, 144, 48, 25, "Reset" },
+    { "Panel3", 408, 144, 113, 25, "CG15 Not Loaded" },
+    { "Panel4", 9, 177, 136, 23, "CG15 Not Loaded" },
+    { "CheckBox3", 152, 177, 57, 23, "Backup" },
+    { "Button3", 216, 177, 133, 25, "Click To Load File" },
+    { "Button13", 352, 177, 48, 25, "Reset" },
+    { "Panel5", 408, 177, 113, 23, "CG15 Not Loaded" },
+    { "Panel6", 9, 210, 136, 23, "CG15 Not Loaded" },
+    { "CheckBox4", 152, 210, 57, 25, "Backup" },
+    { "Button4", 216, 210, 133, 25, "Click To Load File" },
+    { "Button14", 352, 210, 48, 25, "Reset" },
+    { "Panel7", 408, 210, 113, 23, "CG15 Not Loaded" },
+    { "Panel8", 9, 243, 136, 23, "CG15 Not Loaded" },
+    { "CheckBox5", 152, 243, 57, 23, "Backup" },
+    { "Button5", 216, 243, 133, 25, "Click To Load File" },
+    { "Button15", 352, 243, 48, 25, "Reset" },
+    { "Panel9", 408, 243, 113, 23, "CG15 Not Loaded" },
+    { "Panel10", 9, 278, 136, 23, "CG15 Not Loaded" },
+    { "CheckBox6", 152, 278, 57, 23, "Backup" },
+    { "Button6", 216, 278, 133, 23, "Click To Load File" },
+    { "Button16", 352, 276, 48, 25, "Reset" },
+    { "Panel11", 408, 278, 113, 23, "CG15 Not Loaded" },
+    { "Panel12", 9, 311, 136, 23, "CG15 Not Loaded" },
+    { "CheckBox7", 152, 309, 57, 25, "Backup" },
+    { "Button7", 216, 311, 133, 23, "Click To Load File" },
+    { "Button17", 352, 309, 48, 25, "Reset" },
+    { "Panel13", 408, 311, 113, 23, "CG15 Not Loaded" },
+    { "CheckBox8", 9, 352, 196, 13, "Store Colour Style Name In CG15 File" },
+    { "CheckBox9", 216, 352, 135, 13, "Also Patch For MultiFont" },
+    { "CheckBox10", 361, 352, 156, 13, "Also Patch For Blank Screen" },
+    { "Button8", 8, 377, 326, 25, "&Patch CG15 File" },
+    { "Button9", 344, 377, 177, 25, "&Create FPA Patch" },
+    { "Button10", 544, 377, 119, 25, "E&xit" },
+    { "Label7", 8, 32, 513, 14, nullptr },
+    { "Label6", 8, 104, 513, 14, nullptr },
+    { "Label8", 8, 328, 513, 14, nullptr },
+    { "Label5", 8, 360, 677, 14, nullptr },
 };
 
 TEST(StartState, EveryControlOfTheDesign)
@@ -92,12 +93,12 @@ TEST(StartState, EveryControlOfTheDesign)
             EXPECT_EQ(h.text(c.name), c.caption);
         }
     }
-    for (const char* rule : {"Label5", "Label6", "Label7", "Label8"})
+    for (const char* rule : { "Label5", "Label6", "Label7", "Label8" })
         EXPECT_TRUE(h.text(rule).trimmed().isEmpty());
     EXPECT_EQ(h.text("Label9"), "Label9");
     EXPECT_EQ(h.text("Label10"), "Label10");
     EXPECT_TRUE(h.find<QLabel>("Panel14")->isHidden());
-    for (const char* box : {"CheckBox1", "CheckBox2", "CheckBox7", "CheckBox9", "CheckBox10"})
+    for (const char* box : { "CheckBox1", "CheckBox2", "CheckBox7", "CheckBox9", "CheckBox10" })
         EXPECT_FALSE(h.checked(box)) << box;
     EXPECT_TRUE(h.checked("CheckBox8"));
     EXPECT_FALSE(h.find<QCheckBox>("CheckBox9")->isEnabled());
@@ -128,9 +129,9 @@ TEST(StartState, MenuItemsAndAccessKeys)
     QStringList bar;
     for (QAction* a : h.form->menuBar()->actions())
         bar << a->text();
-    EXPECT_EQ(bar, (QStringList{"&File", "&Patch CG15 File", "&Create FPA Patch", "&About"}));
+    EXPECT_EQ(bar, (QStringList { "&File", "&Patch CG15 File", "&Create FPA Patch", "&About" }));
     EXPECT_EQ(h.find<QMenu>("MenuItem1")->actions().value(0)->text(), "E&xit");
-    for (const char* item : {"MenuItem2", "MenuItem3", "MenuItem4", "MenuItem5"})
+    for (const char* item : { "MenuItem2", "MenuItem3", "MenuItem4", "MenuItem5" })
         EXPECT_NE(h.find<QAction>(item), nullptr) << item;
 }
 
@@ -148,11 +149,10 @@ TEST(StartState, TabOrderAndFocus)
             w = w->nextInFocusChain();
         order << w->objectName();
     }
-    const QStringList expected{"Button1",   "Button11",  "Button2",   "Button12",  "Button3",   "Button13",
-                               "Button4",   "Button14",  "Button5",   "Button15",  "Button6",   "Button16",
-                               "Button7",   "Button17",  "Button8",   "CheckBox1", "Button9",   "Button10",
-                               "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7",
-                               "CheckBox8", "CheckBox9", "CheckBox10", "Button18"};
+    const QStringList expected { "Button1", "Button11", "Button2", "Button12", "Button3", "Button13", "Button4",
+        "Button14", "Button5", "Button15", "Button6", "Button16", "Button7", "Button17", "Button8", "CheckBox1",
+        "Button9", "Button10", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7",
+        "CheckBox8", "CheckBox9", "CheckBox10", "Button18" };
     EXPECT_EQ(order, expected);
 }
 
@@ -169,7 +169,7 @@ TEST(StartState, ActivationSetsVersionsAndEnablesMultiFontOnly)
     EXPECT_TRUE(h.find<QCheckBox>("CheckBox9")->isEnabled());
     EXPECT_FALSE(h.checked("CheckBox9"));
     ::unlink("MultiFontInfo.Data");
-    h.form->onActivate();  // never disabled again
+    h.form->onActivate(); // never disabled again
     EXPECT_TRUE(h.find<QCheckBox>("CheckBox9")->isEnabled());
     EXPECT_TRUE(h.dialogs->shown.empty());
 }
@@ -199,7 +199,7 @@ TEST(StartState, AboutShowsFiveLines)
 
 TEST(StartState, ExitFromButtonAndMenu)
 {
-    for (const char* how : {"button", "menu"}) {
+    for (const char* how : { "button", "menu" }) {
         Harness h;
         h.form->show();
         if (std::string(how) == "button")
@@ -210,4 +210,4 @@ TEST(StartState, ExitFromButtonAndMenu)
     }
 }
 
-}  // namespace
+} // namespace
