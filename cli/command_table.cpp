@@ -3,20 +3,26 @@
 namespace cli
 {
 
-// Each made in its file under cli/commands/.
-std::unique_ptr<Command> makeInfo(), makePlan(), makePatch(), makeFpa(), makeRestore(), makeExtract(), makeVerify();
+// One line a command, in the order the help lists them: its name and the
+// function its file under cli/commands/ makes it with.
+#define TINTWRIGHT_COMMANDS(COMMAND)                                                                                   \
+    COMMAND("info", makeInfo)                                                                                          \
+    COMMAND("plan", makePlan)                                                                                          \
+    COMMAND("patch", makePatch)                                                                                        \
+    COMMAND("fpa", makeFpa)                                                                                            \
+    COMMAND("restore", makeRestore)                                                                                    \
+    COMMAND("extract", makeExtract)                                                                                    \
+    COMMAND("verify", makeVerify)
+
+#define TINTWRIGHT_DECLARE(name, make) std::unique_ptr<Command> make();
+TINTWRIGHT_COMMANDS(TINTWRIGHT_DECLARE)
+#undef TINTWRIGHT_DECLARE
 
 std::span<const CommandEntry> commandTable()
 {
-    static const CommandEntry table[] {
-        { "info", makeInfo },
-        { "plan", makePlan },
-        { "patch", makePatch },
-        { "fpa", makeFpa },
-        { "restore", makeRestore },
-        { "extract", makeExtract },
-        { "verify", makeVerify },
-    };
+#define TINTWRIGHT_ENTRY(name, make) { name, make },
+    static const CommandEntry table[] { TINTWRIGHT_COMMANDS(TINTWRIGHT_ENTRY) };
+#undef TINTWRIGHT_ENTRY
     return table;
 }
 
