@@ -69,10 +69,8 @@ TEST(PlainText, PathsShowAsTheFileSystemNamesThem)
             QString::fromUtf8("Unable to create file \"/tmp/Caf\xC3\xA9.Bak\"") },
         // A control byte in a path shows as "?", as in every other text.
         { tw::Error::cannotOpen("/tmp/\x1B[5mX.smg", ENOENT), "Unable to open file \"/tmp/?[5mX.smg\"" },
-        { tw::Error::cannotCreate("\x9B"
-                                  "1m\xE9.sch",
-              EINVAL),
-            QString::fromLatin1("Unable to create file \"?1m\xE9.sch\"") },
+        { tw::Error::cannotCreate("\x9B[1m\xE9.sch", EINVAL),
+            QString::fromLatin1("Unable to create file \"?[1m\xE9.sch\"") },
         // Other texts are the program's own bytes, Latin-1, "\r\n" a break.
         { tw::Error("Not a DRM (CG15) file!\r\n\r\nPlease Reload File"),
             "Not a DRM (CG15) file!\n\nPlease Reload File" },
