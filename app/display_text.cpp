@@ -4,8 +4,6 @@
 #include "commands/names.h"
 #include "fileio/error.h"
 
-#include <QFile>
-
 QString shownText(const std::string& bytes)
 {
     // The same text the command line and the page show: a control byte in
@@ -20,8 +18,7 @@ QString buttonCaption(const std::string& bytes)
 
 QString shownPath(const QByteArray& path)
 {
-    const QString decoded = QFile::decodeName(path);
-    return QFile::encodeName(decoded) == path ? decoded : QString::fromLatin1(path);
+    return QString::fromStdString(tw::commands::pathName(path.toStdString()).text);
 }
 
 QString plainToolTip(const QString& text)
@@ -31,7 +28,9 @@ QString plainToolTip(const QString& text)
 
 QString messageText(const QByteArray& text)
 {
-    return QString::fromLatin1(text).replace("\r\n", "\n");
+    using tw::commands::Lines;
+    return QString::fromStdString(tw::commands::latin1Name(text.toStdString(), Lines::Several).text)
+        .replace("\r\n", "\n");
 }
 
 QString errorText(const tw::Error& error)
@@ -39,6 +38,6 @@ QString errorText(const tw::Error& error)
     const tw::commands::WindowText text = tw::commands::windowTextOf(error);
     if (!text.file)
         return messageText(QByteArray::fromStdString(text.before));
-    return QString::fromLatin1(text.before.c_str()) + shownPath(QByteArray::fromStdString(*text.file))
-        + QString::fromLatin1(text.after.c_str());
+    return messageText(QByteArray::fromStdString(text.before)) + shownPath(QByteArray::fromStdString(*text.file))
+        + messageText(QByteArray::fromStdString(text.after));
 }

@@ -11,7 +11,8 @@ class Error;
 
 // How the program's 8-bit bytes become text on screen. Names and texts from
 // inside files are Latin-1, one character per byte, a control byte shown as
-// "?"; paths are shown as the file system names them.
+// "?"; paths are shown as the file system names them, a control byte in
+// them as "?" too (the same rule as every front's, commands/names.h).
 
 QString shownText(const std::string& bytes);
 // The same for a button caption, where "&" stays itself rather than
@@ -24,7 +25,7 @@ QString shownPath(const QByteArray& path);
 // like markup, such as one naming the style "<b>Jade</b>", as rich text.
 QString plainToolTip(const QString& text);
 // A message box text, the window's own 8-bit text: Latin-1, "\r\n" a line
-// break.
+// break, any other control byte "?".
 QString messageText(const QByteArray& text);
 // The text an error shows: its standard text from the commands' table, with
 // the file it names shown as a path ("Unable to open file", "Unable to

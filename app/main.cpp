@@ -1,11 +1,13 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "commands/names.h"
 
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -19,10 +21,12 @@ bool displayAvailable()
     return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+// Qt's words quote the argument they refuse: shown as every other line, a
+// control byte in it as "?".
 int refuse(const QString& error)
 {
-    std::fprintf(
-        stderr, "tintwright: %s\nTry 'tintwright --help' for more information.\n", error.toLocal8Bit().constData());
+    const std::string shown = tw::commands::shownText(error.toLocal8Bit().toStdString());
+    std::fprintf(stderr, "tintwright: %s\nTry 'tintwright --help' for more information.\n", shown.c_str());
     return 2;
 }
 

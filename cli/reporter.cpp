@@ -2,6 +2,7 @@
 
 #include "cli/json_text.h"
 #include "cli/options.h"
+#include "commands/names.h"
 #include "commands/report_json.h"
 
 #include <iostream>
@@ -33,7 +34,10 @@ void Reporter::fail(const std::exception& error) const
 void Reporter::fail(
     int status, const std::string& words, const commands::ErrorWords* failure, const commands::Result* result) const
 {
-    const std::string line = std::string(cli::programName) + ": " + words;
+    // Every line the program prints on standard error passes here: the
+    // arguments of a usage error (CLI11's messages quote them) are shown as
+    // every name is, a control byte as "?".
+    const std::string line = commands::shownText(std::string(cli::programName) + ": " + words);
     if (asJson_)
         std::cerr << dumped(json::error(command_, status, line, failure, result), -1) << '\n';
     else

@@ -5,25 +5,13 @@ namespace tw::commands
 namespace
 {
 
-bool isControl(unsigned char c)
+// The one rule of what is never shown as itself: a control character,
+// whose code is the byte of a Latin-1 text or the code point of a UTF-8 one.
+bool shownAsMark(unsigned code, Lines lines)
 {
-    return c < 0x20 || c == 0x7F;
-}
-
-std::string latin1Text(const std::string& bytes)
-{
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (isControl(c) || (c >= 0x80 && c < 0xA0)) {
-            out += '?';
-        } else if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    if (lines == Lines::Several && (code == '\r' || code == '\n'))
+        return false;
+    return code < 0x20 || (code >= 0x7F && code < 0xA0);
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
@@ -62,11 +50,55 @@ bool isUtf8(const std::string& bytes)
     return true;
 }
 
+// Valid UTF-8 with its control characters as "?": C0 and DEL are single
+// bytes, C1 the two-byte forms C2 80 to C2 9F (a byte 80 to 9F alone is
+// part of some other character).
+std::string utf8Text(const std::string& bytes, Lines lines)
+{
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = bytes[i];
+        const bool c1
+            = c == 0xC2 && i + 1 < bytes.size() && shownAsMark(static_cast<unsigned char>(bytes[i + 1]), lines);
+        if ((c < 0x80 && shownAsMark(c, lines)) || c1) {
+            text += '?';
+            i += c1 ? 1 : 0;
+        } else {
+            text += char(c);
+        }
+    }
+    return text;
+}
+
+// Bytes taken one by one, each its own character for the rule, and kept.
+std::string byteText(const std::string& bytes, Lines lines)
+{
+    std::string text;
+    for (unsigned char c : bytes)
+        text += shownAsMark(c, lines) ? '?' : char(c);
+    return text;
+}
+
+// Each byte as its Latin-1 character, in UTF-8.
+std::string latin1Text(const std::string& bytes, Lines lines)
+{
+    std::string out;
+    for (unsigned char c : byteText(bytes, lines)) {
+        if (c < 0x80) {
+            out += char(c);
+        } else {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-Name latin1Name(std::string bytes)
+Name latin1Name(std::string bytes, Lines lines)
 {
-    std::string text = latin1Text(bytes);
+    std::string text = latin1Text(bytes, lines);
     return { std::move(bytes), std::move(text) };
 }
 
@@ -74,18 +106,13 @@ Name pathName(std::string bytes)
 {
     if (!isUtf8(bytes))
         return latin1Name(std::move(bytes));
-    std::string text;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned char c = bytes[i];
-        const bool c1 = c == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xA0;
-        if (isControl(c) || c1) {
-            text += '?';
-            i += c1 ? 1 : 0;
-        } else {
-            text += char(c);
-        }
-    }
+    std::string text = utf8Text(bytes, Lines::One);
     return { std::move(bytes), std::move(text) };
+}
+
+std::string shownText(const std::string& text, Lines lines)
+{
+    return isUtf8(text) ? utf8Text(text, lines) : byteText(text, lines);
 }
 
 std::string hexOf(const std::string& bytes)

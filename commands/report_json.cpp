@@ -175,11 +175,13 @@ json verdictWords(const commands::text::VerdictWords& words)
 json error(const std::string& command, int status, const std::string& line, const commands::ErrorWords* words,
     const commands::Result* result)
 {
-    json detail { { "line", line } };
+    // Texts as the line on standard error shows them; the file's exact bytes
+    // are in its "hex".
+    json detail { { "line", shownText(line) } };
     detail["file"] = words ? name(words->file) : json(nullptr);
-    detail["happened"] = words ? json(words->happened) : json(nullptr);
-    detail["cause"] = words && !words->cause.empty() ? json(words->cause) : json(nullptr);
-    detail["message"] = words ? json(words->window.whole()) : json(nullptr);
+    detail["happened"] = words ? json(shownText(words->happened)) : json(nullptr);
+    detail["cause"] = words && !words->cause.empty() ? json(shownText(words->cause)) : json(nullptr);
+    detail["message"] = words ? json(shownText(words->window.whole(), Lines::Several)) : json(nullptr);
     json out { { "schemaVersion", schemaVersion }, { "command", command.empty() ? json(nullptr) : json(command) },
         { "status", status }, { "error", detail } };
     if (result) {

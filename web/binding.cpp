@@ -7,6 +7,7 @@
 #include "commands/extract.h"
 #include "commands/file_sums.h"
 #include "commands/given_files.h"
+#include "commands/names.h"
 #include "commands/offered_files.h"
 #include "commands/report_json.h"
 #include "commands/report_text.h"
@@ -76,9 +77,27 @@ val outcome(commands::Outcome o)
     return object({ { "outcome", text(commands::keyOf(o)) }, { "message", text(commands::messageOf(o)) } });
 }
 
+// How the core shows each character the page may be given to show (a
+// browser's file name, a system's message), as a table the page applies:
+// the character at index i is what code point i shows as. The rule of
+// commands/names.h only ever marks code points below U+00A0.
+std::string shownCharacters(commands::Lines lines)
+{
+    std::string table;
+    for (unsigned code = 0; code < 0xA0; ++code) {
+        const std::string character = code < 0x80
+            ? std::string(1, char(code))
+            : std::string { char(0xC0 | (code >> 6)), char(0x80 | (code & 0x3F)) };
+        table += commands::shownText(character, lines);
+    }
+    return table;
+}
+
 val sharedTexts()
 {
     return object({
+        { "shownInLine", text(shownCharacters(commands::Lines::One)) },
+        { "shownInText", text(shownCharacters(commands::Lines::Several)) },
         { "notCg15", text(texts::notCg15) },
         { "notSpColour", text(texts::notSpColour) },
         { "nothingToPatch", text(texts::nothingToPatch) },

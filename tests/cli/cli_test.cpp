@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -272,6 +273,69 @@ TEST(CliErrors, StatusAndOneLineNamingTheFile)
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15()); // nothing was patched
     EXPECT_EQ(fixtures::listFolder(dir.path()),
         (std::vector<std::string> { "-dash.smg", "a.sch", "bad.smg", "folder.smg", "fw.smg", "short.sch" }));
+}
+
+// A byte that would reach a terminal as a control: C0 (the line's own end
+// aside), DEL or C1.
+bool holdsControl(const std::string& text)
+{
+    const std::string body = !text.empty() && text.back() == '\n' ? text.substr(0, text.size() - 1) : text;
+    return std::any_of(body.begin(), body.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || (b >= 0x7F && b < 0xA0);
+    });
+}
+
+// An argument quoted in a usage error (CLI11's words or the program's own)
+// shows a control byte as "?", as a file's name does; --json says the same
+// in every text field and keeps the exact bytes only in "hex".
+TEST(CliErrors, ControlBytesInArgumentsShowAsQuestionMarks)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    dir.write("a.sch", fixtures::spColour("A"));
+    const std::string blink = "\x1B[5mX";
+    const std::string delAndCsi = std::string("\x7F\xC2\x9B") + "1m"; // DEL, then C1 as UTF-8
+    const std::string commands = "the commands are info, plan, patch, fpa, restore, extract, verify";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string line;
+    } cases[] = {
+        { { blink }, 2, "unknown command \"?[5mX\"; " + commands },
+        { { "a\nb" }, 2, "unknown command \"a?b\"; " + commands },
+        { { "extract", "fw.smg", "-o", blink }, 2, "extract: --output: Directory does not exist: ?[5mX" },
+        { { "patch", "fw.smg", "--slot", "1=a.sch", "--backup-dir", delAndCsi }, 2,
+            "patch: --backup-dir: Directory does not exist: ??1m" },
+        { { "plan", "fw.smg", "--slot", "1\x1B=a.sch" }, 2,
+            "--slot takes K=FILE with K from 1 to 6, not \"1?=a.sch\"" },
+        { { "plan", "fw.smg", "--slot=\x9B" }, 2, "--slot takes K=FILE with K from 1 to 6, not \"?\"" },
+        { { "extract", "fw.smg", "--slot", blink }, 2, "extract: --slot: Value ?[5mX not in range 1 to 6" },
+        { { "plan", "fw.smg", "--bogus\x1B[2J" }, 2, "plan: The following argument was not expected: --bogus?[2J" },
+        { { "info", "\x1B]0;t\a.smg" }, 1, "?]0;t?.smg: cannot open: No such file or directory" },
+        { { "plan", "fw.smg", "--slot", "1=" + blink + ".sch" }, 1,
+            "?[5mX.sch: cannot open: No such file or directory" },
+    };
+    for (const Case& c : cases) {
+        const std::string words = c.args.back();
+        const auto text = cli(c.args);
+        EXPECT_EQ(text.status, c.status) << words;
+        EXPECT_EQ(text.err, "tintwright-cli: " + c.line + "\n") << words;
+        EXPECT_FALSE(holdsControl(text.err)) << words;
+
+        const auto asJson = cliJson(c.args);
+        EXPECT_EQ(asJson.status, c.status) << words;
+        const json error = json::parse(asJson.err)["error"];
+        EXPECT_EQ(error["line"], "tintwright-cli: " + c.line) << words;
+        for (const char* field : { "line", "happened", "cause", "message" }) {
+            if (error[field].is_string()) {
+                EXPECT_FALSE(holdsControl(error[field].get<std::string>())) << words << " " << field;
+            }
+        }
+        if (error["file"].is_object()) {
+            EXPECT_NE(error["file"]["hex"].get<std::string>().find("1B"), std::string::npos) << words;
+        }
+    }
 }
 
 TEST(CliErrors, DoubleDashEndsTheOptions)

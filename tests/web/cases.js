@@ -9,6 +9,7 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const vm = require('vm');
 
 const [cli, fixtureWriter, nodeModule, workerJs] = process.argv.slice(2).map((p) => path.resolve(p));
 const createTintwright = require(nodeModule);
@@ -486,6 +487,21 @@ const ruleCases = [
     assert.strictEqual(kept.outcome, 'tempKept');
     assert.deepStrictEqual(ops.checkWriteBack({ now: stamp }),
       { write: false, message: T.tempKept, messageIfNotWritten: T.tempKept });
+  } },
+  { name: 'the status line and the message box show a control character as the core shows it', run: (ops, read, T) => {
+    // The page's status.js, on elements that only hold their text.
+    const elements = {};
+    const $ = (id) => (elements[id] = elements[id] || { textContent: '', addEventListener() {}, showModal() {}, focus() {} });
+    const context = { self: { tintwright: { T, $ } }, document: {} };
+    vm.runInNewContext(fs.readFileSync(path.join(path.dirname(workerJs), 'status.js'), 'utf8'), context);
+    const { say, message } = context.self.tintwright.status;
+    say('Could not load \x1b]0;owned\x07\x85.smg.\n');
+    assert.strictEqual(elements.Status.textContent, 'Could not load ?]0;owned??.smg.?');
+    say('Loaded Caf\u00e9 \u65e5.smg');
+    assert.strictEqual(elements.Status.textContent, 'Loaded Caf\u00e9 \u65e5.smg');
+    message(T.notCg15 + '\x1b[5m\x7f');
+    assert.strictEqual(elements.MessageText.textContent, T.notCg15 + '?[5m?');
+    assert.ok(T.notCg15.includes('\r\n'));
   } },
   { name: 'files the page does not read, and where dropped files go', run: (ops, read) => {
     assert.strictEqual(ops.sizeRefusal({ name: 'fw.smg', size: 300 }), '');

@@ -68,6 +68,9 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.out, "");
     EXPECT_NE(wrong.err.find("--help"), std::string::npos) << wrong.err;
+    // The refused argument is quoted as the other fronts show a name.
+    EXPECT_EQ(runWithoutDisplay({ "--bo\x1B[5mgus" }).err,
+        "tintwright: Unknown option 'bo?[5mgus'.\nTry 'tintwright --help' for more information.\n");
 
     const auto noDisplay = runWithoutDisplay({ "phone.smg" });
     EXPECT_EQ(noDisplay.status, 1);

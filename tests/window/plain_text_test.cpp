@@ -67,6 +67,10 @@ TEST(PlainText, PathsShowAsTheFileSystemNamesThem)
             QString::fromLatin1("Unable to create file \"\xC9t\xE9.sch\"") },
         { tw::OutputIsInput("/tmp/Caf\xC3\xA9.Bak"),
             QString::fromUtf8("Unable to create file \"/tmp/Caf\xC3\xA9.Bak\"") },
+        // A control byte in a path shows as "?", as in every other text.
+        { tw::Error::cannotOpen("/tmp/\x1B[5mX.smg", ENOENT), "Unable to open file \"/tmp/?[5mX.smg\"" },
+        { tw::Error::cannotCreate("\x9B[1m\xE9.sch", EINVAL),
+            QString::fromLatin1("Unable to create file \"?[1m\xE9.sch\"") },
         // Other texts are the program's own bytes, Latin-1, "\r\n" a break.
         { tw::Error("Not a DRM (CG15) file!\r\n\r\nPlease Reload File"),
             "Not a DRM (CG15) file!\n\nPlease Reload File" },
@@ -80,6 +84,7 @@ TEST(PlainText, PathsShowAsTheFileSystemNamesThem)
     EXPECT_EQ(messageText("Not a DRM (CG15) file!\r\n\r\nPlease Reload File"),
         "Not a DRM (CG15) file!\n\nPlease Reload File");
     EXPECT_EQ(messageText("Caf\xC3\xA9"), QString::fromLatin1("Caf\xC3\xA9"));
+    EXPECT_EQ(messageText("Two\r\nlines\x1B[5m\x85"), "Two\nlines?[5m?");
 }
 
 TEST(PlainText, ErrorForAFolderWithAnAccentedName)
@@ -93,6 +98,17 @@ TEST(PlainText, ErrorForAFolderWithAnAccentedName)
     EXPECT_EQ(h.dialogs->shown.back().display,
         "Unable to open file \"" + QFile::decodeName(QByteArray::fromStdString(folder)) + "/none.smg\"");
     EXPECT_TRUE(h.dialogs->shown.back().display.contains(QString::fromUtf8("Caf\xC3\xA9/")));
+}
+
+// What the window shows of a file it could not open, as the user chose it.
+TEST(PlainText, ErrorForAFileWithAControlByteInItsName)
+{
+    fixtures::TempDir dir;
+    Harness h;
+    h.choose(dir.file("\x1B]0;owned\a.smg"), "Button1");
+    ASSERT_TRUE(h.dialogs->shown.back().isError);
+    EXPECT_EQ(h.dialogs->shown.back().display,
+        "Unable to open file \"" + QFile::decodeName(QByteArray::fromStdString(dir.path())) + "/?]0;owned?.smg\"");
 }
 
 } // namespace

@@ -3,12 +3,23 @@
 'use strict';
 (() => {
   const tw = self.tintwright;
-  const { $ } = tw;
+  const { $, T } = tw;
+  // Every text the page tells passes here: a file's name from the browser or
+  // a system's message shows each character as the core shows it (its
+  // table holds what each code point below its length shows as), so a
+  // control character in a name shows as "?" as in the window's texts.
+  const shownBy = (table) => (text) => Array.from(String(text), (c) => {
+    const code = c.codePointAt(0);
+    return code < table.length ? table[code] : c;
+  }).join('');
+  const shownLine = shownBy(T.shownInLine);
+  const shownText = shownBy(T.shownInText);  // the message box keeps its line breaks
+
   // The window's modal message box: one text, one OK button.
   function message(text) {
     return new Promise((resolve) => {
       const box = $('MessageBox');
-      $('MessageText').textContent = text;
+      $('MessageText').textContent = shownText(text);
       box.addEventListener('close', () => resolve(), { once: true });
       box.showModal();
       $('MessageOk').focus();
@@ -17,7 +28,7 @@
 
   // One summary a command, in the page's one status region.
   function say(text) {
-    $('Status').textContent = text;
+    $('Status').textContent = shownLine(text);
   }
   // A command the core could not carry out: its one line naming the file
   // in the status, its standard text in the message box.
