@@ -2,6 +2,7 @@
 
 #include "commands/file_sums.h"
 #include "commands/session.h"
+#include "fileio/attributes.h"
 #include "fileio/error.h"
 #include "fileio/output_name.h"
 #include "fileio/paths.h"
@@ -28,8 +29,9 @@ struct Output {
 // The one place extract writes: each name checked (never the input, never
 // a file that stands there unless `force`), every file staged and synced,
 // then all named; when a name is refused midway, the ones just given are
-// taken back (they were free before), so it is all or nothing.
-void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& input, bool force)
+// taken back (they were free before), so it is all or nothing. Each file
+// holds bytes of the CG15 file, and has `permissions` from its first byte.
+void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& input, mode_t permissions, bool force)
 {
     const auto checkName = [&](const std::string& path) {
         onFile(path, Step::Extracting, [&] {
@@ -45,7 +47,7 @@ void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& i
     Outputs files;
     files.addInput(input);
     for (const Output& o : outputs)
-        onFile(o.path, Step::Extracting, [&] { files.stage(o.path, force).write(o.bytes); });
+        onFile(o.path, Step::Extracting, [&] { files.stage(o.path, permissions, force).write(o.bytes); });
     // Whole or not at all: every file takes its name, or what stood under
     // the names is put back.
     onFile(outputs.empty() ? std::string(".") : outputs.front().path, Step::Extracting, [&] { files.commit(); });
@@ -113,7 +115,9 @@ ExtractResult Session::extract(const ExtractOptions& options) const
         outputs.push_back({ path, files[i].bytes });
         result.written.push_back({ files[i].slot, files[i].styleName, files[i].bodyCrc32, pathName(path) });
     }
-    writeAllOrNothing(outputs, cg15Identity_, options.force);
+    // No styles without the loaded file: then nothing is written.
+    const mode_t permissions = cg15Stream_ ? permissionsForCopyOf(*cg15Stream_) : S_IRUSR | S_IWUSR;
+    writeAllOrNothing(outputs, cg15Identity_, permissions, options.force);
     return result;
 }
 

@@ -20,6 +20,13 @@ namespace tw
 namespace
 {
 
+mode_t permissionsOf(const InputFile& file)
+{
+    struct stat st {
+    };
+    return ::fstat(file.descriptor(), &st) == 0 ? st.st_mode & 07777 : S_IRUSR | S_IWUSR;
+}
+
 #if TW_XATTRS
 // Reads a list or a value of unknown length: asks for the size, then reads,
 // again if it grew meanwhile. Empty when there is none.
@@ -74,17 +81,14 @@ void copyAttributes(int from, const std::string& fromName, int to, const std::st
 #endif
 }
 
-void limitPermissionsTo(int from, const std::string& fromName, int to, const std::string& toName)
+mode_t permissionsForCopyOf(const InputFile& from)
 {
-    struct stat source {
-    }, copy {};
-    if (::fstat(from, &source) != 0)
-        throw Error::readFailed(fromName, errno);
-    if (::fstat(to, &copy) != 0)
-        throw Error::writeFailed(toName, errno);
-    const mode_t limited = copy.st_mode & 0777 & ((source.st_mode & 0777) | S_IWUSR);
-    if (limited != (copy.st_mode & 07777) && ::fchmod(to, limited) != 0)
-        throw Error::writeFailed(toName, errno);
+    return S_IRUSR | S_IWUSR | (permissionsOf(from) & (S_IRGRP | S_IROTH));
+}
+
+mode_t permissionsForReplacementOf(const InputFile& from)
+{
+    return permissionsOf(from) & 0666;
 }
 
 } // namespace tw

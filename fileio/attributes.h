@@ -1,6 +1,9 @@
 #pragma once
 
+#include "fileio/input_file.h"
+
 #include <string>
+#include <sys/types.h>
 
 namespace tw
 {
@@ -13,10 +16,20 @@ namespace tw
 // for the errors to tell.
 void copyAttributes(int from, const std::string& fromName, int to, const std::string& toName);
 
-// Narrows the permission bits of `to`, a copy of `from`'s bytes, to those of
-// `from`: nobody `from` keeps out may read the copy. The owner keeps write
-// permission, so the copy can be replaced later. A failure to set them
-// throws Error::writeFailed.
-void limitPermissionsTo(int from, const std::string& fromName, int to, const std::string& toName);
+// The permission bits a new file is created with. They go to the open()
+// that makes it, so that it is never wider than this, not for a moment
+// while its bytes are written (the umask narrows them further).
+//
+// A file anyone may read whom the umask lets: the FPA script, made of the
+// user's own style files.
+inline constexpr mode_t readableAsTheUmaskAllows = 0666;
+// A file that holds bytes of `from` (a backup, a style backup, an extracted
+// style): nobody `from` keeps out may read it, and its owner may read and
+// write it (so that a later run can replace it). Owner only when `from`
+// cannot be asked.
+mode_t permissionsForCopyOf(const InputFile& from);
+// The file that takes `from`'s place: `from`'s read and write bits at most,
+// until copyAttributes gives it exactly `from`'s.
+mode_t permissionsForReplacementOf(const InputFile& from);
 
 } // namespace tw

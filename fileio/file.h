@@ -8,7 +8,8 @@
 //   outputs.h          a command's new files: never an input, named together
 //   replacement.h      the one way a file the user has is replaced
 //   output_name.h      which names a new file may take
-//   attributes.h       what a replacement carries over besides the bytes
+//   attributes.h       what a replacement carries over besides the bytes, and
+//                      the permission bits a new file is created with
 //   copy_bytes.h       cloning and copying bytes between open files
 //   staging_names.h    short staging names, removed on interrupting signals
 //   paths.h            names of files and folders

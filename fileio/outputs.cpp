@@ -14,7 +14,7 @@ void Outputs::check(const std::string& path) const
     checkOutputName(path, inputs_);
 }
 
-StagedFile& Outputs::stage(const std::string& path, bool mayReplace)
+StagedFile& Outputs::stage(const std::string& path, mode_t permissions, bool mayReplace)
 {
     check(path);
     const std::string folder = folderOf(path);
@@ -22,7 +22,7 @@ StagedFile& Outputs::stage(const std::string& path, bool mayReplace)
         staging::sweepFolder(folder);
         sweptFolders_.push_back(folder);
     }
-    auto file = std::make_unique<StagedFile>(StagedFile::create(path));
+    auto file = std::make_unique<StagedFile>(StagedFile::create(path, permissions));
     const auto same = std::find_if(staged_.begin(), staged_.end(), [&](const Output& o) { return o.path == path; });
     if (same != staged_.end())
         staged_.erase(same);

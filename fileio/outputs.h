@@ -45,10 +45,11 @@ public:
     // Throws Error::cannotCreate(path) when `path` may not be
     // written (see above); writes nothing.
     void check(const std::string& path) const;
-    // check(), then a staged file for `path`. Staging the same name again
-    // drops the earlier one: the later wins. Unless `mayReplace`, place()
-    // refuses the name when a file stands there by then.
-    StagedFile& stage(const std::string& path, bool mayReplace = true);
+    // check(), then a staged file for `path`, created with `permissions`
+    // (attributes.h). Staging the same name again drops the earlier one: the
+    // later wins. Unless `mayReplace`, place() refuses the name when a file
+    // stands there by then.
+    StagedFile& stage(const std::string& path, mode_t permissions, bool mayReplace = true);
     bool empty() const { return staged_.empty(); }
 
     // Syncs every staged output, and `alongside` with them; throws

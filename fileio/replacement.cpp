@@ -1,5 +1,6 @@
 #include "fileio/replacement.h"
 
+#include "fileio/attributes.h"
 #include "fileio/error.h"
 #include "fileio/faults.h"
 #include "fileio/paths.h"
@@ -43,7 +44,10 @@ Replacement Replacement::begin(const InputFile& file, const std::string& name, c
     if (file.identity() != loaded || !hold->undisturbed())
         throw Refused { Obstacle::Changed };
     staging::sweepFolder(folderOf(*target));
-    return Replacement(file, *target, loaded, std::move(*hold), StagedFile::create(*target));
+    // No wider than the file while the new bytes are written; its own
+    // attributes come just before the exchange.
+    return Replacement(
+        file, *target, loaded, std::move(*hold), StagedFile::create(*target, permissionsForReplacementOf(file)));
 }
 
 Replacement::Replacement(

@@ -64,7 +64,7 @@ void syncFolder(const std::string& folder)
     ::close(dir);
 }
 
-StagedFile StagedFile::create(const std::string& finalPath)
+StagedFile StagedFile::create(const std::string& finalPath, mode_t permissions)
 {
     const std::string name = lastComponentOf(finalPath);
     if (name.empty() || name == "." || name == "..")
@@ -73,7 +73,8 @@ StagedFile StagedFile::create(const std::string& finalPath)
         throw Error::cannotCreate(finalPath, 0);
 #if TW_ANONYMOUS_FILES
     if (namesThroughProc()) {
-        const int fd = ::open(folderOf(finalPath).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        // The mode counts here too: the name linkat gives it later keeps it.
+        const int fd = ::open(folderOf(finalPath).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, permissions);
         if (fd >= 0) {
             // Locked before it can have a name.
             (void)::flock(fd, LOCK_EX | LOCK_NB);
@@ -84,7 +85,7 @@ StagedFile StagedFile::create(const std::string& finalPath)
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string staged = staging::freshNameBeside(finalPath);
         const staging::Critical critical; // the name is remembered before a signal can see it
-        const int fd = ::open(staged.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(staged.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
         if (fd >= 0) {
             (void)::flock(fd, LOCK_EX | LOCK_NB);
             staging::remember(staged);
@@ -189,11 +190,6 @@ void StagedFile::copyWholeOf(const InputFile& source)
 void StagedFile::takeAttributesOf(const InputFile& model)
 {
     copyAttributes(model.descriptor(), model.path(), fd_, finalPath_);
-}
-
-void StagedFile::limitPermissionsTo(const InputFile& model)
-{
-    tw::limitPermissionsTo(model.descriptor(), model.path(), fd_, finalPath_);
 }
 
 void StagedFile::finishAll(const std::vector<StagedFile*>& files)

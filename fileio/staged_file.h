@@ -21,6 +21,10 @@ namespace tw
 // - it is synced before it takes its name, and the folder after;
 // - it takes its name in one step: it never follows a link planted there,
 //   and never replaces a write-protected file (output_name.h);
+// - it is created with its permission bits (attributes.h) in the one open()
+//   that makes it, named or not, so no descriptor is ever opened on it while
+//   it is wider (a staged copy of a private file is private while its bytes
+//   are written);
 // - it is locked (flock) while this object lives, so that a staging name
 //   whose file nobody locks is known to be abandoned (staging_names.h);
 // - dropped before it is placed, it is gone.
@@ -31,9 +35,9 @@ void syncFolder(const std::string& folder);
 class StagedFile
 {
 public:
-    // A new file in the folder of `finalPath`. Throws
-    // Error::cannotCreate(finalPath).
-    static StagedFile create(const std::string& finalPath);
+    // A new file in the folder of `finalPath`, with `permissions` (the umask
+    // narrows them). Throws Error::cannotCreate(finalPath).
+    static StagedFile create(const std::string& finalPath, mode_t permissions);
 
     StagedFile(StagedFile&& other) noexcept;
     StagedFile& operator=(StagedFile&&) = delete;
@@ -61,9 +65,6 @@ public:
     // Gives the staged file the owner, group, permission bits, extended
     // attributes and access lists of `model` (attributes.h).
     void takeAttributesOf(const InputFile& model);
-    // Narrows the permission bits to those of `model`, whose bytes the
-    // staged file copies (attributes.h).
-    void limitPermissionsTo(const InputFile& model);
 
     // finish() for several files at once: where three or more lie on one
     // file system, one sync of that file system (syncfs, which reports

@@ -1,5 +1,6 @@
 #include "patch/fpa.h"
 
+#include "fileio/attributes.h"
 #include "fileio/error.h"
 #include "fileio/file.h"
 
@@ -105,7 +106,7 @@ std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, 
     Outputs outputs;
     for (const FileIdentity& input : inputs)
         outputs.addInput(input);
-    outputs.stage(name).write({ reinterpret_cast<const uint8_t*>(text.data()), text.size() });
+    outputs.stage(name, readableAsTheUmaskAllows).write({ reinterpret_cast<const uint8_t*>(text.data()), text.size() });
     outputs.commit();
     return name;
 }

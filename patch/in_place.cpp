@@ -1,5 +1,6 @@
 #include "patch/in_place.h"
 
+#include "fileio/attributes.h"
 #include "fileio/error.h"
 #include "fileio/outputs.h"
 #include "fileio/replacement.h"
@@ -15,7 +16,7 @@ void stageStyleBackup(
 {
     spcolour::Body oldBody {};
     cg15.readAt(body.offset, oldBody);
-    outputs.stage(path).write(spcolour::styleBackup(oldName, oldBody));
+    outputs.stage(path, permissionsForCopyOf(cg15)).write(spcolour::styleBackup(oldName, oldBody));
 }
 
 // Every name the patch will write, checked before anything is written: none
@@ -54,9 +55,7 @@ void assemble(const InPlaceRequest& r, StagedFile& patched, Outputs& outputs)
 // The ".Bak" is a copy of its own, readable by nobody the CG15 file keeps out.
 void stageCg15Backup(const InputFile& cg15, const SideFiles& files, Outputs& outputs)
 {
-    StagedFile& backup = outputs.stage(files.backup);
-    backup.limitPermissionsTo(cg15); // before a byte is in it
-    backup.copyWholeOf(cg15);
+    outputs.stage(files.backup, permissionsForCopyOf(cg15)).copyWholeOf(cg15);
 }
 
 // A ".tmp" of an earlier refused run must not stay beside the patched file,

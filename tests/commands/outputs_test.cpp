@@ -295,8 +295,8 @@ TEST(Outputs, ANameTakenAfterItsCheckIsNotReplacedUnlessAllowed)
     const fixtures::Bytes mine { 'm', 'i', 'n', 'e' };
     {
         Outputs outputs;
-        outputs.stage("first.sch", false).write(fixtures::Bytes(304, 0x11));
-        outputs.stage("late.sch", false).write(fixtures::Bytes(304, 0x22));
+        outputs.stage("first.sch", 0600, false).write(fixtures::Bytes(304, 0x11));
+        outputs.stage("late.sch", 0600, false).write(fixtures::Bytes(304, 0x22));
         dir.write("late.sch", mine); // appears once both were checked
         try {
             outputs.commit();

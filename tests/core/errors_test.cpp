@@ -60,7 +60,7 @@ TEST(Errors, CarryKindFileAndErrorNumber)
                 InputFile::open("short.bin").readAt(8, four);
             },
             Error::Kind::EndsEarly, "short.bin", 0, "Stream read error" },
-        { "create in a missing folder", [] { StagedFile::create("nowhere/out.bin"); }, Error::Kind::CannotCreate,
+        { "create in a missing folder", [] { StagedFile::create("nowhere/out.bin", 0600); }, Error::Kind::CannotCreate,
             "nowhere/out.bin", ENOENT, "Unable to create file \"nowhere/out.bin\"" },
         { "output over a folder", [] { checkOutputName("folder"); }, Error::Kind::CannotCreate, "folder", EISDIR,
             "Unable to create file \"folder\"" },
@@ -120,7 +120,7 @@ TEST(Errors, TheReasonIsTheFailedCallsWhateverRunsBeforeOrAfter)
         { "a clean-up after a failed create",
             [] {
                 const ChangesErrno cleanUp { EEXIST };
-                StagedFile::create("nowhere/out.bin");
+                StagedFile::create("nowhere/out.bin", 0600);
             },
             Error::Kind::CannotCreate, ENOENT, "nowhere/out.bin: cannot create: No such file or directory" },
     };

@@ -59,13 +59,13 @@ TEST(StagedFile, AppearsOnlyWhenCommitted)
 {
     fixtures::TempDir dir;
     {
-        StagedFile f = StagedFile::create("out.bin");
+        StagedFile f = StagedFile::create("out.bin", 0600);
         f.write(Bytes { 9, 9 });
         EXPECT_FALSE(fixtures::exists("out.bin"));
     } // dropped: nothing stays behind
     EXPECT_TRUE(fixtures::listFolder(dir.path()).empty());
 
-    StagedFile f = StagedFile::create("out.bin");
+    StagedFile f = StagedFile::create("out.bin", 0600);
     f.write(Bytes { 7, 8 });
     f.commit();
     EXPECT_EQ(fixtures::readFile("out.bin"), (Bytes { 7, 8 }));
@@ -77,7 +77,7 @@ TEST(StagedFile, ReplacesAPlantedLinkWithoutFollowingIt)
     fixtures::TempDir dir;
     dir.write("victim", Bytes { 1, 2, 3 });
     ASSERT_EQ(::symlink("victim", "out.bin"), 0);
-    StagedFile f = StagedFile::create("out.bin");
+    StagedFile f = StagedFile::create("out.bin", 0600);
     f.write(Bytes { 5 });
     f.commit();
     EXPECT_EQ(fixtures::readFile("victim"), (Bytes { 1, 2, 3 }));
@@ -95,12 +95,12 @@ TEST(StagedFile, CopiesFromAnInputFile)
     for (size_t i = 0; i < big.size(); ++i)
         big[i] = fixtures::patternByte(i);
     const InputFile source = InputFile::open(dir.write("src", big));
-    StagedFile f = StagedFile::create("dst");
+    StagedFile f = StagedFile::create("dst", 0600);
     f.copyFrom(source, 5, int64_t(big.size()) - 10);
     f.commit();
     EXPECT_EQ(fixtures::readFile("dst"), Bytes(big.begin() + 5, big.end() - 5));
 
-    StagedFile past = StagedFile::create("past");
+    StagedFile past = StagedFile::create("past", 0600);
     EXPECT_EQ(errorOf([&] { past.copyFrom(source, int64_t(big.size()) - 4, 8); }), "Stream read error");
 }
 
@@ -114,12 +114,12 @@ TEST(StagedFile, ReplaceSwapsBackWhatItDidNotExpect)
     dir.write("other.smg", Bytes { 7, 7 });
     ASSERT_EQ(::rename("other.smg", target.c_str()), 0); // renamed onto the name
 
-    StagedFile staged = StagedFile::create(target);
+    StagedFile staged = StagedFile::create(target, 0600);
     staged.write(Bytes { 5, 5, 5 });
     EXPECT_EQ(staged.replace(target, old), StagedFile::Swap::Mismatch);
     EXPECT_EQ(fixtures::readFile(target), (Bytes { 7, 7 }));
 
-    StagedFile again = StagedFile::create(target);
+    StagedFile again = StagedFile::create(target, 0600);
     again.write(Bytes { 5, 5, 5 });
     EXPECT_EQ(again.replace(target, *identityAt(target)), StagedFile::Swap::Done);
     EXPECT_EQ(fixtures::readFile(target), (Bytes { 5, 5, 5 }));
@@ -137,7 +137,7 @@ TEST(StagedFile, WholeCopyIsIndependentOfItsSource)
     const std::string path = dir.write("src", big);
     {
         const InputFile source = InputFile::open(path);
-        StagedFile copy = StagedFile::create("copy");
+        StagedFile copy = StagedFile::create("copy", 0600);
         copy.copyWholeOf(source);
         copy.commit();
     }
@@ -152,11 +152,11 @@ TEST(StagedFile, LongFinalNamesCanBeStaged)
 {
     fixtures::TempDir dir;
     const std::string name(250, 'n');
-    StagedFile f = StagedFile::create(name);
+    StagedFile f = StagedFile::create(name, 0600);
     f.write(Bytes { 1 });
     f.commit();
     dir.write(name, Bytes { 2 }); // now the name is taken: the rename road
-    StagedFile g = StagedFile::create(name);
+    StagedFile g = StagedFile::create(name, 0600);
     g.write(Bytes { 3 });
     g.commit();
     EXPECT_EQ(fixtures::readFile(name), (Bytes { 3 }));
