@@ -14,8 +14,8 @@
 #include <mutex>
 #include <optional>
 #include <random>
-#include <sys/file.h>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

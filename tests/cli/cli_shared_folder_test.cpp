@@ -72,12 +72,13 @@ TEST(CliSharedFolder, TwoExtractsAtOnceNeverLeaveAMix)
         ASSERT_EQ(held.size(), 6u) << "round " << round;
         bool matched = false;
         for (const auto& run : runs) {
-            if (run.status == 0)
+            if (run.status == 0) {
                 matched = matched || reported(run) == held;
-            else
-                EXPECT_NE(run.err.find("\"out: cannot write into the folder: another Tintwright command"),
-                    std::string::npos)
-                    << run.err;
+            } else {
+                const json error = json::parse(run.err)["error"];
+                EXPECT_EQ(error["file"]["text"], "out") << run.err;
+                EXPECT_EQ(error["happened"], "cannot write into the folder") << run.err;
+            }
         }
         ASSERT_TRUE(matched) << "round " << round << ": the folder holds what no command reported";
     }

@@ -70,9 +70,9 @@ TEST(StagingNames, AreRecognisedExactly)
     EXPECT_TRUE(staging::isStagingName("/x/" + made)) << made;
     EXPECT_EQ(made, withPiece(made, 3, made.substr(made.size() - 13, 8)));
     EXPECT_NE(made.find("-" + std::to_string(::getpid()) + "-"), std::string::npos) << made;
-    for (const std::string& other : { made + ".smg", made.substr(1), std::string(".tw-abcdefgh.part"), std::string(".tw-abcd1234.part"),
-             withPiece(made, 0, "ABCDEF012345"), withPiece(made, 0, "abcdef01234"), withPiece(made, 1, "0"),
-             withPiece(made, 1, "01"), withPiece(made, 1, "4194305"), withPiece(made, 1, "-1"),
+    for (const std::string& other : { made + ".smg", made.substr(1), std::string(".tw-abcdefgh.part"),
+             std::string(".tw-abcd1234.part"), withPiece(made, 0, "ABCDEF012345"), withPiece(made, 0, "abcdef01234"),
+             withPiece(made, 1, "0"), withPiece(made, 1, "01"), withPiece(made, 1, "4194305"), withPiece(made, 1, "-1"),
              withPiece(made, 2, "007"), withPiece(made, 2, "12345678901234567890"), withPiece(made, 3, "abcd123"),
              withPiece(made, 3, "abcd_234"), std::string("phone.smg") })
         EXPECT_FALSE(staging::isStagingName(other)) << other;
