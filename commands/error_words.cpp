@@ -234,6 +234,10 @@ void wordReason(const Failure& f, ErrorWords& w)
         w.happened = "cannot read the folder";
         w.cause = systemText(number);
         return;
+    case Reason::FolderBusy:
+        w.happened = "cannot write into the folder";
+        w.cause = "another Tintwright command is writing its files there; nothing was written";
+        return;
     case Reason::OriginalIsPatched:
         w.happened = "cannot compare";
         w.cause = "the original is the patched file itself";

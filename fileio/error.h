@@ -32,6 +32,7 @@ enum class RefusalReason {
     OutputIsTheCg15, // OutputIsInput: an extracted style would replace the CG15 file it is read from
     WouldReplace, // CannotCreate: a file stands under an extracted style's name, and replacing was not asked for
     FolderUnreadable, // CannotOpen: a folder that cannot be listed
+    FolderBusy, // CannotCreate: another Tintwright command places its outputs in the folder (path())
     OriginalIsPatched, // CannotOpen: a verify's original is the patched file itself
 };
 

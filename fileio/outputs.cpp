@@ -9,6 +9,15 @@
 
 namespace tw
 {
+namespace
+{
+
+// Another command holds a folder only while it places its outputs: a
+// moment, unless its disk is slow to sync.
+constexpr std::chrono::milliseconds placingPatience { 5000 };
+
+} // namespace
+
 void Outputs::check(const std::string& path) const
 {
     checkOutputName(path, inputs_);
@@ -43,6 +52,10 @@ void Outputs::finish(StagedFile* alongside)
 void Outputs::place()
 {
     finish();
+    std::vector<std::string> folders;
+    for (const Output& output : staged_)
+        folders.push_back(folderOf(output.path));
+    placing_ = FolderLocks::take(folders, placingPatience);
     for (placed_ = 0; placed_ < staged_.size(); ++placed_) {
         Output& output = staged_[placed_];
         bool placed = false;
@@ -86,12 +99,14 @@ void Outputs::settle(const std::string& alsoFolder) noexcept
         written_.push_back(output.path);
     }
     placed_ = 0;
+    placing_.release();
 }
 
 void Outputs::undo() noexcept
 {
     while (placed_ > 0)
         (void)staged_[--placed_].file->undo();
+    placing_.release();
 }
 
 void Outputs::commit()

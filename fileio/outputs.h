@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileio/folder_lock.h"
 #include "fileio/identity.h"
 #include "fileio/input_file.h"
 #include "fileio/staged_file.h"
@@ -26,6 +27,11 @@ namespace tw
 // - place() puts them all in place or, where one is refused, puts back what
 //   stood under the names already taken (where the file system can
 //   exchange two names; elsewhere a replaced file is gone at once);
+// - from place() to settle() or undo() it holds the lock of every folder it
+//   places into (folder_lock.h): two commands writing into one folder at
+//   once place their sets one after the other, each whole, and a command
+//   that waits longer than a few seconds for its turn is refused, having
+//   written nothing;
 // - the folders it writes into are swept of staging files that earlier,
 //   killed runs left (staging_names.h).
 // Dropped before place(), it leaves nothing behind.
@@ -55,14 +61,18 @@ public:
     // Syncs every staged output, and `alongside` with them; throws
     // Error::writeFailed.
     void finish(StagedFile* alongside = nullptr);
-    // Checks every name once more and puts every output in place, in the
-    // order staged; throws Error::cannotCreate for the first
-    // that cannot be, having put back what the others replaced.
+    // Locks the folders, checks every name once more and puts every output
+    // in place, in the order staged; throws Error::cannotCreate for the
+    // first that cannot be, having put back what the others replaced, or
+    // because of RefusalReason::FolderBusy for a folder another command
+    // keeps locked, having placed nothing.
     void place();
     // The outputs stay: what they replaced is let go, their folders synced,
-    // and `alsoFolder` (where the command replaced a file) with them.
+    // and `alsoFolder` (where the command replaced a file) with them; then
+    // the folders' locks go.
     void settle(const std::string& alsoFolder = {}) noexcept;
-    // Puts back what place() replaced (where the file system can).
+    // Puts back what place() replaced (where the file system can), and
+    // lets the folders' locks go.
     void undo() noexcept;
     // finish(), place() and settle(): for a command whose outputs are all
     // it writes.
@@ -81,6 +91,7 @@ private:
     std::vector<Output> staged_;
     std::vector<std::string> sweptFolders_;
     size_t placed_ = 0;
+    FolderLocks placing_; // from place() to settle() or undo()
     std::vector<std::string> written_;
 };
 

@@ -1,6 +1,7 @@
 #include "fileio/staging_names.h"
 
 #include "fileio/paths.h"
+#include "fileio/staging_owner.h"
 
 #include <array>
 #include <atomic>
@@ -11,7 +12,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <random>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,8 +26,10 @@ namespace
 
 constexpr char prefix[] = ".tw-";
 constexpr char suffix[] = ".part";
+constexpr char separator = '-';
 constexpr size_t randomLength = 8;
 constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr char hexDigits[] = "0123456789abcdef";
 
 // A patch names at most its outputs, the patched file and the old file at
 // once; a slot is a plain buffer so that the signal handler only reads
@@ -95,9 +100,88 @@ int64_t secondsSinceChange(const struct stat& st)
     return int64_t(now.tv_sec) - int64_t(st.st_ctim.tv_sec);
 }
 
-// Removes `name` in the open folder when it is an abandoned staging file.
+// A name read as freshNameBeside writes it, piece by piece.
+class NameReader
+{
+public:
+    explicit NameReader(std::string_view name)
+        : rest_(name)
+    {
+    }
+
+    bool literal(std::string_view text)
+    {
+        if (rest_.substr(0, text.size()) != text)
+            return false;
+        rest_.remove_prefix(text.size());
+        return true;
+    }
+    bool literal(char c) { return literal(std::string_view(&c, 1)); }
+
+    // Exactly `length` characters of `set`.
+    std::optional<std::string> run(size_t length, const char* set)
+    {
+        if (rest_.size() < length)
+            return std::nullopt;
+        for (size_t i = 0; i < length; ++i) {
+            if (rest_[i] == '\0' || std::strchr(set, rest_[i]) == nullptr)
+                return std::nullopt;
+        }
+        std::string text(rest_.substr(0, length));
+        rest_.remove_prefix(length);
+        return text;
+    }
+
+    // A number as std::to_string writes it (no sign, no leading zero), of
+    // at most `maxDigits` digits.
+    std::optional<uint64_t> number(size_t maxDigits)
+    {
+        size_t digits = 0;
+        while (digits < rest_.size() && rest_[digits] >= '0' && rest_[digits] <= '9')
+            ++digits;
+        if (digits == 0 || digits > maxDigits || (digits > 1 && rest_[0] == '0'))
+            return std::nullopt;
+        uint64_t value = 0;
+        for (size_t i = 0; i < digits; ++i)
+            value = value * 10 + uint64_t(rest_[i] - '0');
+        rest_.remove_prefix(digits);
+        return value;
+    }
+
+    bool atEnd() const { return rest_.empty(); }
+
+private:
+    std::string_view rest_;
+};
+
+// The run a name says made it, when the whole name is one that
+// freshNameBeside makes: ".tw-MARK-PID-START-RANDOM.part".
+std::optional<Owner> ownerInName(std::string_view name)
+{
+    NameReader reader(name);
+    if (!reader.literal(prefix))
+        return std::nullopt;
+    auto mark = reader.run(markLength, hexDigits);
+    if (!mark || !reader.literal(separator))
+        return std::nullopt;
+    const auto pid = reader.number(std::to_string(maxPid).size());
+    if (!pid || *pid < 1 || *pid > uint64_t(maxPid) || !reader.literal(separator))
+        return std::nullopt;
+    // Nineteen digits hold any start a clock of ticks reaches, without overflow.
+    const auto started = reader.number(19);
+    if (!started || !reader.literal(separator) || !reader.run(randomLength, alphabet) || !reader.literal(suffix)
+        || !reader.atEnd())
+        return std::nullopt;
+    return Owner { std::move(*mark), long(*pid), *started };
+}
+
+// Removes `name` in the open folder when it is an abandoned staging file:
+// its run is gone, and the file is still one no run holds.
 void removeIfAbandoned(int folder, const char* name, int minimumAgeSeconds)
 {
+    const auto owner = ownerInName(name);
+    if (!owner || !hasEnded(*owner))
+        return;
     const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return;
@@ -119,26 +203,24 @@ void removeIfAbandoned(int folder, const char* name, int minimumAgeSeconds)
 
 std::string freshNameBeside(const std::string& finalPath)
 {
-    static std::mt19937_64 engine { std::random_device {}() };
-    std::string name = prefix;
-    for (size_t i = 0; i < randomLength; ++i)
-        name += alphabet[engine() % (sizeof alphabet - 1)];
+    const Owner owner = ownerOfNewNames();
+    std::string name = prefix + owner.mark + separator + std::to_string(owner.pid) + separator
+        + std::to_string(owner.started) + separator;
+    {
+        // One engine for every thread; a forked child goes on from its
+        // parent's state, but under its own process id.
+        static std::mutex drawing;
+        static std::mt19937_64 engine { std::random_device {}() };
+        const std::lock_guard lock(drawing);
+        for (size_t i = 0; i < randomLength; ++i)
+            name += alphabet[engine() % (sizeof alphabet - 1)];
+    }
     return inFolder(folderOf(finalPath), name + suffix);
 }
 
 bool isStagingName(const std::string& path)
 {
-    const std::string name = lastComponentOf(path);
-    const size_t head = sizeof prefix - 1;
-    const size_t tail = sizeof suffix - 1;
-    if (name.size() != head + randomLength + tail || name.compare(0, head, prefix) != 0
-        || name.compare(head + randomLength, tail, suffix) != 0)
-        return false;
-    for (size_t i = head; i < head + randomLength; ++i) {
-        if (std::strchr(alphabet, name[i]) == nullptr)
-            return false;
-    }
-    return true;
+    return ownerInName(lastComponentOf(path)).has_value();
 }
 
 void remember(const std::string& path)
@@ -163,6 +245,11 @@ void forget(const std::string& path)
             return;
         }
     }
+}
+
+bool interruptPending()
+{
+    return pendingSignal.load() != 0;
 }
 
 Critical::Critical()

@@ -7,9 +7,12 @@
 // of an exchange or a rename over an existing file).
 //
 // What it guarantees:
-// - the names are short and of fixed length whatever the final name (".tw-"
-//   and eight random letters or digits, ".part"), so a long final name still
-//   leaves room;
+// - the names are short whatever the final name (at most 62 characters:
+//   ".tw-", the run that made it, eight random letters or digits, ".part"),
+//   so a long final name still leaves room;
+// - a name says which run made it: ".tw-MARK-PID-START-RANDOM.part", the
+//   machine's and namespaces' mark, the process id and the moment the
+//   process started (staging_owner.h);
 // - while a name exists the process remembers it, and an interrupting signal
 //   (SIGINT, SIGTERM, SIGHUP, SIGQUIT) removes it before the process ends; a
 //   signal that arrives inside a Critical section (a name being made, an
@@ -17,11 +20,16 @@
 //   a name made but not yet remembered, nor removes the one that holds
 //   another file for a moment;
 // - every file under such a name is locked (flock) by the process that uses
-//   it, so a name whose file nobody locks is an abandoned one: sweepFolder()
-//   removes those.
+//   it;
+// - sweepFolder() removes a file under such a name only when the run the
+//   name carries is provably gone and nobody holds the file: a file of any
+//   other name stays, whatever it looks like, and a live run's file stays
+//   through any path to its folder (a bind mount or a FUSE view, which the
+//   lock may not reach), since the run itself is asked.
 // What it cannot do: SIGKILL and a power cut end the process before it can
-// remove anything. What they leave is removed by the next command that
-// sweeps that folder.
+// remove anything. What they leave is removed by the next command on this
+// machine that sweeps that folder; what a run on another machine or in
+// another container left stays for the user to remove.
 namespace tw::staging
 {
 
@@ -34,6 +42,10 @@ void forget(const std::string& path);
 // While one lives, the interrupting signals wait (on any thread of the
 // process); the last one to go lets a waiting signal end the process, after
 // the remembered names are removed.
+// Whether an interrupting signal waits for a Critical section's end: a
+// step that waits for something inside one gives up instead.
+bool interruptPending();
+
 class Critical
 {
 public:
@@ -43,10 +55,11 @@ public:
     Critical& operator=(const Critical&) = delete;
 };
 
-// Removes every staging file in `folder` that no process uses: a regular
-// file of this user under a staging name, whose lock can be taken and whose
-// status last changed more than `minimumAgeSeconds` ago (a file is locked in
-// the instant after it is made; the age keeps that instant out of reach).
+// Removes every abandoned staging file in `folder`: a regular file of this
+// user under a name of a run that has ended, whose lock can be taken and
+// whose status last changed more than `minimumAgeSeconds` ago (a file is
+// locked in the instant after it is made; the age keeps that instant out
+// of reach).
 // Never throws; what it cannot remove stays.
 void sweepFolder(const std::string& folder, int minimumAgeSeconds = 2);
 

@@ -102,6 +102,10 @@ TEST(ErrorWords, EveryKindAndReasonGivesTheWindowTextAndTheLine)
             "Unable to create file \"x.sch\"", "x.sch: not replaced (give --force to replace it): File exists" },
         { "folder unreadable", Error::cannotOpen("styles", EACCES).because(Reason::FolderUnreadable), Step::Reading,
             "Unable to open file \"styles\"", "styles: cannot read the folder: Permission denied" },
+        { "folder busy", Error::cannotCreate("out", EWOULDBLOCK).because(Reason::FolderBusy), Step::Extracting,
+            "Unable to create file \"out\"",
+            "out: cannot write into the folder: another Tintwright command is writing its files there; nothing was "
+            "written" },
         { "original is the patched file", Error::cannotOpen("fw.Bak", 0).because(Reason::OriginalIsPatched),
             Step::Reading, "Unable to open file \"fw.Bak\"",
             "fw.Bak: cannot compare: the original is the patched file itself" },

@@ -115,9 +115,11 @@ void lay(const fs::path& folder, const Files& f, Command command)
         writeFile(folder / "phone.Bak", f.original);
 }
 
+// Anything of the staging names' shape counts, so a name the program
+// should not have left is never overlooked.
 bool isStaging(const std::string& name)
 {
-    return name.rfind(".tw-", 0) == 0 && name.size() == 17 && name.substr(12) == ".part";
+    return name.starts_with(".tw-") && name.ends_with(".part");
 }
 
 // What a run left, judged; empty when every promise holds.
