@@ -297,6 +297,34 @@ class PageTest(PageHelpers, unittest.TestCase):
             "  .map((e) => e.id || e.textContent.trim());")
         self.assertEqual(overflowing, [])
 
+    def test_nothing_moves_under_the_pointer_through_loads_resets_and_a_patch(self):
+        # Where each control of the form lies on the page; the names notice
+        # and the "Save style" links keep their places while hidden.
+        where = ("return Object.fromEntries([...document.querySelectorAll("
+                 "  '.window button, .window input, .window .panel, .window label')]"
+                 "  .filter((e) => e.id).map((e) => { const r = e.getBoundingClientRect();"
+                 "    return [e.id, [Math.round(r.x + scrollX), Math.round(r.y + scrollY)]]; }));")
+        for width in (1280, 390, 320):
+            with self.subTest(width=width):
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                            {"width": width, "height": 900, "deviceScaleFactor": 1,
+                                             "mobile": width < 700})
+                self.open_page()
+                start = self.driver.execute_script(where)
+                steps = (
+                    ("a CG15 file without names", lambda: self.load("default.smg")),
+                    ("a style", lambda: self.load(None, {3: "style3.sch"})),
+                    ("its reset", lambda: (self.driver.find_element(By.ID, "Button14").click(), self.idle())),
+                    ("a CG15 file with names", lambda: self.load("named.smg", {1: "style4.sch"})),
+                    ("a patch", lambda: self.run_command("Button8")),
+                )
+                for step, act in steps:
+                    act()
+                    self.assertEqual(self.driver.execute_script(where), start, "after " + step)
+                    self.assertLessEqual(
+                        self.driver.execute_script("return document.documentElement.scrollWidth"), width, step)
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     def test_keyboard_alone_runs_a_command_and_closes_its_message(self):
         self.open_page()
         active = lambda: self.driver.switch_to.active_element.get_attribute("id")  # noqa: E731
