@@ -1,15 +1,21 @@
 #pragma once
 
-// The commands of Tintwright as plain steps on files, shared by every front:
-// the command line prints their results, the page (through its WebAssembly
-// binding) shows them. Nothing here touches a screen, a stream or Qt; each
-// step takes file names and returns a structured result:
+// The commands of Tintwright, shared by every front: the command line
+// prints their reports, the window and the page (through its WebAssembly
+// binding) show them. Nothing here touches a screen, a stream or Qt. The
+// commands on what a user loaded run on a Session (commands/session.h);
+// those here take file names, load them as the window does and run the
+// same command:
 //
 //   loadCg15 / loadStyle   read one input as the window's load commands do
 //   planPatch              the edits a patch would make, with the bytes found there now
 //   patchCg15              the in-place patch: the files written, the outcome, its message
 //   createFpa              the FPA script: the file written, the outcome, its message
-//   planRestore, restoreCg15 (commands/restore.h): undoing a patch from its ".Bak"
+//
+// The others: info (commands/info.h), restore and its plan
+// (commands/restore.h), extract (commands/extract.h), verify
+// (commands/verify.h). Each report's structured form is in
+// commands/report_json.h, its words in commands/report_text.h.
 //
 // A refusal the window answers with a message box is an Outcome with its
 // text (messageOf). Any other failure throws Failure (commands/failure.h),
@@ -19,8 +25,8 @@
 //
 // File names are the bytes given; names shown to the user come as Name
 // (bytes and text, commands/names.h). Files named without a folder (style
-// backups, the FPA script, unless a folder is given) go to the current
-// directory, as in the window.
+// backups, the FPA script, unless a folder is given) go to the session's
+// folder, the one the user works in.
 
 #include "cg15/cg15_file.h"
 #include "commands/failure.h"

@@ -12,7 +12,7 @@
 namespace tw::fpa
 {
 
-// "ColourStyle[+Multifont][+BlankScreen].fpa", in the current directory.
+// "ColourStyle[+Multifont][+BlankScreen].fpa", in the folder the user works in.
 std::string fileName(bool multiFont, bool blankScreen);
 
 // The whole script for a plan: the 17 header lines, one line per style

@@ -7,7 +7,7 @@
 #include <string>
 
 // "MultiFontInfo.Data": ready-made bytes for the MultiFont area, supplied
-// apart from the program and looked up in the current directory.
+// apart from the program and looked up in the folder the user works in.
 namespace tw::multifont
 {
 
