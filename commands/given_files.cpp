@@ -1,5 +1,7 @@
 #include "commands/given_files.h"
 
+#include "commands/report_text.h"
+
 #include <cctype>
 
 namespace tw::commands
@@ -54,13 +56,18 @@ std::string sizeText(uint64_t bytes)
 
 std::string sizeRefusal(const std::string& name, uint64_t size)
 {
-    const std::string quoted = "\"" + name + "\"";
-    if (size == 0)
-        return "Cannot load " + quoted + ": the file is empty (0 bytes).";
-    if (size > largestGivenFile)
-        return "Cannot load " + quoted + ": it is too big (" + sizeText(size) + "); the page takes files of up to "
-            + sizeText(largestGivenFile) + ".";
-    return "";
+    // An empty file is the load's to refuse, with the window's own text.
+    if (size <= largestGivenFile)
+        return "";
+    // Rounded, a size just over the limit reads as the limit itself: then
+    // both are told to the byte.
+    std::string given = sizeText(size);
+    std::string limit = sizeText(largestGivenFile);
+    if (given == limit) {
+        given = text::byteCount(int64_t(size));
+        limit = text::byteCount(int64_t(largestGivenFile));
+    }
+    return "Cannot load \"" + name + "\": it is too big (" + given + "); the page takes files of up to " + limit + ".";
 }
 
 std::string placedName(const std::string& given)

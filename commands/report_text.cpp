@@ -359,4 +359,53 @@ VerdictWords verdictWords(const commands::Verdict& v)
     return out;
 }
 
+namespace
+{
+
+// "slot 2", "slots 1 and 3", "slots 1, 3 and 6".
+std::string slotList(const std::vector<int>& slots)
+{
+    std::string out = slots.size() == 1 ? "slot " : "slots ";
+    for (size_t i = 0; i < slots.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == slots.size() ? " and " : ", ") + std::to_string(slots[i]);
+    return out;
+}
+
+} // namespace
+
+std::string stillLoaded(const commands::Session& session)
+{
+    std::vector<int> slots;
+    for (int k = 1; k <= commands::Session::slotCount; ++k) {
+        if (session.slotLoaded(k))
+            slots.push_back(k);
+    }
+    if (session.cg15Loaded()) {
+        const std::string cg15 = commands::lastPartOf(commands::pathName(session.cg15FileName()).text);
+        return cg15 + " stays loaded as the CG15 file" + (slots.empty() ? "" : ", with " + slotList(slots)) + ".";
+    }
+    if (slots.empty())
+        return "Nothing is loaded.";
+    std::string list = slotList(slots);
+    list[0] = 'S';
+    return list + (slots.size() == 1 ? " stays" : " stay") + " loaded; no CG15 file is.";
+}
+
+std::string refusedLoad(
+    const std::string& name, int64_t size, int slot, const commands::ErrorWords& why, const commands::Session& session)
+{
+    const std::string where = slot == 0 ? "as the CG15 file" : "into slot " + std::to_string(slot);
+    const std::string reason
+        = size == 0 ? "the file is empty (0 bytes)" : why.happened + (why.cause.empty() ? "" : ": " + why.cause);
+    return "Could not load " + name + " " + where + ": " + reason + ". " + stillLoaded(session);
+}
+
+std::string failedCheck(const std::string& name, int slot, const commands::Session& session)
+{
+    if (slot == 0)
+        return name + " is not a CG15 file: it has no DRM marker. " + stillLoaded(session);
+    return name + " is not a SpColour file: it has no \"SCH\" signature; slot " + std::to_string(slot)
+        + " is empty now. " + stillLoaded(session);
+}
+
 } // namespace tw::commands::text

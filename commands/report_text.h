@@ -1,9 +1,11 @@
 #pragma once
 
 #include "commands/commands.h"
+#include "commands/error_words.h"
 #include "commands/extract.h"
 #include "commands/info.h"
 #include "commands/restore.h"
+#include "commands/session.h"
 #include "commands/verify.h"
 
 #include <optional>
@@ -27,6 +29,19 @@ std::string restorePlan(const tw::commands::RestorePlan& plan);
 std::string written(const tw::commands::Result& result);
 std::string extracted(const tw::commands::ExtractResult& result);
 std::string verdict(const tw::commands::Verdict& verdict);
+
+// What a load leaves loaded, for the page's status line after a refusal:
+// "fw.smg stays loaded as the CG15 file, with slots 1 and 3.", "Slot 2
+// stays loaded; no CG15 file is.", "Nothing is loaded."
+std::string stillLoaded(const tw::commands::Session& session);
+// A load the core refused, in one line: the file (`name`, as the user
+// named it, `size` bytes long), where it was to go (slot 0: the CG15
+// file), why in the words of the error table, then what stays loaded.
+std::string refusedLoad(const std::string& name, int64_t size, int slot, const tw::commands::ErrorWords& why,
+    const tw::commands::Session& session);
+// A file that failed its check (NotCg15, NotSpColour): what it lacks, what
+// the load emptied, then what stays loaded.
+std::string failedCheck(const std::string& name, int slot, const tw::commands::Session& session);
 
 // A number as the page shows it: its thousands grouped by commas ("6,699").
 std::string grouped(int64_t n);

@@ -19,6 +19,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -145,9 +146,32 @@ commands::Session& session()
 
 // Load CG15 File into the session: what the window shows of it, or the
 // outcome of a file that is not one.
+// A load's answer; a refused one adds "refused", the status line that says
+// why and what stays loaded.
+template <typename F> val loadAnswer(const std::string& path, int slot, F load)
+{
+    const std::string name = commands::lastPartOf(commands::pathName(path).text);
+    return guarded([&] {
+        try {
+            val r = load();
+            if (!r["message"].isUndefined())
+                r.set("refused", text(commands::text::failedCheck(name, slot, session())));
+            return r;
+        } catch (const commands::Failure& f) {
+            std::error_code error;
+            const auto size = std::filesystem::file_size(path, error);
+            val r = failureObject(f);
+            r.set("refused",
+                text(commands::text::refusedLoad(
+                    name, error ? -1 : int64_t(size), slot, commands::wordsOf(f), session())));
+            return r;
+        }
+    });
+}
+
 val loadCg15(const std::string& path)
 {
-    return guarded([&] {
+    return loadAnswer(path, 0, [&] {
         const commands::Cg15Load load = session().loadCg15(path);
         if (load.outcome != commands::Outcome::Loaded)
             return outcome(load.outcome);
@@ -171,7 +195,7 @@ val loadCg15(const std::string& path)
 // that is not a SpColour file (the slot is empty then).
 val loadSlot(int k, const std::string& path)
 {
-    return guarded([&] {
+    return loadAnswer(path, k, [&] {
         const commands::Outcome loaded = session().loadSlot(k, path);
         if (loaded != commands::Outcome::Loaded)
             return outcome(loaded);

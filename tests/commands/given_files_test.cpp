@@ -26,16 +26,20 @@ TEST(GivenFiles, SizesAsThePageTellsThem)
         EXPECT_EQ(sizeText(c.bytes), c.text) << c.bytes;
 }
 
-TEST(GivenFiles, EmptyAndTooBigFilesAreRefusedByName)
+// An empty file goes to the load, which refuses it with the window's text;
+// a size that rounds to the limit is told to the byte.
+TEST(GivenFiles, TooBigFilesAreRefusedByNameInSizesThatDoNotContradict)
 {
-    EXPECT_EQ(sizeRefusal("empty.smg", 0), "Cannot load \"empty.smg\": the file is empty (0 bytes).");
+    EXPECT_EQ(sizeRefusal("empty.smg", 0), "");
     EXPECT_EQ(sizeRefusal("fw.smg", 1), "");
     EXPECT_EQ(sizeRefusal("fw.smg", largestGivenFile), "");
     EXPECT_EQ(sizeRefusal("big.smg", largestGivenFile + 1),
-        "Cannot load \"big.smg\": it is too big (1.0 GiB); the page takes files of up to 1.0 GiB.");
+        "Cannot load \"big.smg\": it is too big (1,073,741,825 bytes); the page takes files of up to "
+        "1,073,741,824 bytes.");
     EXPECT_EQ(sizeRefusal("big.smg", largestGivenFile + 103 * MiB),
         "Cannot load \"big.smg\": it is too big (1.1 GiB); the page takes files of up to 1.0 GiB.");
-    EXPECT_EQ(sizeRefusal("Caf\xC3\xA9.smg", 0), "Cannot load \"Caf\xC3\xA9.smg\": the file is empty (0 bytes).");
+    EXPECT_EQ(sizeRefusal("Caf\xC3\xA9.smg", largestGivenFile + 103 * MiB),
+        "Cannot load \"Caf\xC3\xA9.smg\": it is too big (1.1 GiB); the page takes files of up to 1.0 GiB.");
 }
 
 TEST(GivenFiles, PlacedUnderTheirOwnNameWithoutAFolder)

@@ -1,3 +1,4 @@
+#include "commands/report_text.h"
 #include "commands/session.h"
 #include "support/builders.h"
 #include "support/error_text.h"
@@ -274,4 +275,37 @@ TEST(Session, APatchReportsEachFileItWroteOnce)
     const Bytes backup = fixtures::readFile(dir.file("Same.sch"));
     const auto oldBody = bodyAt(fixtures::cg15(shape), 2);
     EXPECT_TRUE(std::equal(oldBody.begin(), oldBody.end(), backup.begin() + 52));
+}
+
+// A refused load says why and what stays loaded, from the session itself.
+TEST(Session, ARefusedLoadSaysWhatStaysLoaded)
+{
+    TempDir dir;
+    const std::string cg15 = dir.write("fw.smg", fixtures::cg15());
+    const std::string sch = dir.write("a.sch", fixtures::spColour("Alpha", 0x31));
+    const std::string empty = dir.write("empty.sch", Bytes {});
+    Session session;
+    EXPECT_EQ(text::stillLoaded(session), "Nothing is loaded.");
+    ASSERT_EQ(session.loadSlot(2, sch), Outcome::Loaded);
+    EXPECT_EQ(text::stillLoaded(session), "Slot 2 stays loaded; no CG15 file is.");
+    ASSERT_EQ(session.loadSlot(5, sch), Outcome::Loaded);
+    EXPECT_EQ(text::failedCheck("x.smg", 0, session),
+        "x.smg is not a CG15 file: it has no DRM marker. Slots 2 and 5 stay loaded; no CG15 file is.");
+    ASSERT_EQ(session.loadCg15(cg15).outcome, Outcome::Loaded);
+    ASSERT_EQ(session.loadSlot(6, sch), Outcome::Loaded);
+    EXPECT_EQ(text::failedCheck("y.sch", 3, session),
+        "y.sch is not a SpColour file: it has no \"SCH\" signature; slot 3 is empty now. fw.smg stays loaded as "
+        "the CG15 file, with slots 2, 5 and 6.");
+    try {
+        session.loadSlot(1, empty);
+        FAIL() << "an empty file loaded";
+    } catch (const Failure& f) {
+        EXPECT_EQ(text::refusedLoad("empty.sch", 0, 1, wordsOf(f), session),
+            "Could not load empty.sch into slot 1: the file is empty (0 bytes). fw.smg stays loaded as the CG15 "
+            "file, with slots 2, 5 and 6.");
+        EXPECT_EQ(text::refusedLoad("empty.sch", 7, 0, wordsOf(f), session),
+            "Could not load empty.sch as the CG15 file: " + wordsOf(f).happened
+                + ". fw.smg stays loaded as the "
+                  "CG15 file, with slots 2, 5 and 6.");
+    }
 }

@@ -515,10 +515,15 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertIn("more.sch (no empty slot left)", status)
 
     def test_an_empty_file_is_refused_in_words_that_name_it(self):
+        # The window's own text in the message box; why, and what stays
+        # loaded, in the status line.
         self.open_page()
+        self.load("named.smg", {2: "style1.sch"})
         self.drop_many(".cg15", {"empty.smg": b""}, wait=False)
         WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
-        self.assertEqual(self.text_of("MessageText"), 'Cannot load "empty.smg": the file is empty (0 bytes).')
+        self.assertEqual(self.text_of("MessageText"), "Stream read error")
+        self.assertEqual(self.text_of("Status"), "Could not load empty.smg as the CG15 file: the file is empty "
+                         "(0 bytes). named.smg stays loaded as the CG15 file, with slot 2.")
 
     def test_alt_keys_run_the_commands_on_the_physical_key(self):
         self.open_page()

@@ -505,7 +505,7 @@ const ruleCases = [
   } },
   { name: 'files the page does not read, and where dropped files go', run: (ops, read) => {
     assert.strictEqual(ops.sizeRefusal({ name: 'fw.smg', size: 300 }), '');
-    assert.strictEqual(ops.sizeRefusal({ name: 'empty.smg', size: 0 }), 'Cannot load "empty.smg": the file is empty (0 bytes).');
+    assert.strictEqual(ops.sizeRefusal({ name: 'empty.smg', size: 0 }), '');  // the load refuses it
     assert.strictEqual(ops.sizeRefusal({ name: 'big.smg', size: 1.5 * 2 ** 30 }),
       'Cannot load "big.smg": it is too big (1.5 GiB); the page takes files of up to 1.0 GiB.');
     // Slot 1 holds a file in the session: the drop fills the slots from 2.

@@ -16,12 +16,12 @@
       const stamp = { size: file.size, lastModified: file.lastModified };
       const r = await call('loadCg15', { name: file.name, bytes, stamp }, [bytes]);
       if (r.error !== undefined) {
-        say('Could not load ' + file.name + '.');
+        say(r.refused || 'Could not load ' + file.name + '.');
         await message(r.error);
         return false;
       }
       if (r.message !== undefined) {
-        say(file.name + ' is not a CG15 file; no CG15 file is loaded.');
+        say(r.refused);
         state.cg15Loaded = false;
         state.cg15 = null;
         styleLinks.clear();
@@ -62,12 +62,12 @@
     return loading(file, async (bytes) => {
       const r = await call('loadSlot', { slot: k, name: file.name, bytes }, [bytes]);
       if (r.error !== undefined) {
-        say('Could not load ' + file.name + ' into slot ' + k + '.');
+        say(r.refused || 'Could not load ' + file.name + ' into slot ' + k + '.');
         await message(r.error);
         return false;
       }
       if (r.message !== undefined) {
-        say(file.name + ' is not a SpColour file; slot ' + k + ' is empty.');
+        say(r.refused);
         await message(r.message);
         form.emptySlot(k);
         return false;
