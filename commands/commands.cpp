@@ -12,12 +12,6 @@ namespace
 {
 
 // The failures of a file given as a CG15 or SpColour file that is not one.
-Failure notCg15(const std::string& path, const cg15::MarkerCheck& m)
-{
-    const std::string found(m.found.begin(), m.found.end());
-    return failureOf(Refusal(RefusalReason::NotCg15, path, 0, { found, m.offset, 0 }), path);
-}
-
 Failure notSpColour(const std::string& path)
 {
     return failureOf(Refusal(RefusalReason::NotSpColour, path), path);
@@ -86,6 +80,12 @@ const OutcomeNames& namesOf(Outcome outcome)
 }
 
 } // namespace
+
+Failure notCg15(const std::string& path, const cg15::MarkerCheck& m)
+{
+    const std::string found(m.found.begin(), m.found.end());
+    return failureOf(Refusal(RefusalReason::NotCg15, path, 0, { found, m.offset, 0 }), path);
+}
 
 const char* messageOf(Outcome outcome)
 {

@@ -99,6 +99,10 @@ struct StyleLoad {
 // ("Stream read error" for the window; "too short ..." in its parts).
 StyleLoad loadStyle(const std::string& path);
 
+// The refusal of a file that failed the marker check `m`, as the fronts
+// that take a file as given tell it.
+Failure notCg15(const std::string& path, const cg15::MarkerCheck& m);
+
 // As loadCg15 and loadStyle, for the fronts that take a file as given: a
 // wrong file throws Failure, worded as the window's message for it.
 Cg15File requireCg15(const std::string& path);

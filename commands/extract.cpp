@@ -73,7 +73,7 @@ ExtractResult extractStyles(const ExtractRequest& r)
     session.setFolder(r.folder.value_or("."));
     const Cg15Load load = session.loadCg15(r.cg15);
     if (load.outcome != Outcome::Loaded)
-        (void)requireCg15(r.cg15); // throws the refusal of a file that is none
+        throw notCg15(r.cg15, load.marker);
     return session.extract(r);
 }
 
