@@ -19,16 +19,30 @@ void stageStyleBackup(
     outputs.stage(path, permissionsForCopyOf(cg15)).write(spcolour::styleBackup(oldName, oldBody));
 }
 
+// Where each slot's style backup goes, for the slots that keep one: named
+// once, for the check, the pass and the report.
+using StyleBackupPaths = std::array<std::optional<std::string>, cg15::slotCount>;
+StyleBackupPaths styleBackupPathsOf(const InPlaceRequest& r)
+{
+    StyleBackupPaths paths;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (const auto& oldName = r.styleBackups[i])
+            paths[i] = styleBackupPathOf(*oldName, r.backupFolder, r.folder);
+    }
+    return paths;
+}
+
 // Every name the patch will write, checked before anything is written: none
 // may be an input or a write-protected file.
-void checkOutputNames(const InPlaceRequest& r, const SideFiles& files, const Outputs& outputs)
+void checkOutputNames(
+    const InPlaceRequest& r, const SideFiles& files, const StyleBackupPaths& styleBackups, const Outputs& outputs)
 {
     outputs.check(files.temp);
     if (r.backupCg15)
         outputs.check(files.backup);
-    for (const auto& oldName : r.styleBackups) {
-        if (oldName)
-            outputs.check(styleBackupPathOf(*oldName, r.backupFolder, r.folder));
+    for (const auto& path : styleBackups) {
+        if (path)
+            outputs.check(*path);
     }
 }
 
@@ -37,7 +51,7 @@ void checkOutputNames(const InPlaceRequest& r, const SideFiles& files, const Out
 // bytes are nearly all of it), then the plan's edits written over it in
 // file order, with the style backups staged on the way. The same bytes as a
 // forward pass of copies and edits, at the cost of one copy.
-void assemble(const InPlaceRequest& r, StagedFile& patched, Outputs& outputs)
+void assemble(const InPlaceRequest& r, const StyleBackupPaths& styleBackups, StagedFile& patched, Outputs& outputs)
 {
     const InputFile& cg15 = *r.cg15;
     patched.copyWholeOf(cg15);
@@ -45,8 +59,9 @@ void assemble(const InPlaceRequest& r, StagedFile& patched, Outputs& outputs)
         throw Error::writeFailed(r.cg15FileName, 0);
     for (const Edit& edit : r.plan) {
         if (edit.kind == EditKind::StyleBody) {
-            if (const auto& oldName = r.styleBackups[size_t(edit.slot - 1)])
-                stageStyleBackup(outputs, cg15, edit, styleBackupPathOf(*oldName, r.backupFolder, r.folder), *oldName);
+            const size_t i = size_t(edit.slot - 1);
+            if (const auto& path = styleBackups[i])
+                stageStyleBackup(outputs, cg15, edit, *path, *r.styleBackups[i]);
         }
         patched.writeAt(edit.offset, edit.bytes);
     }
@@ -69,16 +84,16 @@ void removeStaleTemp(const SideFiles& files)
 // The files the outputs placed, each with what it is, then the file that
 // holds the patched bytes. Two slots whose old styles share a name wrote one
 // file: the later slot's, as the outputs staged it.
-std::vector<WrittenPath> writtenBy(const InPlaceRequest& r, const SideFiles& files, const Outputs& outputs,
-    const std::string& patched, FileRole patchedRole)
+std::vector<WrittenPath> writtenBy(const InPlaceRequest& r, const SideFiles& files,
+    const StyleBackupPaths& styleBackups, const Outputs& outputs, const std::string& patched, FileRole patchedRole)
 {
     std::vector<WrittenPath> written;
     for (const std::string& path : outputs.written()) {
         WrittenPath w { FileRole::Cg15Backup, 0, path };
         if (!(r.backupCg15 && path == files.backup)) {
             w.role = FileRole::StyleBackup;
-            for (size_t i = 0; i < r.styleBackups.size(); ++i) {
-                if (r.styleBackups[i] && styleBackupPathOf(*r.styleBackups[i], r.backupFolder, r.folder) == path)
+            for (size_t i = 0; i < styleBackups.size(); ++i) {
+                if (styleBackups[i] == path)
                     w.slot = int(i) + 1;
             }
         }
@@ -162,7 +177,8 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
     outputs.addInput(loaded);
     for (const FileIdentity& input : r.otherInputs)
         outputs.addInput(input);
-    checkOutputNames(r, files, outputs);
+    const StyleBackupPaths styleBackups = styleBackupPathsOf(r);
+    checkOutputNames(r, files, styleBackups, outputs);
 
     std::optional<tw::Replacement> replacement;
     try {
@@ -171,7 +187,7 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
         refuse(refused.obstacle);
     }
     try {
-        assemble(r, replacement->staged(), outputs);
+        assemble(r, styleBackups, replacement->staged(), outputs);
     } catch (const Refusal&) {
         throw;
     } catch (const Error&) {
@@ -187,9 +203,9 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
     switch (outcome) {
     case tw::Replacement::Outcome::Done:
         removeStaleTemp(files);
-        return { outcome, writtenBy(r, files, outputs, r.cg15FileName, FileRole::Patched) };
+        return { outcome, writtenBy(r, files, styleBackups, outputs, r.cg15FileName, FileRole::Patched) };
     case tw::Replacement::Outcome::KeptAsTemp:
-        return { outcome, writtenBy(r, files, outputs, files.temp, FileRole::Temp) };
+        return { outcome, writtenBy(r, files, styleBackups, outputs, files.temp, FileRole::Temp) };
     case tw::Replacement::Outcome::Changed:
     case tw::Replacement::Outcome::Refused:
         break;
