@@ -310,6 +310,10 @@ class PageTest(PageHelpers, unittest.TestCase):
                                             {"width": width, "height": 900, "deviceScaleFactor": 1,
                                              "mobile": width < 700})
                 self.open_page()
+                # In the page as served, before any script: a first paint
+                # already has their places.
+                served = self.driver.execute_script("return fetch(location.href).then((r) => r.text())")
+                self.assertEqual(served.count('class="save-style" hidden'), 6)
                 start = self.driver.execute_script(where)
                 steps = (
                     ("a CG15 file without names", lambda: self.load("default.smg")),

@@ -7,15 +7,8 @@
   const { call } = tw.core;
   const { say } = tw.status;
   const { savedAsNote } = tw.results;
-  const links = tw.slots.map((s, i) => {
-    const a = document.createElement('a');
-    a.className = 'save-style';
-    a.id = 'SaveStyle' + (i + 1);
-    a.textContent = 'Save style';
-    a.hidden = true;
-    s.row.append(a);
-    return a;
-  });
+  // In the page's HTML, so that their place is kept from the first paint.
+  const links = tw.slots.map((_, i) => document.getElementById('SaveStyle' + (i + 1)));
   let urls = [];
   let generation = 0;
   function clear() {

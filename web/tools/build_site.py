@@ -23,6 +23,7 @@ SLOT_ROW = """<div class="row slot" id="Slot{k}" role="group" aria-label="Slot {
         <button type="button" id="Button{reset}" aria-label="Reset slot {k}">{resetCaption}</button>
         <output id="Panel{right}" class="panel right" aria-live="off" data-label="{stringIdHeading}" aria-labelledby="Label3 Panel{right}">{notLoaded}</output>
         <input type="file" id="OpenDialog{box}" class="chooser" accept=".sch" tabindex="-1" aria-hidden="true">
+        <a id="SaveStyle{k}" class="save-style" hidden>Save style</a>
       </div>"""
 
 # Served as a folder, the page starts its worker from the head; as one file
