@@ -28,6 +28,14 @@ int64_t markerOffsetIn(const InputFile& file)
 
 } // namespace
 
+int64_t lengthToHoldMarker(const InputFile& file)
+{
+    constexpr int64_t pointerEnd = markerPointerOffset + 2;
+    if (file.size() < pointerEnd)
+        return pointerEnd;
+    return markerOffsetIn(file) + int64_t(drmMarker.size());
+}
+
 MarkerCheck checkMarker(const InputFile& file)
 {
     MarkerCheck check;

@@ -31,6 +31,10 @@ struct Contents {
 // Where this load found everything, for the layout check of a patch.
 Layout layoutOf(const Contents& contents, int64_t fileSize);
 
+// How long a file must be to hold the marker pointer and the three bytes it
+// points at: the pointer's end while the file is shorter than that.
+int64_t lengthToHoldMarker(const InputFile& file);
+
 // Reads the marker pointer and the three bytes it points at.
 MarkerCheck checkMarker(const InputFile& file);
 

@@ -121,6 +121,11 @@ Cg15Load loadCg15(const std::string& path)
     return onFile(path, [&] {
         Cg15Load load;
         InputFile file = InputFile::open(path);
+        // A file too short for the marker is told as one, not as any file
+        // that ends early: most often it is some other kind of file.
+        const int64_t size = file.size();
+        if (const int64_t needed = cg15::lengthToHoldMarker(file); size < needed)
+            throw Error::readFailed(path, 0).because(RefusalReason::Cg15TooShort, { {}, size, needed });
         load.marker = cg15::checkMarker(file);
         if (!load.marker.present()) {
             load.outcome = Outcome::NotCg15;

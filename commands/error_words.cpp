@@ -208,6 +208,10 @@ void wordReason(const Failure& f, ErrorWords& w)
     case Reason::NotMultiFont:
         w.happened = "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9";
         return;
+    case Reason::Cg15TooShort:
+        w.happened = "not a CG15 file: no DRM marker: " + std::to_string(f.values().at) + " bytes, "
+            + std::to_string(f.values().needed) + " needed to hold one";
+        return;
     case Reason::SpColourTooShort:
         w.happened = tooShort("a SpColour file", f.values());
         return;

@@ -392,8 +392,12 @@ std::string stillLoaded(const commands::Session& session)
 }
 
 std::string refusedLoad(
-    const std::string& name, int64_t size, int slot, const commands::ErrorWords& why, const commands::Session& session)
+    const std::string& name, int64_t size, int slot, const commands::Failure& failure, const commands::Session& session)
 {
+    if (size != 0 && failure.reason() == RefusalReason::Cg15TooShort)
+        return name + " is not a CG15 file: it has no DRM marker (it is " + byteCount(failure.values().at)
+            + " long, too short to hold one). " + stillLoaded(session);
+    const commands::ErrorWords why = commands::wordsOf(failure);
     const std::string where = slot == 0 ? "as the CG15 file" : "into slot " + std::to_string(slot);
     const std::string reason
         = size == 0 ? "the file is empty (0 bytes)" : why.happened + (why.cause.empty() ? "" : ": " + why.cause);

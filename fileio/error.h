@@ -25,6 +25,7 @@ enum class RefusalReason {
     NotSpColour, // no SpColour signature
     // Checks of the program's own, told with a kind of the file layer:
     NotMultiFont, // CannotOpen: no MultiFont data signature
+    Cg15TooShort, // EndsEarly: values().at the file's length, values().needed the length its DRM marker needs
     SpColourTooShort, // EndsEarly: values().at the file's length, values().needed the length a style needs
     MultiFontTooShort, // EndsEarly: the same for a MultiFont data file
     BackupIsTheFile, // OutputIsInput: a restore's ".Bak" (values().text) is the CG15 file itself

@@ -161,9 +161,7 @@ template <typename F> val loadAnswer(const std::string& path, int slot, F load)
             std::error_code error;
             const auto size = std::filesystem::file_size(path, error);
             val r = failureObject(f);
-            r.set("refused",
-                text(commands::text::refusedLoad(
-                    name, error ? -1 : int64_t(size), slot, commands::wordsOf(f), session())));
+            r.set("refused", text(commands::text::refusedLoad(name, error ? -1 : int64_t(size), slot, f, session())));
             return r;
         }
     });

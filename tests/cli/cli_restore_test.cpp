@@ -113,7 +113,8 @@ TEST(CliRestore, RefusalsLeaveTheFileAlone)
     } cases[] = {
         { "the .Bak holds no CG15 file", [&] { dir.write("fw.Bak", fixtures::cg15(upper)); },
             bak + ": not a CG15 file: expected \"drm\" (64 72 6D) at offset 201, found 44 52 4D" },
-        { "a short .Bak", [&] { dir.write("fw.Bak", Bytes(40, 1)); }, bak + ": file ends too early" },
+        { "a short .Bak", [&] { dir.write("fw.Bak", Bytes(40, 1)); },
+            bak + ": not a CG15 file: no DRM marker: 40 bytes, 44 needed to hold one" },
         { "the .Bak is the file itself", [&] { ::link("fw.smg", "fw.Bak"); },
             "fw.smg: cannot restore: its backup " + bak + " is the file itself" },
         { "a read-only CG15 file",

@@ -300,12 +300,21 @@ TEST(Session, ARefusedLoadSaysWhatStaysLoaded)
         session.loadSlot(1, empty);
         FAIL() << "an empty file loaded";
     } catch (const Failure& f) {
-        EXPECT_EQ(text::refusedLoad("empty.sch", 0, 1, wordsOf(f), session),
+        EXPECT_EQ(text::refusedLoad("empty.sch", 0, 1, f, session),
             "Could not load empty.sch into slot 1: the file is empty (0 bytes). fw.smg stays loaded as the CG15 "
             "file, with slots 2, 5 and 6.");
-        EXPECT_EQ(text::refusedLoad("empty.sch", 7, 0, wordsOf(f), session),
+        EXPECT_EQ(text::refusedLoad("empty.sch", 7, 0, f, session),
             "Could not load empty.sch as the CG15 file: " + wordsOf(f).happened
                 + ". fw.smg stays loaded as the "
                   "CG15 file, with slots 2, 5 and 6.");
+    }
+    // A SpColour file given as the CG15 file is too short for the marker.
+    try {
+        session.loadCg15(sch);
+        FAIL() << "a SpColour file loaded as the CG15 file";
+    } catch (const Failure& f) {
+        EXPECT_EQ(text::refusedLoad("a.sch", 304, 0, f, session),
+            "a.sch is not a CG15 file: it has no DRM marker (it is 304 bytes long, too short to hold one). fw.smg "
+            "stays loaded as the CG15 file, with slots 2, 5 and 6.");
     }
 }

@@ -518,16 +518,22 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertIn("pattern.sch (no empty slot left)", status)
         self.assertIn("more.sch (no empty slot left)", status)
 
-    def test_an_empty_file_is_refused_in_words_that_name_it(self):
+    def test_a_file_too_short_for_a_cg15_file_is_refused_in_words_that_name_it(self):
         # The window's own text in the message box; why, and what stays
         # loaded, in the status line.
         self.open_page()
         self.load("named.smg", {2: "style1.sch"})
-        self.drop_many(".cg15", {"empty.smg": b""}, wait=False)
-        WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
-        self.assertEqual(self.text_of("MessageText"), "Stream read error")
-        self.assertEqual(self.text_of("Status"), "Could not load empty.smg as the CG15 file: the file is empty "
-                         "(0 bytes). named.smg stays loaded as the CG15 file, with slot 2.")
+        style = read_bytes(os.path.join(FIXTURES, "style1.sch"))
+        for name, data, status in (
+                ("empty.smg", b"", "Could not load empty.smg as the CG15 file: the file is empty (0 bytes)."),
+                ("style1.sch", style, "style1.sch is not a CG15 file: it has no DRM marker (it is 304 bytes long,"
+                 " too short to hold one).")):
+            self.drop_many(".cg15", {name: data}, wait=False)
+            WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+            self.assertEqual(self.text_of("MessageText"), "Stream read error")
+            self.assertEqual(self.text_of("Status"), status + " named.smg stays loaded as the CG15 file, with slot 2.")
+            self.driver.find_element(By.ID, "MessageOk").click()
+            self.idle()
 
     def test_alt_keys_run_the_commands_on_the_physical_key(self):
         self.open_page()
