@@ -12,6 +12,7 @@
   const canPickFolder = typeof window.showDirectoryPicker === 'function';
 
   const list = (names) => names.join(', ');
+  const every = (n) => (n === 1 ? 'the one file' : 'all ' + n + ' files');
   // A name that could reach outside the folder, or into a folder of the
   // archive; the offered names never are, and none is written if one is.
   const unsafe = (name) => name === '' || name === '.' || name === '..' || /[/\\]/.test(name);
@@ -97,7 +98,7 @@
     }
     results.markSaved(written);
     if (!failed.length) {
-      say('Saved all ' + written.length + ' files in the folder ' + folder.name + ': ' + list(written) + '.');
+      say('Saved ' + every(written.length) + ' in the folder ' + folder.name + ': ' + list(written) + '.');
     } else {
       say('Not saved in the folder ' + folder.name + ': ' + list(failed) + '; nothing of '
         + (failed.length === 1 ? 'it' : 'them') + ' was written, and any file there of the same name stays as'
@@ -125,7 +126,7 @@
     a.remove();
     const names = files.map((file) => file.saveAs);
     results.markSaved(names);
-    say('Saved all ' + names.length + ' files in one ZIP archive, ' + name + ', which your browser saves where it'
+    say('Saved ' + every(names.length) + ' in one ZIP archive, ' + name + ', which your browser saves where it'
       + ' saves downloads: ' + list(names) + '.');
   }
 
@@ -133,6 +134,6 @@
   $('SaveAllZip').addEventListener('click', command(asArchive));
   $('SaveAllZip').hidden = !canPickFolder;
   $('SaveAllWhere').textContent = canPickFolder
-    ? 'Save all writes every file above into a folder you choose, under the names above.'
-    : 'Save all gives every file above in one ZIP archive, under the names above.';
+    ? 'Every file above at once: into a folder you choose, or as one ZIP archive.'
+    : 'Every file above at once, as one ZIP archive.';
 })();

@@ -1,7 +1,9 @@
 """JSZip for the page, made from Debian's node-jszip, which ships the
 library's CommonJS modules but no browser build: each module (and each one
 it asks for) becomes a function behind a small require, and the whole
-gives self.JSZip. Nothing in it runs from a string."""
+gives self.JSZip. Nothing in it runs from a string (setimmediate would make
+a function of a string callback, but JSZip hands it functions only), so the
+page's policy needs no 'unsafe-eval' for it."""
 import json
 import os
 import re
