@@ -502,11 +502,16 @@ class PageTest(PageHelpers, unittest.TestCase):
                          " return e.defaultPrevented;")
                 self.assertFalse(self.driver.execute_script(leave))
 
-    def choose_folder(self, failing=None):
+    def choose_folder(self, failing=()):
         """Makes the folder picker answer with the folder "chosen" of the
-        browser's private storage, where writing `failing` fails halfway."""
+        browser's private storage, there with an older named.Bak, where
+        writing a name of `failing` fails halfway."""
         self.opfs("""
-            const real = await (await navigator.storage.getDirectory()).getDirectoryHandle('chosen', { create: true });
+            const root = await navigator.storage.getDirectory();
+            await root.removeEntry('chosen', { recursive: true }).catch(() => {});
+            const real = await root.getDirectoryHandle('chosen', { create: true });
+            const w = await (await real.getFileHandle('named.Bak', { create: true })).createWritable();
+            await w.write('older'); await w.close();
             const failing = arguments[0];
             const halfway = (handle) => ({
               kind: 'file', name: handle.name,
@@ -521,11 +526,11 @@ class PageTest(PageHelpers, unittest.TestCase):
               kind: 'directory', name: 'chosen',
               getFileHandle: async (name, options) => {
                 const handle = await real.getFileHandle(name, options);
-                return name === failing ? halfway(handle) : handle;
+                return failing.includes(name) ? halfway(handle) : handle;
               },
               removeEntry: (name) => real.removeEntry(name),
             };
-            window.showDirectoryPicker = async () => folder;""", failing)
+            window.showDirectoryPicker = async () => folder;""", list(failing))
 
     def chosen_files(self):
         return {n[len(b"chosen/"):]: d for n, d in self.opfs_files().items() if n.startswith(b"chosen/")}
@@ -537,30 +542,26 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.run_command("Button8")
         expected = native("patch", "named.smg", slots)
         self.assertSameFiles(self.result_files(), expected)
-        # One name is there already: asked once, and a "no" leaves the folder as it was.
-        self.opfs("""
-            const chosen = await (await navigator.storage.getDirectory()).getDirectoryHandle('chosen', { create: true });
-            const w = await (await chosen.getFileHandle('named.Bak', { create: true })).createWritable();
-            await w.write('older'); await w.close();""")
-        self.choose_folder()
-        for answer, after in ((False, {b"named.Bak": b"older"}), (True, expected)):
-            self.driver.find_element(By.ID, "SaveAll").click()
-            alert = WebDriverWait(self.driver, 20).until(expected_conditions.alert_is_present())
-            self.assertIn("named.Bak", alert.text)
-            self.assertNotIn("named.smg", alert.text)
-            alert.accept() if answer else alert.dismiss()
-            self.idle()
-            self.assertSameFiles(self.chosen_files(), after)
-        self.assertIn("Saved all 4 files in the folder chosen", self.text_of("Status"))
-        # A write that fails halfway leaves no file of that name; the others are written.
-        self.opfs("await (await navigator.storage.getDirectory()).removeEntry('chosen', { recursive: true });")
-        self.choose_folder(failing="Night.sch")
-        self.driver.find_element(By.ID, "SaveAll").click()
-        self.idle()
-        self.assertSameFiles(self.chosen_files(), {n: d for n, d in expected.items() if n != b"Night.sch"})
-        status = self.text_of("Status")
-        self.assertIn("Not saved in the folder chosen: Night.sch (No space left)", status)
-        self.assertIn("stays as it was", status)
+        # One name is there already: asked once, and a "no" leaves the folder
+        # as it was. A write that fails halfway leaves the file there as it
+        # was, or none where there was none; the others are written.
+        older = {b"named.Bak": b"older"}
+        failing = ("named.Bak", "Night.sch")
+        for answer, fails, after, said in (
+                (False, (), older, "Nothing saved: the files in the folder chosen stay as they were."),
+                (True, (), expected, "Saved all 4 files in the folder chosen: "),
+                (True, failing, {**{n: d for n, d in expected.items() if n != b"Night.sch"}, **older},
+                 "Not saved in the folder chosen: named.Bak (No space left), Night.sch (No space left)")):
+            with self.subTest(answer=answer, failing=fails):
+                self.choose_folder(fails)
+                self.driver.find_element(By.ID, "SaveAll").click()
+                alert = WebDriverWait(self.driver, 20).until(expected_conditions.alert_is_present())
+                self.assertIn("named.Bak", alert.text)
+                self.assertNotIn("named.smg", alert.text)
+                alert.accept() if answer else alert.dismiss()
+                self.idle()
+                self.assertSameFiles(self.chosen_files(), after)
+                self.assertIn(said, self.text_of("Status"))
 
     def test_inputs_are_identified_and_the_multifont_file_answered_in_words(self):
         self.open_page()
