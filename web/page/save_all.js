@@ -14,7 +14,7 @@
   const list = (names) => names.join(', ');
   const every = (n) => (n === 1 ? 'the one file' : 'all ' + n + ' files');
   // A name that could reach outside the folder, or into a folder of the
-  // archive; the offered names never are, and none is written if one is.
+  // archive: the core offers none such, and should it, nothing is written.
   const unsafe = (name) => name === '' || name === '.' || name === '..' || /[/\\]/.test(name);
   // Two files under one name (as a system that ignores case sees them)
   // would leave only the later one in a folder or an archive.
