@@ -15,10 +15,12 @@ import tempfile
 import time
 import traceback
 import unittest
+import zipfile
 import zlib
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -463,6 +465,103 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertSameFiles(self.download_all(), expected)
         self.assertIn('saved as "_Moto.sch": some browsers or systems would change or refuse " Moto.sch"',
                       self.text_of("Results"))
+
+    def saved_archive(self, name):
+        """{entry name as bytes: bytes} of the archive `name` once downloaded; each entry stored as it is."""
+        target = os.path.join(self.downloads, name)
+        WebDriverWait(self.driver, 30).until(lambda d: os.path.exists(target) and not any(
+            n.endswith(".crdownload") for n in os.listdir(self.downloads)))
+        with zipfile.ZipFile(target) as archive:
+            self.assertEqual({e.compress_type for e in archive.infolist()}, {zipfile.ZIP_STORED})
+            return {e.filename.encode("latin-1"): archive.read(e) for e in archive.infolist()}
+
+    def test_save_all_as_one_archive_holds_what_the_links_offer(self):
+        # With a folder picker the archive has a button of its own; without
+        # one, "Save all" itself gives the archive.
+        cases = (("patch", "Button8", "named.smg", {2: "style2.sch", 5: "style5.sch"}, True),
+                 ("fpa", "Button9", "default.smg", ALL_SLOTS, False))
+        for command, button, cg15, slots, picker in cases:
+            with self.subTest(command=command, picker=picker):
+                if not picker:
+                    self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+                        "source": "delete Window.prototype.showDirectoryPicker; delete window.showDirectoryPicker;"})
+                self.open_page()
+                self.load(cg15, slots)
+                self.run_command(button)
+                save_all = self.driver.find_element(By.ID, "SaveAll")
+                self.assertEqual(save_all.accessible_name, "Save all")
+                self.assertEqual(self.driver.find_element(By.ID, "SaveAllZip").is_displayed(), picker)
+                self.driver.find_element(By.ID, "SaveAllZip" if picker else "SaveAll").click()
+                self.idle()
+                name = cg15[:-len(".smg")] + "-tintwright.zip"
+                expected = native(command, cg15, slots)
+                self.assertSameFiles(self.saved_archive(name), expected)
+                self.assertSameFiles(self.result_files(), expected)
+                self.assertIn(name, self.text_of("Status"))
+                leave = ("const e = new Event('beforeunload', { cancelable: true }); window.dispatchEvent(e);"
+                         " return e.defaultPrevented;")
+                self.assertFalse(self.driver.execute_script(leave))
+
+    def choose_folder(self, failing=()):
+        """Makes the folder picker answer with the folder "chosen" of the
+        browser's private storage, there with an older named.Bak, where
+        writing a name of `failing` fails halfway."""
+        self.opfs("""
+            const root = await navigator.storage.getDirectory();
+            await root.removeEntry('chosen', { recursive: true }).catch(() => {});
+            const real = await root.getDirectoryHandle('chosen', { create: true });
+            const w = await (await real.getFileHandle('named.Bak', { create: true })).createWritable();
+            await w.write('older'); await w.close();
+            const failing = arguments[0];
+            const halfway = (handle) => ({
+              kind: 'file', name: handle.name,
+              createWritable: async () => {
+                const w = await handle.createWritable();
+                return { write: async (blob) => { await w.write(blob.slice(0, 10));
+                                                  throw new DOMException('No space left', 'QuotaExceededError'); },
+                         abort: () => w.abort(), close: () => w.close() };
+              },
+            });
+            const folder = {
+              kind: 'directory', name: 'chosen',
+              getFileHandle: async (name, options) => {
+                const handle = await real.getFileHandle(name, options);
+                return failing.includes(name) ? halfway(handle) : handle;
+              },
+              removeEntry: (name) => real.removeEntry(name),
+            };
+            window.showDirectoryPicker = async () => folder;""", list(failing))
+
+    def chosen_files(self):
+        return {n[len(b"chosen/"):]: d for n, d in self.opfs_files().items() if n.startswith(b"chosen/")}
+
+    def test_save_all_into_a_folder_asks_before_replacing_and_writes_each_file_whole(self):
+        self.open_page()
+        slots = {1: "style4.sch", 3: "style3.sch"}
+        self.load("named.smg", slots)
+        self.run_command("Button8")
+        expected = native("patch", "named.smg", slots)
+        self.assertSameFiles(self.result_files(), expected)
+        # One name is there already: asked once, and a "no" leaves the folder
+        # as it was. A write that fails halfway leaves the file there as it
+        # was, or none where there was none; the others are written.
+        older = {b"named.Bak": b"older"}
+        failing = ("named.Bak", "Night.sch")
+        for answer, fails, after, said in (
+                (False, (), older, "Nothing saved: the files in the folder chosen stay as they were."),
+                (True, (), expected, "Saved all 4 files in the folder chosen: "),
+                (True, failing, {**{n: d for n, d in expected.items() if n != b"Night.sch"}, **older},
+                 "Not saved in the folder chosen: named.Bak (No space left), Night.sch (No space left)")):
+            with self.subTest(answer=answer, failing=fails):
+                self.choose_folder(fails)
+                self.driver.find_element(By.ID, "SaveAll").click()
+                alert = WebDriverWait(self.driver, 20).until(expected_conditions.alert_is_present())
+                self.assertIn("named.Bak", alert.text)
+                self.assertNotIn("named.smg", alert.text)
+                alert.accept() if answer else alert.dismiss()
+                self.idle()
+                self.assertSameFiles(self.chosen_files(), after)
+                self.assertIn(said, self.text_of("Status"))
 
     def test_inputs_are_identified_and_the_multifont_file_answered_in_words(self):
         self.open_page()

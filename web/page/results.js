@@ -8,10 +8,13 @@
   const { $, state } = tw;
   let objectUrls = [];
   const unsaved = new Set();
+  const offered = { files: [], cg15Name: null };  // what "Save all" saves
   function clear() {
     for (const url of objectUrls) URL.revokeObjectURL(url);
     objectUrls = [];
     unsaved.clear();
+    offered.files = [];
+    $('SaveAllRow').hidden = true;
     $('ResultsMain').textContent = '';
     $('ResultsList').textContent = '';
     $('ResultsVerdict').textContent = '';
@@ -46,6 +49,8 @@
     a.textContent = caption;
     a.dataset.kind = file.kind;
     unsaved.add(a);
+    offered.files.push(file);
+    $('SaveAllRow').hidden = false;
     const saved = () => unsaved.delete(a);
     a.addEventListener('click', saved);
     a.addEventListener('auxclick', saved);
@@ -98,6 +103,11 @@
     $('ResultsTitle').textContent = title;
     $('ResultsNote').textContent = note;
     $('Results').classList.add('filled');
+    offered.cg15Name = state.cg15 ? state.cg15.name : null;
+  }
+  // Saved by "Save all": leaving the page need not ask for them.
+  function markSaved(names) {
+    for (const a of [...unsaved]) if (names.includes(a.download)) unsaved.delete(a);
   }
   // After the command's message: the results take focus and come into view.
   function present() {
@@ -110,5 +120,5 @@
     e.preventDefault();
     e.returnValue = '';
   });
-  tw.results = { clear, savedAsNote, showMain, listSide, show, present };
+  tw.results = { clear, savedAsNote, showMain, listSide, show, present, offered: () => offered, markSaved };
 })();

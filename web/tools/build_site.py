@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import bmp_to_png  # noqa: E402
+import zip_library  # noqa: E402
 
 SLOT_ROW = """<div class="row slot" id="Slot{k}" role="group" aria-label="Slot {k}">
         <output id="Panel{left}" class="panel" aria-live="off" data-label="{overwriteColourStyle}" aria-labelledby="Label1 Panel{left}">{notLoaded}</output>
@@ -39,8 +40,8 @@ ICONS = {"icon-128.png": "icons/hicolor/128x128/apps/org.larkmoor.Tintwright.png
 # one namespace (self.tintwright) with what the later ones use. Served as a
 # folder and built as one file alike, they run as one script, app.js.
 PAGE_SCRIPTS = ("page.js", "core_client.js", "status.js", "reading.js", "inputs_table.js", "results.js",
-                "style_links.js", "form.js", "verdict_view.js", "loads.js", "write_back.js", "make_files.js",
-                "verify_files.js", "drops.js", "main.js")
+                "style_links.js", "form.js", "verdict_view.js", "loads.js", "write_back.js", "save_all.js",
+                "make_files.js", "verify_files.js", "drops.js", "main.js")
 # Scripts of the page that are not part of app.js.
 OTHER_SCRIPTS = {"worker.js", "sw.js"}
 MANIFEST = '<link rel="manifest" href="manifest.webmanifest">\n'
@@ -110,12 +111,14 @@ def page_html(template, texts, policy):
 
 
 def page_script(page):
-    """The page's scripts as the one script app.js, in their order."""
+    """The page's scripts as the one script app.js, in their order, then the
+    archive library (JSZip) that "Save all" uses when it is clicked."""
     present = {name for name in os.listdir(page) if name.endswith(".js")} - OTHER_SCRIPTS
     if present != set(PAGE_SCRIPTS):
         raise SystemExit("build_site: the page's scripts are not the ones listed: " + ", ".join(
             sorted(present ^ set(PAGE_SCRIPTS))))
-    return "".join(open(os.path.join(page, name), encoding="utf-8").read() for name in PAGE_SCRIPTS)
+    return "".join(open(os.path.join(page, name), encoding="utf-8").read() for name in PAGE_SCRIPTS) + (
+        zip_library.browser_build())
 
 
 def inline_script(code):

@@ -1,0 +1,139 @@
+// "Save all": every file the results offer, in one step, under the names
+// their links offer. Where the browser lets the page write into a folder
+// the user picks, each file goes there whole or not at all; elsewhere, or
+// when the user prefers it, they come as one ZIP archive with each file
+// stored as it is (a flashing tool reads them; nothing gains from packing).
+'use strict';
+(() => {
+  const tw = self.tintwright;
+  const { $ } = tw;
+  const { say, command } = tw.status;
+  const { results, writeBack } = tw;
+  const canPickFolder = typeof window.showDirectoryPicker === 'function';
+
+  const list = (names) => names.join(', ');
+  const every = (n) => (n === 1 ? 'the one file' : 'all ' + n + ' files');
+  // A name that could reach outside the folder, or into a folder of the
+  // archive: the core offers none such, and should it, nothing is written.
+  const unsafe = (name) => name === '' || name === '.' || name === '..' || /[/\\]/.test(name);
+  // Two files under one name (as a system that ignores case sees them)
+  // would leave only the later one in a folder or an archive.
+  function refused(files) {
+    const names = files.map((file) => file.saveAs);
+    const bad = names.filter(unsafe);
+    if (bad.length) {
+      say('Nothing saved: ' + list(bad) + ' cannot be saved under that name; save the files one by one.');
+      return true;
+    }
+    const seen = new Map();
+    const twice = new Set();
+    for (const name of names) {
+      const key = name.normalize('NFC').toLowerCase();
+      if (seen.has(key)) twice.add(seen.get(key)).add(name);
+      seen.set(key, name);
+    }
+    if (twice.size) {
+      say('Nothing saved: ' + list([...twice]) + ' would be saved under one name; save them one by one.');
+      return true;
+    }
+    return false;
+  }
+
+  // A plain name after the CG15 file, where its stem is one every system
+  // keeps as it is.
+  function archiveName(cg15Name) {
+    const stem = cg15Name ? cg15Name.replace(/\.[^.]*$/, '') : '';
+    return /^[\p{L}\p{N}_][\p{L}\p{N} _.()+-]*$/u.test(stem) ? stem + '-tintwright.zip' : 'tintwright-results.zip';
+  }
+
+  async function present(folder, name) {
+    try {
+      await folder.getFileHandle(name);
+      return true;
+    } catch (e) {
+      if (e.name === 'NotFoundError') return false;
+      if (e.name === 'TypeMismatchError') return true;  // a folder of that name: it fails when written
+      throw e;
+    }
+  }
+  // The browser writes aside and puts the file in place when it is whole; a
+  // file made empty for this write goes again if the write fails.
+  async function writeOne(folder, file, existed) {
+    const handle = await folder.getFileHandle(file.saveAs, { create: true });
+    try {
+      await writeBack.writeWhole(handle, file.blob);
+    } catch (e) {
+      if (!existed) await folder.removeEntry(file.saveAs).catch(() => {});
+      throw e;
+    }
+  }
+
+  async function intoFolder() {
+    const { files } = results.offered();
+    if (refused(files)) return;
+    let folder;
+    try {
+      folder = await window.showDirectoryPicker({ id: 'tintwright-results', mode: 'readwrite' });
+    } catch (e) {
+      if (e.name !== 'AbortError') throw e;
+      say('Nothing saved: no folder was chosen.');
+      return;
+    }
+    const there = [];
+    for (const file of files) if (await present(folder, file.saveAs)) there.push(file.saveAs);
+    if (there.length && !window.confirm('The folder ' + folder.name + ' already has ' + list(there)
+        + '. Replace ' + (there.length === 1 ? 'it' : 'them') + ' with the results?')) {
+      say('Nothing saved: the files in the folder ' + folder.name + ' stay as they were.');
+      return;
+    }
+    const written = [];
+    const failed = [];
+    for (const file of files) {
+      try {
+        await writeOne(folder, file, there.includes(file.saveAs));
+        written.push(file.saveAs);
+      } catch (e) {
+        failed.push(file.saveAs + ' (' + (e && e.message ? e.message : e) + ')');
+      }
+    }
+    results.markSaved(written);
+    if (!failed.length) {
+      say('Saved ' + every(written.length) + ' in the folder ' + folder.name + ': ' + list(written) + '.');
+    } else {
+      say('Not saved in the folder ' + folder.name + ': ' + list(failed) + '; nothing of '
+        + (failed.length === 1 ? 'it' : 'them') + ' was written, and any file there of the same name stays as'
+        + ' it was. '
+        + (written.length ? 'Saved: ' + list(written) + '.' : 'No file was saved.'));
+    }
+  }
+
+  let archiveUrl = null;  // the last archive, until the next one
+  async function asArchive() {
+    const { files, cg15Name } = results.offered();
+    if (refused(files)) return;
+    const zip = new self.JSZip();
+    for (const file of files) zip.file(file.saveAs, file.blob, { binary: true, createFolders: false });
+    const archive = await zip.generateAsync({ type: 'blob', compression: 'STORE', mimeType: 'application/zip' });
+    const name = archiveName(cg15Name);
+    if (archiveUrl) URL.revokeObjectURL(archiveUrl);
+    archiveUrl = URL.createObjectURL(archive);
+    const a = document.createElement('a');
+    a.href = archiveUrl;
+    a.download = name;
+    a.hidden = true;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    const names = files.map((file) => file.saveAs);
+    results.markSaved(names);
+    say('Saved ' + every(names.length) + ' in one ZIP archive, ' + name + ', which your browser saves where it'
+      + ' saves downloads: ' + list(names) + '.');
+  }
+
+  $('SaveAll').addEventListener('click', command(canPickFolder ? intoFolder : asArchive));
+  $('SaveAllZip').addEventListener('click', command(asArchive));
+  $('SaveAllZip').hidden = !canPickFolder;
+  $('SaveAllWhere').textContent = canPickFolder
+    ? 'Every file above at once: into a folder you choose, or as one ZIP archive.'
+    : 'Every file above at once, as one ZIP archive.';
+})();
