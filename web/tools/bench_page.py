@@ -9,7 +9,7 @@
   - the size of the page's files, gzipped.
 The page is driven through its controls only (file inputs, buttons, the status line, the
 result links), as a user would, so the figures hold whatever the page does behind them.
-    bench_page.py WEB_BUILD_DIR CLI FIXTURE_WRITER [--runs N] [--sizes 16,1024]"""
+    bench_page.py WEB_BUILD_DIR CLI FIXTURE_WRITER [--runs N] [--sizes 16,1024] [--big-runs N]"""
 import argparse
 import contextlib
 import gzip
@@ -158,6 +158,7 @@ def first_clicks(driver, url, whole_page):
     assert clicked["clicks"]["CheckBox1"]["checked"], "the box did not tick"
     figures = {"first-paint": box["paints"]["first-paint"],
                "first-contentful-paint": box["paints"]["first-contentful-paint"],
+               "pressed": clicked["presses"]["CheckBox1"] - box["paints"]["first-contentful-paint"],
                "click": clicked["clicks"]["CheckBox1"]["shown"] - clicked["presses"]["CheckBox1"]}
     if whole_page:
         reset = status_shown(driver, "Everything is reset.", 0, 5)
@@ -165,22 +166,19 @@ def first_clicks(driver, url, whole_page):
     return figures
 
 
-def start_figures(url, runs, whole_page):
-    """first_clicks cold and warm, `runs` times, each in a new profile."""
-    cold, warm = [], []
+def start_figures(url, whole_page):
+    """first_clicks cold and warm, in a new profile."""
     downloads = tempfile.mkdtemp(prefix="tintwright-bench-downloads-")
     try:
-        for _ in range(runs):
-            with chromium(downloads, "none") as driver:
-                cold.append(first_clicks(driver, url, whole_page))
-                if whole_page:
-                    # The second visit is the installed page's.
-                    driver.set_script_timeout(30)
-                    driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
-                warm.append(first_clicks(driver, url, whole_page))
+        with chromium(downloads, "none") as driver:
+            cold = first_clicks(driver, url, whole_page)
+            if whole_page:
+                # The second visit is the installed page's.
+                driver.set_script_timeout(30)
+                driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+            return cold, first_clicks(driver, url, whole_page)
     finally:
         shutil.rmtree(downloads, ignore_errors=True)
-    return cold, warm
 
 
 def loaded_after_navigation(url, cg15, runs):
@@ -256,11 +254,14 @@ def pss(pids):
 
 
 class PeakMemory:
-    """The browser's memory (PSS of all processes under its driver), sampled every ~50 ms while on."""
+    """The browser's memory (PSS of all processes under its driver), sampled every ~50 ms while on,
+    its peak kept for each phase of the work."""
 
     def __init__(self, driver):
         self.root = driver.service.process.pid
         self.peak = 0
+        self.peaks = {}
+        self.lock = threading.Lock()
         self.stop = threading.Event()
         self.thread = None
 
@@ -268,18 +269,26 @@ class PeakMemory:
         return pss(descendants(self.root))
 
     def idle(self):
-        """The idle page's memory: the median of a second's samples, after a settling second."""
-        time.sleep(1)
+        """The idle page's memory: the least of a second's samples, after two seconds to settle
+        (what starting up left to collect is not counted as the page's)."""
+        time.sleep(2)
         samples = []
         for _ in range(10):
             samples.append(self.now())
             time.sleep(0.1)
-        return statistics.median(samples)
+        return min(samples)
 
     def sample(self):
         while not self.stop.is_set():
-            self.peak = max(self.peak, self.now())
+            now = self.now()
+            with self.lock:
+                self.peak = max(self.peak, now)
             self.stop.wait(0.05)
+
+    def phase_ended(self, phase):
+        with self.lock:
+            self.peaks[phase] = max(self.peak, self.now())
+            self.peak = 0
 
     def __enter__(self):
         self.thread = threading.Thread(target=self.sample, daemon=True)
@@ -321,17 +330,21 @@ def give(driver, chooser, path, expected, timeout):
     return entry["shown"] - seen(driver)["given"]
 
 
-def sums_shown(driver, timeout):
-    """Waits until the files-loaded table shows every file's checksums; returns the page's clock then."""
+def poll(driver, script, timeout):
+    """Runs `script` in the page until it returns something."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        now = driver.execute_script(
-            "return document.querySelector('#InputsList td.sum') && ![...document.querySelectorAll('#InputsList td')]"
-            ".some((td) => td.textContent === '…') ? performance.now() : null")
-        if now is not None:
-            return now
+        result = driver.execute_script(script)
+        if result is not None:
+            return result
         time.sleep(0.02)
-    raise TimeoutError("no checksums shown")
+    raise TimeoutError("the page never answered " + script)
+
+
+def sums_shown(driver, timeout):
+    """Waits until the files-loaded table shows every file's checksums; returns the page's clock then."""
+    return poll(driver, "return document.querySelector('#InputsList td.sum') && ![...document.querySelectorAll("
+                "'#InputsList td')].some((td) => td.textContent === '…') ? performance.now() : null", timeout)
 
 
 def save_all(driver, downloads, timeout):
@@ -359,6 +372,7 @@ def page_patch(url, fixtures, timeout):
         with chromium(downloads) as driver:
             driver.get(url)
             browser.wait_ready(driver)
+            driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
             memory = PeakMemory(driver)
             idle = memory.idle()
             with memory:
@@ -367,6 +381,7 @@ def page_patch(url, fixtures, timeout):
                 for k, name in enumerate(SLOTS):
                     give(driver, "OpenDialog%d" % (k + 2), os.path.join(fixtures, name), "Loaded " + name, timeout)
                 sums_shown(driver, timeout)
+                memory.phase_ended("load")
                 after = len(seen(driver)["statuses"])
                 driver.find_element(By.ID, "Button8").click()
                 entry = status_shown(driver, "Patched:", after, timeout)
@@ -374,37 +389,53 @@ def page_patch(url, fixtures, timeout):
                     raise TimeoutError("no patch: " + str(seen(driver)["statuses"][after:]))
                 patch = entry["shown"] - seen(driver)["presses"]["Button8"]
                 driver.find_element(By.ID, "MessageOk").click()
-                wait_until(driver, lambda s: True if driver.execute_script(
-                    "return !document.body.hasAttribute('aria-busy')") else None, timeout)
+                poll(driver, "return document.body.hasAttribute('aria-busy') ? null : true", timeout)
+                memory.phase_ended("patch")
                 save, saved_size = save_all(driver, downloads, timeout)
+                memory.phase_ended("save")
+            growth = {phase: peak - idle for phase, peak in memory.peaks.items()}
             return {"load": load, "sums": sums, "patch": patch, "save": save,
-                    "growth": memory.peak - idle, "saved": saved_size}
+                    "growth": max(growth.values()), "saved": saved_size,
+                    **{"growth " + phase: peak for phase, peak in growth.items()}}
     finally:
         shutil.rmtree(downloads, ignore_errors=True)
 
 
 def big_file(cli, fixture_writer, url, size_mib, runs):
-    """The command line and the page on a CG15 file of `size_mib`, each run one after the other."""
+    """The command line and the page on a CG15 file of `size_mib`, one after the other in each run.
+    A page run that does not finish is told with its reason, beside the runs that did."""
     size = size_mib * MiB
     fixtures = tempfile.mkdtemp(prefix="tintwright-bench-fixtures-")
+    native, page, failed = [], [], []
     try:
         subprocess.run([fixture_writer, fixtures, str(size)], check=True)
-        native, page = [], []
         for _ in range(runs):
             native.append(cli_patch(cli, fixtures))
-            page.append(page_patch(url, fixtures, timeout=60 + size / (4 * MiB)))
+            try:
+                page.append(page_patch(url, fixtures, timeout=60 + size / (4 * MiB)))
+            except (TimeoutError, WebDriverException) as e:
+                failed.append(str(e).splitlines()[0][:300])
     finally:
         shutil.rmtree(fixtures, ignore_errors=True)
+    print_big(size_mib, native, page, failed)
+
+
+def print_big(size_mib, native, page, failed):
+    size = size_mib * MiB
     cli_ms = [n[0] for n in native]
+    label = "%d MiB" % size_mib if size_mib < 1024 else "%g GiB" % (size_mib / 1024)
+    print("== %s CG15 file, slots 1 and 2, the standard options" % label)
+    print("command line, whole patch (load, patch, .Bak, style backups) ", spread(cli_ms),
+          "; peak RSS", spread([n[1] for n in native], "MiB", MiB))
+    for reason in failed:
+        print("page, a run that did not finish:", reason)
+    if not page:
+        return
     figure = {key: [p[key] for p in page] for key in page[0]}
     whole = [p["sums"] + p["patch"] + p["save"] for p in page]
     # What is aimed at: a small file's patch near the command line's, a big file's whole way within 3x.
     patch_target = " (target within 2x)" if size_mib <= 16 else " (target within 3x)"
     whole_target = " (target within 3x)" if size_mib >= 1024 else ""
-    label = "%d MiB" % size_mib if size_mib < 1024 else "%g GiB" % (size_mib / 1024)
-    print("== %s CG15 file, slots 1 and 2, the standard options" % label)
-    print("command line, whole patch (load, patch, .Bak, style backups) ", spread(cli_ms),
-          "; peak RSS", spread([n[1] for n in native], "MiB", MiB))
     print("page, load (file given to status line shown)                ", spread(figure["load"]))
     print("page, load until its checksums show                         ", spread(figure["sums"]))
     print("page, patch (click to status line shown)                    ", spread(figure["patch"]),
@@ -413,9 +444,12 @@ def big_file(cli, fixture_writer, url, size_mib, runs):
     print("page, load with checksums + patch + save                    ", spread(whole),
           "= %.2fx the command line%s" % (ratio(whole, cli_ms), whole_target))
     limit = 2 * size + 150 * MiB
+    growth = statistics.median(figure["growth"])
     print("page, browser's peak memory above its idle page             ", spread(figure["growth"], "MiB", MiB),
           "= %.2fx the file; %.2fx the target of 2x the file + 150 MiB (%d MiB)" % (
-              statistics.median(figure["growth"]) / size, statistics.median(figure["growth"]) / limit, limit / MiB))
+              growth / size, growth / limit, limit / MiB))
+    print("page, the same, by phase: load and checksums %s; patch %s; save %s" % tuple(
+        spread(figure["growth " + phase], "MiB", MiB) for phase in ("load", "patch", "save")))
     if any(s != size for s in figure["saved"]):
         print("page, the saved patched firmware is not %d bytes: %s" % (size, figure["saved"]))
 
@@ -423,6 +457,7 @@ def big_file(cli, fixture_writer, url, size_mib, runs):
 def print_start(page, static):
     print("== start: a new profile (cold) and a second visit (warm), beside the static page (target within 1.15x)")
     titles = (("first-paint", "first paint"), ("first-contentful-paint", "first contentful paint"),
+              ("pressed", "box pressed, after first contentful paint"),
               ("click", "box ticked at first paint, press to frame"))
     for visit_name, mine, base in (("cold", page[0], static[0]), ("warm", page[1], static[1])):
         for key, title in titles:
@@ -459,8 +494,9 @@ def main():
     parser.add_argument("web_build")
     parser.add_argument("cli")
     parser.add_argument("fixture_writer")
-    parser.add_argument("--runs", type=int, default=5, help="runs of each start figure")
+    parser.add_argument("--runs", type=int, default=7, help="runs of each start figure")
     parser.add_argument("--sizes", default="16,1024", help="sizes of the big CG15 file, in MiB")
+    parser.add_argument("--big-runs", type=int, default=3, help="runs of each big file's figures")
     args = parser.parse_args()
     site = os.path.join(os.path.abspath(args.web_build), "site")
     cli, fixture_writer = os.path.abspath(args.cli), os.path.abspath(args.fixture_writer)
@@ -470,7 +506,14 @@ def main():
     try:
         subprocess.run([fixture_writer, fixtures], check=True)
         with browser.serve(site) as url, browser.serve(static) as static_url:
-            print_start(start_figures(url, args.runs, True), start_figures(static_url, args.runs, False))
+            # The page's runs and the static page's take turns, so that what else the machine does
+            # falls on both alike.
+            page, floor = [], []
+            for _ in range(args.runs):
+                page.append(start_figures(url, True))
+                floor.append(start_figures(static_url, False))
+            print_start([[run[0] for run in page], [run[1] for run in page]],
+                        [[run[0] for run in floor], [run[1] for run in floor]])
             print_loaded(*loaded_after_navigation(url, os.path.join(fixtures, "default.smg"), args.runs))
             for size_mib in (int(s) for s in args.sizes.split(",")):
                 free = shutil.disk_usage(tempfile.gettempdir()).free
@@ -478,7 +521,7 @@ def main():
                     print("== %d MiB CG15 file: skipped, %.1f GiB free in %s (it needs 4 GiB)" % (
                         size_mib, free / GiB, tempfile.gettempdir()))
                     continue
-                big_file(cli, fixture_writer, url, size_mib, 3 if size_mib <= 64 else 1)
+                big_file(cli, fixture_writer, url, size_mib, args.big_runs)
     finally:
         shutil.rmtree(static, ignore_errors=True)
         shutil.rmtree(fixtures, ignore_errors=True)
