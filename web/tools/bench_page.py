@@ -146,7 +146,7 @@ def press(driver, where):
 
 
 def first_clicks(driver, url, whole_page):
-    """Loads the page and, at its first paint, ticks the first CG15 row's box (and on the whole page
+    """Loads the page and, at its first paint, ticks the CG15 row's backup box (and on the whole page
     clicks Full Program Reset right after it). Returns the paints, the box's press to its frame,
     and the reset's press to the frame with its status line (None when the click was lost)."""
     visit(driver, url)
@@ -155,7 +155,7 @@ def first_clicks(driver, url, whole_page):
     if whole_page:
         press(driver, painted(driver, "Button18"))
     clicked = wait_until(driver, lambda s: s if "CheckBox1" in s["clicks"] else None, 10)
-    assert clicked["clicks"]["CheckBox1"]["checked"], "the box did not tick"
+    assert clicked and clicked["clicks"]["CheckBox1"]["checked"], "the box did not tick"
     figures = {"first-paint": box["paints"]["first-paint"],
                "first-contentful-paint": box["paints"]["first-contentful-paint"],
                "pressed": clicked["presses"]["CheckBox1"] - box["paints"]["first-contentful-paint"],
@@ -194,8 +194,9 @@ def loaded_after_navigation(url, cg15, runs):
                     visit(driver, url)
                     painted(driver, "Button1")
                     chooser = None
-                    while chooser is None:
+                    while chooser is None:  # the input comes last in the HTML
                         chooser = next(iter(driver.find_elements(By.ID, "OpenDialog1")), None)
+                        time.sleep(0 if chooser else 0.002)
                     chooser.send_keys(cg15)
                     entry = status_shown(driver, expected, 0, 10)
                     figures.append(entry and entry["shown"])
