@@ -19,11 +19,13 @@ def serve(folder):
 
 
 @contextlib.contextmanager
-def chromium(downloads, width=1000, height=760):
-    """A fresh headless Chromium that saves downloads into `downloads`."""
+def chromium(downloads, width=1000, height=760, page_load_strategy="normal"):
+    """A fresh headless Chromium that saves downloads into `downloads`; with the strategy "none" a
+    navigation returns at once, before the page has loaded."""
     profile = tempfile.mkdtemp(prefix="tintwright-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    options.page_load_strategy = page_load_strategy
     for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-dev-shm-usage",
                  "--user-data-dir=" + profile, "--window-size=%d,%d" % (width, height)):

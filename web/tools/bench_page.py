@@ -1,11 +1,17 @@
-"""Figures for the page, in one run (printed, never judged):
-  - a 16 MiB CG15 patch in headless Chromium against the native command line,
-  - the time from navigation to a usable page, cold and warm, beside the
-    floor: the time the same browser takes to show a static page of the same
-    files (the page's HTML without its scripts, which only fetches the
-    scripts and the WebAssembly as bytes), served the same way,
+"""Figures for the page, in one run (printed, never judged), each a median with its spread:
+  - its first paint and the answer to a click made as soon as it is painted, cold (a new
+    profile) and warm (the same profile, a second visit), beside a static page of the same
+    HTML, CSS and pictures with its scripts taken out;
+  - the time from navigation until a CG15 file given at first paint shows as loaded;
+  - for each size (--sizes, in MiB): the load, the patch (two slots, the standard options) and
+    the save of a CG15 file, with the browser's peak memory above its idle page, beside the
+    command line's time and peak memory for the same patch;
   - the size of the page's files, gzipped.
-    bench_page.py WEB_BUILD_DIR CLI FIXTURE_WRITER [RUNS]"""
+The page is driven through its controls only (file inputs, buttons, the status line, the
+result links), as a user would, so the figures hold whatever the page does behind them.
+    bench_page.py WEB_BUILD_DIR CLI FIXTURE_WRITER [--runs N] [--sizes 16,1024] [--big-runs N]"""
+import argparse
+import contextlib
 import gzip
 import os
 import re
@@ -14,143 +20,461 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 import browser  # noqa: E402
+from selenium.common.exceptions import WebDriverException  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
-BIG = 16 * 1024 * 1024
+MiB = 1024 * 1024
+GiB = 1024 * MiB
+SLOTS = ("style1.sch", "style2.sch")
+
+# Put in every page before its own scripts: what the user would see, and when. A click is
+# timed from its press to the frame after it took effect; a status line to the frame that
+# shows it. A task queued from an animation frame's callback runs once that frame is painted.
+RECORDER = r"""
+(() => {
+  const seen = self.benchSeen = { presses: {}, clicks: {}, statuses: [], given: null };
+  const afterFrame = (then) => requestAnimationFrame(() => setTimeout(then, 0));
+  addEventListener('pointerdown', (e) => { seen.presses[e.target.id] = e.timeStamp; }, true);
+  addEventListener('click', (e) => {
+    const { id, checked } = e.target;
+    afterFrame(() => { seen.clicks[id] = { shown: performance.now(), checked }; });
+  }, true);
+  addEventListener('change', (e) => { if (e.target.type === 'file') seen.given = e.timeStamp; }, true);
+  document.addEventListener('readystatechange', () => {
+    const status = document.getElementById('Status');
+    if (document.readyState !== 'interactive' || !status) return;
+    new MutationObserver(() => {
+      const entry = { text: status.textContent, at: performance.now() };
+      seen.statuses.push(entry);
+      afterFrame(() => { entry.shown = performance.now(); });
+    }).observe(status, { childList: true, characterData: true, subtree: true });
+  });
+})();
+"""
 
 
-def median_ms(values):
-    return "%.0f ms (median of %d; best %.0f)" % (statistics.median(values), len(values), min(values))
+@contextlib.contextmanager
+def chromium(downloads, page_load_strategy="normal"):
+    """A fresh Chromium with the recorder in every page it opens."""
+    with browser.chromium(downloads, page_load_strategy=page_load_strategy) as driver:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": RECORDER})
+        yield driver
 
 
-def native_patch(cli, fixtures, runs):
-    times = []
-    work = tempfile.mkdtemp(prefix="tintwright-bench-native-")
+def spread(values, unit="ms", scale=1):
+    """A median with the least and the most of its runs."""
+    values = [v / scale for v in values]
+    if len(values) == 1:
+        return "%.0f %s (1 run)" % (values[0], unit)
+    return "%.0f %s (%.0f-%.0f, %d runs)" % (statistics.median(values), unit, min(values), max(values), len(values))
+
+
+def ratio(values, base):
+    return statistics.median(values) / statistics.median(base)
+
+
+def seen(driver):
+    return driver.execute_script("return self.benchSeen")
+
+
+def wait_until(driver, found, timeout):
+    """Polls what the page saw until `found` returns something; None when the time is up."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = found(seen(driver))
+        if result is not None:
+            return result
+        time.sleep(0.01)
+    return None
+
+
+def status_shown(driver, prefix, after, timeout):
+    """The first status line from `after` on that starts with `prefix`, once a frame shows it."""
+    def found(figures):
+        for entry in figures["statuses"][after:]:
+            if entry["text"].startswith(prefix) and "shown" in entry:
+                return entry
+        return None
+    return wait_until(driver, found, timeout)
+
+
+def visit(driver, url):
+    """Navigates; returns once the new page exists (under the strategy "none", right after it began)."""
+    before = driver.execute_script("return self.benchSeen ? performance.timeOrigin : null")
+    driver.get(url)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        try:
+            origin = driver.execute_script("return self.benchSeen ? performance.timeOrigin : null")
+            if origin is not None and origin != before:
+                return
+        except WebDriverException:
+            pass  # between two pages
+        time.sleep(0.002)
+    raise TimeoutError("no new page at " + url)
+
+
+def painted(driver, control):
+    """Waits for the first contentful paint with `control` laid out; returns the paint entries
+    (milliseconds from navigation) and the control's centre."""
+    driver.set_script_timeout(30)
+    return driver.execute_async_script("""
+        const [id, done] = arguments;
+        const look = () => {
+          const paints = Object.fromEntries(performance.getEntriesByType('paint').map((p) => [p.name, p.startTime]));
+          const control = document.getElementById(id);
+          const box = control && control.getBoundingClientRect();
+          if (paints['first-contentful-paint'] !== undefined && box && box.width > 0) {
+            done({ paints, x: box.left + box.width / 2, y: box.top + box.height / 2 });
+          } else {
+            setTimeout(look, 1);
+          }
+        };
+        look();""", control)
+
+
+def press(driver, where):
+    """A click of the mouse where told, as the system gives one."""
+    for kind in ("mousePressed", "mouseReleased"):
+        driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": kind, "x": where["x"], "y": where["y"], "button": "left", "clickCount": 1})
+
+
+def first_clicks(driver, url, whole_page):
+    """Loads the page and, at its first paint, ticks the CG15 row's backup box (and on the whole page
+    clicks Full Program Reset right after it). Returns the paints, the box's press to its frame,
+    and the reset's press to the frame with its status line (None when the click was lost)."""
+    visit(driver, url)
+    box = painted(driver, "CheckBox1")
+    press(driver, box)
+    if whole_page:
+        press(driver, painted(driver, "Button18"))
+    clicked = wait_until(driver, lambda s: s if "CheckBox1" in s["clicks"] else None, 10)
+    assert clicked and clicked["clicks"]["CheckBox1"]["checked"], "the box did not tick"
+    figures = {"first-paint": box["paints"]["first-paint"],
+               "first-contentful-paint": box["paints"]["first-contentful-paint"],
+               "pressed": clicked["presses"]["CheckBox1"] - box["paints"]["first-contentful-paint"],
+               "click": clicked["clicks"]["CheckBox1"]["shown"] - clicked["presses"]["CheckBox1"]}
+    if whole_page:
+        reset = status_shown(driver, "Everything is reset.", 0, 5)
+        figures["reset"] = reset and reset["shown"] - seen(driver)["presses"]["Button18"]
+    return figures
+
+
+def start_figures(url, whole_page):
+    """first_clicks cold and warm, in a new profile."""
+    downloads = tempfile.mkdtemp(prefix="tintwright-bench-downloads-")
     try:
-        for _ in range(runs):
-            for name in ("big.smg", "style1.sch"):
-                shutil.copy(os.path.join(fixtures, name), work)
-            started = time.perf_counter()
-            subprocess.run([cli, "patch", "big.smg", "--slot=1=style1.sch"], cwd=work, check=True, capture_output=True)
-            times.append((time.perf_counter() - started) * 1000)
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    return times
-
-
-def page_patch(site, fixtures, runs):
-    core, click, load, reply = [], [], [], []
-    downloads = tempfile.mkdtemp(prefix="tintwright-bench-downloads-")
-    with browser.serve(site) as url, browser.chromium(downloads) as driver:
-        driver.get(url)
-        browser.wait_ready(driver)
-        for _ in range(runs):
-            driver.execute_script("delete document.documentElement.dataset.lastLoadMs")
-            driver.find_element(By.ID, "OpenDialog1").send_keys(os.path.join(fixtures, "big.smg"))
-            WebDriverWait(driver, 60).until(lambda d: d.execute_script(
-                "return document.documentElement.dataset.lastLoadMs"))
-            driver.find_element(By.ID, "OpenDialog2").send_keys(os.path.join(fixtures, "style1.sch"))
-            WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "Panel3").text == "01A3")
-            driver.find_element(By.ID, "Button8").click()
-            WebDriverWait(driver, 60).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
-            figures = driver.execute_script("return {...document.documentElement.dataset}")
-            core.append(float(figures["lastCoreMs"]))
-            click.append(float(figures["lastClickMs"]))
-            load.append(float(figures["lastLoadMs"]))
-            reply.append(float(figures["lastReplyMs"]))
-            driver.find_element(By.ID, "MessageOk").click()
-            WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "Panel1").text == "CG15 Not Loaded")
-            # The checksums of the results are taken after the click's answer: the page is idle after them.
-            WebDriverWait(driver, 30).until(lambda d: d.execute_script("return !document.body.hasAttribute('aria-busy')"))
-    shutil.rmtree(downloads, ignore_errors=True)
-    return core, click, load, reply
-
-
-def usable_ms(driver):
-    """Milliseconds from navigation until the core answered (and until the controls did)."""
-    return driver.execute_script(
-        "return ['tintwright-usable', 'tintwright-interactive']"
-        ".map((name) => performance.getEntriesByName(name)[0].startTime)")
-
-
-def start_up(site, one_file, runs):
-    cold, warm, from_disk = [], [], []
-    downloads = tempfile.mkdtemp(prefix="tintwright-bench-downloads-")
-    with browser.serve(site) as url:
-        for _ in range(runs):
-            with browser.chromium(downloads) as driver:
-                driver.get(url)
-                browser.wait_ready(driver)
-                cold.append(usable_ms(driver))
+        with chromium(downloads, "none") as driver:
+            cold = first_clicks(driver, url, whole_page)
+            if whole_page:
+                # The second visit is the installed page's.
                 driver.set_script_timeout(30)
                 driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
-                driver.get(url)
-                browser.wait_ready(driver)
-                warm.append(usable_ms(driver))
-                driver.get("file://" + one_file)
-                browser.wait_ready(driver)
-                from_disk.append(usable_ms(driver))
-    shutil.rmtree(downloads, ignore_errors=True)
-    return cold, warm, from_disk
+            return cold, first_clicks(driver, url, whole_page)
+    finally:
+        shutil.rmtree(downloads, ignore_errors=True)
 
 
-FLOOR_FETCH = """<script>
-Promise.all(['app.js', 'worker.js', 'tintwright_core.wasm']
-    .map((name) => fetch(name).then((r) => r.arrayBuffer())))
-  .then(() => new Promise((done) => (document.readyState === 'complete' ? done() : addEventListener('load', done))))
-  .then(() => performance.mark('floor-shown'));
-</script>
-</body>"""
+def loaded_after_navigation(url, cg15, runs):
+    """Milliseconds from navigation until a CG15 file given at first paint shows as loaded, cold and
+    warm; None for a run where the page let the file go."""
+    cold, warm = [], []
+    downloads = tempfile.mkdtemp(prefix="tintwright-bench-downloads-")
+    expected = "Loaded " + os.path.basename(cg15)
+    try:
+        for _ in range(runs):
+            with chromium(downloads, "none") as driver:
+                for figures in (cold, warm):
+                    visit(driver, url)
+                    painted(driver, "Button1")
+                    chooser = None
+                    while chooser is None:  # the input comes last in the HTML
+                        chooser = next(iter(driver.find_elements(By.ID, "OpenDialog1")), None)
+                        time.sleep(0 if chooser else 0.002)
+                    chooser.send_keys(cg15)
+                    entry = status_shown(driver, expected, 0, 10)
+                    figures.append(entry and entry["shown"])
+                    driver.set_script_timeout(30)
+                    driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+    finally:
+        shutil.rmtree(downloads, ignore_errors=True)
+    return cold, warm
 
 
-def floor_site(site):
-    """The page's files with an HTML that shows the page and fetches the rest, running nothing."""
-    folder = tempfile.mkdtemp(prefix="tintwright-bench-floor-")
+def static_site(site):
+    """The page's HTML, CSS and pictures in a folder of their own, with every script taken out
+    (the texts' JSON stays: it is data the HTML carries, not run)."""
+    folder = tempfile.mkdtemp(prefix="tintwright-bench-static-")
     for name in os.listdir(site):
-        if name not in ("index.html", "sw.js"):
+        if name != "index.html" and not name.endswith((".js", ".wasm")):
             shutil.copy(os.path.join(site, name), folder)
     with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
         page = f.read()
-    page = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>\n', "", page)
     page = re.sub(r'<script(?! id="texts")[^>]*>.*?</script>\n?', "", page, flags=re.S)
-    page = page.replace("</body>", FLOOR_FETCH)
     with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as f:
         f.write(page)
     return folder
 
 
-def floor_ms(driver):
-    driver.set_script_timeout(30)
-    return driver.execute_async_script("""
-        const done = arguments[0];
-        const poll = () => {
-          const mark = performance.getEntriesByName('floor-shown')[0];
-          if (mark) done(mark.startTime); else setTimeout(poll, 5);
-        };
-        poll();""")
+def descendants(root):
+    """The processes under `root` (not itself), from /proc."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry, encoding="ascii", errors="replace") as f:
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+        children.setdefault(parent, []).append(int(entry))
+    found, todo = [], list(children.get(root, []))
+    while todo:
+        pid = todo.pop()
+        found.append(pid)
+        todo.extend(children.get(pid, []))
+    return found
 
 
-def floor(site, runs):
-    cold, warm = [], []
-    folder = floor_site(site)
+def pss(pids):
+    """The sum of the processes' proportional set sizes, in bytes."""
+    total = 0
+    for pid in pids:
+        try:
+            with open("/proc/%d/smaps_rollup" % pid, encoding="ascii") as f:
+                total += sum(int(line.split()[1]) * 1024 for line in f if line.startswith("Pss:"))
+        except OSError:
+            pass  # ended meanwhile
+    return total
+
+
+class PeakMemory:
+    """The browser's memory (PSS of all processes under its driver), sampled every ~50 ms while on,
+    its peak kept for each phase of the work."""
+
+    def __init__(self, driver):
+        self.root = driver.service.process.pid
+        self.peak = 0
+        self.peaks = {}
+        self.lock = threading.Lock()
+        self.stop = threading.Event()
+        self.thread = None
+
+    def now(self):
+        return pss(descendants(self.root))
+
+    def idle(self):
+        """The idle page's memory: the least of a second's samples, after two seconds to settle
+        (what starting up left to collect is not counted as the page's)."""
+        time.sleep(2)
+        samples = []
+        for _ in range(10):
+            samples.append(self.now())
+            time.sleep(0.1)
+        return min(samples)
+
+    def sample(self):
+        while not self.stop.is_set():
+            now = self.now()
+            with self.lock:
+                self.peak = max(self.peak, now)
+            self.stop.wait(0.05)
+
+    def phase_ended(self, phase):
+        with self.lock:
+            self.peaks[phase] = max(self.peak, self.now())
+            self.peak = 0
+
+    def __enter__(self):
+        self.thread = threading.Thread(target=self.sample, daemon=True)
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop.set()
+        self.thread.join()
+
+
+def cli_patch(cli, fixtures):
+    """The command line's whole patch of big.smg (slots 1 and 2): milliseconds and peak RSS in bytes."""
+    work = tempfile.mkdtemp(prefix="tintwright-bench-cli-")
+    try:
+        for name in ("big.smg",) + SLOTS:
+            shutil.copy(os.path.join(fixtures, name), work)
+        args = [cli, "patch", "big.smg"] + ["--slot=%d=%s" % (k + 1, name) for k, name in enumerate(SLOTS)]
+        started = time.perf_counter()
+        process = subprocess.Popen(args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = (time.perf_counter() - started) * 1000
+        process.returncode = os.waitstatus_to_exitcode(status)
+        if process.returncode != 0:
+            raise RuntimeError("the command line's patch failed: %s" % process.returncode)
+        return elapsed, usage.ru_maxrss * 1024
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def give(driver, chooser, path, expected, timeout):
+    """Gives a file to a file input; returns the milliseconds from its change to the frame showing
+    the status line `expected`."""
+    after = len(seen(driver)["statuses"])
+    driver.find_element(By.ID, chooser).send_keys(path)
+    entry = status_shown(driver, expected, after, timeout)
+    if entry is None:
+        raise TimeoutError("the page did not say " + expected + ": " + str(seen(driver)["statuses"][after:]))
+    return entry["shown"] - seen(driver)["given"]
+
+
+def poll(driver, script, timeout):
+    """Runs `script` in the page until it returns something."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        result = driver.execute_script(script)
+        if result is not None:
+            return result
+        time.sleep(0.02)
+    raise TimeoutError("the page never answered " + script)
+
+
+def sums_shown(driver, timeout):
+    """Waits until the files-loaded table shows every file's checksums; returns the page's clock then."""
+    return poll(driver, "return document.querySelector('#InputsList td.sum') && ![...document.querySelectorAll("
+                "'#InputsList td')].some((td) => td.textContent === '…') ? performance.now() : null", timeout)
+
+
+def save_all(driver, downloads, timeout):
+    """Clicks every result link; returns the milliseconds until all their files are on disk, and
+    the size of the patched firmware saved."""
+    links = driver.find_elements(By.CSS_SELECTOR, "#ResultsMain a[download], #ResultsList a[download]")
+    names = [link.get_attribute("download") for link in links]
+    started = time.perf_counter()
+    for link in links:
+        link.click()
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        present = os.listdir(downloads)
+        if all(n in present for n in names) and not any(n.endswith(".crdownload") for n in present):
+            return (time.perf_counter() - started) * 1000, os.path.getsize(os.path.join(downloads, names[0]))
+        time.sleep(0.01)
+    raise TimeoutError("downloads did not finish: %s" % os.listdir(downloads))
+
+
+def page_patch(url, fixtures, timeout):
+    """Load, checksums, slot loads, patch and save of big.smg in a fresh browser, with its memory
+    above the idle page."""
     downloads = tempfile.mkdtemp(prefix="tintwright-bench-downloads-")
     try:
-        with browser.serve(folder) as url:
-            for _ in range(runs):
-                with browser.chromium(downloads) as driver:
-                    driver.get(url)
-                    cold.append(floor_ms(driver))
-                    driver.get(url)
-                    warm.append(floor_ms(driver))
+        with chromium(downloads) as driver:
+            driver.get(url)
+            browser.wait_ready(driver)
+            driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+            memory = PeakMemory(driver)
+            idle = memory.idle()
+            with memory:
+                load = give(driver, "OpenDialog1", os.path.join(fixtures, "big.smg"), "Loaded big.smg", timeout)
+                sums = sums_shown(driver, timeout) - seen(driver)["given"]
+                for k, name in enumerate(SLOTS):
+                    give(driver, "OpenDialog%d" % (k + 2), os.path.join(fixtures, name), "Loaded " + name, timeout)
+                sums_shown(driver, timeout)
+                memory.phase_ended("load")
+                after = len(seen(driver)["statuses"])
+                driver.find_element(By.ID, "Button8").click()
+                entry = status_shown(driver, "Patched:", after, timeout)
+                if entry is None:
+                    raise TimeoutError("no patch: " + str(seen(driver)["statuses"][after:]))
+                patch = entry["shown"] - seen(driver)["presses"]["Button8"]
+                driver.find_element(By.ID, "MessageOk").click()
+                poll(driver, "return document.body.hasAttribute('aria-busy') ? null : true", timeout)
+                memory.phase_ended("patch")
+                save, saved_size = save_all(driver, downloads, timeout)
+                memory.phase_ended("save")
+            growth = {phase: peak - idle for phase, peak in memory.peaks.items()}
+            return {"load": load, "sums": sums, "patch": patch, "save": save,
+                    "growth": max(growth.values()), "saved": saved_size,
+                    **{"growth " + phase: peak for phase, peak in growth.items()}}
     finally:
-        shutil.rmtree(folder, ignore_errors=True)
         shutil.rmtree(downloads, ignore_errors=True)
-    return cold, warm
+
+
+def big_file(cli, fixture_writer, url, size_mib, runs):
+    """The command line and the page on a CG15 file of `size_mib`, one after the other in each run.
+    A page run that does not finish is told with its reason, beside the runs that did."""
+    size = size_mib * MiB
+    fixtures = tempfile.mkdtemp(prefix="tintwright-bench-fixtures-")
+    native, page, failed = [], [], []
+    try:
+        subprocess.run([fixture_writer, fixtures, str(size)], check=True)
+        for _ in range(runs):
+            native.append(cli_patch(cli, fixtures))
+            try:
+                page.append(page_patch(url, fixtures, timeout=60 + size / (4 * MiB)))
+            except (TimeoutError, WebDriverException) as e:
+                failed.append(str(e).splitlines()[0][:300])
+    finally:
+        shutil.rmtree(fixtures, ignore_errors=True)
+    print_big(size_mib, native, page, failed)
+
+
+def print_big(size_mib, native, page, failed):
+    size = size_mib * MiB
+    cli_ms = [n[0] for n in native]
+    label = "%d MiB" % size_mib if size_mib < 1024 else "%g GiB" % (size_mib / 1024)
+    print("== %s CG15 file, slots 1 and 2, the standard options" % label)
+    print("command line, whole patch (load, patch, .Bak, style backups) ", spread(cli_ms),
+          "; peak RSS", spread([n[1] for n in native], "MiB", MiB))
+    for reason in failed:
+        print("page, a run that did not finish:", reason)
+    if not page:
+        return
+    figure = {key: [p[key] for p in page] for key in page[0]}
+    whole = [p["sums"] + p["patch"] + p["save"] for p in page]
+    # What is aimed at: a small file's patch near the command line's, a big file's whole way within 3x.
+    patch_target = " (target within 2x)" if size_mib <= 16 else " (target within 3x)"
+    whole_target = " (target within 3x)" if size_mib >= 1024 else ""
+    print("page, load (file given to status line shown)                ", spread(figure["load"]))
+    print("page, load until its checksums show                         ", spread(figure["sums"]))
+    print("page, patch (click to status line shown)                    ", spread(figure["patch"]),
+          "= %.2fx the command line%s" % (ratio(figure["patch"], cli_ms), patch_target))
+    print("page, save (clicks to all files on disk)                    ", spread(figure["save"]))
+    print("page, load with checksums + patch + save                    ", spread(whole),
+          "= %.2fx the command line%s" % (ratio(whole, cli_ms), whole_target))
+    limit = 2 * size + 150 * MiB
+    growth = statistics.median(figure["growth"])
+    print("page, browser's peak memory above its idle page             ", spread(figure["growth"], "MiB", MiB),
+          "= %.2fx the file; %.2fx the target of 2x the file + 150 MiB (%d MiB)" % (
+              growth / size, growth / limit, limit / MiB))
+    print("page, the same, by phase: load and checksums %s; patch %s; save %s" % tuple(
+        spread(figure["growth " + phase], "MiB", MiB) for phase in ("load", "patch", "save")))
+    if any(s != size for s in figure["saved"]):
+        print("page, the saved patched firmware is not %d bytes: %s" % (size, figure["saved"]))
+
+
+def print_start(page, static):
+    print("== start: a new profile (cold) and a second visit (warm), beside the static page (target within 1.15x)")
+    titles = (("first-paint", "first paint"), ("first-contentful-paint", "first contentful paint"),
+              ("pressed", "box pressed, after first contentful paint"),
+              ("click", "box ticked at first paint, press to frame"))
+    for visit_name, mine, base in (("cold", page[0], static[0]), ("warm", page[1], static[1])):
+        for key, title in titles:
+            values, floor = [f[key] for f in mine], [f[key] for f in base]
+            print("%s %-42s page %s; static %s = %.2fx" % (
+                visit_name, title, spread(values), spread(floor), ratio(values, floor)))
+        answered = [f["reset"] for f in mine if f["reset"] is not None]
+        print("%s Full Program Reset clicked at first paint, press to its status line: %s; lost %d of %d" % (
+            visit_name, spread(answered) if answered else "never", len(mine) - len(answered), len(mine)))
+
+
+def print_loaded(cold, warm):
+    for visit_name, figures in (("cold", cold), ("warm", warm)):
+        shown = [f for f in figures if f is not None]
+        print("%s CG15 file given at first paint, navigation to \"Loaded ...\" shown: %s; lost %d of %d" % (
+            visit_name, spread(shown) if shown else "never", len(figures) - len(shown), len(figures)))
 
 
 def gzipped(path):
@@ -158,40 +482,51 @@ def gzipped(path):
         return len(gzip.compress(f.read(), 9))
 
 
-def main():
-    web_build, cli, fixture_writer = (os.path.abspath(p) for p in sys.argv[1:4])
-    runs = int(sys.argv[4]) if len(sys.argv) > 4 else 3
-    site = os.path.join(web_build, "site")
-    one_file = os.path.join(web_build, "tintwright.html")
-    fixtures = tempfile.mkdtemp(prefix="tintwright-bench-fixtures-")
-    try:
-        subprocess.run([fixture_writer, fixtures, str(BIG)], check=True)
-        native = native_patch(cli, fixtures, runs)
-        core, click, load, reply = page_patch(site, fixtures, runs)
-        cold, warm, from_disk = start_up(site, one_file, runs)
-        floor_cold, floor_warm = floor(site, runs)
-    finally:
-        shutil.rmtree(fixtures, ignore_errors=True)
-
-    print("== page benchmark (16 MiB CG15 file, slot 1, .Bak and style backup on)")
-    print("native command line, whole patch     ", median_ms(native))
-    print("page, core's patch in the worker     ", median_ms(core),
-          "= %.1fx native" % (statistics.median(core) / statistics.median(native)))
-    print("page, worker's answer to the click   ", median_ms(reply))
-    print("page, whole click (patch, results)   ", median_ms(click))
-    print("page, loading the CG15 file          ", median_ms(load))
-    print("page, load + click                   ", median_ms([a + b for a, b in zip(load, click)]))
-    for title, figures in (("cold", cold), ("warm", warm), ("one file from disk", from_disk)):
-        print("usable after navigation, %-12s" % title, median_ms([f[0] for f in figures]),
-              "; controls answer after", median_ms([f[1] for f in figures]))
-    for title, figures, base in (("cold", cold, floor_cold), ("warm", warm, floor_warm)):
-        print("floor: static page of the same files, %-5s" % title, median_ms(base),
-              "; usable page = %.2fx the floor" % (statistics.median([f[0] for f in figures]) / statistics.median(base)))
+def print_sizes(site, one_file):
     sizes = {name: gzipped(os.path.join(site, name)) for name in sorted(os.listdir(site))}
     for name, size in sizes.items():
         print("  gzip %-24s %7.1f KiB" % (name, size / 1024))
     print("page's files, gzipped, in all        %.1f KiB" % (sum(sizes.values()) / 1024))
     print("one-file page, gzipped               %.1f KiB" % (gzipped(one_file) / 1024))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("web_build")
+    parser.add_argument("cli")
+    parser.add_argument("fixture_writer")
+    parser.add_argument("--runs", type=int, default=7, help="runs of each start figure")
+    parser.add_argument("--sizes", default="16,1024", help="sizes of the big CG15 file, in MiB")
+    parser.add_argument("--big-runs", type=int, default=3, help="runs of each big file's figures")
+    args = parser.parse_args()
+    site = os.path.join(os.path.abspath(args.web_build), "site")
+    cli, fixture_writer = os.path.abspath(args.cli), os.path.abspath(args.fixture_writer)
+
+    static = static_site(site)
+    fixtures = tempfile.mkdtemp(prefix="tintwright-bench-fixtures-")
+    try:
+        subprocess.run([fixture_writer, fixtures], check=True)
+        with browser.serve(site) as url, browser.serve(static) as static_url:
+            # The page's runs and the static page's take turns, so that what else the machine does
+            # falls on both alike.
+            page, floor = [], []
+            for _ in range(args.runs):
+                page.append(start_figures(url, True))
+                floor.append(start_figures(static_url, False))
+            print_start([[run[0] for run in page], [run[1] for run in page]],
+                        [[run[0] for run in floor], [run[1] for run in floor]])
+            print_loaded(*loaded_after_navigation(url, os.path.join(fixtures, "default.smg"), args.runs))
+            for size_mib in (int(s) for s in args.sizes.split(",")):
+                free = shutil.disk_usage(tempfile.gettempdir()).free
+                if size_mib >= 1024 and free < 4 * GiB:
+                    print("== %d MiB CG15 file: skipped, %.1f GiB free in %s (it needs 4 GiB)" % (
+                        size_mib, free / GiB, tempfile.gettempdir()))
+                    continue
+                big_file(cli, fixture_writer, url, size_mib, args.big_runs)
+    finally:
+        shutil.rmtree(static, ignore_errors=True)
+        shutil.rmtree(fixtures, ignore_errors=True)
+    print_sizes(site, os.path.join(os.path.abspath(args.web_build), "tintwright.html"))
 
 
 if __name__ == "__main__":
