@@ -12,9 +12,9 @@
   async function cg15File(file, handle) {
     results.clear();
     const started = performance.now();
-    return loading(file, async (bytes) => {
+    return loading(file, async () => {
       const stamp = { size: file.size, lastModified: file.lastModified };
-      const r = await call('loadCg15', { name: file.name, bytes, stamp }, [bytes]);
+      const r = await call('loadCg15', { name: file.name, file, stamp });
       if (r.error !== undefined) {
         say(r.refused || 'Could not load ' + file.name + '.');
         await message(r.error);
@@ -59,8 +59,8 @@
 
   async function slotFile(k, file) {
     results.clear();
-    return loading(file, async (bytes) => {
-      const r = await call('loadSlot', { slot: k, name: file.name, bytes }, [bytes]);
+    return loading(file, async () => {
+      const r = await call('loadSlot', { slot: k, name: file.name, file });
       if (r.error !== undefined) {
         say(r.refused || 'Could not load ' + file.name + ' into slot ' + k + '.');
         await message(r.error);
@@ -91,10 +91,10 @@
   }
 
   async function multiFontFile(file) {
-    return loading(file, async (bytes) => {
+    return loading(file, async () => {
       // The option follows the file last given: one that is not a MultiFont
       // data file turns it off rather than leaving it to fail the patch.
-      const usable = await call('multiFont', { bytes }, [bytes]);
+      const usable = await call('multiFont', { file });
       const sums = await call('multiFontSums');
       state.multiFont = { name: file.name, usable, sums };
       $('CheckBox9').disabled = !usable;
