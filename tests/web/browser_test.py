@@ -351,15 +351,19 @@ class PageTest(PageHelpers, unittest.TestCase):
             "const bytes = (b) => Uint8Array.from(atob(b), (c) => c.charCodeAt(0));"
             "(async () => {" + script + "})().then(done, (e) => done('error: ' + e));", *args)
 
-    def start_in_place(self, name):
+    def start_in_place(self, name, side_folder=True):
         data = read_bytes(os.path.join(FIXTURES, name))
         self.opfs("""
             const root = await navigator.storage.getDirectory();
             const file = await root.getFileHandle(arguments[0], { create: true });
             const w = await file.createWritable(); await w.write(bytes(arguments[1])); await w.close();
-            const side = await root.getDirectoryHandle('side', { create: true });
-            window.tintwright.useSideFolder(side);
-            await window.tintwright.loadCg15Handle(file);""", name, base64.b64encode(data).decode())
+            if (arguments[2]) {
+              const side = await root.getDirectoryHandle('side', { create: true });
+              window.tintwright.useSideFolder(side);
+            } else {
+              window.showDirectoryPicker = undefined;
+            }
+            await window.tintwright.loadCg15Handle(file);""", name, base64.b64encode(data).decode(), side_folder)
         return data
 
     def opfs_files(self):
@@ -386,6 +390,19 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertEqual(stored.pop(b"named.smg"), expected.pop(b"named.smg"))
         self.assertSameFiles({n[len(b"side/"):]: d for n, d in stored.items()}, expected)
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]"), [])
+
+    def test_write_back_without_a_folder_leaves_backups_that_save_whole(self):
+        # The backups are read from the loaded file, which the write-back replaces.
+        self.open_page()
+        self.start_in_place("named.smg", side_folder=False)
+        slots = {1: "style1.sch", 4: "style4.sch"}
+        self.load(None, slots)
+        self.assertEqual(self.run_command("Button8"), self.texts["patched"])
+        expected = native("patch", "named.smg", slots)
+        self.assertEqual(self.opfs_files(), {b"named.smg": expected.pop(b"named.smg")})
+        self.assertSameFiles(self.result_files(), expected)
+        sums = self.driver.find_elements(By.CSS_SELECTOR, "#Results .sums")
+        self.assertTrue(sums and all("SHA-256" in p.text for p in sums), [p.text for p in sums])
 
     def test_write_back_refused_when_the_file_changed_since_loading(self):
         self.open_page()

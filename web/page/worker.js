@@ -166,10 +166,11 @@ function commandsOf(core) {
       if (base) baseSums.set(base, sums);
       return sums;
     },
-    // A file the core wrote as one Blob, to be offered for saving: its
-    // parts are slices of a File and bytes, so only the bytes are copied.
+    // A file the core wrote (or made, as the styles) as one Blob, to be
+    // offered for saving: the parts of one taken out of the file system are
+    // slices of a File and bytes, so only the bytes are copied.
     blobOfWritten(file) {
-      return new Blob(file.parts, { type: 'application/octet-stream' });
+      return new Blob(file.parts || [file.bytes], { type: 'application/octet-stream' });
     },
     // The size and checksums of a file the core wrote, once it has left the
     // file system: placed back for a moment over its Blob (or its bytes),
