@@ -5,6 +5,7 @@
 //   node cases.js CLI FIXTURE_WRITER NODE_MODULE WORKER_JS
 'use strict';
 const assert = require('assert');
+const { Blob } = require('buffer');
 const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
