@@ -106,6 +106,8 @@ var LAYERED = {
         else if (p.edit) buffer.set(p.edit.subarray(p.skip, p.skip + p.length), into);
         else buffer.fill(0, into, into + p.zeros);
       }
+      var counted = Module['layeredFiles'].onRead;
+      if (counted) counted(size);
       return size;
     },
     // An edit's bytes are copied out of the caller's memory once; an edit
@@ -161,6 +163,9 @@ var LAYERED = {
 };
 
 Module['layeredFiles'] = {
+  // Told the bytes of each read (for the progress of long work), if set.
+  onRead: null,
+
   // Places a file the user gave at `path`: a Blob (a File), or bytes.
   place: function (path, base) {
     var node = FS.create(path, 438 /* 0666 */);
