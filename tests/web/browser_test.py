@@ -41,13 +41,13 @@ def read_bytes(path):
 ALL_SLOTS = {k: "style%d.sch" % k for k in range(1, 7)}
 
 
-def native(command, cg15, slots, multifont=False, blank=False):
+def native(command, cg15, slots, multifont=False, blank=False, fixtures=FIXTURES):
     """The files the command line writes for these inputs: {name bytes: bytes}."""
     work = tempfile.mkdtemp(prefix="tintwright-browser-native-")
     try:
         inputs = [cg15, *slots.values()] + (["MultiFontInfo.Data"] if multifont else [])
         for name in inputs:
-            shutil.copy(os.path.join(FIXTURES, name), work)
+            shutil.copy(os.path.join(fixtures, name), work)
         before = {n: read_bytes(os.path.join(work, n)) for n in os.listdir(work)}
         args = [CLI, command, cg15] + ["--slot=%d=%s" % (k, f) for k, f in slots.items()]
         if multifont:
@@ -403,6 +403,29 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertSameFiles(self.result_files(), expected)
         sums = self.driver.find_elements(By.CSS_SELECTOR, "#Results .sums")
         self.assertTrue(sums and all("SHA-256" in p.text for p in sums), [p.text for p in sums])
+
+    def test_long_work_tells_how_far_it_is_and_cancel_keeps_the_files(self):
+        # Big enough that its checksums take more than the second before
+        # the page tells how far they are.
+        big = tempfile.mkdtemp(prefix="tintwright-browser-big-")
+        try:
+            subprocess.run([FIXTURE_WRITER, big, str(512 * 1024 * 1024)], check=True)
+            self.open_page()
+            self.driver.find_element(By.ID, "OpenDialog1").send_keys(os.path.join(big, "big.smg"))
+            WebDriverWait(self.driver, 60, poll_frequency=0.05).until(
+                lambda d: d.find_element(By.ID, "BusyCancel").is_displayed())
+            self.assertRegex(self.text_of("BusyText"), r"^Taking checksums: [0-9.]+ (MiB|KiB) of 512\.0 MiB$")
+            self.driver.find_element(By.ID, "BusyCancel").click()
+            self.assertEqual(self.text_of("Status"), "Cancelled: taking checksums. The page holds the same files.")
+            self.assertFalse(self.driver.find_element(By.ID, "Busy").is_displayed())
+            self.assertIn("not taken", self.driver.find_element(By.ID, "InputsTable").text)
+            # Still loaded in the new worker: a script is made from it.
+            slots = {2: "style2.sch"}
+            self.load(None, slots)
+            self.assertEqual(self.run_command("MenuItem3"), self.texts["fpaCreated"])
+            self.assertSameFiles(self.download_all(), native("fpa", "big.smg", slots, fixtures=big))
+        finally:
+            shutil.rmtree(big, ignore_errors=True)
 
     def test_write_back_refused_when_the_file_changed_since_loading(self):
         self.open_page()

@@ -57,13 +57,18 @@
         // to save are copied off it.
         askSums(reply.id);
         sumsAsked = true;
-        await Promise.all(r.files.map((file) => file.sumsReady));
-        if (!folder) for (const file of side) file.blob = await writeBack.detached(file.blob);
-        try {
-          await writeBack.writeWhole(handle, patched.blob);
-          wroteBack = true;
-        } catch (e) {
-          text = check.messageIfNotWritten;
+        const sums = await Promise.all(r.files.map((file) => file.sumsReady));
+        if (sums.some((s) => !s)) {
+          // Cancelled meanwhile: nothing more is written.
+          text = 'Cancelled: taking checksums. Nothing was written over the file you loaded; save the results below.';
+        } else {
+          if (!folder) for (const file of side) file.blob = await writeBack.detached(file.blob);
+          try {
+            await writeBack.writeWhole(handle, patched.blob);
+            wroteBack = true;
+          } catch (e) {
+            text = check.messageIfNotWritten;
+          }
         }
       }
     }

@@ -72,6 +72,9 @@ function commandsOf(core) {
   // The loaded file's stamp; without one, no stamp matches it.
   const loadedStamp = () => (cg15 && cg15.stamp) || { size: -1, lastModified: -1 };
 
+  // Where the file the session holds in a slot lies (slot 0: the CG15 file).
+  const heldPath = (slot) => (slot === 0 ? cg15.folder + '/' + cg15.name : core.heldFiles().slots[slot - 1]);
+
   // Removes the folder of every slot file the session does not hold.
   function keepHeldSlots() {
     const held = core.heldFiles().slots;
@@ -158,9 +161,20 @@ function commandsOf(core) {
     },
     // The size and checksums of the MultiFont data file last given.
     multiFontSums() { return core.fileSums(multiFontName); },
-    // The size and checksums of a file loaded, taken after its load has
-    // answered, so that the page shows the load at once.
-    sums({ path }) {
+    // How many bytes of the files given a command reads, for its progress
+    // (0: too few to tell): a patch reads the loaded file and the patched
+    // one for its verdict, a verdict the two files, checksums their file.
+    readsOf(op, args) {
+      const sizeOf = (path) => core.FS.stat(path).size;
+      if (op === 'sums') return sizeOf(heldPath(args.slot));
+      if (op === 'patch') return cg15 ? 2 * sizeOf(cg15.folder + '/' + cg15.name) : 0;
+      if (op === 'verify') return args.patched.file.size + args.original.file.size;
+      return 0;
+    },
+    // The size and checksums of a file loaded (slot 0: the CG15 file), taken
+    // after its load has answered, so that the page shows the load at once.
+    sums({ slot }) {
+      const path = heldPath(slot);
       const sums = core.fileSums(path);
       const base = files.unchangedBase(path);
       if (base) baseSums.set(base, sums);
@@ -175,8 +189,9 @@ function commandsOf(core) {
     // The size and checksums of a file the core wrote, once it has left the
     // file system: placed back for a moment over its Blob (or its bytes),
     // summed as it is read. A file that holds a base unchanged has its sums.
+    sumsKnown: (file) => !!file.base && baseSums.has(file.base),
     sumsOfWritten(file) {
-      if (file.base && baseSums.has(file.base)) return baseSums.get(file.base);
+      if (ops.sumsKnown(file)) return baseSums.get(file.base);
       place('/written', file.bytes ? { bytes: file.bytes } : { file: file.blob });
       try {
         return core.fileSums('/written');
@@ -269,22 +284,40 @@ if (typeof module === 'object' && module.exports) {
       },
     };
   }
-  const commands = self.createTintwright(options).then(commandsOf);
+  const cores = self.createTintwright(options);
+  const commands = cores.then(commandsOf);
 
   // The files of each patch or script, until the page asks for their checksums.
   const answersWithSums = new Set(['patch', 'fpa']);
   const written = new Map();
+  // Work that reads much tells the page how far it is, from its second
+  // second on, a few times a second.
+  const tellProgress = (core, op, total) => {
+    const started = performance.now();
+    let done = 0;
+    let told = 0;
+    core.layeredFiles.onRead = total <= 0 ? null : (bytes) => {
+      done = Math.min(total, done + bytes);
+      const now = performance.now();
+      if (now - started < 1000 || now - told < 200) return;
+      told = now;
+      self.postMessage({ progress: { op, doneText: core.sizeText(done), totalText: core.sizeText(total) } });
+    };
+  };
   self.onmessage = async ({ data: { id, op, args } }) => {
     try {
       const ops = await commands;
+      const core = await cores;
       if (op === 'writtenSums') {
         // Asked for once the page has done what must come first (a write
         // back checks the user's file before anything else waits here).
         const files = written.get(args.id) || [];
         written.delete(args.id);
+        tellProgress(core, op, files.reduce((sum, file) => sum + (ops.sumsKnown(file) ? 0 : file.blob.size), 0));
         self.postMessage({ id, result: files.map((file) => ops.sumsOfWritten(file)) });
         return;
       }
+      tellProgress(core, op, ops.readsOf(op, args || {}));
       const started = performance.now();
       const result = ops[op](args || {});
       const coreMs = performance.now() - started;
