@@ -411,17 +411,28 @@ class PageTest(PageHelpers, unittest.TestCase):
         try:
             subprocess.run([FIXTURE_WRITER, big, str(512 * 1024 * 1024)], check=True)
             self.open_page()
+            def cancel_when_told(doing, total):
+                WebDriverWait(self.driver, 60, poll_frequency=0.05).until(
+                    lambda d: d.find_element(By.ID, "BusyCancel").is_displayed())
+                self.assertRegex(self.text_of("BusyText"), r"^%s: [0-9.]+ (MiB|KiB) of %s$" % (doing, total))
+                self.driver.find_element(By.ID, "BusyCancel").click()
+                self.assertEqual(self.text_of("Status"),
+                                 "Cancelled: %s. The page holds the same files." % doing.lower())
+
             self.driver.find_element(By.ID, "OpenDialog1").send_keys(os.path.join(big, "big.smg"))
-            WebDriverWait(self.driver, 60, poll_frequency=0.05).until(
-                lambda d: d.find_element(By.ID, "BusyCancel").is_displayed())
-            self.assertRegex(self.text_of("BusyText"), r"^Taking checksums: [0-9.]+ (MiB|KiB) of 512\.0 MiB$")
-            self.driver.find_element(By.ID, "BusyCancel").click()
-            self.assertEqual(self.text_of("Status"), "Cancelled: taking checksums. The page holds the same files.")
+            cancel_when_told("Taking checksums", r"512\.0 MiB")
             self.assertFalse(self.driver.find_element(By.ID, "Busy").is_displayed())
             self.assertIn("not taken", self.driver.find_element(By.ID, "InputsTable").text)
-            # Still loaded in the new worker: a script is made from it.
             slots = {2: "style2.sch"}
             self.load(None, slots)
+            self.driver.find_element(By.ID, "Button8").click()
+            cancel_when_told("Patching and checking", r"1\.0 GiB")
+            WebDriverWait(self.driver, 10).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+            self.assertEqual(self.text_of("MessageText"), "Cancelled: patching and checking.")
+            self.driver.find_element(By.ID, "MessageOk").click()
+            self.idle()
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]"), [])
+            # Still loaded in the new worker: a script is made from them.
             self.assertEqual(self.run_command("MenuItem3"), self.texts["fpaCreated"])
             self.assertSameFiles(self.download_all(), native("fpa", "big.smg", slots, fixtures=big))
         finally:
