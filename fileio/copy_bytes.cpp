@@ -16,6 +16,13 @@
 #define TW_KERNEL_COPY 0
 #endif
 
+#if defined(__EMSCRIPTEN__)
+// The page's file system makes a whole copy of a file the user gave share
+// that file's bytes, keeping only what is written to it since
+// (web/layered_files.js); 0 where it cannot.
+extern "C" int tintwright_clone_file(int from, int to);
+#endif
+
 namespace tw
 {
 namespace
@@ -93,6 +100,8 @@ bool cloneWholeFile([[maybe_unused]] int from, [[maybe_unused]] int to, [[maybe_
     if (faults::shouldFail(faults::Op::Write))
         throw Error::writeFailed(toName, 0);
     return ::ioctl(to, FICLONE, from) == 0;
+#elif defined(__EMSCRIPTEN__)
+    return tintwright_clone_file(from, to) != 0;
 #else
     return false;
 #endif

@@ -1,8 +1,9 @@
 // The in-memory file system grows a file by an eighth once it passes 1 MiB,
 // so a patch that appends a 16 MiB file block by block copies it again and
 // again. Doubling keeps the copies few; and a file that grows past 64 KiB
-// (here only the patched CG15 file and its backup) takes at once the size
-// the page announced in Module.largeFileSize, the loaded CG15 file's.
+// (here only a patched CG15 file or a backup copied byte by byte, where the
+// file system could not clone it: see layered_files.js) takes at once the
+// size the page announced in Module.largeFileSize, the loaded CG15 file's.
 MEMFS.expandFileStorage = function (node, newCapacity) {
   var prevCapacity = node.contents ? node.contents.length : 0;
   if (prevCapacity >= newCapacity) return;

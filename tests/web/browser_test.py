@@ -43,13 +43,13 @@ def read_bytes(path):
 ALL_SLOTS = {k: "style%d.sch" % k for k in range(1, 7)}
 
 
-def native(command, cg15, slots, multifont=False, blank=False):
+def native(command, cg15, slots, multifont=False, blank=False, fixtures=FIXTURES):
     """The files the command line writes for these inputs: {name bytes: bytes}."""
     work = tempfile.mkdtemp(prefix="tintwright-browser-native-")
     try:
         inputs = [cg15, *slots.values()] + (["MultiFontInfo.Data"] if multifont else [])
         for name in inputs:
-            shutil.copy(os.path.join(FIXTURES, name), work)
+            shutil.copy(os.path.join(fixtures, name), work)
         before = {n: read_bytes(os.path.join(work, n)) for n in os.listdir(work)}
         args = [CLI, command, cg15] + ["--slot=%d=%s" % (k, f) for k, f in slots.items()]
         if multifont:
@@ -353,15 +353,19 @@ class PageTest(PageHelpers, unittest.TestCase):
             "const bytes = (b) => Uint8Array.from(atob(b), (c) => c.charCodeAt(0));"
             "(async () => {" + script + "})().then(done, (e) => done('error: ' + e));", *args)
 
-    def start_in_place(self, name):
+    def start_in_place(self, name, side_folder=True):
         data = read_bytes(os.path.join(FIXTURES, name))
         self.opfs("""
             const root = await navigator.storage.getDirectory();
             const file = await root.getFileHandle(arguments[0], { create: true });
             const w = await file.createWritable(); await w.write(bytes(arguments[1])); await w.close();
-            const side = await root.getDirectoryHandle('side', { create: true });
-            window.tintwright.useSideFolder(side);
-            await window.tintwright.loadCg15Handle(file);""", name, base64.b64encode(data).decode())
+            if (arguments[2]) {
+              const side = await root.getDirectoryHandle('side', { create: true });
+              window.tintwright.useSideFolder(side);
+            } else {
+              window.showDirectoryPicker = undefined;
+            }
+            await window.tintwright.loadCg15Handle(file);""", name, base64.b64encode(data).decode(), side_folder)
         return data
 
     def opfs_files(self):
@@ -388,6 +392,53 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertEqual(stored.pop(b"named.smg"), expected.pop(b"named.smg"))
         self.assertSameFiles({n[len(b"side/"):]: d for n, d in stored.items()}, expected)
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]"), [])
+
+    def test_write_back_without_a_folder_leaves_backups_that_save_whole(self):
+        # The backups are read from the loaded file, which the write-back replaces.
+        self.open_page()
+        self.start_in_place("named.smg", side_folder=False)
+        slots = {1: "style1.sch", 4: "style4.sch"}
+        self.load(None, slots)
+        self.assertEqual(self.run_command("Button8"), self.texts["patched"])
+        expected = native("patch", "named.smg", slots)
+        self.assertEqual(self.opfs_files(), {b"named.smg": expected.pop(b"named.smg")})
+        self.assertSameFiles(self.result_files(), expected)
+        sums = self.driver.find_elements(By.CSS_SELECTOR, "#Results .sums")
+        self.assertTrue(sums and all("SHA-256" in p.text for p in sums), [p.text for p in sums])
+
+    def test_long_work_tells_how_far_it_is_and_cancel_keeps_the_files(self):
+        # Big enough that its checksums take more than the second before
+        # the page tells how far they are.
+        big = tempfile.mkdtemp(prefix="tintwright-browser-big-")
+        try:
+            subprocess.run([FIXTURE_WRITER, big, str(512 * 1024 * 1024)], check=True)
+            self.open_page()
+            def cancel_when_told(doing, total):
+                WebDriverWait(self.driver, 60, poll_frequency=0.05).until(
+                    lambda d: d.find_element(By.ID, "BusyCancel").is_displayed())
+                self.assertRegex(self.text_of("BusyText"), r"^%s: [0-9.]+ (MiB|KiB) of %s$" % (doing, total))
+                self.driver.find_element(By.ID, "BusyCancel").click()
+                self.assertEqual(self.text_of("Status"),
+                                 "Cancelled: %s. The page holds the same files." % doing.lower())
+
+            self.driver.find_element(By.ID, "OpenDialog1").send_keys(os.path.join(big, "big.smg"))
+            cancel_when_told("Taking checksums", r"512\.0 MiB")
+            self.assertFalse(self.driver.find_element(By.ID, "Busy").is_displayed())
+            self.assertIn("not taken", self.driver.find_element(By.ID, "InputsTable").text)
+            slots = {2: "style2.sch"}
+            self.load(None, slots)
+            self.driver.find_element(By.ID, "Button8").click()
+            cancel_when_told("Patching and checking", r"1\.0 GiB")
+            WebDriverWait(self.driver, 10).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+            self.assertEqual(self.text_of("MessageText"), "Cancelled: patching and checking.")
+            self.driver.find_element(By.ID, "MessageOk").click()
+            self.idle()
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]"), [])
+            # Still loaded in the new worker: a script is made from them.
+            self.assertEqual(self.run_command("MenuItem3"), self.texts["fpaCreated"])
+            self.assertSameFiles(self.download_all(), native("fpa", "big.smg", slots, fixtures=big))
+        finally:
+            shutil.rmtree(big, ignore_errors=True)
 
     def test_write_back_refused_when_the_file_changed_since_loading(self):
         self.open_page()

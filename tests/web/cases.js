@@ -5,6 +5,7 @@
 //   node cases.js CLI FIXTURE_WRITER NODE_MODULE WORKER_JS
 'use strict';
 const assert = require('assert');
+const { Blob } = require('buffer');
 const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
@@ -397,7 +398,7 @@ process.on('beforeExit', () => {
   styleCasesStarted = true;
   // A pending instantiation of the module alone does not keep node running.
   const keepAlive = setInterval(() => {}, 1000);
-  styleMain().then(ruleMain).finally(() => clearInterval(keepAlive));
+  styleMain().then(ruleMain).then(layeredMain).finally(() => clearInterval(keepAlive));
 });
 
 // ------------------------------------------------------------------------
@@ -540,6 +541,115 @@ async function ruleMain() {
   fs.rmSync(fixtureDir, { recursive: true, force: true });
   if (failures) {
     console.log(failures + ' page rule case(s) failed');
+    process.exitCode = 1;
+  }
+}
+
+// ------------------------------------------------------------------------
+// The file system's files over a base (web/layered_files.js): a whole copy
+// of a file given shares its bytes and keeps the writes made to it since.
+// Each case writes to a copy of a 4 KiB base and must read, and be taken,
+// as the same writes to a plain array would leave it; the base stays whole.
+const layeredCases = [
+  { name: 'an edit inside the base', writes: [[1000, 16]] },
+  { name: 'edits apart, then one across both and the base between', writes: [[100, 10], [200, 10], [105, 100]] },
+  { name: 'a write inside an earlier edit', writes: [[300, 50], [310, 5]] },
+  { name: 'edits that touch end to start', writes: [[10, 10], [20, 10], [0, 10]] },
+  { name: 'a write past the end leaves zeros before it', writes: [[4096 + 50, 8]] },
+  { name: 'cut short over an edit, then grown', writes: [[2000, 100]], truncate: 2050, grow: 3000 },
+];
+
+function layeredModel(base, c) {
+  let bytes = Uint8Array.from(base);
+  const put = (at, data) => {
+    if (at + data.length > bytes.length) {
+      const grown = new Uint8Array(at + data.length);
+      grown.set(bytes);
+      bytes = grown;
+    }
+    bytes.set(data, at);
+  };
+  for (const [at, length] of c.writes) put(at, writtenAt(at, length));
+  if (c.truncate !== undefined) bytes = bytes.slice(0, c.truncate);
+  if (c.grow !== undefined) put(c.grow - 1, new Uint8Array(1));
+  return bytes;
+}
+const writtenAt = (at, length) => Uint8Array.from({ length }, (_, i) => (at + i) * 7 + 3);
+
+// Reads the file in pieces of a few sizes, from odd places: each read
+// composes its part of the base, the edits and the zeros.
+function readInPieces(FS, file, size) {
+  const out = new Uint8Array(size);
+  const stream = FS.open(file, 'r');
+  for (const piece of [1, 7, 333, 4096]) {
+    for (let at = 0; at < size; at += piece) {
+      const got = FS.read(stream, out, at, Math.min(piece, size - at), at);
+      assert.strictEqual(got, Math.min(piece, size - at));
+    }
+  }
+  FS.close(stream);
+  return out;
+}
+
+async function layeredMain() {
+  let failures = 0;
+  const base = Uint8Array.from({ length: 4096 }, (_, i) => (i * 13) & 0xFF);
+  for (const c of layeredCases) {
+    try {
+      const core = await createTintwright();
+      const { FS, layeredFiles } = core;
+      layeredFiles.place('/given', base);
+      // As the file layer asks: the clone goes to an empty file it created.
+      const from = FS.open('/given', 'r');
+      const to = FS.open('/copy.tmp', 'w+');
+      assert.ok(layeredFiles.clone(from.fd, to.fd), 'cloned');
+      for (const [at, length] of c.writes) FS.write(to, writtenAt(at, length), 0, length, at);
+      if (c.truncate !== undefined) FS.ftruncate(to.fd, c.truncate);
+      if (c.grow !== undefined) FS.write(to, new Uint8Array(1), 0, 1, c.grow - 1);
+      FS.close(to);
+      FS.close(from);
+      FS.rename('/copy.tmp', '/given');  // over the file it was copied from, as the patch renames it
+      const want = layeredModel(base, c);
+      assert.strictEqual(FS.stat('/given').size, want.length, 'the size');
+      assert.ok(Buffer.from(readInPieces(FS, '/given', want.length)).equals(Buffer.from(want)), 'read in pieces');
+      assert.ok(Buffer.from(FS.readFile('/given')).equals(Buffer.from(want)), 'read whole');
+      // Taken as the page takes it: parts of one Blob, over a Blob base too.
+      const taken = layeredFiles.partsOf('/given');
+      assert.strictEqual(taken.base, null, 'no longer the base unchanged');
+      const joined = Buffer.from(await new Blob(taken.parts).arrayBuffer());
+      assert.ok(joined.equals(Buffer.from(want)), 'taken over bytes');
+      layeredFiles.place('/blob', new Blob([base]));
+      const blobFrom = FS.open('/blob', 'r');
+      const blobTo = FS.open('/blob.copy', 'w+');
+      assert.ok(layeredFiles.clone(blobFrom.fd, blobTo.fd), 'cloned over a Blob');
+      for (const [at, length] of c.writes) FS.write(blobTo, writtenAt(at, length), 0, length, at);
+      if (c.truncate !== undefined) FS.ftruncate(blobTo.fd, c.truncate);
+      if (c.grow !== undefined) FS.write(blobTo, new Uint8Array(1), 0, 1, c.grow - 1);
+      const overBlob = layeredFiles.partsOf('/blob.copy');
+      assert.ok(overBlob.parts.some((part) => part instanceof Blob), 'the base stays a Blob');
+      assert.ok(Buffer.from(await new Blob(overBlob.parts).arrayBuffer()).equals(Buffer.from(want)), 'taken over a Blob');
+      assert.strictEqual(layeredFiles.partsOf('/blob').base.size, base.length, 'the Blob base unchanged');
+      // A copy of the copy holds its edits as they are now.
+      const again = FS.open('/again', 'w+');
+      const source = FS.open('/given', 'r');
+      assert.ok(layeredFiles.clone(source.fd, again.fd), 'cloned again');
+      FS.write(again, new Uint8Array([0xEE]), 0, 1, 0);
+      FS.close(again);
+      FS.close(source);
+      assert.ok(Buffer.from(FS.readFile('/given')).equals(Buffer.from(want)), 'a write to its copy leaves it');
+      // A file written whole is no base of a clone: the file layer copies it.
+      FS.writeFile('/plain', base);
+      const plain = FS.open('/plain', 'r');
+      const empty = FS.open('/empty', 'w+');
+      assert.strictEqual(layeredFiles.clone(plain.fd, empty.fd), false, 'refused over a plain file');
+      console.log('ok    layered file: ' + c.name);
+    } catch (e) {
+      failures += 1;
+      console.log('FAIL  layered file: ' + c.name + ': ' + e.message);
+    }
+  }
+  if (failures) {
+    console.log(failures + ' layered file case(s) failed');
     process.exitCode = 1;
   }
 }

@@ -4,18 +4,46 @@
 (() => {
   const tw = self.tintwright;
   let worker = null;
-  const pending = new Map();
+  const pending = new Map();  // id: { op, args, resolve }, in the order asked
   let nextId = 1;
+  let source = null;
   function start() {
     const inline = document.getElementById('worker-source');  // the page built as one file
-    worker = inline
-      ? new Worker(URL.createObjectURL(new Blob([inline.textContent], { type: 'text/javascript' })))
-      : self.tintwrightWorker;
+    if (inline) {
+      source = source || URL.createObjectURL(new Blob([inline.textContent], { type: 'text/javascript' }));
+      worker = new Worker(source);
+    } else {
+      // The first worker's script began to load with the page.
+      worker = worker ? new Worker('worker.js') : self.tintwrightWorker;
+    }
     worker.onmessage = ({ data }) => {
-      const resolve = pending.get(data.id);
+      if (data.progress) {
+        tw.status.progress(data.progress);
+        return;
+      }
+      const { resolve } = pending.get(data.id);
       pending.delete(data.id);
+      tw.status.progressEnded();
       resolve(data);
     };
+  }
+  // Ends the work under way (the worker runs what it is asked in order:
+  // the first answer awaited): the worker is stopped and a new one
+  // started, the answer is that it was cancelled ({ error, cancelled }, in
+  // the words `said` gives for it), and once `reload` has given the new
+  // worker what the old one held, the new one is asked what waited.
+  async function cancel(said, reload) {
+    worker.terminate();
+    const [running, ...waiting] = [...pending.entries()];
+    pending.clear();
+    tw.status.progressEnded();
+    start();
+    if (running) running[1].resolve({ result: { error: said(running[1].op), cancelled: true } });
+    await reload();
+    for (const [id, asked] of waiting) {
+      pending.set(id, asked);
+      worker.postMessage({ id, op: asked.op, args: asked.args });
+    }
   }
   // The checksums of the files a command wrote come in a second answer,
   // asked for by askSums.
@@ -31,7 +59,7 @@
   function callTimed(op, args, transfer) {
     return new Promise((resolve) => {
       const id = nextId++;
-      pending.set(id, resolve);
+      pending.set(id, { op, args, resolve });
       worker.postMessage({ id, op, args }, transfer || []);
     });
   }
@@ -46,5 +74,5 @@
   function askSums(id) {
     call('writtenSums', { id }).then((sums) => lateSums(id).resolve(sums));
   }
-  tw.core = { start, call, callTimed, withSums, askSums };
+  tw.core = { start, cancel, call, callTimed, withSums, askSums };
 })();

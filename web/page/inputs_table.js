@@ -12,6 +12,12 @@
       row.append(td);
       return td;
     };
+    if (sums && sums.cancelled) {
+      cell('not taken', 'number');
+      cell('', 'sum');
+      cell('', 'sum');
+      return;
+    }
     if (!sums) {
       cell('…', 'number');
       cell('…', 'sum');

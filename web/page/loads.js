@@ -12,9 +12,9 @@
   async function cg15File(file, handle) {
     results.clear();
     const started = performance.now();
-    return loading(file, async (bytes) => {
+    return loading(file, async () => {
       const stamp = { size: file.size, lastModified: file.lastModified };
-      const r = await call('loadCg15', { name: file.name, bytes, stamp }, [bytes]);
+      const r = await call('loadCg15', { name: file.name, file, stamp });
       if (r.error !== undefined) {
         say(r.refused || 'Could not load ' + file.name + '.');
         await message(r.error);
@@ -31,9 +31,9 @@
         form.nameSlots();
         return false;
       }
-      const loaded = { name: file.name, handle: handle || null, sums: null };
+      const loaded = { name: file.name, handle: handle || null, sums: null, file };
       state.cg15 = loaded;
-      call('sums', { path: r.file }).then((sums) => {
+      call('sums', { slot: 0 }).then((sums) => {
         loaded.sums = sums;
         inputsTable.show();
       });
@@ -59,8 +59,8 @@
 
   async function slotFile(k, file) {
     results.clear();
-    return loading(file, async (bytes) => {
-      const r = await call('loadSlot', { slot: k, name: file.name, bytes }, [bytes]);
+    return loading(file, async () => {
+      const r = await call('loadSlot', { slot: k, name: file.name, file });
       if (r.error !== undefined) {
         say(r.refused || 'Could not load ' + file.name + ' into slot ' + k + '.');
         await message(r.error);
@@ -74,9 +74,9 @@
       }
       const s = slots[k - 1];
       state.slotLoaded[k - 1] = true;
-      const loaded = { name: file.name, styleName: r.styleName, sums: null };
+      const loaded = { name: file.name, styleName: r.styleName, sums: null, file };
       state.slotFiles[k - 1] = loaded;
-      call('sums', { path: r.path }).then((sums) => {
+      call('sums', { slot: k }).then((sums) => {
         loaded.sums = sums;
         inputsTable.show();
       });
@@ -91,12 +91,12 @@
   }
 
   async function multiFontFile(file) {
-    return loading(file, async (bytes) => {
+    return loading(file, async () => {
       // The option follows the file last given: one that is not a MultiFont
       // data file turns it off rather than leaving it to fail the patch.
-      const usable = await call('multiFont', { bytes }, [bytes]);
+      const usable = await call('multiFont', { file });
       const sums = await call('multiFontSums');
-      state.multiFont = { name: file.name, usable, sums };
+      state.multiFont = { name: file.name, usable, sums, file };
       $('CheckBox9').disabled = !usable;
       if (!usable) $('CheckBox9').checked = false;
       inputsTable.show();
@@ -105,6 +105,20 @@
         : 'Refused ' + file.name + ': it is not a MultiFont data file, so "Also Patch For MultiFont" stays off.');
       return usable;
     });
+  }
+
+  // After the worker was stopped (Cancel): the files the page holds, given
+  // to the new one as they were (each a reference to the user's file, so
+  // cheap), in the order they were loaded in; the checksums taken stay.
+  async function loadAgain() {
+    if (state.multiFont) await call('multiFont', { file: state.multiFont.file });
+    if (state.cg15Loaded && state.cg15) {
+      const { file } = state.cg15;
+      await call('loadCg15', { name: file.name, file, stamp: { size: file.size, lastModified: file.lastModified } });
+    }
+    for (const [i, loaded] of state.slotFiles.entries()) {
+      if (loaded && state.slotLoaded[i]) await call('loadSlot', { slot: i + 1, name: loaded.file.name, file: loaded.file });
+    }
   }
 
   async function chooseCg15() {
@@ -116,5 +130,5 @@
     }
     $('OpenDialog1').click();
   }
-  tw.loads = { cg15File, slotFile, multiFontFile, chooseCg15 };
+  tw.loads = { cg15File, slotFile, multiFontFile, loadAgain, chooseCg15 };
 })();

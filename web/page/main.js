@@ -61,6 +61,16 @@
   }
   $('MenuItem4').addEventListener('click', command(() => message(T.about)));
 
+  // Cancel ends the core's work under way (the worker is stopped), and the
+  // page then holds the same files in a new one.
+  $('BusyCancel').addEventListener('click', () => {
+    tw.core.cancel((op) => {
+      const cancelled = 'Cancelled: ' + tw.status.doingOf(op).toLowerCase() + '.';
+      say(cancelled + ' The page holds the same files.');
+      return cancelled;
+    }, loads.loadAgain);
+  });
+
   tw.core.start();
   performance.mark('tintwright-interactive');  // controls answer; commands wait for the core
   // Usable once the core has answered.

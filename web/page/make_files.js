@@ -44,6 +44,7 @@
     const [patched, ...side] = r.files;
     const folder = inPlace && state.sideFolder && (await writeBack.mayWrite(state.sideFolder)) ? state.sideFolder : null;
     let wroteBack = false;
+    let sumsAsked = false;
     if (inPlace) {
       // Once more just before writing: the core lets the patch go over the
       // user's file only while it is the one loaded.
@@ -51,15 +52,27 @@
       text = check.message;
       if (check.write) {
         if (folder) for (const file of side) await writeBack.writeInto(folder, file);
-        try {
-          await writeBack.writeWhole(handle, patched.blob);
-          wroteBack = true;
-        } catch (e) {
-          text = check.messageIfNotWritten;
+        // The results are read from the loaded file, which the write-back
+        // replaces: their checksums are taken first, and the backups left
+        // to save are copied off it.
+        askSums(reply.id);
+        sumsAsked = true;
+        const sums = await Promise.all(r.files.map((file) => file.sumsReady));
+        if (sums.some((s) => !s)) {
+          // Cancelled meanwhile: nothing more is written.
+          text = 'Cancelled: taking checksums. Nothing was written over the file you loaded; save the results below.';
+        } else {
+          if (!folder) for (const file of side) file.blob = await writeBack.detached(file.blob);
+          try {
+            await writeBack.writeWhole(handle, patched.blob);
+            wroteBack = true;
+          } catch (e) {
+            text = check.messageIfNotWritten;
+          }
         }
       }
     }
-    askSums(reply.id);
+    if (!sumsAsked) askSums(reply.id);
     if (wroteBack) {
       results.show('Written to your files', folder
         ? 'The patched firmware replaced the file you loaded; the backups are in the folder ' + folder.name + '.'

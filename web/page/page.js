@@ -19,12 +19,12 @@
   }
   const state = {
     cg15Loaded: false,
-    cg15: null,  // { name, handle, sums } as loaded
+    cg15: null,  // { name, handle, sums, file } as loaded
     stringIds: [],
     styleNames: [],  // the styles in the CG15 file's slots
     slotLoaded: new Array(slotCount).fill(false),  // whether each slot holds a file in the core's session
-    slotFiles: new Array(slotCount).fill(null),  // { name, styleName, sums } of each slot's file
-    multiFont: null,  // { name, usable, sums } of the MultiFont data file last given
+    slotFiles: new Array(slotCount).fill(null),  // { name, styleName, sums, file } of each slot's file
+    multiFont: null,  // { name, usable, sums, file } of the MultiFont data file last given
     sideFolder: null,  // where the side files of a write-back go
   };
   self.tintwright = { T: JSON.parse($('texts').textContent), $, slotCount, slots, state };

@@ -1,4 +1,5 @@
-// The bytes of a file the user gave, as the browser reads them.
+// A file the user gave, checked before the worker reads it: the worker gets
+// the File itself (a reference, never its bytes) and reads it in slices.
 'use strict';
 (() => {
   const tw = self.tintwright;
@@ -6,13 +7,16 @@
   const { say, message } = tw.status;
   // Errors of the browser's file reading, in words that name the file.
   class ReadError extends Error {}
-  // The core says whether a file of its size is read at all.
+  // The core says whether a file of its size is read at all. Its first byte
+  // is read here, so that a file the browser cannot read (a folder, a file
+  // gone since it was chosen) is said before the worker is asked.
   async function readFile(file) {
     const quoted = '"' + file.name + '"';
     const refusal = await call('sizeRefusal', { name: file.name, size: file.size });
     if (refusal) throw new ReadError(refusal);
     try {
-      return await file.arrayBuffer();
+      await file.slice(0, 1).arrayBuffer();
+      return file;
     } catch (e) {
       throw new ReadError('Cannot read ' + quoted + ': the browser could not read it (it may be a folder, or have been'
         + ' moved, changed or locked since it was chosen).');
@@ -20,16 +24,15 @@
   }
   // Runs a load; a file the browser cannot read is said in a message box.
   async function loading(file, load) {
-    let bytes;
     try {
-      bytes = await readFile(file);
+      await readFile(file);
     } catch (e) {
       if (!(e instanceof ReadError)) throw e;
       say(e.message);
       await message(e.message);
       return false;
     }
-    return load(bytes);
+    return load(file);
   }
   tw.reading = { ReadError, readFile, loading };
 })();

@@ -33,6 +33,10 @@
     p.className = 'sums';
     p.textContent = 'Taking its checksums…';
     file.sumsReady.then((sums) => {
+      if (!sums) {
+        p.textContent = 'Checksums not taken: cancelled.';
+        return;
+      }
       p.textContent = sums.sizeText + ' · CRC32 ' + sums.crc32 + ' · SHA-256 ';
       const code = document.createElement('code');
       code.textContent = sums.sha256;
@@ -85,7 +89,7 @@
         original.append(code);
       };
       // Asked for right after loading, so answered before any command.
-      if (state.cg15.sums) shown(state.cg15.sums);
+      if (state.cg15.sums && !state.cg15.sums.cancelled) shown(state.cg15.sums);
       box.append(original);
     }
   }

@@ -40,6 +40,22 @@
   // Work that lasts longer than a moment shows a sign, so that a click that
   // waits is not taken for one ignored. One command at a time, as in the window.
   let busy = false;
+  // Work of the core that reads much (the worker tells how far it is from
+  // its second second on) shows how far it is in the sign, which then
+  // offers to cancel it; checksums taken after a load show it too.
+  const doing = { sums: 'Taking checksums', writtenSums: 'Taking checksums', patch: 'Patching and checking',
+    verify: 'Verifying' };
+  const doingOf = (op) => doing[op] || 'Working';
+  function progress({ op, doneText, totalText }) {
+    $('BusyText').textContent = doingOf(op) + ': ' + doneText + ' of ' + totalText;
+    $('BusyCancel').hidden = false;
+    $('Busy').hidden = false;
+  }
+  function progressEnded() {
+    $('BusyText').textContent = 'Working…';
+    $('BusyCancel').hidden = true;
+    if (!document.body.classList.contains('working')) $('Busy').hidden = true;
+  }
   function command(run) {
     return async (...args) => {
       if (busy) {
@@ -65,5 +81,5 @@
       }
     };
   }
-  tw.status = { message, say, failed, command };
+  tw.status = { message, say, failed, command, progress, progressEnded, doingOf };
 })();

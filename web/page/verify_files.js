@@ -15,16 +15,16 @@
       say('Choose the patched file and its original first.');
       return message('Choose the patched file and its original (the .Bak or the file before the patch) first.');
     }
-    let bytes;
+    let files;
     try {
-      bytes = [await readFile(patched), await readFile(original)];
+      files = [await readFile(patched), await readFile(original)];
     } catch (e) {
       if (!(e instanceof ReadError)) throw e;
       say(e.message);
       return message(e.message);
     }
-    const r = await call('verify', { patched: { name: patched.name, bytes: bytes[0] },
-      original: { name: original.name, bytes: bytes[1] } }, bytes);
+    const r = await call('verify', { patched: { name: patched.name, file: files[0] },
+      original: { name: original.name, file: files[1] } });
     if (r.error !== undefined) {
       box.textContent = '';
       say('Could not verify ' + patched.name + '.');

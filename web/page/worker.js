@@ -3,7 +3,8 @@
 // own, which becomes the working folder (where the style backups and the
 // FPA script are written, as beside the window's last chosen file, and
 // where the MultiFont data file is looked up), each slot's SpColour file in
-// a folder of its own.
+// a folder of its own. A file comes as the user's File (read in slices as
+// the core reads it, never copied whole) or, under node, as its bytes.
 'use strict';
 
 // The commands the page sends, on one instance of the core module. Node
@@ -15,9 +16,15 @@ function commandsOf(core) {
   core.FS.chdir('/w');
   // The core's session holds what is loaded; each file it holds lies in a
   // folder of its own here, and a folder it no longer holds is removed.
-  let cg15 = null;  // { folder, name, stamp, sums } of the loaded CG15 file
-  let multiFont = null;  // the MultiFont data file's bytes, once given
+  let cg15 = null;  // { folder, name, stamp } of the loaded CG15 file
+  let multiFont = null;  // the MultiFont data file (a File or bytes), once given
   let serial = 0;
+  const files = core.layeredFiles;
+  // A file given: { file } from the page, { bytes } from the tests.
+  const place = (path, given) => files.place(path, given.file || new Uint8Array(given.bytes));
+  // The checksums of each base summed whole (a File, or bytes), for the
+  // files that hold one unchanged (the ".Bak" holds the loaded file).
+  const baseSums = new WeakMap();
 
   function removeTree(path, keep) {
     const { FS } = core;
@@ -34,28 +41,39 @@ function commandsOf(core) {
   }
 
   // Moves the files that stand after a command (the core lists them, each
-  // with the name it is offered under) out of the file system: their bytes
-  // go to the page without a copy, and nothing stays behind.
+  // with the name it is offered under) out of the file system, and nothing
+  // stays behind: each as the parts of one Blob (slices of the File it was
+  // copied from and the bytes written over it), or as its bytes where all
+  // its parts are bytes (the files written whole, and all under node).
   function takeFiles(result) {
     if (!result.files) return result;
     for (const file of result.files) {
-      const node = core.FS.lookupPath(file.path).node;
-      file.bytes = node.contents.subarray(0, node.usedBytes);
-      file.sizeText = core.sizeText(node.usedBytes);
+      const { parts, size, base } = files.partsOf(file.path);
+      file.parts = parts;
+      file.base = base;
+      if (parts.every((part) => part instanceof Uint8Array)) file.bytes = joined(parts, size);
+      file.sizeText = core.sizeText(size);
       core.FS.unlink(file.path);
       delete file.path;
     }
     return result;
   }
-
-  // The ".Bak" is a whole copy of the loaded file (the core says which file
-  // it is); what was taken of the loaded file holds for it.
-  function isLoadedCopy(file) {
-    return file.copyOfCg15 && cg15 !== null && cg15.sums !== null;
+  function joined(parts, size) {
+    if (parts.length === 1) return parts[0];
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes;
   }
 
   // The loaded file's stamp; without one, no stamp matches it.
   const loadedStamp = () => (cg15 && cg15.stamp) || { size: -1, lastModified: -1 };
+
+  // Where the file the session holds in a slot lies (slot 0: the CG15 file).
+  const heldPath = (slot) => (slot === 0 ? cg15.folder + '/' + cg15.name : core.heldFiles().slots[slot - 1]);
 
   // Removes the folder of every slot file the session does not hold.
   function keepHeldSlots() {
@@ -76,19 +94,19 @@ function commandsOf(core) {
     // that is not a CG15 file leaves none loaded, as in the window. The
     // stamp ({ size, lastModified } of the user's file) is kept to tell
     // whether that file changed before a patch is written over it.
-    loadCg15({ name, bytes, stamp }) {
+    loadCg15(given) {
       const { FS } = core;
       const folder = '/cg15-' + ++serial;
       FS.mkdir(folder);
       FS.chdir(folder);
-      if (multiFont) FS.writeFile(multiFontName, multiFont);
-      const file = core.placedName(name);
-      FS.writeFile(file, new Uint8Array(bytes), { canOwn: true });
-      core.largeFileSize = bytes.byteLength;
+      if (multiFont) place(multiFontName, multiFont);
+      const file = core.placedName(given.name);
+      const size = place(file, given).usedBytes;
+      core.largeFileSize = size;
       const result = core.loadCg15(file);
       // A load that fails changes nothing in the session.
       const kept = !core.heldFiles().cg15 ? null : result.error !== undefined ? cg15
-        : { folder, name: file, stamp: stamp || null, sums: null };
+        : { folder, name: file, stamp: given.stamp || null };
       for (const dropped of [cg15 && cg15.folder, folder]) {
         if (dropped && dropped !== (kept && kept.folder)) {
           if (dropped === folder) FS.chdir('/w');
@@ -100,18 +118,19 @@ function commandsOf(core) {
       FS.chdir(cg15 ? cg15.folder : '/w');
       if (cg15 && cg15.folder === folder) {
         result.file = folder + '/' + file;
-        result.sizeText = core.sizeText(bytes.byteLength);
+        result.sizeText = core.sizeText(size);
       }
       return result;
     },
     // A file that cannot be read leaves the slot's earlier file in place; a
     // file without the signature empties the slot, as in the window.
-    loadSlot({ slot, name, bytes }) {
+    loadSlot(given) {
       const { FS } = core;
+      const { slot } = given;
       const folder = '/slots/' + slot + '-' + ++serial;
       FS.mkdir(folder);
-      const path = folder + '/' + core.placedName(name);
-      FS.writeFile(path, new Uint8Array(bytes), { canOwn: true });
+      const path = folder + '/' + core.placedName(given.name);
+      place(path, given);
       const result = core.loadSlot(slot, path);
       if (core.heldFiles().slots[slot - 1] === path) result.path = path;
       keepHeldSlots();
@@ -134,40 +153,46 @@ function commandsOf(core) {
       keepHeldSlots();
       return reset;
     },
-    multiFont({ bytes }) {
-      multiFont = new Uint8Array(bytes);
-      core.FS.writeFile(multiFontName, multiFont);
+    multiFont(given) {
+      multiFont = given;
+      if (core.FS.analyzePath(multiFontName).exists) core.FS.unlink(multiFontName);
+      place(multiFontName, given);
       return core.multiFontAvailable();
     },
     // The size and checksums of the MultiFont data file last given.
     multiFontSums() { return core.fileSums(multiFontName); },
-    // The size and checksums of a file loaded, taken after its load has
-    // answered, so that the page shows the load at once.
-    // For the loaded CG15 file, its bytes are also taken as a Blob now: the
-    // ".Bak" of a patch is a whole copy of them, offered without a second copy
-    // at the click.
-    sums({ path }) {
+    // How many bytes of the files given a command reads, for its progress
+    // (0: too few to tell): a patch reads the loaded file and the patched
+    // one for its verdict, a verdict the two files, checksums their file.
+    readsOf(op, args) {
+      const sizeOf = (path) => core.FS.stat(path).size;
+      if (op === 'sums') return sizeOf(heldPath(args.slot));
+      if (op === 'patch') return cg15 ? 2 * sizeOf(cg15.folder + '/' + cg15.name) : 0;
+      if (op === 'verify') return args.patched.file.size + args.original.file.size;
+      return 0;
+    },
+    // The size and checksums of a file loaded (slot 0: the CG15 file), taken
+    // after its load has answered, so that the page shows the load at once.
+    sums({ slot }) {
+      const path = heldPath(slot);
       const sums = core.fileSums(path);
-      if (cg15 && path === cg15.folder + '/' + cg15.name) {
-        cg15.sums = sums;
-        if (typeof Blob === 'function') {
-          const node = core.FS.lookupPath(path).node;
-          cg15.blob = new Blob([node.contents.subarray(0, node.usedBytes)], { type: 'application/octet-stream' });
-        }
-      }
+      const base = files.unchangedBase(path);
+      if (base) baseSums.set(base, sums);
       return sums;
     },
-    // A file the core wrote as a Blob, to be offered for saving.
+    // A file the core wrote (or made, as the styles) as one Blob, to be
+    // offered for saving: the parts of one taken out of the file system are
+    // slices of a File and bytes, so only the bytes are copied.
     blobOfWritten(file) {
-      if (isLoadedCopy(file) && cg15.blob) return cg15.blob;
-      return new Blob([file.bytes], { type: 'application/octet-stream' });
+      return new Blob(file.parts || [file.bytes], { type: 'application/octet-stream' });
     },
-    // The size and checksums of a file the core wrote, once its bytes have
-    // left the file system: placed back for a moment, without a copy.
+    // The size and checksums of a file the core wrote, once it has left the
+    // file system: placed back for a moment over its Blob (or its bytes),
+    // summed as it is read. A file that holds a base unchanged has its sums.
+    sumsKnown: (file) => !!file.base && baseSums.has(file.base),
     sumsOfWritten(file) {
-      if (isLoadedCopy(file)) return cg15.sums;
-      const { bytes } = file;
-      core.FS.writeFile('/written', bytes, { canOwn: true });
+      if (ops.sumsKnown(file)) return baseSums.get(file.base);
+      place('/written', file.bytes ? { bytes: file.bytes } : { file: file.blob });
       try {
         return core.fileSums('/written');
       } finally {
@@ -195,8 +220,8 @@ function commandsOf(core) {
       try {
         const patchedPath = folder + '/patched/' + core.placedName(patched.name);
         const originalPath = folder + '/original/' + core.placedName(original.name);
-        FS.writeFile(patchedPath, new Uint8Array(patched.bytes), { canOwn: true });
-        FS.writeFile(originalPath, new Uint8Array(original.bytes), { canOwn: true });
+        place(patchedPath, patched);
+        place(originalPath, original);
         return { verdict: core.verifyPatch({ patched: patchedPath, original: originalPath, styles: [] }) };
       } finally {
         removeTree(folder);
@@ -259,34 +284,54 @@ if (typeof module === 'object' && module.exports) {
       },
     };
   }
-  const commands = self.createTintwright(options).then(commandsOf);
+  const cores = self.createTintwright(options);
+  const commands = cores.then(commandsOf);
 
   // The files of each patch or script, until the page asks for their checksums.
   const answersWithSums = new Set(['patch', 'fpa']);
   const written = new Map();
+  // Work that reads much tells the page how far it is, from its second
+  // second on, a few times a second.
+  const tellProgress = (core, op, total) => {
+    const started = performance.now();
+    let done = 0;
+    let told = 0;
+    core.layeredFiles.onRead = total <= 0 ? null : (bytes) => {
+      done = Math.min(total, done + bytes);
+      const now = performance.now();
+      if (now - started < 1000 || now - told < 200) return;
+      told = now;
+      self.postMessage({ progress: { op, doneText: core.sizeText(done), totalText: core.sizeText(total) } });
+    };
+  };
   self.onmessage = async ({ data: { id, op, args } }) => {
     try {
       const ops = await commands;
+      const core = await cores;
       if (op === 'writtenSums') {
         // Asked for once the page has done what must come first (a write
         // back checks the user's file before anything else waits here).
         const files = written.get(args.id) || [];
         written.delete(args.id);
+        tellProgress(core, op, files.reduce((sum, file) => sum + (ops.sumsKnown(file) ? 0 : file.blob.size), 0));
         self.postMessage({ id, result: files.map((file) => ops.sumsOfWritten(file)) });
         return;
       }
+      tellProgress(core, op, ops.readsOf(op, args || {}));
       const started = performance.now();
       const result = ops[op](args || {});
       const coreMs = performance.now() - started;
       // Each file goes to the page as a Blob, made here: the copy a Blob
-      // takes of a large file costs a moment, better spent off the page's
-      // thread, and the page makes its address at once. Their checksums
-      // follow when the page asks, while it already shows the files.
+      // takes of the bytes written costs a moment, better spent off the
+      // page's thread, and the page makes its address at once. Their
+      // checksums follow when the page asks, while it already shows the files.
       const files = [];
       for (const file of (result && result.files) || []) {
-        files.push({ copyOfCg15: file.copyOfCg15, bytes: file.bytes });
         file.blob = ops.blobOfWritten(file);
+        files.push({ base: file.base, bytes: file.bytes, blob: file.blob });
         delete file.bytes;
+        delete file.parts;
+        delete file.base;
       }
       if (files.length && answersWithSums.has(op)) written.set(id, files);
       self.postMessage({ id, result, coreMs });

@@ -25,11 +25,13 @@
     if (!handle.queryPermission) return true;
     return (await handle.queryPermission(mode)) === 'granted' || (await handle.requestPermission(mode)) === 'granted';
   }
+  // The same bytes, no longer read from the file they were read from.
+  const detached = (blob) => new Response(blob.stream()).blob().then((b) => new Blob([b], { type: blob.type }));
   // What the system tells of the user's file now, for the core to compare
   // with the file as it was loaded.
   async function stampNow() {
     const now = await state.cg15.handle.getFile();
     return { size: now.size, lastModified: now.lastModified };
   }
-  tw.writeBack = { writeInto, writeWhole, mayWrite, stampNow };
+  tw.writeBack = { writeInto, writeWhole, mayWrite, stampNow, detached };
 })();
