@@ -371,7 +371,8 @@ class PageTest(PageHelpers, unittest.TestCase):
             self.run_command("Button8")
             WebDriverWait(self.driver, 20).until(lambda d: "Taking its checksums" not in self.text_of("Results"))
 
-        states = (("empty", lambda: None), ("long names loaded", self.load_long_names),
+        states = (("empty", lambda: None), ("a CG15 file without names", lambda: self.load("default.smg")),
+                  ("long names loaded", self.load_long_names),
                   ("a refused load with its message", refused), ("a patch with its results", patched))
         for width in (320, 360, 390, 430):
             self.phone(width)
