@@ -348,9 +348,10 @@ class PageTest(PageHelpers, unittest.TestCase):
             details.click()
 
     def test_nothing_scrolls_sideways_on_a_phone_in_any_state(self):
-        # What sticks out past the viewport, as far as the boxes it is in
-        # let it show.
-        beyond = ("const edge = innerWidth + 0.5;"
+        # What sticks out past the screen's width, as far as the boxes it is
+        # in let it show. (A phone's browser widens its viewport to what
+        # sticks out, so innerWidth would follow it.)
+        beyond = ("const width = arguments[0]; const edge = width + 0.5;"
                   "const out = [...document.querySelectorAll('body *')].filter((e) => {"
                   "  const r = e.getBoundingClientRect(); if (!r.width || !r.height) return false;"
                   "  let right = r.right;"
@@ -358,7 +359,7 @@ class PageTest(PageHelpers, unittest.TestCase):
                   "    if (getComputedStyle(p).overflowX !== 'visible') right = Math.min(right, p.getBoundingClientRect().right);"
                   "  }"
                   "  return right > edge; }).map((e) => e.id || e.tagName + '.' + e.className);"
-                  "return [document.documentElement.scrollWidth - innerWidth, out];")
+                  "return [document.documentElement.scrollWidth - width, out];")
 
         def refused():
             self.choose("OpenDialog1", "not-cg15.smg")
@@ -379,7 +380,7 @@ class PageTest(PageHelpers, unittest.TestCase):
             for state, act in states:
                 with self.subTest(width=width, state=state):
                     act()
-                    self.assertEqual(self.driver.execute_script(beyond), [0, []])
+                    self.assertEqual(self.driver.execute_script(beyond, width), [0, []])
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def test_names_break_after_separators_and_checksums_in_groups_that_copy_whole(self):
