@@ -426,6 +426,27 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertEqual(small, [])
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
+    def test_the_banner_and_handset_sit_on_the_panel_colour_of_either_scheme(self):
+        # The colour at a picture's top left corner, as drawn, beside the
+        # page's panel colour.
+        corner = ("const img = arguments[0]; const c = document.createElement('canvas');"
+                  "c.width = img.naturalWidth; c.height = img.naturalHeight;"
+                  "const g = c.getContext('2d'); g.drawImage(img, 0, 0);"
+                  "const [r, gr, b] = g.getImageData(0, 0, 1, 1).data;"
+                  "return ['#' + [r, gr, b].map((v) => v.toString(16).padStart(2, '0')).join(''),"
+                  "  getComputedStyle(document.documentElement).getPropertyValue('--panel').trim()];")
+        for url, scheme in ((None, "light"), (None, "dark"), ("file://" + ONE_FILE, "dark")):
+            with self.subTest(page=url or "served", scheme=scheme):
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                            {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                self.open_page(url)
+                for picture in ("Image3", "Image2"):
+                    img = self.driver.find_element(By.ID, picture)
+                    WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return arguments[0].complete", img))
+                    shown, panel = self.driver.execute_script(corner, img)
+                    self.assertEqual(shown, panel, picture)
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
     def test_keyboard_alone_runs_a_command_and_closes_its_message(self):
         self.open_page()
         active = lambda: self.driver.switch_to.active_element.get_attribute("id")  # noqa: E731
