@@ -108,6 +108,20 @@ install_axe() {
     npm install --prefix build/npm --no-save --no-audit --no-fund --loglevel=error "axe-core@$axe_version"
 }
 
+# Lighthouse, which scores the page as a phone loads it (test tooling only;
+# Debian does not package it); it runs Debian's Chromium.
+lighthouse_version=13.8.0
+lighthouse_cli=build/npm/node_modules/lighthouse/cli/index.js
+install_lighthouse() {
+    if [ -f "$lighthouse_cli" ] &&
+        grep -q "\"version\": \"$lighthouse_version\"" build/npm/node_modules/lighthouse/package.json; then
+        return
+    fi
+    install_axe  # it brings npm
+    npm install --prefix build/npm --no-save --no-audit --no-fund --loglevel=error \
+        "axe-core@$axe_version" "lighthouse@$lighthouse_version"
+}
+
 web_tests() {  # the module under node and the page in Chromium, against the release build's CLI
     local cli=build/release/cli/tintwright-cli fixtures=build/release/tests/web/make_web_fixtures
     build_web
@@ -117,6 +131,9 @@ web_tests() {  # the module under node and the page in Chromium, against the rel
     install_axe
     TINTWRIGHT_AXE=$PWD/$axe_js /usr/bin/python3 tests/web/browser_test.py build/web/web/site \
         build/web/web/tintwright.html "$cli" "$fixtures"
+    echo "== page: Lighthouse as a phone (at least 95 performance, 100 accessibility and best practices)"
+    install_lighthouse
+    CHROME_PATH=/usr/bin/chromium CI=true /usr/bin/python3 web/tools/lighthouse.py build/web/web/site "$lighthouse_cli"
 }
 
 # The faulted and interrupted commands again on tmpfs and on a FUSE bind

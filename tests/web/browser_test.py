@@ -331,6 +331,124 @@ class PageTest(PageHelpers, unittest.TestCase):
                         self.driver.execute_script("return document.documentElement.scrollWidth"), width, step)
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
+    # ------------------------------------------------------------ phones
+    # Long names with each kind of separator, copied from the builders' files.
+    LONG_CG15 = "Larkmoor_CG15-firmware.release.candidate_2027-01-02 final.smg"
+    LONG_STYLES = {k: "SpColour style %d_for the-handset.in its.evening_colours-%d.sch" % (k, k) for k in range(1, 7)}
+
+    def phone(self, width):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": width, "height": 800, "deviceScaleFactor": 1, "mobile": True})
+        for long_name, fixture in [(self.LONG_CG15, "named.smg")] + [
+                (name, "style%d.sch" % k) for k, name in self.LONG_STYLES.items()]:
+            shutil.copy(os.path.join(FIXTURES, fixture), os.path.join(FIXTURES, long_name))
+        self.open_page()
+
+    def load_long_names(self):
+        self.load(self.LONG_CG15, self.LONG_STYLES)
+        for details in self.driver.find_elements(By.CSS_SELECTOR, "#InputsTable details"):
+            details.click()
+
+    def test_nothing_scrolls_sideways_on_a_phone_in_any_state(self):
+        # What sticks out past the screen's width, as far as the boxes it is
+        # in let it show. (A phone's browser widens its viewport to what
+        # sticks out, so innerWidth would follow it.)
+        beyond = ("const width = arguments[0]; const edge = width + 0.5;"
+                  "const out = [...document.querySelectorAll('body *')].filter((e) => {"
+                  "  const r = e.getBoundingClientRect(); if (!r.width || !r.height) return false;"
+                  "  let right = r.right;"
+                  "  for (let p = e.parentElement; p; p = p.parentElement) {"
+                  "    if (getComputedStyle(p).overflowX !== 'visible') right = Math.min(right, p.getBoundingClientRect().right);"
+                  "  }"
+                  "  return right > edge; }).map((e) => e.id || e.tagName + '.' + e.className);"
+                  "return [document.documentElement.scrollWidth - width, out];")
+
+        def refused():
+            self.choose("OpenDialog1", "not-cg15.smg")
+            WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+
+        def patched():
+            self.driver.find_element(By.ID, "MessageOk").click()
+            self.idle()
+            self.load_long_names()
+            self.run_command("Button8")
+            WebDriverWait(self.driver, 20).until(lambda d: "Taking its checksums" not in self.text_of("Results"))
+
+        states = (("empty", lambda: None), ("a CG15 file without names", lambda: self.load("default.smg")),
+                  ("long names loaded", self.load_long_names),
+                  ("a refused load with its message", refused), ("a patch with its results", patched))
+        for width in (320, 360, 390, 430):
+            self.phone(width)
+            for state, act in states:
+                with self.subTest(width=width, state=state):
+                    act()
+                    self.assertEqual(self.driver.execute_script(beyond, width), [0, []])
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_names_break_after_separators_and_checksums_in_groups_that_copy_whole(self):
+        # Each line of an element's text, as the page lays it out.
+        lines = ("const lines = []; let top = null; let line = '';"
+                 "const walk = document.createTreeWalker(arguments[0], NodeFilter.SHOW_TEXT);"
+                 "for (let n = walk.nextNode(); n; n = walk.nextNode()) {"
+                 "  for (let i = 0; i < n.length; ++i) {"
+                 "    const range = document.createRange(); range.setStart(n, i); range.setEnd(n, i + 1);"
+                 "    const r = range.getClientRects()[0]; if (!r) continue;"
+                 "    if (top !== null && r.top > top + 2) { lines.push(line); line = ''; }"
+                 "    top = r.top; line += n.data[i]; } }"
+                 "return lines.concat([line]);")
+        copied = ("getSelection().selectAllChildren(arguments[0]); const text = getSelection().toString();"
+                  "getSelection().removeAllRanges(); return text;")
+        for width in (320, 390):
+            with self.subTest(width=width):
+                self.phone(width)
+                self.load_long_names()
+                names = self.driver.find_elements(By.CSS_SELECTOR, "#InputsList .name")
+                self.assertEqual(len(names), 7)
+                for name in names:
+                    shown = self.driver.execute_script(lines, name)
+                    self.assertGreater(len(shown), 1, shown)
+                    for line in shown[:-1]:
+                        self.assertIn(line[-1], "/\\_-. ", shown)
+                for code in self.driver.find_elements(By.CSS_SELECTOR, "#InputsList code"):
+                    shown = self.driver.execute_script(lines, code)
+                    self.assertEqual(len(shown), 64 // len(shown[0]), shown)
+                    self.assertIn(len(shown[0]), (16, 32, 48), shown)
+                    self.assertRegex(self.driver.execute_script(copied, code), "^[0-9a-f]{64}$")
+                    self.assertEqual(self.driver.execute_script(
+                        "return getComputedStyle(arguments[0]).fontFamily", code).split(",")[0], '"DejaVu Sans Mono"')
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_body_text_is_large_enough_to_read_on_a_phone(self):
+        self.phone(390)
+        self.load_long_names()
+        small = self.driver.execute_script(
+            "return [...document.querySelectorAll('body *')].filter((e) => e.offsetParent"
+            "  && [...e.childNodes].some((n) => n.nodeType === 3 && n.data.trim())"
+            "  && parseFloat(getComputedStyle(e).fontSize) < 16).map((e) => e.id || e.tagName + '.' + e.className);")
+        self.assertEqual(small, [])
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_the_banner_and_handset_sit_on_the_panel_colour_of_either_scheme(self):
+        # The colour at a picture's top left corner, as drawn, beside the
+        # page's panel colour.
+        corner = ("const img = arguments[0]; const c = document.createElement('canvas');"
+                  "c.width = img.naturalWidth; c.height = img.naturalHeight;"
+                  "const g = c.getContext('2d'); g.drawImage(img, 0, 0);"
+                  "const [r, gr, b] = g.getImageData(0, 0, 1, 1).data;"
+                  "return ['#' + [r, gr, b].map((v) => v.toString(16).padStart(2, '0')).join(''),"
+                  "  getComputedStyle(document.documentElement).getPropertyValue('--panel').trim()];")
+        for url, scheme in ((None, "light"), (None, "dark"), ("file://" + ONE_FILE, "dark")):
+            with self.subTest(page=url or "served", scheme=scheme):
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                            {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                self.open_page(url)
+                for picture in ("Image3", "Image2"):
+                    img = self.driver.find_element(By.ID, picture)
+                    WebDriverWait(self.driver, 10).until(lambda d: d.execute_script("return arguments[0].complete", img))
+                    shown, panel = self.driver.execute_script(corner, img)
+                    self.assertEqual(shown, panel, picture)
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
     def test_keyboard_alone_runs_a_command_and_closes_its_message(self):
         self.open_page()
         active = lambda: self.driver.switch_to.active_element.get_attribute("id")  # noqa: E731

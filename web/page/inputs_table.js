@@ -3,12 +3,16 @@
 'use strict';
 (() => {
   const tw = self.tintwright;
-  const { $, state } = tw;
+  const { $, state, lineBreaks } = tw;
+  // Each cell names its column, for a phone, where the rows stack.
+  const headings = () => [...$('InputsTable').tHead.rows[0].cells].map((th) => th.textContent);
   function sumsCells(row, sums) {
-    const cell = (text, className) => {
+    const [, , size, crc, sha256] = headings();
+    const cell = (text, className, heading) => {
       const td = document.createElement('td');
       td.textContent = text;
-      if (className) td.className = className;
+      td.className = className;
+      td.dataset.label = heading;
       row.append(td);
       return td;
     };
@@ -19,20 +23,18 @@
       return;
     }
     if (!sums) {
-      cell('…', 'number');
-      cell('…', 'sum');
-      cell('…', 'sum');
+      cell('…', 'number', size);
+      cell('…', 'sum', crc);
+      cell('…', 'sum', sha256);
       return;
     }
-    cell(sums.sizeText, 'number');
-    cell(sums.crc32, 'sum');
-    const sha = cell('', 'sum');
+    cell(sums.sizeText, 'number', size);
+    cell(sums.crc32, 'sum', crc);
+    const sha = cell('', 'sum', sha256);
     const details = document.createElement('details');
     const summary = document.createElement('summary');
     summary.textContent = sums.sha256.slice(0, 8) + '…';
-    const full = document.createElement('code');
-    full.textContent = sums.sha256;
-    details.append(summary, full);
+    details.append(summary, lineBreaks.sha256(sums.sha256));
     sha.append(details);
   }
   function show() {
@@ -51,9 +53,9 @@
       const tr = document.createElement('tr');
       const th = document.createElement('th');
       th.scope = 'row';
-      th.textContent = role;
+      th.append(lineBreaks.name(role));
       const file = document.createElement('td');
-      file.textContent = name;
+      file.append(lineBreaks.name(name));
       file.className = 'name';
       tr.append(th, file);
       sumsCells(tr, sums);

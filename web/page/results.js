@@ -5,7 +5,7 @@
 'use strict';
 (() => {
   const tw = self.tintwright;
-  const { $, state } = tw;
+  const { $, state, lineBreaks } = tw;
   let objectUrls = [];
   const unsaved = new Set();
   const offered = { files: [], cg15Name: null };  // what "Save all" saves
@@ -38,9 +38,7 @@
         return;
       }
       p.textContent = sums.sizeText + ' · CRC32 ' + sums.crc32 + ' · SHA-256 ';
-      const code = document.createElement('code');
-      code.textContent = sums.sha256;
-      p.append(code);
+      p.append(lineBreaks.sha256(sums.sha256));
     });
     return p;
   }
@@ -50,7 +48,7 @@
     objectUrls.push(url);
     a.href = url;
     a.download = file.saveAs;
-    a.textContent = caption;
+    a.append(lineBreaks.name(caption));
     a.dataset.kind = file.kind;
     unsaved.add(a);
     offered.files.push(file);
@@ -69,7 +67,7 @@
     const p = document.createElement('p');
     p.className = 'main-file';
     if (writtenTo) {
-      p.textContent = file.name + ' - ' + file.role + ' - ' + writtenTo + '.';
+      p.append(lineBreaks.name(file.name), ' - ' + file.role + ' - ' + writtenTo + '.');
     } else {
       const a = saveLink(file, 'Save ' + file.saveAs);
       a.className = 'main-action';
@@ -83,10 +81,8 @@
       original.className = 'sums';
       const name = state.cg15.name;
       const shown = (sums) => {
-        original.textContent = 'Original firmware ' + name + ': SHA-256 ';
-        const code = document.createElement('code');
-        code.textContent = sums.sha256;
-        original.append(code);
+        original.textContent = 'Original firmware ';
+        original.append(lineBreaks.name(name), ': SHA-256 ', lineBreaks.sha256(sums.sha256));
       };
       // Asked for right after loading, so answered before any command.
       if (state.cg15.sums && !state.cg15.sums.cancelled) shown(state.cg15.sums);
@@ -96,7 +92,7 @@
   function listSide(file, writtenTo) {
     const li = document.createElement('li');
     if (writtenTo) {
-      li.append(file.name + ' - ' + file.role + ' - ' + writtenTo);
+      li.append(lineBreaks.name(file.name), ' - ' + file.role + ' - ' + writtenTo);
     } else {
       li.append(saveLink(file, file.saveAs), ' - ' + file.role + savedAsNote(file));
     }

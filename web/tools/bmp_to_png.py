@@ -46,3 +46,46 @@ def png(width, height, rows):
 def convert(bmp_path):
     with open(bmp_path, "rb") as f:
         return png(*read_bmp(f.read()))
+
+
+def doubled(width, height, rows):
+    """Each pixel as a square of four: sharp on screens of two device pixels
+    to the CSS pixel, and the same picture where there is one."""
+    out = []
+    for row in rows:
+        wide = bytearray(len(row) * 2)
+        for i in range(0, len(row), 3):
+            wide[2 * i:2 * i + 3] = wide[2 * i + 3:2 * i + 6] = row[i:i + 3]
+        out += [bytes(wide), bytes(wide)]
+    return width * 2, height * 2, out
+
+
+def ink_on_paper(rows, paper, ink, new_paper, new_ink):
+    """Lettering of one ink on paper, put in other colours: each pixel's share
+    of ink (its antialiased edges too) is kept, so the letters stay smooth."""
+    span = [p - i for p, i in zip(paper, ink)]
+    channel = max(range(3), key=lambda c: abs(span[c]))  # the one that tells ink from paper best
+    out = []
+    for row in rows:
+        line = bytearray(len(row))
+        for at in range(0, len(row), 3):
+            share = min(1.0, max(0.0, (paper[channel] - row[at + channel]) / span[channel]))
+            for c in range(3):
+                line[at + c] = round(new_paper[c] + (new_ink[c] - new_paper[c]) * share)
+        out.append(bytes(line))
+    return out
+
+
+def backdrop(width, height, rows, paper, new_paper):
+    """The paper around a drawing (every pixel of its colour reached from the
+    edge) in another colour; the same colour inside the drawing stays."""
+    grid = [bytearray(row) for row in rows]
+    paper, new_paper = bytes(paper), bytes(new_paper)
+    todo = [(x, y) for x in range(width) for y in (0, height - 1)] + [(x, y) for y in range(height) for x in (0, width - 1)]
+    while todo:
+        x, y = todo.pop()
+        if not (0 <= x < width and 0 <= y < height) or grid[y][3 * x:3 * x + 3] != paper:
+            continue
+        grid[y][3 * x:3 * x + 3] = new_paper
+        todo += [(x + 1, y), (x - 1, y), (x, y + 1), (x, y - 1)]
+    return [bytes(row) for row in grid]

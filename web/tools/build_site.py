@@ -31,7 +31,20 @@ SLOT_ROW = """<div class="row slot" id="Slot{k}" role="group" aria-label="Slot {
 # the worker's source comes last in the body, and the page starts it there.
 START_CORE = ("<script id=\"start-core\">self.tintwrightWorker = new Worker('worker.js');"
               "  // the core loads while the page does</script>\n")
-PICTURES = {"banner.png": "banner.bmp", "handset.png": "handset.bmp", "icon.png": "icon.bmp"}
+# The banner and the handset at twice their size, for phones' dense screens,
+# and again for the dark scheme: the banner's lettering and the handset's
+# surround on the page's dark panel colour instead of white.
+WHITE, NAVY = (255, 255, 255), (0, 0, 128)
+DARK_PANEL, DARK_INK = (0x11, 0x12, 0x14), (0x8a, 0xb4, 0xff)  # style.css: --panel and --focus, dark
+PICTURES = {
+    "banner.png": ("banner.bmp", lambda w, h, rows: (w, h, rows)),
+    "banner-dark.png": ("banner.bmp", lambda w, h, rows: (w, h, bmp_to_png.ink_on_paper(
+        rows, WHITE, NAVY, DARK_PANEL, DARK_INK))),
+    "handset.png": ("handset.bmp", lambda w, h, rows: (w, h, rows)),
+    "handset-dark.png": ("handset.bmp", lambda w, h, rows: (w, h, bmp_to_png.backdrop(
+        w, h, rows, WHITE, DARK_PANEL))),
+}
+ICON = {"icon.png": "icon.bmp"}
 # The installed page's icons: the program's own.
 ICONS = {"icon-128.png": "icons/hicolor/128x128/apps/org.larkmoor.Tintwright.png",
          "icon-256.png": "icons/hicolor/256x256/apps/org.larkmoor.Tintwright.png",
@@ -39,8 +52,8 @@ ICONS = {"icon-128.png": "icons/hicolor/128x128/apps/org.larkmoor.Tintwright.png
 # The page's own scripts, in the order they run: each opens or extends the
 # one namespace (self.tintwright) with what the later ones use. Served as a
 # folder and built as one file alike, they run as one script, app.js.
-PAGE_SCRIPTS = ("page.js", "core_client.js", "status.js", "reading.js", "inputs_table.js", "results.js",
-                "style_links.js", "form.js", "verdict_view.js", "loads.js", "write_back.js", "save_all.js",
+PAGE_SCRIPTS = ("page.js", "core_client.js", "status.js", "reading.js", "line_breaks.js", "inputs_table.js",
+                "results.js", "style_links.js", "form.js", "verdict_view.js", "loads.js", "write_back.js", "save_all.js",
                 "make_files.js", "verify_files.js", "drops.js", "main.js")
 # Scripts of the page that are not part of app.js.
 OTHER_SCRIPTS = {"worker.js", "sw.js"}
@@ -61,10 +74,11 @@ def inline_code(element):
 # execution); WebAssembly is compiled, nothing else. Served as a folder the
 # page's scripts are its own files and the one inline start of the worker;
 # as one file, the inline script and style by their hashes.
-def folder_policy():
+# The style is inline in both, so that nothing holds up the first paint.
+def folder_policy(style_code):
     return ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval' " + source_hash(inline_code(START_CORE.strip()))
-            + "; worker-src 'self'; connect-src 'self' blob:; img-src 'self' data:; style-src 'self'; object-src 'none';"
-            " base-uri 'none'")
+            + "; worker-src 'self'; connect-src 'self' blob:; img-src 'self' data:; style-src "
+            + source_hash(style_code) + "; object-src 'none'; base-uri 'none'")
 
 
 def one_file_policy(app_code, style_code):
@@ -121,6 +135,18 @@ def page_script(page):
         zip_library.browser_build())
 
 
+def with_style(page, style_code):
+    link = '<link rel="stylesheet" href="style.css">'
+    if link not in page:
+        raise SystemExit("build_site: the page no longer links its style as expected")
+    return page.replace(link, "<style>" + style_code + "</style>")
+
+
+def picture(bmp_path, recolour):
+    with open(bmp_path, "rb") as f:
+        return bmp_to_png.doubled(*recolour(*bmp_to_png.read_bmp(f.read())))
+
+
 def inline_script(code):
     # A script element ends at the first "</script", wherever it stands.
     return code.replace("</script", "<\\/script")
@@ -134,8 +160,11 @@ def main():
 
     texts = core_texts(args.node, os.path.abspath(args.node_module))
     read = lambda name: open(os.path.join(args.page, name), encoding="utf-8").read()  # noqa: E731
-    index = page_html(read("index.html"), texts, folder_policy())
-    pictures = {png: bmp_to_png.convert(os.path.join(args.resources, bmp)) for png, bmp in PICTURES.items()}
+    style_code = "\n" + read("style.css")
+    index = with_style(page_html(read("index.html"), texts, folder_policy(style_code)), style_code)
+    pictures = {png: bmp_to_png.png(*picture(os.path.join(args.resources, bmp), recolour))
+                for png, (bmp, recolour) in PICTURES.items()}
+    pictures.update({png: bmp_to_png.convert(os.path.join(args.resources, bmp)) for png, bmp in ICON.items()})
     icons = {}
     for name, path in ICONS.items():
         with open(os.path.join(args.resources, path), "rb") as f:
@@ -145,8 +174,7 @@ def main():
     shutil.rmtree(args.site, ignore_errors=True)
     os.makedirs(args.site)
     outputs = {"index.html": index.encode(), **pictures, **icons}
-    for name in ("style.css", "manifest.webmanifest"):
-        outputs[name] = read(name).encode()
+    outputs["manifest.webmanifest"] = read("manifest.webmanifest").encode()
     app = page_script(args.page)
     outputs["app.js"] = app.encode()
     core_js = os.path.splitext(args.core)[0]
@@ -166,10 +194,8 @@ def main():
 
     # The one file.
     data_uri = lambda png: "data:image/png;base64," + base64.b64encode(pictures[png]).decode()  # noqa: E731
-    style_code = "\n" + read("style.css")
     app_code = "\n" + inline_script(app)
-    single = page_html(read("index.html"), texts, one_file_policy(app_code, style_code))
-    single = single.replace('<link rel="stylesheet" href="style.css">', "<style>" + style_code + "</style>")
+    single = with_style(page_html(read("index.html"), texts, one_file_policy(app_code, style_code)), style_code)
     single = single.replace('<script src="app.js" defer></script>', "")
     single = single.replace(START_CORE, "").replace(MANIFEST, "")
     for png in pictures:

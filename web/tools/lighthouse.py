@@ -1,0 +1,86 @@
+"""Lighthouse on the served page as a phone sees it (its mobile emulation and
+throttling), in Debian's Chromium: prints the four scores and every audit
+that falls short, and fails below the page's floor.
+    lighthouse.py SITE_FOLDER [LIGHTHOUSE_CLI]
+LIGHTHOUSE_CLI is lighthouse/cli/index.js as npm installed it (by default
+build/npm, where the test command puts it)."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import serve  # noqa: E402
+
+# The floor of each category, in per cent; SEO is printed only.
+FLOOR = {"performance": 95, "accessibility": 100, "best-practices": 100}
+CATEGORIES = ("performance", "accessibility", "best-practices", "seo")
+DEFAULT_CLI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "npm",
+                           "node_modules", "lighthouse", "cli", "index.js")
+
+
+def chrome_flags():
+    flags = ["--headless=new", "--disable-gpu", "--disable-dev-shm-usage", "--no-first-run"]
+    if os.geteuid() == 0:  # Chromium's sandbox refuses to run as root
+        flags.append("--no-sandbox")
+    return " ".join(flags)
+
+
+def run(cli, url, out_dir):
+    report = os.path.join(out_dir, "report.json")
+    env = dict(os.environ, CHROME_PATH=os.environ.get("CHROME_PATH") or shutil.which("chromium") or "/usr/bin/chromium")
+    env.setdefault("CI", "true")
+    subprocess.run(["node", cli, url, "--quiet", "--output=json", "--output-path=" + report,
+                    "--only-categories=" + ",".join(CATEGORIES), "--chrome-flags=" + chrome_flags()],
+                   check=True, env=env, cwd=out_dir)
+    with open(report, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def shortfalls(report, category):
+    """The audits of a category that count and did not pass, as lines."""
+    lines = []
+    for ref in report["categories"][category]["auditRefs"]:
+        audit = report["audits"][ref["id"]]
+        if audit.get("score") is None or audit["score"] >= 1 or audit.get("scoreDisplayMode") in (
+                "notApplicable", "manual", "informative"):
+            continue
+        shown = audit.get("displayValue") or ""
+        lines.append("    %s (%d): %s%s" % (ref["id"], round(audit["score"] * 100), audit["title"],
+                                            " - " + shown if shown else ""))
+    return lines
+
+
+def main():
+    site = os.path.abspath(sys.argv[1])
+    cli = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else DEFAULT_CLI)
+    if not os.path.isfile(cli):
+        raise SystemExit("lighthouse.py: no Lighthouse at " + cli)
+    out_dir = tempfile.mkdtemp(prefix="tintwright-lighthouse-")
+    try:
+        with serve.serving(site) as url:
+            report = run(cli, url, out_dir)
+    finally:
+        shutil.rmtree(out_dir, ignore_errors=True)
+    failed = []
+    for category in CATEGORIES:
+        score = round((report["categories"][category]["score"] or 0) * 100)
+        floor = FLOOR.get(category)
+        print("%-15s %3d%s" % (category, score, "  (at least %d)" % floor if floor else ""))
+        for line in shortfalls(report, category):
+            print(line)
+        if floor and score < floor:
+            failed.append(category)
+    metrics = report["audits"]
+    print("metrics: " + ", ".join("%s %s" % (name, metrics[name].get("displayValue", "?")) for name in (
+        "first-contentful-paint", "largest-contentful-paint", "total-blocking-time", "cumulative-layout-shift",
+        "speed-index", "max-potential-fid") if name in metrics))
+    if failed:
+        print("Lighthouse: below the floor in " + ", ".join(failed), file=sys.stderr)
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
