@@ -81,9 +81,12 @@ def folder_policy(style_code):
             + source_hash(style_code) + "; object-src 'none'; base-uri 'none'")
 
 
+# As one file, the core's WebAssembly travels as a data: address that its
+# loader fetches first (and decodes by hand when refused), so connect-src
+# names data: too: a fetch of the page's own bytes, which sends nothing out.
 def one_file_policy(app_code, style_code):
     return ("default-src 'none'; script-src 'wasm-unsafe-eval' " + source_hash(app_code)
-            + "; worker-src blob:; connect-src blob:; img-src data:; style-src " + source_hash(style_code)
+            + "; worker-src blob:; connect-src blob: data:; img-src data:; style-src " + source_hash(style_code)
             + "; object-src 'none'; base-uri 'none'")
 
 
