@@ -713,13 +713,18 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertSameFiles(self.result_files(), expected)
         # One name is there already: asked once, and a "no" leaves the folder
         # as it was. A write that fails halfway leaves the file there as it
-        # was, or none where there was none; the others are written.
+        # was, or none where there was none; the other backups are written,
+        # and the patched firmware only once all its backups are.
         older = {b"named.Bak": b"older"}
         failing = ("named.Bak", "Night.sch")
         for answer, fails, after, said in (
                 (False, (), older, "Nothing saved: the files in the folder chosen stay as they were."),
                 (True, (), expected, "Saved all 4 files in the folder chosen: "),
-                (True, failing, {**{n: d for n, d in expected.items() if n != b"Night.sch"}, **older},
+                (True, ("Night.sch",), {**{n: d for n, d in expected.items() if n not in (b"Night.sch", b"named.smg")},
+                                        **older},
+                 "The patched firmware named.smg was not saved either, as its backups were not."),
+                (True, failing, {**{n: d for n, d in expected.items() if n not in (b"Night.sch", b"named.smg")},
+                                 **older},
                  "Not saved in the folder chosen: named.Bak (No space left), Night.sch (No space left)")):
             with self.subTest(answer=answer, failing=fails):
                 self.choose_folder(fails)

@@ -86,9 +86,20 @@
       say('Nothing saved: the files in the folder ' + folder.name + ' stay as they were.');
       return;
     }
+    // The backups go first and the patched firmware last, and only once its
+    // backups are saved: the folder may be the one the loaded file lies in,
+    // whose name the patched firmware takes, and the backups are read from
+    // that file.
+    const ordered = [...files.filter((file) => file.kind !== 'patched'),
+      ...files.filter((file) => file.kind === 'patched')];
     const written = [];
     const failed = [];
-    for (const file of files) {
+    let held = null;
+    for (const file of ordered) {
+      if (file.kind === 'patched' && failed.length) {
+        held = file.saveAs;
+        continue;
+      }
       try {
         await writeOne(folder, file, there.includes(file.saveAs));
         written.push(file.saveAs);
@@ -103,6 +114,7 @@
       say('Not saved in the folder ' + folder.name + ': ' + list(failed) + '; nothing of '
         + (failed.length === 1 ? 'it' : 'them') + ' was written, and any file there of the same name stays as'
         + ' it was. '
+        + (held ? 'The patched firmware ' + held + ' was not saved either, as its backups were not. ' : '')
         + (written.length ? 'Saved: ' + list(written) + '.' : 'No file was saved.'));
     }
   }
