@@ -720,8 +720,7 @@ class PageTest(PageHelpers, unittest.TestCase):
         for answer, fails, after, said in (
                 (False, (), older, "Nothing saved: the files in the folder chosen stay as they were."),
                 (True, (), expected, "Saved all 4 files in the folder chosen: "),
-                (True, ("Night.sch",), {**{n: d for n, d in expected.items() if n not in (b"Night.sch", b"named.smg")},
-                                        **older},
+                (True, ("Night.sch",), {n: d for n, d in expected.items() if n not in (b"Night.sch", b"named.smg")},
                  "The patched firmware named.smg was not saved either, as its backups were not."),
                 (True, failing, {**{n: d for n, d in expected.items() if n not in (b"Night.sch", b"named.smg")},
                                  **older},

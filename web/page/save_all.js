@@ -123,7 +123,7 @@
   async function asArchive() {
     const { files, cg15Name } = results.offered();
     if (refused(files)) return;
-    const zip = new self.JSZip();
+    const zip = new (self.zipLibrary())();
     for (const file of files) zip.file(file.saveAs, file.blob, { binary: true, createFolders: false });
     const archive = await zip.generateAsync({ type: 'blob', compression: 'STORE', mimeType: 'application/zip' });
     const name = archiveName(cg15Name);

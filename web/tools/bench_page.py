@@ -320,6 +320,27 @@ def cli_patch(cli, fixtures):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def cli_same_work(cli, fixtures):
+    """The command line doing what the page does on the way to its saved files: the checksums of the
+    inputs (info), the patch, the check of what it wrote (verify) and the checksums of the outputs
+    (info): milliseconds."""
+    work = tempfile.mkdtemp(prefix="tintwright-bench-cli-")
+    try:
+        for name in ("big.smg",) + SLOTS:
+            shutil.copy(os.path.join(fixtures, name), work)
+        started = time.perf_counter()
+        for args in (["info", "big.smg", *SLOTS],
+                     ["patch", "big.smg"] + ["--slot=%d=%s" % (k + 1, name) for k, name in enumerate(SLOTS)],
+                     ["verify", "big.smg"]):
+            subprocess.run([cli] + args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        written = sorted(set(os.listdir(work)) - set(SLOTS))
+        subprocess.run([cli, "info"] + written, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=True)
+        return (time.perf_counter() - started) * 1000
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def give(driver, chooser, path, expected, timeout):
     """Gives a file to a file input; returns the milliseconds from its change to the frame showing
     the status line `expected`."""
@@ -411,7 +432,7 @@ def big_file(cli, fixture_writer, url, size_mib, runs):
     try:
         subprocess.run([fixture_writer, fixtures, str(size)], check=True)
         for _ in range(runs):
-            native.append(cli_patch(cli, fixtures))
+            native.append(cli_patch(cli, fixtures) + (cli_same_work(cli, fixtures),))
             try:
                 page.append(page_patch(url, fixtures, timeout=60 + size / (4 * MiB)))
             except (TimeoutError, WebDriverException) as e:
@@ -442,8 +463,12 @@ def print_big(size_mib, native, page, failed):
     print("page, patch (click to status line shown)                    ", spread(figure["patch"]),
           "= %.2fx the command line%s" % (ratio(figure["patch"], cli_ms), patch_target))
     print("page, save (clicks to all files on disk)                    ", spread(figure["save"]))
+    same_ms = [n[2] for n in native]
+    print("command line, the same work (info of the inputs, patch, verify, info of the outputs)",
+          spread(same_ms))
     print("page, load with checksums + patch + save                    ", spread(whole),
-          "= %.2fx the command line%s" % (ratio(whole, cli_ms), whole_target))
+          "= %.2fx the command line's whole patch; %.2fx the command line doing the same work%s" % (
+              ratio(whole, cli_ms), ratio(whole, same_ms), whole_target))
     limit = 2 * size + 150 * MiB
     growth = statistics.median(figure["growth"])
     print("page, browser's peak memory above its idle page             ", spread(figure["growth"], "MiB", MiB),

@@ -1,7 +1,7 @@
 """JSZip for the page, made from Debian's node-jszip, which ships the
 library's CommonJS modules but no browser build: each module (and each one
 it asks for) becomes a function behind a small require, and the whole
-gives self.JSZip. Nothing in it runs from a string (setimmediate would make
+gives self.zipLibrary(), which makes JSZip on first use. Nothing in it runs from a string (setimmediate would make
 a function of a string callback, but JSZip hands it functions only), so the
 page's policy needs no 'unsafe-eval' for it."""
 import json
@@ -23,7 +23,9 @@ REQUIRE = re.compile(r"""\brequire\(\s*["']([^"']+)["']\s*\)""")
 # A line of a comment, which may name a module it never asks for.
 COMMENT_LINE = re.compile(r"^\s*(//|/?\*)")
 
-LOADER = """self.JSZip = (() => {
+# The library is made on first use (self.zipLibrary()): the page's start
+# parses it but runs none of it.
+LOADER = """self.zipLibrary = (() => {
   const modules = [%s];
   const links = %s;
   const loaded = [];
@@ -40,7 +42,8 @@ LOADER = """self.JSZip = (() => {
     }
     return loaded[id].exports;
   }
-  return load(0);
+  let library = null;
+  return () => library || (library = load(0));
 })();
 """
 
@@ -58,7 +61,7 @@ def resolve(importer, name, root):
 
 
 def browser_build(root=NODE_PACKAGES):
-    """The library as one script that defines self.JSZip."""
+    """The library as one script that defines self.zipLibrary()."""
     order = [os.path.join(root, PACKAGES["jszip"])]
     links = []
     sources = []
