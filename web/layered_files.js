@@ -11,9 +11,12 @@
 // the base, the edits ({ offset, bytes }, sorted, none overlapping) lie over
 // them, and what neither covers up to node.usedBytes (the size) is zeros.
 var LAYERED = {
-  // The core reads a file's structure a few bytes at a time: those reads
-  // come from one block read ahead, not one slice of the File each.
-  block: 1 << 20,
+  // The core reads a file's structure a few bytes at a time, and its
+  // passes over a file in pieces of up to 1 MiB: those reads come from one
+  // block read ahead, not one slice of the File each. Each slice costs the
+  // browser a round trip: at 8 MiB a patch's pass takes half the time it
+  // takes at 1 MiB.
+  block: 1 << 23,
 
   isBlob: function (base) {
     return typeof Blob === 'function' && base instanceof Blob;
