@@ -82,7 +82,6 @@
   tw.ready = ready;
   tw.loadCg15Handle = command(async (handle) => loads.cg15File(await handle.getFile(), handle));
   tw.useSideFolder = (folder) => { state.sideFolder = folder; };
-  $('Button1').focus();
 
   // Files the system opens with the installed page go where dropped ones do.
   if ('launchQueue' in window) {

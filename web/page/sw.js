@@ -8,6 +8,12 @@ const cacheName = 'tintwright-{{version}}';
 const files = {{files}};
 
 self.addEventListener('install', (event) => {
+  // Where the browser can, it answers a GET from this build's cache without
+  // starting this worker at all (the network where the cache has nothing),
+  // so that a visit is as quick as to a page without one.
+  if (event.addRoutes) {
+    event.addRoutes({ condition: { requestMethod: 'GET' }, source: { cacheName } });
+  }
   event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)));
 });
 
