@@ -570,6 +570,30 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertEqual(self.run_command("Button8"), self.texts["fileChanged"])
         self.assertEqual(self.opfs_files(), {b"default.smg": changed})
 
+    def test_a_cg15_file_changed_on_disk_after_loading_gives_no_results_and_says_so(self):
+        # The file is small enough that the block read at loading still
+        # holds all of it: only the check tells the change.
+        said = ("named.smg has changed since it was loaded (rewritten, cut short, moved or deleted). Nothing was made"
+                " from it; load it again.")
+        changes = (("rewritten", lambda path, data: pathlib.Path(path).write_bytes(bytes(b ^ 0x5A for b in data))),
+                   ("cut short", lambda path, data: pathlib.Path(path).write_bytes(data[:100])),
+                   ("deleted", lambda path, data: os.remove(path)))
+        for how, change in changes:
+            for button in ("Button8", "Button9"):
+                with self.subTest(how=how, button=button):
+                    folder = tempfile.mkdtemp(prefix="tintwright-browser-changed-")
+                    try:
+                        path = shutil.copy(os.path.join(FIXTURES, "named.smg"), folder)
+                        self.open_page()
+                        self.driver.find_element(By.ID, "OpenDialog1").send_keys(path)
+                        self.load(None, {2: "style2.sch"})
+                        change(path, read_bytes(path))
+                        self.assertEqual(self.run_command(button), said)
+                        self.assertEqual(self.text_of("Status"), "Nothing made: named.smg changed since it was loaded.")
+                        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]"), [])
+                    finally:
+                        shutil.rmtree(folder, ignore_errors=True)
+
     def test_one_file_page_from_disk(self):
         self.open_page("file://" + ONE_FILE)
         self.load("default.smg", {2: "style2.sch"})
