@@ -594,6 +594,27 @@ class PageTest(PageHelpers, unittest.TestCase):
                     finally:
                         shutil.rmtree(folder, ignore_errors=True)
 
+    def test_save_all_after_the_cg15_file_changed_on_disk_saves_nothing_and_says_so(self):
+        folder = tempfile.mkdtemp(prefix="tintwright-browser-changed-")
+        try:
+            path = shutil.copy(os.path.join(FIXTURES, "named.smg"), folder)
+            self.open_page()
+            self.driver.find_element(By.ID, "OpenDialog1").send_keys(path)
+            self.load(None, {2: "style2.sch"})
+            self.run_command("Button8")
+            pathlib.Path(path).write_bytes(b"other")
+            self.choose_folder()
+            for button in ("SaveAll", "SaveAllZip"):
+                with self.subTest(button=button):
+                    self.driver.find_element(By.ID, button).click()
+                    self.idle()
+                    self.assertEqual(self.text_of("Status"), "Nothing saved: named.smg changed since it was loaded,"
+                                     " and the results are read from it; load it again and run the command again.")
+            self.assertEqual(self.chosen_files(), {b"named.Bak": b"older"})
+            self.assertEqual(os.listdir(self.downloads), [])
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
     def test_one_file_page_from_disk(self):
         self.open_page("file://" + ONE_FILE)
         self.load("default.smg", {2: "style2.sch"})

@@ -39,6 +39,22 @@
     return false;
   }
 
+  // The results are read from the files they were made from, which the
+  // browser refuses to read once one changed on disk since it was loaded:
+  // that is said of the file, before anything is saved.
+  async function changedSince(sources) {
+    const names = [];
+    for (const file of sources) {
+      if (await file.slice(0, 1).arrayBuffer().then(() => false, () => true)) names.push(file.name);
+    }
+    if (!names.length) return false;
+    const one = names.length === 1;
+    const them = one ? 'it' : 'them';
+    say('Nothing saved: ' + list(names) + (one ? ' changed since it was' : ' changed since they were')
+      + ' loaded, and the results are read from ' + them + '; load ' + them + ' again and run the command again.');
+    return true;
+  }
+
   // A plain name after the CG15 file, where its stem is one every system
   // keeps as it is.
   function archiveName(cg15Name) {
@@ -69,8 +85,8 @@
   }
 
   async function intoFolder() {
-    const { files } = results.offered();
-    if (refused(files)) return;
+    const { files, sources } = results.offered();
+    if (refused(files) || (await changedSince(sources))) return;
     let folder;
     try {
       folder = await window.showDirectoryPicker({ id: 'tintwright-results', mode: 'readwrite' });
@@ -109,8 +125,8 @@
 
   let archiveUrl = null;  // the last archive, until the next one
   async function asArchive() {
-    const { files, cg15Name } = results.offered();
-    if (refused(files)) return;
+    const { files, cg15Name, sources } = results.offered();
+    if (refused(files) || (await changedSince(sources))) return;
     const zip = new self.JSZip();
     for (const file of files) zip.file(file.saveAs, file.blob, { binary: true, createFolders: false });
     const archive = await zip.generateAsync({ type: 'blob', compression: 'STORE', mimeType: 'application/zip' });
