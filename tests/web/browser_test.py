@@ -558,6 +558,38 @@ class PageTest(PageHelpers, unittest.TestCase):
         finally:
             shutil.rmtree(big, ignore_errors=True)
 
+    def test_a_patch_clicked_at_once_after_cancel_waits_for_every_file_to_be_loaded_again(self):
+        big = tempfile.mkdtemp(prefix="tintwright-browser-big-")
+        try:
+            subprocess.run([FIXTURE_WRITER, big, str(512 * 1024 * 1024)], check=True)
+            self.open_page()
+            slots = {1: "style1.sch", 3: "style3.sch"}
+            self.load(None, slots)
+            self.driver.find_element(By.ID, "OpenDialog1").send_keys(os.path.join(big, "big.smg"))
+            WebDriverWait(self.driver, 60, poll_frequency=0.05).until(
+                lambda d: d.find_element(By.ID, "BusyCancel").is_displayed())
+            self.driver.execute_script("document.getElementById('BusyCancel').click();"
+                                       " document.getElementById('Button8').click();")
+            WebDriverWait(self.driver, 120).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+            self.assertEqual(self.text_of("MessageText"), self.texts["patched"])
+            self.driver.find_element(By.ID, "MessageOk").click()
+            self.idle()
+            self.driver.set_script_timeout(120)
+            digests = self.driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                const hex = (d) => [...new Uint8Array(d)].map((x) => x.toString(16).padStart(2, '0')).join('');
+                (async () => {
+                  const out = {};
+                  for (const a of document.querySelectorAll('#Results a[download]')) {
+                    out[a.download] = hex(await crypto.subtle.digest('SHA-256', await (await fetch(a.href)).arrayBuffer()));
+                  }
+                  return out;
+                })().then(done, (e) => done('error: ' + e));""")
+            expected = native("patch", "big.smg", slots, fixtures=big)
+            self.assertEqual(digests, {n.decode("latin-1"): hashlib.sha256(d).hexdigest() for n, d in expected.items()})
+        finally:
+            shutil.rmtree(big, ignore_errors=True)
+
     def test_write_back_refused_when_the_file_changed_since_loading(self):
         self.open_page()
         original = self.start_in_place("default.smg")
