@@ -590,6 +590,17 @@ class PageTest(PageHelpers, unittest.TestCase):
         finally:
             shutil.rmtree(big, ignore_errors=True)
 
+    def test_a_file_chosen_while_the_page_works_can_be_chosen_again_after(self):
+        # The About box keeps the page at work until it is closed.
+        self.open_page()
+        self.driver.find_element(By.ID, "MenuItem4").click()
+        self.choose("OpenDialog1", "named.smg")
+        self.assertEqual(self.text_of("Status"), "Still working: please wait until the page has finished.")
+        self.driver.find_element(By.ID, "MessageOk").click()
+        self.idle()
+        self.load("named.smg")
+        self.assertIn("Loaded named.smg as the CG15 file", self.text_of("Status"))
+
     def test_write_back_refused_when_the_file_changed_since_loading(self):
         self.open_page()
         original = self.start_in_place("default.smg")
