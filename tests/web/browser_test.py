@@ -759,6 +759,17 @@ class PageTest(PageHelpers, unittest.TestCase):
                          " return e.defaultPrevented;")
                 self.assertFalse(self.driver.execute_script(leave))
 
+    def test_save_all_names_the_archive_of_a_long_named_file_so_that_it_is_saved(self):
+        # A 240-character stem and "-tintwright.zip" would pass the 255 bytes
+        # a name may have once the browser adds ".crdownload".
+        self.open_page()
+        self.drop_many(".cg15", {"x" * 240 + ".smg": read_bytes(os.path.join(FIXTURES, "named.smg"))})
+        self.load(None, {2: "style2.sch"})
+        self.run_command("Button8")
+        self.driver.find_element(By.ID, "SaveAllZip").click()
+        self.idle()
+        self.assertSameFiles(self.saved_archive("tintwright-results.zip"), self.result_files())
+
     def choose_folder(self, failing=()):
         """Makes the folder picker answer with the folder "chosen" of the
         browser's private storage, there with an older named.Bak, where

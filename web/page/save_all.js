@@ -56,10 +56,14 @@
   }
 
   // A plain name after the CG15 file, where its stem is one every system
-  // keeps as it is.
+  // keeps as it is and short enough that the name, and the one a browser
+  // downloads it under until it is whole (Chromium's ".crdownload"), stay
+  // within the 255 bytes a name may have: a longer one is never saved, yet
+  // the page would say it was.
   function archiveName(cg15Name) {
     const stem = cg15Name ? cg15Name.replace(/\.[^.]*$/, '') : '';
-    return /^[\p{L}\p{N}_][\p{L}\p{N} _.()+-]*$/u.test(stem) ? stem + '-tintwright.zip' : 'tintwright-results.zip';
+    const plain = /^[\p{L}\p{N}_][\p{L}\p{N} _.()+-]*$/u.test(stem) && new TextEncoder().encode(stem).length <= 200;
+    return plain ? stem + '-tintwright.zip' : 'tintwright-results.zip';
   }
 
   async function present(folder, name) {
