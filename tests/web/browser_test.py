@@ -831,6 +831,21 @@ class PageTest(PageHelpers, unittest.TestCase):
                 self.assertSameFiles(self.chosen_files(), after)
                 self.assertIn(said, self.text_of("Status"))
 
+    def test_save_all_into_a_folder_that_has_a_folder_of_a_results_name_saves_nothing(self):
+        self.open_page()
+        self.load("named.smg", {2: "style2.sch"})
+        self.run_command("Button8")
+        self.choose_folder()
+        self.opfs("""
+            const chosen = await (await navigator.storage.getDirectory()).getDirectoryHandle('chosen');
+            await chosen.removeEntry('named.Bak');
+            await chosen.getDirectoryHandle('named.Bak', { create: true });""")
+        self.driver.find_element(By.ID, "SaveAll").click()
+        self.idle()
+        self.assertEqual(self.text_of("Status"), "Nothing saved: the folder chosen has a folder named named.Bak, which a"
+                         " file cannot replace; choose another folder.")
+        self.assertEqual(self.chosen_files(), {})
+
     def test_inputs_are_identified_and_the_multifont_file_answered_in_words(self):
         self.open_page()
         self.load("named.smg", {2: "style2.sch"})

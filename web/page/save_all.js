@@ -66,13 +66,14 @@
     return plain ? stem + '-tintwright.zip' : 'tintwright-results.zip';
   }
 
+  // What the folder holds under a name: 'file', 'folder' or nothing.
   async function present(folder, name) {
     try {
       await folder.getFileHandle(name);
-      return true;
+      return 'file';
     } catch (e) {
-      if (e.name === 'NotFoundError') return false;
-      if (e.name === 'TypeMismatchError') return true;  // a folder of that name: it fails when written
+      if (e.name === 'NotFoundError') return null;
+      if (e.name === 'TypeMismatchError') return 'folder';
       throw e;
     }
   }
@@ -100,7 +101,17 @@
       return;
     }
     const there = [];
-    for (const file of files) if (await present(folder, file.saveAs)) there.push(file.saveAs);
+    const folders = [];
+    for (const file of files) {
+      const held = await present(folder, file.saveAs);
+      if (held) (held === 'file' ? there : folders).push(file.saveAs);
+    }
+    // No file replaces a folder: asking to would end in a part of the files.
+    if (folders.length) {
+      say('Nothing saved: the folder ' + folder.name + ' has ' + (folders.length === 1 ? 'a folder' : 'folders')
+        + ' named ' + list(folders) + ', which a file cannot replace; choose another folder.');
+      return;
+    }
     if (there.length && !window.confirm('The folder ' + folder.name + ' already has ' + list(there)
         + '. Replace ' + (there.length === 1 ? 'it' : 'them') + ' with the results?')) {
       say('Nothing saved: the files in the folder ' + folder.name + ' stay as they were.');
