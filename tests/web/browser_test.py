@@ -770,6 +770,20 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.idle()
         self.assertSameFiles(self.saved_archive("tintwright-results.zip"), self.result_files())
 
+    def test_save_all_as_an_archive_the_browser_cannot_make_saves_nothing_and_says_so(self):
+        # As a browser fails for files of a GiB or more together.
+        self.open_page()
+        self.load("named.smg", {2: "style2.sch"})
+        self.run_command("Button8")
+        self.driver.execute_script(
+            "JSZip.prototype.generateAsync = () => Promise.reject(new Error(\"Bug : can't construct the Blob.\"));")
+        self.driver.find_element(By.ID, "SaveAllZip").click()
+        self.idle()
+        self.assertEqual(self.text_of("Status"), "Nothing saved: your browser could not make one ZIP archive of these"
+                         " files (together too big for it, or short of memory); save them into a folder or one by one.")
+        self.assertFalse(self.driver.find_element(By.ID, "MessageBox").get_attribute("open"))
+        self.assertEqual(os.listdir(self.downloads), [])
+
     def choose_folder(self, failing=()):
         """Makes the folder picker answer with the folder "chosen" of the
         browser's private storage, there with an older named.Bak, where

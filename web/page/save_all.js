@@ -144,7 +144,16 @@
     if (refused(files) || (await changedSince(sources))) return;
     const zip = new self.JSZip();
     for (const file of files) zip.file(file.saveAs, file.blob, { binary: true, createFolders: false });
-    const archive = await zip.generateAsync({ type: 'blob', compression: 'STORE', mimeType: 'application/zip' });
+    // The archive is made in the page's memory, the files' bytes read whole
+    // into it: for files of a GiB or more a browser may fail to hold it.
+    let archive;
+    try {
+      archive = await zip.generateAsync({ type: 'blob', compression: 'STORE', mimeType: 'application/zip' });
+    } catch (e) {
+      say('Nothing saved: your browser could not make one ZIP archive of these files (together too big for it,'
+        + ' or short of memory); save them ' + (canPickFolder ? 'into a folder or ' : '') + 'one by one.');
+      return;
+    }
     const name = archiveName(cg15Name);
     if (archiveUrl) URL.revokeObjectURL(archiveUrl);
     archiveUrl = URL.createObjectURL(archive);

@@ -299,7 +299,7 @@ if (typeof module === 'object' && module.exports) {
   // again before its files are offered, and a change is told as one (not
   // as the read error a read of such a file fails with).
   const readsGiven = new Set(['patch', 'fpa']);
-  function changedAnswer(ops) {
+  const changedAnswer = (ops) => {
     const names = ops.changedFiles();
     if (!names.length) return null;
     const one = names.length === 1;
@@ -310,7 +310,7 @@ if (typeof module === 'object' && module.exports) {
         + them + ' again.',
       detail: 'Nothing made: ' + names.join(', ') + ' changed since ' + (one ? 'it was' : 'they were') + ' loaded.',
     };
-  }
+  };
   // The files of each patch or script, until the page asks for their checksums.
   const answersWithSums = new Set(['patch', 'fpa']);
   const written = new Map();
