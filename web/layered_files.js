@@ -213,6 +213,35 @@ Module['layeredFiles'] = {
     return { parts: parts, size: node.usedBytes, base: unchanged ? layer.base : null };
   },
 
+  // The names of the Files the user gave that files under `folder` lie over
+  // and that can no longer be read as they were given: the browser refuses
+  // a read of a File rewritten, cut, moved or deleted since it was chosen,
+  // yet the block read ahead may still hold its first bytes, so a command
+  // would run on those and offer results whose other bytes are unreadable.
+  changedUnder: function (folder) {
+    var names = [];
+    var seen = new Set();
+    var walk = function (path) {
+      var node = FS.lookupPath(path).node;
+      if (FS.isDir(node.mode)) {
+        FS.readdir(path).forEach(function (entry) {
+          if (entry !== '.' && entry !== '..') walk(path + '/' + entry);
+        });
+        return;
+      }
+      var base = node.layer && node.layer.base;
+      if (!LAYERED.isBlob(base) || seen.has(base) || !node.layer.baseSize) return;
+      seen.add(base);
+      try {
+        LAYERED.sliceOf(base, 0, 1);
+      } catch (e) {
+        names.push(base.name);
+      }
+    };
+    walk(folder);
+    return names;
+  },
+
   // The base the file at `path` holds unchanged, or null.
   unchangedBase: function (path) {
     var node = FS.lookupPath(path).node;

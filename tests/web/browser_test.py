@@ -558,6 +558,55 @@ class PageTest(PageHelpers, unittest.TestCase):
         finally:
             shutil.rmtree(big, ignore_errors=True)
 
+    def test_a_patch_clicked_at_once_after_cancel_waits_for_every_file_to_be_loaded_again(self):
+        big = tempfile.mkdtemp(prefix="tintwright-browser-big-")
+        try:
+            subprocess.run([FIXTURE_WRITER, big, str(512 * 1024 * 1024)], check=True)
+            self.open_page()
+            slots = {1: "style1.sch", 3: "style3.sch"}
+            self.load(None, slots)
+            self.driver.find_element(By.ID, "OpenDialog1").send_keys(os.path.join(big, "big.smg"))
+            WebDriverWait(self.driver, 60, poll_frequency=0.05).until(
+                lambda d: d.find_element(By.ID, "BusyCancel").is_displayed())
+            self.driver.execute_script("document.getElementById('BusyCancel').click();"
+                                       " document.getElementById('Button8').click();")
+            WebDriverWait(self.driver, 120).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+            self.assertEqual(self.text_of("MessageText"), self.texts["patched"])
+            self.driver.find_element(By.ID, "MessageOk").click()
+            self.idle()
+            self.driver.set_script_timeout(120)
+            digests = self.driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                const hex = (d) => [...new Uint8Array(d)].map((x) => x.toString(16).padStart(2, '0')).join('');
+                (async () => {
+                  const out = {};
+                  for (const a of document.querySelectorAll('#Results a[download]')) {
+                    out[a.download] = hex(await crypto.subtle.digest('SHA-256', await (await fetch(a.href)).arrayBuffer()));
+                  }
+                  return out;
+                })().then(done, (e) => done('error: ' + e));""")
+            expected = native("patch", "big.smg", slots, fixtures=big)
+            self.assertEqual(digests, {n.decode("latin-1"): hashlib.sha256(d).hexdigest() for n, d in expected.items()})
+            # Over 1 GiB together: no archive is tried, and the page says so at once.
+            self.driver.find_element(By.ID, "SaveAllZip").click()
+            self.idle()
+            self.assertEqual(self.text_of("Status"), "Nothing saved: these files together are more than one ZIP archive"
+                             " made in your browser holds (1 GiB); save them into a folder or one by one.")
+            self.assertEqual(os.listdir(self.downloads), [])
+        finally:
+            shutil.rmtree(big, ignore_errors=True)
+
+    def test_a_file_chosen_while_the_page_works_can_be_chosen_again_after(self):
+        # The About box keeps the page at work until it is closed.
+        self.open_page()
+        self.driver.find_element(By.ID, "MenuItem4").click()
+        self.choose("OpenDialog1", "named.smg")
+        self.assertEqual(self.text_of("Status"), "Still working: please wait until the page has finished.")
+        self.driver.find_element(By.ID, "MessageOk").click()
+        self.idle()
+        self.load("named.smg")
+        self.assertIn("Loaded named.smg as the CG15 file", self.text_of("Status"))
+
     def test_write_back_refused_when_the_file_changed_since_loading(self):
         self.open_page()
         original = self.start_in_place("default.smg")
@@ -569,6 +618,51 @@ class PageTest(PageHelpers, unittest.TestCase):
                   base64.b64encode(changed).decode())
         self.assertEqual(self.run_command("Button8"), self.texts["fileChanged"])
         self.assertEqual(self.opfs_files(), {b"default.smg": changed})
+
+    def test_a_cg15_file_changed_on_disk_after_loading_gives_no_results_and_says_so(self):
+        # The file is small enough that the block read at loading still
+        # holds all of it: only the check tells the change.
+        said = ("named.smg has changed since it was loaded (rewritten, cut short, moved or deleted). Nothing was made"
+                " from it; load it again.")
+        changes = (("rewritten", lambda path, data: pathlib.Path(path).write_bytes(bytes(b ^ 0x5A for b in data))),
+                   ("cut short", lambda path, data: pathlib.Path(path).write_bytes(data[:100])),
+                   ("deleted", lambda path, data: os.remove(path)))
+        for how, change in changes:
+            for button in ("Button8", "Button9"):
+                with self.subTest(how=how, button=button):
+                    folder = tempfile.mkdtemp(prefix="tintwright-browser-changed-")
+                    try:
+                        path = shutil.copy(os.path.join(FIXTURES, "named.smg"), folder)
+                        self.open_page()
+                        self.driver.find_element(By.ID, "OpenDialog1").send_keys(path)
+                        self.load(None, {2: "style2.sch"})
+                        change(path, read_bytes(path))
+                        self.assertEqual(self.run_command(button), said)
+                        self.assertEqual(self.text_of("Status"), "Nothing made: named.smg changed since it was loaded.")
+                        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]"), [])
+                    finally:
+                        shutil.rmtree(folder, ignore_errors=True)
+
+    def test_save_all_after_the_cg15_file_changed_on_disk_saves_nothing_and_says_so(self):
+        folder = tempfile.mkdtemp(prefix="tintwright-browser-changed-")
+        try:
+            path = shutil.copy(os.path.join(FIXTURES, "named.smg"), folder)
+            self.open_page()
+            self.driver.find_element(By.ID, "OpenDialog1").send_keys(path)
+            self.load(None, {2: "style2.sch"})
+            self.run_command("Button8")
+            pathlib.Path(path).write_bytes(b"other")
+            self.choose_folder()
+            for button in ("SaveAll", "SaveAllZip"):
+                with self.subTest(button=button):
+                    self.driver.find_element(By.ID, button).click()
+                    self.idle()
+                    self.assertEqual(self.text_of("Status"), "Nothing saved: named.smg changed since it was loaded,"
+                                     " and the results are read from it; load it again and run the command again.")
+            self.assertEqual(self.chosen_files(), {b"named.Bak": b"older"})
+            self.assertEqual(os.listdir(self.downloads), [])
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
     def test_one_file_page_from_disk(self):
         self.open_page("file://" + ONE_FILE)
@@ -671,6 +765,31 @@ class PageTest(PageHelpers, unittest.TestCase):
                          " return e.defaultPrevented;")
                 self.assertFalse(self.driver.execute_script(leave))
 
+    def test_save_all_names_the_archive_of_a_long_named_file_so_that_it_is_saved(self):
+        # A 240-character stem and "-tintwright.zip" would pass the 255 bytes
+        # a name may have once the browser adds ".crdownload".
+        self.open_page()
+        self.drop_many(".cg15", {"x" * 240 + ".smg": read_bytes(os.path.join(FIXTURES, "named.smg"))})
+        self.load(None, {2: "style2.sch"})
+        self.run_command("Button8")
+        self.driver.find_element(By.ID, "SaveAllZip").click()
+        self.idle()
+        self.assertSameFiles(self.saved_archive("tintwright-results.zip"), self.result_files())
+
+    def test_save_all_as_an_archive_the_browser_cannot_make_saves_nothing_and_says_so(self):
+        # As a browser fails for files of a GiB or more together.
+        self.open_page()
+        self.load("named.smg", {2: "style2.sch"})
+        self.run_command("Button8")
+        self.driver.execute_script(
+            "self.zipLibrary().prototype.generateAsync = () => Promise.reject(new Error(\"Bug : can't construct the Blob.\"));")
+        self.driver.find_element(By.ID, "SaveAllZip").click()
+        self.idle()
+        self.assertEqual(self.text_of("Status"), "Nothing saved: your browser could not make one ZIP archive of these"
+                         " files (together too big for it, or short of memory); save them into a folder or one by one.")
+        self.assertFalse(self.driver.find_element(By.ID, "MessageBox").get_attribute("open"))
+        self.assertEqual(os.listdir(self.downloads), [])
+
     def choose_folder(self, failing=()):
         """Makes the folder picker answer with the folder "chosen" of the
         browser's private storage, there with an older named.Bak, where
@@ -735,6 +854,21 @@ class PageTest(PageHelpers, unittest.TestCase):
                 self.idle()
                 self.assertSameFiles(self.chosen_files(), after)
                 self.assertIn(said, self.text_of("Status"))
+
+    def test_save_all_into_a_folder_that_has_a_folder_of_a_results_name_saves_nothing(self):
+        self.open_page()
+        self.load("named.smg", {2: "style2.sch"})
+        self.run_command("Button8")
+        self.choose_folder()
+        self.opfs("""
+            const chosen = await (await navigator.storage.getDirectory()).getDirectoryHandle('chosen');
+            await chosen.removeEntry('named.Bak');
+            await chosen.getDirectoryHandle('named.Bak', { create: true });""")
+        self.driver.find_element(By.ID, "SaveAll").click()
+        self.idle()
+        self.assertEqual(self.text_of("Status"), "Nothing saved: the folder chosen has a folder named named.Bak, which a"
+                         " file cannot replace; choose another folder.")
+        self.assertEqual(self.chosen_files(), {})
 
     def test_inputs_are_identified_and_the_multifont_file_answered_in_words(self):
         self.open_page()

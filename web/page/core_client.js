@@ -4,8 +4,18 @@
 (() => {
   const tw = self.tintwright;
   let worker = null;
-  const pending = new Map();  // id: { op, args, resolve }, in the order asked
+  const pending = new Map();  // id: { op, args, resolve, posted }, in the order asked
   let nextId = 1;
+  // While a new worker is given the files the old one held, what else is
+  // asked waits: a command clicked at once after a Cancel would otherwise
+  // run on a worker that holds only some of them (no CG15 file yet, or
+  // fewer slots) and patch what the page does not show.
+  let reloading = false;
+  function post(id) {
+    const asked = pending.get(id);
+    asked.posted = true;
+    worker.postMessage({ id, op: asked.op, args: asked.args }, asked.transfer || []);
+  }
   let source = null;
   function start() {
     const inline = document.getElementById('worker-source');  // the page built as one file
@@ -34,15 +44,18 @@
   // worker what the old one held, the new one is asked what waited.
   async function cancel(said, reload) {
     worker.terminate();
-    const [running, ...waiting] = [...pending.entries()];
-    pending.clear();
+    const running = [...pending.entries()].find(([, asked]) => asked.posted);
+    if (running) pending.delete(running[0]);
+    for (const asked of pending.values()) asked.posted = false;
     tw.status.progressEnded();
     start();
     if (running) running[1].resolve({ result: { error: said(running[1].op), cancelled: true } });
-    await reload();
-    for (const [id, asked] of waiting) {
-      pending.set(id, asked);
-      worker.postMessage({ id, op: asked.op, args: asked.args });
+    reloading = true;
+    try {
+      await reload((op, args) => callTimed(op, args, null, true).then((d) => d.result));
+    } finally {
+      reloading = false;
+      for (const [id, asked] of pending) if (!asked.posted) post(id);
     }
   }
   // The checksums of the files a command wrote come in a second answer,
@@ -56,11 +69,12 @@
     }
     return late.get(id);
   }
-  function callTimed(op, args, transfer) {
+  // `now`: asked by the reload after a Cancel, which others wait for.
+  function callTimed(op, args, transfer, now) {
     return new Promise((resolve) => {
       const id = nextId++;
-      pending.set(id, { op, args, resolve });
-      worker.postMessage({ id, op, args }, transfer || []);
+      pending.set(id, { op, args, resolve, transfer, posted: false });
+      if (!reloading || now) post(id);
     });
   }
   const call = (op, args, transfer) => callTimed(op, args, transfer).then((d) => d.result);

@@ -110,14 +110,15 @@
   // After the worker was stopped (Cancel): the files the page holds, given
   // to the new one as they were (each a reference to the user's file, so
   // cheap), in the order they were loaded in; the checksums taken stay.
-  async function loadAgain() {
-    if (state.multiFont) await call('multiFont', { file: state.multiFont.file });
+  // Asked by `ask`, which goes before what else waits.
+  async function loadAgain(ask) {
+    if (state.multiFont) await ask('multiFont', { file: state.multiFont.file });
     if (state.cg15Loaded && state.cg15) {
       const { file } = state.cg15;
-      await call('loadCg15', { name: file.name, file, stamp: { size: file.size, lastModified: file.lastModified } });
+      await ask('loadCg15', { name: file.name, file, stamp: { size: file.size, lastModified: file.lastModified } });
     }
     for (const [i, loaded] of state.slotFiles.entries()) {
-      if (loaded && state.slotLoaded[i]) await call('loadSlot', { slot: i + 1, name: loaded.file.name, file: loaded.file });
+      if (loaded && state.slotLoaded[i]) await ask('loadSlot', { slot: i + 1, name: loaded.file.name, file: loaded.file });
     }
   }
 

@@ -17,12 +17,15 @@
     $(shortcuts[e.code]).click();
   });
 
+  // The chooser is emptied even when the page is still working and says
+  // so: the same file chosen again must come as a new choice.
   function pickFile(input, load) {
-    input.addEventListener('change', command(async () => {
+    const run = command(load);
+    input.addEventListener('change', () => {
       const file = input.files[0];
       input.value = '';
-      if (file) await load(file);
-    }));
+      if (file) run(file);
+    });
   }
 
   $('Button1').addEventListener('click', command(loads.chooseCg15));

@@ -8,7 +8,8 @@
   const { $, state, lineBreaks } = tw;
   let objectUrls = [];
   const unsaved = new Set();
-  const offered = { files: [], cg15Name: null };  // what "Save all" saves
+  // What "Save all" saves, and the files given that the results are read from.
+  const offered = { files: [], cg15Name: null, sources: [] };
   function clear() {
     for (const url of objectUrls) URL.revokeObjectURL(url);
     objectUrls = [];
@@ -104,6 +105,10 @@
     $('ResultsNote').textContent = note;
     $('Results').classList.add('filled');
     offered.cg15Name = state.cg15 ? state.cg15.name : null;
+    // A whole copy of the CG15 file or of the MultiFont data file (when the
+    // command patched it too) lies over its bytes; the rest is written whole.
+    offered.sources = [state.cg15, $('CheckBox9').checked && state.multiFont]
+      .filter((held) => held && held.file).map((held) => held.file);
   }
   // Saved by "Save all": leaving the page need not ask for them.
   function markSaved(names) {

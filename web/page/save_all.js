@@ -39,20 +39,41 @@
     return false;
   }
 
-  // A plain name after the CG15 file, where its stem is one every system
-  // keeps as it is.
-  function archiveName(cg15Name) {
-    const stem = cg15Name ? cg15Name.replace(/\.[^.]*$/, '') : '';
-    return /^[\p{L}\p{N}_][\p{L}\p{N} _.()+-]*$/u.test(stem) ? stem + '-tintwright.zip' : 'tintwright-results.zip';
+  // The results are read from the files they were made from, which the
+  // browser refuses to read once one changed on disk since it was loaded:
+  // that is said of the file, before anything is saved.
+  async function changedSince(sources) {
+    const names = [];
+    for (const file of sources) {
+      if (await file.slice(0, 1).arrayBuffer().then(() => false, () => true)) names.push(file.name);
+    }
+    if (!names.length) return false;
+    const one = names.length === 1;
+    const them = one ? 'it' : 'them';
+    say('Nothing saved: ' + list(names) + (one ? ' changed since it was' : ' changed since they were')
+      + ' loaded, and the results are read from ' + them + '; load ' + them + ' again and run the command again.');
+    return true;
   }
 
+  // A plain name after the CG15 file, where its stem is one every system
+  // keeps as it is and short enough that the name, and the one a browser
+  // downloads it under until it is whole (Chromium's ".crdownload"), stay
+  // within the 255 bytes a name may have: a longer one is never saved, yet
+  // the page would say it was.
+  function archiveName(cg15Name) {
+    const stem = cg15Name ? cg15Name.replace(/\.[^.]*$/, '') : '';
+    const plain = /^[\p{L}\p{N}_][\p{L}\p{N} _.()+-]*$/u.test(stem) && new TextEncoder().encode(stem).length <= 200;
+    return plain ? stem + '-tintwright.zip' : 'tintwright-results.zip';
+  }
+
+  // What the folder holds under a name: 'file', 'folder' or nothing.
   async function present(folder, name) {
     try {
       await folder.getFileHandle(name);
-      return true;
+      return 'file';
     } catch (e) {
-      if (e.name === 'NotFoundError') return false;
-      if (e.name === 'TypeMismatchError') return true;  // a folder of that name: it fails when written
+      if (e.name === 'NotFoundError') return null;
+      if (e.name === 'TypeMismatchError') return 'folder';
       throw e;
     }
   }
@@ -69,8 +90,8 @@
   }
 
   async function intoFolder() {
-    const { files } = results.offered();
-    if (refused(files)) return;
+    const { files, sources } = results.offered();
+    if (refused(files) || (await changedSince(sources))) return;
     let folder;
     try {
       folder = await window.showDirectoryPicker({ id: 'tintwright-results', mode: 'readwrite' });
@@ -80,7 +101,17 @@
       return;
     }
     const there = [];
-    for (const file of files) if (await present(folder, file.saveAs)) there.push(file.saveAs);
+    const folders = [];
+    for (const file of files) {
+      const held = await present(folder, file.saveAs);
+      if (held) (held === 'file' ? there : folders).push(file.saveAs);
+    }
+    // No file replaces a folder: asking to would end in a part of the files.
+    if (folders.length) {
+      say('Nothing saved: the folder ' + folder.name + ' has ' + (folders.length === 1 ? 'a folder' : 'folders')
+        + ' named ' + list(folders) + ', which a file cannot replace; choose another folder.');
+      return;
+    }
     if (there.length && !window.confirm('The folder ' + folder.name + ' already has ' + list(there)
         + '. Replace ' + (there.length === 1 ? 'it' : 'them') + ' with the results?')) {
       say('Nothing saved: the files in the folder ' + folder.name + ' stay as they were.');
@@ -120,12 +151,29 @@
   }
 
   let archiveUrl = null;  // the last archive, until the next one
+  // The archive is made in the page's memory, each file read whole into it:
+  // files over this together are refused before any of them is read, as a
+  // browser fails to hold them (after long work, with nothing to show).
+  const archiveHolds = 1024 * 1024 * 1024;
+  const elsewhere = () => (canPickFolder ? 'into a folder or ' : '') + 'one by one.';
   async function asArchive() {
-    const { files, cg15Name } = results.offered();
-    if (refused(files)) return;
+    const { files, cg15Name, sources } = results.offered();
+    if (refused(files) || (await changedSince(sources))) return;
+    if (files.reduce((total, file) => total + file.blob.size, 0) > archiveHolds) {
+      say('Nothing saved: these files together are more than one ZIP archive made in your browser holds (1 GiB);'
+        + ' save them ' + elsewhere());
+      return;
+    }
     const zip = new (self.zipLibrary())();
     for (const file of files) zip.file(file.saveAs, file.blob, { binary: true, createFolders: false });
-    const archive = await zip.generateAsync({ type: 'blob', compression: 'STORE', mimeType: 'application/zip' });
+    let archive;
+    try {
+      archive = await zip.generateAsync({ type: 'blob', compression: 'STORE', mimeType: 'application/zip' });
+    } catch (e) {
+      say('Nothing saved: your browser could not make one ZIP archive of these files (together too big for it,'
+        + ' or short of memory); save them ' + elsewhere());
+      return;
+    }
     const name = archiveName(cg15Name);
     if (archiveUrl) URL.revokeObjectURL(archiveUrl);
     archiveUrl = URL.createObjectURL(archive);

@@ -232,6 +232,12 @@ function commandsOf(core) {
     // What a patch or an FPA script would answer before it reads anything:
     // its refusal ({ outcome, message }), or null when it can run.
     refusal({ command }) { return core.refusalBefore(command); },
+    // The names of the files given that changed on the user's disk since
+    // they were loaded (see layeredFiles.changedUnder).
+    changedFiles() {
+      const folders = [cg15 && cg15.folder, '/slots', '/w'].filter(Boolean);
+      return [...new Set(folders.flatMap((folder) => files.changedUnder(folder)))];
+    },
     // Whether the user's file ({ size, lastModified } now) is still the one
     // loaded: null, or the refusal's text.
     writeBackRefusal({ now }) {
@@ -287,6 +293,24 @@ if (typeof module === 'object' && module.exports) {
   const cores = self.createTintwright(options);
   const commands = cores.then(commandsOf);
 
+  // A patch or a script made from a file that changed since it was loaded
+  // would mix the bytes read then with those there now, or offer files that
+  // cannot be read: the files are checked before the command reads them and
+  // again before its files are offered, and a change is told as one (not
+  // as the read error a read of such a file fails with).
+  const readsGiven = new Set(['patch', 'fpa']);
+  const changedAnswer = (ops) => {
+    const names = ops.changedFiles();
+    if (!names.length) return null;
+    const one = names.length === 1;
+    const them = one ? 'it' : 'them';
+    return {
+      error: names.join(', ') + (one ? ' has' : ' have') + ' changed since ' + (one ? 'it was' : 'they were')
+        + ' loaded (rewritten, cut short, moved or deleted). Nothing was made from ' + them + '; load '
+        + them + ' again.',
+      detail: 'Nothing made: ' + names.join(', ') + ' changed since ' + (one ? 'it was' : 'they were') + ' loaded.',
+    };
+  };
   // The files of each patch or script, until the page asks for their checksums.
   const answersWithSums = new Set(['patch', 'fpa']);
   const written = new Map();
@@ -319,7 +343,13 @@ if (typeof module === 'object' && module.exports) {
       }
       tellProgress(core, op, ops.readsOf(op, args || {}));
       const started = performance.now();
-      const result = ops[op](args || {});
+      const changedBefore = readsGiven.has(op) && changedAnswer(ops);
+      if (changedBefore) {
+        self.postMessage({ id, result: changedBefore });
+        return;
+      }
+      let result = ops[op](args || {});
+      if (readsGiven.has(op)) result = changedAnswer(ops) || result;
       const coreMs = performance.now() - started;
       // Each file goes to the page as a Blob, made here: the copy a Blob
       // takes of the bytes written costs a moment, better spent off the
