@@ -621,9 +621,9 @@ class PageTest(PageHelpers, unittest.TestCase):
 
     def test_a_cg15_file_changed_on_disk_after_loading_gives_no_results_and_says_so(self):
         # The file is small enough that the block read at loading still
-        # holds all of it: only the check tells the change.
-        said = ("named.smg has changed since it was loaded (rewritten, cut short, moved or deleted). Nothing was made"
-                " from it; load it again.")
+        # holds all of it: only the check tells the change. The window's own
+        # text in the message box; which file, in the status line.
+        said = self.texts["fileChanged"]
         changes = (("rewritten", lambda path, data: pathlib.Path(path).write_bytes(bytes(b ^ 0x5A for b in data))),
                    ("cut short", lambda path, data: pathlib.Path(path).write_bytes(data[:100])),
                    ("deleted", lambda path, data: os.remove(path)))
@@ -638,7 +638,8 @@ class PageTest(PageHelpers, unittest.TestCase):
                         self.load(None, {2: "style2.sch"})
                         change(path, read_bytes(path))
                         self.assertEqual(self.run_command(button), said)
-                        self.assertEqual(self.text_of("Status"), "Nothing made: named.smg changed since it was loaded.")
+                        self.assertEqual(self.text_of("Status"), "Nothing made: named.smg has changed since it was"
+                                         " loaded (rewritten, cut short, moved or deleted); load it again.")
                         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]"), [])
                     finally:
                         shutil.rmtree(folder, ignore_errors=True)

@@ -234,9 +234,11 @@ function commandsOf(core) {
     refusal({ command }) { return core.refusalBefore(command); },
     // The names of the files given that changed on the user's disk since
     // they were loaded (see layeredFiles.changedUnder).
+    // The loaded CG15 file among them is told apart, as the window tells it.
     changedFiles() {
       const folders = [cg15 && cg15.folder, '/slots', '/w'].filter(Boolean);
-      return [...new Set(folders.flatMap((folder) => files.changedUnder(folder)))];
+      const names = [...new Set(folders.flatMap((folder) => files.changedUnder(folder)))];
+      return { names, cg15: names.length > 0 && !!cg15 && files.changedUnder(heldPath(0)).length > 0 };
     },
     // Whether the user's file ({ size, lastModified } now) is still the one
     // loaded: null, or the refusal's text.
@@ -299,16 +301,18 @@ if (typeof module === 'object' && module.exports) {
   // again before its files are offered, and a change is told as one (not
   // as the read error a read of such a file fails with).
   const readsGiven = new Set(['patch', 'fpa']);
-  const changedAnswer = (ops) => {
-    const names = ops.changedFiles();
+  // A changed CG15 file gets the window's own text in the message box; the
+  // status line names every file that changed.
+  const changedAnswer = (core, ops) => {
+    const { names, cg15 } = ops.changedFiles();
     if (!names.length) return null;
     const one = names.length === 1;
     const them = one ? 'it' : 'them';
+    const line = names.join(', ') + (one ? ' has' : ' have') + ' changed since ' + (one ? 'it was' : 'they were')
+      + ' loaded (rewritten, cut short, moved or deleted)';
     return {
-      error: names.join(', ') + (one ? ' has' : ' have') + ' changed since ' + (one ? 'it was' : 'they were')
-        + ' loaded (rewritten, cut short, moved or deleted). Nothing was made from ' + them + '; load '
-        + them + ' again.',
-      detail: 'Nothing made: ' + names.join(', ') + ' changed since ' + (one ? 'it was' : 'they were') + ' loaded.',
+      error: cg15 ? core.texts().fileChanged : line + '. Nothing was made from ' + them + '; load ' + them + ' again.',
+      detail: 'Nothing made: ' + line + '; load ' + them + ' again.',
     };
   };
   // The files of each patch or script, until the page asks for their checksums.
@@ -343,13 +347,13 @@ if (typeof module === 'object' && module.exports) {
       }
       tellProgress(core, op, ops.readsOf(op, args || {}));
       const started = performance.now();
-      const changedBefore = readsGiven.has(op) && changedAnswer(ops);
+      const changedBefore = readsGiven.has(op) && changedAnswer(core, ops);
       if (changedBefore) {
         self.postMessage({ id, result: changedBefore });
         return;
       }
       let result = ops[op](args || {});
-      if (readsGiven.has(op)) result = changedAnswer(ops) || result;
+      if (readsGiven.has(op)) result = changedAnswer(core, ops) || result;
       const coreMs = performance.now() - started;
       // Each file goes to the page as a Blob, made here: the copy a Blob
       // takes of the bytes written costs a moment, better spent off the
