@@ -623,7 +623,6 @@ class PageTest(PageHelpers, unittest.TestCase):
         # The file is small enough that the block read at loading still
         # holds all of it: only the check tells the change. The window's own
         # text in the message box; which file, in the status line.
-        said = self.texts["fileChanged"]
         changes = (("rewritten", lambda path, data: pathlib.Path(path).write_bytes(bytes(b ^ 0x5A for b in data))),
                    ("cut short", lambda path, data: pathlib.Path(path).write_bytes(data[:100])),
                    ("deleted", lambda path, data: os.remove(path)))
@@ -637,7 +636,7 @@ class PageTest(PageHelpers, unittest.TestCase):
                         self.driver.find_element(By.ID, "OpenDialog1").send_keys(path)
                         self.load(None, {2: "style2.sch"})
                         change(path, read_bytes(path))
-                        self.assertEqual(self.run_command(button), said)
+                        self.assertEqual(self.run_command(button), self.texts["fileChanged"])
                         self.assertEqual(self.text_of("Status"), "Nothing made: named.smg has changed since it was"
                                          " loaded (rewritten, cut short, moved or deleted); load it again.")
                         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]"), [])
