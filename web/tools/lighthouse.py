@@ -1,6 +1,7 @@
 """Lighthouse on the served page as a phone sees it (its mobile emulation and
-throttling), in Debian's Chromium: prints the four scores and every audit
-that falls short, and fails below the page's floor.
+throttling), in Debian's Chromium, three times: prints the four scores (the
+median performance, the lowest of the others) and every audit that falls
+short, and fails below the page's floor.
     lighthouse.py SITE_FOLDER [LIGHTHOUSE_CLI]
 LIGHTHOUSE_CLI is lighthouse/cli/index.js as npm installed it (by default
 build/npm, where the test command puts it)."""
@@ -16,6 +17,10 @@ import serve  # noqa: E402
 
 # The floor of each category, in per cent; SEO is printed only.
 FLOOR = {"performance": 95, "accessibility": 100, "best-practices": 100}
+# Performance varies from run to run with the machine's load, as
+# Lighthouse's own advice says: it is the median of a few runs, and every
+# other category must hold in each of them.
+RUNS = 3
 CATEGORIES = ("performance", "accessibility", "best-practices", "seo")
 DEFAULT_CLI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "build", "npm",
                            "node_modules", "lighthouse", "cli", "index.js")
@@ -61,14 +66,19 @@ def main():
     out_dir = tempfile.mkdtemp(prefix="tintwright-lighthouse-")
     try:
         with serve.serving(site) as url:
-            report = run(cli, url, out_dir)
+            reports = [run(cli, url, out_dir) for _ in range(RUNS)]
     finally:
         shutil.rmtree(out_dir, ignore_errors=True)
+    scores = lambda category: [round((r["categories"][category]["score"] or 0) * 100) for r in reports]  # noqa: E731
+    # The run of the median performance is the one shown.
+    report = sorted(reports, key=lambda r: r["categories"]["performance"]["score"] or 0)[RUNS // 2]
     failed = []
     for category in CATEGORIES:
-        score = round((report["categories"][category]["score"] or 0) * 100)
+        runs = scores(category)
+        score = sorted(runs)[RUNS // 2] if category == "performance" else min(runs)
         floor = FLOOR.get(category)
-        print("%-15s %3d%s" % (category, score, "  (at least %d)" % floor if floor else ""))
+        print("%-15s %3d%s   (runs: %s)" % (category, score, "  (at least %d)" % floor if floor else "",
+                                           ", ".join(map(str, runs))))
         for line in shortfalls(report, category):
             print(line)
         if floor and score < floor:
