@@ -25,6 +25,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 import browser  # noqa: E402
+from browser_memory import browser_pss  # noqa: E402
 from selenium.common.exceptions import WebDriverException  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 
@@ -222,38 +223,6 @@ def static_site(site):
     return folder
 
 
-def descendants(root):
-    """The processes under `root` (not itself), from /proc."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/stat" % entry, encoding="ascii", errors="replace") as f:
-                parent = int(f.read().rsplit(")", 1)[1].split()[1])
-        except (OSError, IndexError, ValueError):
-            continue
-        children.setdefault(parent, []).append(int(entry))
-    found, todo = [], list(children.get(root, []))
-    while todo:
-        pid = todo.pop()
-        found.append(pid)
-        todo.extend(children.get(pid, []))
-    return found
-
-
-def pss(pids):
-    """The sum of the processes' proportional set sizes, in bytes."""
-    total = 0
-    for pid in pids:
-        try:
-            with open("/proc/%d/smaps_rollup" % pid, encoding="ascii") as f:
-                total += sum(int(line.split()[1]) * 1024 for line in f if line.startswith("Pss:"))
-        except OSError:
-            pass  # ended meanwhile
-    return total
-
-
 class PeakMemory:
     """The browser's memory (PSS of all processes under its driver), sampled every ~50 ms while on,
     its peak kept for each phase of the work."""
@@ -267,7 +236,7 @@ class PeakMemory:
         self.thread = None
 
     def now(self):
-        return pss(descendants(self.root))
+        return browser_pss(self.root)
 
     def idle(self):
         """The idle page's memory: the least of a second's samples, after two seconds to settle

@@ -14,46 +14,11 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 import browser  # noqa: E402
+from browser_memory import browser_pss  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 MiB = 1024 * 1024
-
-
-def descendants(root):
-    """The process ids under `root` (the driver, which started the browser)."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open("/proc/%s/stat" % entry) as f:
-                parent = int(f.read().rsplit(")", 1)[1].split()[1])
-        except (OSError, IndexError, ValueError):
-            continue
-        children.setdefault(parent, []).append(int(entry))
-    found, todo = [], [root]
-    while todo:
-        pid = todo.pop()
-        for child in children.get(pid, []):
-            found.append(child)
-            todo.append(child)
-    return found
-
-
-def pss_of(pids):
-    """The summed PSS of `pids` in bytes (a process gone meanwhile counts 0)."""
-    total = 0
-    for pid in pids:
-        try:
-            with open("/proc/%d/smaps_rollup" % pid) as f:
-                for line in f:
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1]) * 1024
-                        break
-        except OSError:
-            pass
-    return total
 
 
 class Sampler:
@@ -70,12 +35,12 @@ class Sampler:
 
     def run(self):
         while not self.stopped.is_set():
-            value = pss_of(descendants(self.root))
+            value = browser_pss(self.root)
             self.peaks[self.step] = max(self.peaks.get(self.step, 0), value)
             time.sleep(0.05)
 
     def now(self):
-        return pss_of(descendants(self.root))
+        return browser_pss(self.root)
 
     def stop(self):
         self.stopped.set()
