@@ -256,8 +256,7 @@ commands::PatchOptions optionsOf(const val& r)
 // main file first): each with its role (as a key and in words), its own
 // name, the name it is offered under and where it lies (its bytes reach
 // JavaScript decoded as the file system decodes them, so the worker finds
-// the file under that name). copyOfCg15: the ".Bak", a whole copy of the
-// loaded CG15 file.
+// the file under that name).
 val resultOf(const commands::Result& r)
 {
     val files = val::array();
@@ -269,8 +268,7 @@ val resultOf(const commands::Result& r)
         files.call<void>("push",
             object({ { "kind", text(commands::keyOf(f.role)) },
                 { "role", text(commands::text::roleWords(f.role, f.slot, styleName)) }, { "name", text(f.name) },
-                { "saveAs", text(f.offeredName) }, { "path", text(f.path.bytes) }, { "slot", val(f.slot) },
-                { "copyOfCg15", val(f.copyOfCg15) } }));
+                { "saveAs", text(f.offeredName) }, { "path", text(f.path.bytes) }, { "slot", val(f.slot) } }));
     }
     val result = outcome(r.outcome);
     if (!r.written.empty())
