@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "commands/names.h"
+#include "fileio/command_lock.h"
 
 #include <QApplication>
 #include <QFile>
@@ -60,6 +61,8 @@ int main(int argc, char* argv[])
     if (request.action == StartRequest::Action::Usage)
         return refuse(request.error);
 
+    // The name another command that waits for this window is told.
+    tw::setCommandName("tintwright");
     MainWindow form;
     showCentred(&form);
     form.activateWindow();

@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "cli/reporter.h"
 #include "commands/commands.h"
+#include "fileio/command_lock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -27,6 +28,8 @@ int commandStatus(int argc, char* argv[], bool asJson, std::string& command)
         return cli::wrongUsage;
     }
     command = inv.name;
+    // What another command refused because of this one is told.
+    tw::setCommandName(std::string(cli::programName) + " " + inv.name);
     const cli::Reporter report(inv.name, inv.command->asJson);
     try {
         return inv.command->run(report);

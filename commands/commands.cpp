@@ -25,12 +25,12 @@ bool anySlot(const PatchRequest& r)
 // A patch request's files loaded as the window loads them: the CG15 file,
 // then each slot's SpColour file in order. A request without a style needs
 // none of them: there is nothing to patch.
-Session loaded(const PatchRequest& r)
+Session loaded(const PatchRequest& r, InputFile::Hold hold = InputFile::Hold::Reading)
 {
     Session session;
     if (!anySlot(r))
         return session;
-    const Cg15Load load = session.loadCg15(r.cg15);
+    const Cg15Load load = session.loadCg15(r.cg15, hold);
     if (load.outcome != Outcome::Loaded)
         throw notCg15(r.cg15, load.marker);
     for (int k = 1; k <= cg15::slotCount; ++k) {
@@ -116,11 +116,11 @@ const char* keyOf(FileRole role)
     return "";
 }
 
-Cg15Load loadCg15(const std::string& path)
+Cg15Load loadCg15(const std::string& path, InputFile::Hold hold)
 {
     return onFile(path, [&] {
         Cg15Load load;
-        InputFile file = InputFile::open(path);
+        InputFile file = InputFile::open(path, hold);
         // A file too short for the marker is told as one, not as any file
         // that ends early: most often it is some other kind of file.
         const int64_t size = file.size();
@@ -158,9 +158,9 @@ StyleLoad loadStyle(const std::string& path)
     });
 }
 
-Cg15File requireCg15(const std::string& path)
+Cg15File requireCg15(const std::string& path, InputFile::Hold hold)
 {
-    Cg15Load load = loadCg15(path);
+    Cg15Load load = loadCg15(path, hold);
     if (load.outcome != Outcome::Loaded)
         throw notCg15(path, load.marker);
     return std::move(*load.cg15);
@@ -195,7 +195,7 @@ PlanResult planPatch(const PatchRequest& r)
 
 Result patchCg15(const PatchRequest& r)
 {
-    return loaded(r).patch(r);
+    return loaded(r, InputFile::Hold::Replacing).patch(r);
 }
 
 Result createFpa(const PatchRequest& r)

@@ -87,7 +87,10 @@ struct Cg15Load {
 };
 
 // Load CG15 File. Throws Failure for a file that cannot be opened or read.
-Cg15Load loadCg15(const std::string& path);
+// A command that will replace the file (a patch or restore from the
+// command line) holds it so from the load on: of two such commands on one
+// file, one goes ahead and the other is refused at once.
+Cg15Load loadCg15(const std::string& path, InputFile::Hold hold = InputFile::Hold::Reading);
 
 struct StyleLoad {
     Outcome outcome = Outcome::Loaded; // Loaded or NotSpColour
@@ -105,7 +108,7 @@ Failure notCg15(const std::string& path, const cg15::MarkerCheck& m);
 
 // As loadCg15 and loadStyle, for the fronts that take a file as given: a
 // wrong file throws Failure, worded as the window's message for it.
-Cg15File requireCg15(const std::string& path);
+Cg15File requireCg15(const std::string& path, InputFile::Hold hold = InputFile::Hold::Reading);
 spcolour::Style requireStyle(const std::string& path);
 
 // What a file tells of itself: a SpColour file by its signature or its

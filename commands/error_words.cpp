@@ -24,6 +24,25 @@ WindowText naming(const char* before, const std::string& path)
     return { before, path, texts::fileNameAfter };
 }
 
+std::string holderOf(const Error& error)
+{
+    return texts::commandNamed(error.values().text, long(error.values().at));
+}
+
+// A file or folder another Tintwright command holds: the window says so
+// after the standard text, naming that command.
+WindowText heldElsewhere(WindowText text, const Error& error)
+{
+    const char* why = nullptr;
+    if (error.reason() == Reason::BeingReplaced)
+        why = texts::windowBeingReplaced;
+    else if (error.reason() == Reason::FolderBusy)
+        why = texts::windowFolderBusy;
+    if (why != nullptr)
+        text.after += std::string("\r\n\r\n") + why + holderOf(error) + "\r\n\r\n" + texts::windowTryAgain;
+    return text;
+}
+
 WindowText refusalText(const Error& error, Step step)
 {
     switch (error.reason()) {
@@ -65,10 +84,6 @@ std::string systemText(int errorNumber)
 // a device or a pipe, which the file layer then refuses with no number.
 std::string openCause(int errorNumber)
 {
-    // Only a writer's exclusive lock keeps a reader out: another Tintwright
-    // command replacing the file holds one.
-    if (errorNumber == EWOULDBLOCK)
-        return "another Tintwright command is replacing it";
     if (errorNumber == 0)
         return "not a regular file";
     return systemText(errorNumber);
@@ -240,7 +255,13 @@ void wordReason(const Failure& f, ErrorWords& w)
         return;
     case Reason::FolderBusy:
         w.happened = "cannot write into the folder";
-        w.cause = "another Tintwright command is writing its files there; nothing was written";
+        w.cause = texts::folderBusy + holderOf(f) + "; nothing was written";
+        return;
+    case Reason::BeingReplaced:
+        w.happened = "cannot open";
+        w.cause = texts::beingReplaced + holderOf(f);
+        if (restoring)
+            w.cause += "; nothing was restored";
         return;
     case Reason::OriginalIsPatched:
         w.happened = "cannot compare";
@@ -285,10 +306,10 @@ WindowText windowTextOf(const Error& error, Step step)
 {
     switch (error.kind()) {
     case Kind::CannotOpen:
-        return naming(texts::unableToOpenBefore, error.path());
+        return heldElsewhere(naming(texts::unableToOpenBefore, error.path()), error);
     case Kind::CannotCreate:
     case Kind::OutputIsInput:
-        return naming(texts::unableToCreateBefore, error.path());
+        return heldElsewhere(naming(texts::unableToCreateBefore, error.path()), error);
     case Kind::ReadFailed:
     case Kind::EndsEarly:
         return plain(texts::streamReadError);

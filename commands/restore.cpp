@@ -26,10 +26,13 @@ struct Pair {
     patch::SideFiles files;
 };
 
-Pair openPair(const std::string& cg15, const std::optional<std::string>& backupFolder)
+Pair openPair(const std::string& cg15, const std::optional<std::string>& backupFolder,
+    InputFile::Hold hold = InputFile::Hold::Reading)
 {
     // Opened first, so that a missing file is named as every command names it.
-    InputFile target = onFile(cg15, [&] { return InputFile::open(cg15); });
+    // One that will be replaced is refused as a restore is.
+    const Step step = hold == InputFile::Hold::Replacing ? Step::Restoring : Step::Reading;
+    InputFile target = onFile(cg15, step, [&] { return InputFile::open(cg15, hold); });
     const FileIdentity opened = target.identity();
     const patch::SideFiles files = onFile(cg15, [&] { return patch::sideFilesOf(cg15, backupFolder); });
     Cg15File backup = requireCg15(files.backup);
@@ -146,7 +149,8 @@ Result restoreCg15(const RestoreRequest& request)
 {
     const std::string& cg15 = request.cg15;
     const std::optional<std::string>& backupFolder = request.backupFolder;
-    const Pair pair = openPair(cg15, backupFolder);
+    // Held to be replaced from the open on, as a patch holds it.
+    const Pair pair = openPair(cg15, backupFolder, InputFile::Hold::Replacing);
     if (!isWritable(pair.files.target))
         throw failureOf(Error::cannotCreate(cg15, EACCES).because(RefusalReason::NotWritable), cg15);
     // The patch's refusals are told as a restore's: "nothing was restored".

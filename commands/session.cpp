@@ -114,9 +114,9 @@ bool Session::anySlotLoaded() const
 
 // Everything is read before anything changes, so a file that cannot be read
 // leaves the file loaded before as it was.
-Cg15Load Session::loadCg15(const std::string& path)
+Cg15Load Session::loadCg15(const std::string& path, InputFile::Hold hold)
 {
-    Cg15Load load = commands::loadCg15(path);
+    Cg15Load load = commands::loadCg15(path, hold);
     if (load.outcome != Outcome::Loaded) {
         cg15Stream_ = std::move(load.notCg15);
         load.notCg15.reset();

@@ -75,7 +75,8 @@ public:
     // NotCg15: the file is held but cg15Loaded is false (the window's "Not a
     // DRM (CG15) file!"). Throws Failure for a file that cannot be opened or
     // read, leaving the session as it was.
-    Cg15Load loadCg15(const std::string& path);
+    // `hold`: see commands::loadCg15.
+    Cg15Load loadCg15(const std::string& path, InputFile::Hold hold = InputFile::Hold::Reading);
     // A slot's load command. NotSpColour empties the slot. Throws Failure
     // (a short file: "Stream read error"), leaving the slot as it was.
     Outcome loadSlot(int k, const std::string& path);

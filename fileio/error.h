@@ -33,7 +33,13 @@ enum class RefusalReason {
     OutputIsTheCg15, // OutputIsInput: an extracted style would replace the CG15 file it is read from
     WouldReplace, // CannotCreate: a file stands under an extracted style's name, and replacing was not asked for
     FolderUnreadable, // CannotOpen: a folder that cannot be listed
-    FolderBusy, // CannotCreate: another Tintwright command places its outputs in the folder (path())
+    // CannotCreate: another Tintwright command places its outputs in the
+    // folder (path()); values().text names it and values().at is its
+    // process id, where it left them (0: not known)
+    FolderBusy,
+    // CannotOpen: another Tintwright command holds the file to replace it;
+    // values() name it as for FolderBusy
+    BeingReplaced,
     OriginalIsPatched, // CannotOpen: a verify's original is the patched file itself
 };
 

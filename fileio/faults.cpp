@@ -6,7 +6,7 @@ namespace tw::faults
 {
 namespace
 {
-constexpr int kinds = 5;
+constexpr int kinds = 6;
 std::array<int, kinds> seen {};
 Op armedOp = Op::Create;
 int armedAt = 0;

@@ -16,6 +16,7 @@ enum class Op {
     Flush,
     Rename,
     Replace, // reached just before a patched file replaces the old one; never fails
+    Lock, // a command lock: failing it is a file system that takes no lock (ENOLCK)
 };
 
 // Fail the n-th (1-based) operation of kind `op` from now on; 0 disarms.

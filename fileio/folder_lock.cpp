@@ -5,37 +5,21 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <thread>
 #include <tuple>
-#include <unistd.h>
 
 namespace tw
 {
 namespace
 {
 
-struct Folder {
-    std::string name;
-    int fd = -1;
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
-// Waits for the lock on `fd` until `deadline`; false when another command
-// still holds it then. Any other failure means the file system offers no
-// lock here: the folder goes unlocked rather than unwritable.
-bool lockBy(int fd, std::chrono::steady_clock::time_point deadline)
+// Waits for `lock` until `deadline`; false when another command still
+// holds it then.
+bool lockBy(CommandLock& lock, std::chrono::steady_clock::time_point deadline)
 {
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
+        if (lock.tryTake(CommandLock::Mode::Exclusive))
             return true;
         // Placing takes milliseconds: look again soon, then less often.
         if (std::chrono::steady_clock::now() + pause > deadline || staging::interruptPending())
@@ -47,61 +31,52 @@ bool lockBy(int fd, std::chrono::steady_clock::time_point deadline)
 
 } // namespace
 
-FolderLocks::FolderLocks(FolderLocks&& other) noexcept
-    : fds_(std::move(other.fds_))
-{
-    other.fds_.clear();
-}
-
 FolderLocks& FolderLocks::operator=(FolderLocks&& other) noexcept
 {
     if (this != &other) {
         release();
-        fds_ = std::move(other.fds_);
-        other.fds_.clear();
+        locks_ = std::move(other.locks_);
+        other.locks_.clear();
     }
     return *this;
 }
 
 FolderLocks FolderLocks::take(const std::vector<std::string>& folders, std::chrono::milliseconds patience)
 {
-    std::vector<Folder> open;
+    struct Folder {
+        std::string name;
+        CommandLock lock;
+    };
+    std::vector<Folder> found;
     for (const std::string& name : folders) {
-        const int fd = ::open(name.empty() ? "." : name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat st {
-        };
-        if (fd < 0)
-            continue;
-        if (::fstat(fd, &st) != 0 || std::any_of(open.begin(), open.end(), [&](const Folder& f) {
-                return f.device == st.st_dev && f.inode == st.st_ino;
-            })) {
-            ::close(fd);
-            continue;
-        }
-        open.push_back({ name.empty() ? "." : name, fd, st.st_dev, st.st_ino });
+        CommandLock lock = CommandLock::ofFolder(name);
+        const bool seen = std::any_of(found.begin(), found.end(),
+            [&](const Folder& f) { return f.lock.device() == lock.device() && f.lock.inode() == lock.inode(); });
+        if (!seen)
+            found.push_back({ name.empty() ? "." : name, std::move(lock) });
     }
-    std::sort(open.begin(), open.end(),
-        [](const Folder& a, const Folder& b) { return std::tie(a.device, a.inode) < std::tie(b.device, b.inode); });
+    std::sort(found.begin(), found.end(), [](const Folder& a, const Folder& b) {
+        return std::tuple(a.lock.device(), a.lock.inode()) < std::tuple(b.lock.device(), b.lock.inode());
+    });
 
     FolderLocks locks;
-    for (const Folder& f : open)
-        locks.fds_.push_back(f.fd);
     const auto deadline = std::chrono::steady_clock::now() + patience;
-    for (const Folder& f : open) {
-        if (!lockBy(f.fd, deadline))
-            throw Error::cannotCreate(f.name, EWOULDBLOCK).because(RefusalReason::FolderBusy); // `locks` lets go
+    for (Folder& f : found) {
+        if (!lockBy(f.lock, deadline)) {
+            const CommandLock::Holder who = f.lock.holder();
+            throw Error::cannotCreate(f.name, EWOULDBLOCK)
+                .because(RefusalReason::FolderBusy, { who.name, who.pid, 0 }); // `locks` lets go
+        }
+        locks.locks_.push_back(std::move(f.lock));
     }
     return locks;
 }
 
 void FolderLocks::release() noexcept
 {
-    // Let go before the close: a child forked meanwhile shares the lock.
-    for (const int fd : fds_) {
-        (void)::flock(fd, LOCK_UN);
-        ::close(fd);
-    }
-    fds_.clear();
+    for (CommandLock& lock : locks_)
+        lock.release();
+    locks_.clear();
 }
 
 } // namespace tw

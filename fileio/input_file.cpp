@@ -4,13 +4,24 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace tw
 {
 
-InputFile InputFile::open(const std::string& path)
+namespace
+{
+
+// Who keeps `lock` from being taken, as the error's values.
+Error::Values holderOf(const CommandLock& lock)
+{
+    const CommandLock::Holder who = lock.holder();
+    return { who.name, who.pid, 0 };
+}
+
+} // namespace
+
+InputFile InputFile::open(const std::string& path, Hold hold)
 {
     // O_NONBLOCK: a FIFO chosen by mistake must not hang the open; it is no
     // regular file and is refused just below.
@@ -21,22 +32,29 @@ InputFile InputFile::open(const std::string& path)
     // or a pipe has no number of its own and tells 0.
     struct stat st {
     };
-    int reason = 0;
-    if (::fstat(fd, &st) != 0)
-        reason = errno;
-    else if (!S_ISREG(st.st_mode))
-        reason = S_ISDIR(st.st_mode) ? EISDIR : 0;
-    else if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
-        reason = errno;
-    else
-        return InputFile(fd, path);
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (!statted || !S_ISREG(st.st_mode)) {
+        const int reason = !statted ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+        ::close(fd);
+        throw Error::cannotOpen(path, reason);
+    }
+    CommandLock lock = CommandLock::ofFile(path, fd);
+    if (lock.tryTake(hold == Hold::Replacing ? CommandLock::Mode::Exclusive : CommandLock::Mode::Shared))
+        return InputFile(fd, path, std::move(lock));
+    // Only an exclusive hold keeps a reader out; a replacing command is
+    // kept out by readers too, which leave no name.
+    const bool replacing = hold == Hold::Reading || lock.heldExclusivelyElsewhere();
+    const Error::Values who = replacing ? holderOf(lock) : Error::Values {};
     ::close(fd);
-    throw Error::cannotOpen(path, reason);
+    if (!replacing)
+        throw Refusal(RefusalReason::HeldByTintwright, path);
+    throw Error::cannotOpen(path, EWOULDBLOCK).because(RefusalReason::BeingReplaced, who);
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
     : fd_(other.fd_)
     , path_(std::move(other.path_))
+    , lock_(std::move(other.lock_))
 {
     other.fd_ = -1;
 }
@@ -44,10 +62,12 @@ InputFile::InputFile(InputFile&& other) noexcept
 InputFile& InputFile::operator=(InputFile&& other) noexcept
 {
     if (this != &other) {
+        lock_.release();
         if (fd_ >= 0)
             ::close(fd_);
         fd_ = other.fd_;
         path_ = std::move(other.path_);
+        lock_ = std::move(other.lock_);
         other.fd_ = -1;
     }
     return *this;
@@ -55,6 +75,8 @@ InputFile& InputFile::operator=(InputFile&& other) noexcept
 
 InputFile::~InputFile()
 {
+    // The lock may be the file's own: it goes before its descriptor.
+    lock_.release();
     if (fd_ >= 0)
         ::close(fd_);
 }

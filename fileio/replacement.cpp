@@ -38,8 +38,17 @@ Replacement Replacement::begin(const InputFile& file, const std::string& name, c
         throw Refused { Obstacle::Changed };
     WriteExclusion::Holder holder {};
     auto hold = WriteExclusion::take(file, &holder);
-    if (!hold)
-        throw Refused { holder == WriteExclusion::Holder::Lock ? Obstacle::HeldByLock : Obstacle::HeldByWriter };
+    if (!hold) {
+        switch (holder) {
+        case WriteExclusion::Holder::Lock:
+            throw Refused { Obstacle::HeldByLock };
+        case WriteExclusion::Holder::Replacer:
+            throw Refused { Obstacle::HeldByReplacer, file.lock().holder() };
+        case WriteExclusion::Holder::Writer:
+            break;
+        }
+        throw Refused { Obstacle::HeldByWriter };
+    }
     // Whatever was written before the hold began shows here.
     if (file.identity() != loaded || !hold->undisturbed())
         throw Refused { Obstacle::Changed };

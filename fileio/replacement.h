@@ -38,11 +38,13 @@ public:
     enum class Obstacle {
         Changed, // the file under the name is not, or no longer, the one loaded
         HeldByLock, // another Tintwright window or command has it loaded
+        HeldByReplacer, // another Tintwright command holds it to replace it: `holder`
         HeldByWriter, // another program has it open for writing
     };
     // Why a replacement could not begin.
     struct Refused {
         Obstacle obstacle;
+        CommandLock::Holder holder {};
     };
 
     // Begins the replacement of `file`, opened from `name` and as `loaded`

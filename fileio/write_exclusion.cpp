@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <sys/file.h>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(F_SETLEASE)
 #define TW_LEASES 1
@@ -51,42 +50,45 @@ Lease takeLease([[maybe_unused]] int fd)
 
 std::optional<WriteExclusion> WriteExclusion::take(const InputFile& file, Holder* holder)
 {
-    const int fd = file.descriptor();
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        // Turning a lock into another may drop it on the way: take the
-        // shared one again.
-        (void)::flock(fd, LOCK_SH | LOCK_NB);
+    CommandLock& lock = file.lock();
+    // A file opened to be replaced is held exclusively from its open on.
+    const bool converted = !lock.holdsExclusively();
+    if (converted && !lock.tryTake(CommandLock::Mode::Exclusive)) {
         if (holder)
-            *holder = Holder::Lock;
+            *holder = lock.heldExclusivelyElsewhere() ? Holder::Replacer : Holder::Lock;
         return std::nullopt;
     }
-    const Lease lease = takeLease(fd);
+    const Lease lease = takeLease(file.descriptor());
     if (lease == Lease::WriterPresent) {
-        (void)::flock(fd, LOCK_SH | LOCK_NB);
+        if (converted)
+            (void)lock.tryTake(CommandLock::Mode::Shared);
         if (holder)
             *holder = Holder::Writer;
         return std::nullopt;
     }
-    return WriteExclusion(fd, lease == Lease::Granted);
+    return WriteExclusion(file, converted, lease == Lease::Granted);
 }
 
 WriteExclusion::WriteExclusion(WriteExclusion&& other) noexcept
-    : fd_(other.fd_)
+    : file_(other.file_)
+    , converted_(other.converted_)
     , leased_(other.leased_)
 {
-    other.fd_ = -1;
+    other.file_ = nullptr;
+    other.converted_ = false;
     other.leased_ = false;
 }
 
 WriteExclusion::~WriteExclusion()
 {
-    if (fd_ < 0)
+    if (file_ == nullptr)
         return;
 #if TW_LEASES
     if (leased_)
-        (void)::fcntl(fd_, F_SETLEASE, F_UNLCK);
+        (void)::fcntl(file_->descriptor(), F_SETLEASE, F_UNLCK);
 #endif
-    (void)::flock(fd_, LOCK_SH | LOCK_NB);
+    if (converted_)
+        (void)file_->lock().tryTake(CommandLock::Mode::Shared);
 }
 
 bool WriteExclusion::undisturbed() const
@@ -95,7 +97,7 @@ bool WriteExclusion::undisturbed() const
     // While a break is pending the lease reports the type it is being
     // broken to, no longer F_RDLCK.
     if (leased_)
-        return ::fcntl(fd_, F_GETLEASE) == F_RDLCK;
+        return ::fcntl(file_->descriptor(), F_GETLEASE) == F_RDLCK;
 #endif
     return true;
 }

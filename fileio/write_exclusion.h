@@ -10,9 +10,10 @@ namespace tw
 // Holds a loaded file against writers while it is being replaced.
 //
 // What it guarantees, while it lives:
-// - no cooperating program holds a lock on the file: the shared lock of the
-//   load becomes an exclusive one (another window or command line that has
-//   the file loaded holds a shared lock, so the hold is refused);
+// - none of the user's other Tintwright windows and commands has the file
+//   loaded or is replacing it: the shared command lock of the load becomes
+//   an exclusive one (command_lock.h), which they hold shared while they
+//   have it loaded;
 // - where Linux grants a read lease (the process owns the file, or may take
 //   leases, on a file system that has them): nobody had the file open for
 //   writing when the hold began, and a program that opens it for writing or
@@ -25,7 +26,8 @@ class WriteExclusion
 public:
     // Who keeps a hold from being taken.
     enum class Holder {
-        Lock, // a cooperating program (another Tintwright window or command) has the file loaded
+        Lock, // another Tintwright window or command has the file loaded
+        Replacer, // another Tintwright command holds it to replace it
         Writer, // a program has the file open for writing (seen where a lease is offered)
     };
     // Empty when another program holds a lock on the file or has it open
@@ -45,12 +47,14 @@ public:
     bool leased() const { return leased_; }
 
 private:
-    WriteExclusion(int fd, bool leased)
-        : fd_(fd)
+    WriteExclusion(const InputFile& file, bool converted, bool leased)
+        : file_(&file)
+        , converted_(converted)
         , leased_(leased)
     {
     }
-    int fd_ = -1;
+    const InputFile* file_ = nullptr;
+    bool converted_ = false; // the load's shared hold was made exclusive, and goes back
     bool leased_ = false;
 };
 

@@ -6,6 +6,8 @@
 #include "fileio/replacement.h"
 #include "spcolour/spcolour.h"
 
+#include <cerrno>
+
 namespace tw::patch
 {
 namespace
@@ -120,13 +122,16 @@ void refuse(Refusal::Reason reason)
     throw Refusal(Refusal::Reason::FileChanged);
 }
 
-void refuse(tw::Replacement::Obstacle obstacle)
+void refuse(const tw::Replacement::Refused& refused, const std::string& path)
 {
-    switch (obstacle) {
+    switch (refused.obstacle) {
     case tw::Replacement::Obstacle::Changed:
         break;
     case tw::Replacement::Obstacle::HeldByLock:
         refuse(Refusal::Reason::HeldByTintwright);
+    case tw::Replacement::Obstacle::HeldByReplacer:
+        throw Error::cannotOpen(path, EWOULDBLOCK)
+            .because(Refusal::Reason::BeingReplaced, { refused.holder.name, refused.holder.pid, 0 });
     case tw::Replacement::Obstacle::HeldByWriter:
         refuse(Refusal::Reason::HeldByWriter);
     }
@@ -184,7 +189,7 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
     try {
         replacement.emplace(tw::Replacement::begin(cg15, r.cg15FileName, loaded));
     } catch (const tw::Replacement::Refused& refused) {
-        refuse(refused.obstacle);
+        refuse(refused, r.cg15FileName);
     }
     try {
         assemble(r, styleBackups, replacement->staged(), outputs);

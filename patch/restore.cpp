@@ -49,7 +49,7 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
     try {
         replacement.emplace(tw::Replacement::begin(current, name, loaded));
     } catch (const tw::Replacement::Refused& refused) {
-        refuse(refused.obstacle);
+        refuse(refused, name);
     }
     StagedFile& copy = replacement->staged();
     copy.copyWholeOf(backup);

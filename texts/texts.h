@@ -58,6 +58,22 @@ inline constexpr const char* fileInUse
 inline constexpr const char* heldByTintwright
     = "CG15 File Is Loaded In Another Tintwright Window Or Command\r\n\r\nNothing Was Patched - Close It There And Try "
       "Again";
+// A file or folder that another of the user's Tintwright commands holds for
+// the moment: the window's paragraph after the file's name, and the command
+// line's cause; commandNamed() says which command, where it left its name.
+inline constexpr const char* windowBeingReplaced = "Another Tintwright Command Is Patching Or Restoring It";
+inline constexpr const char* windowFolderBusy = "Another Tintwright Command Is Writing Its Files There";
+inline constexpr const char* windowTryAgain = "Try Again When It Has Finished";
+inline constexpr const char* beingReplaced = "another Tintwright command is replacing it";
+inline constexpr const char* folderBusy = "another Tintwright command is writing its files there";
+// " (tintwright-cli patch, process 4242)"; empty for a command that left no name.
+inline std::string commandNamed(const std::string& name, long pid)
+{
+    if (name.empty())
+        return {};
+    return " (" + name + (pid > 0 ? ", process " + std::to_string(pid) : std::string()) + ")";
+}
+
 // A restore refusing the ".Bak" itself.
 inline constexpr const char* backupNotWhole = "CG15 Backup Is Not As Long As The CG15 File\r\n\r\nNothing Was Restored "
                                               "- The Backup Is Cut Short Or Not Its Own";

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "support/other_command.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -155,23 +156,39 @@ TEST(CliRestore, AMissingFileIsNamedWithItsReason)
     EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "fw.Bak" }));
 }
 
-// Another window or command holding the CG15 file with its lock: the
-// restore waits for nobody, says who holds it and changes nothing.
-TEST(CliRestore, RefusedWhileAnotherProgramHoldsTheFile)
+// Another window or command holding the CG15 file: the restore waits for
+// nobody, says who holds it and changes nothing. A lock on the file itself,
+// which anyone who may read it can take, stops nothing.
+TEST(CliRestore, RefusedWhileAnotherCommandHoldsTheFile)
 {
     fixtures::TempDir dir;
     dir.write("fw.smg", fixtures::cg15());
     fixtures::Cg15Shape old;
     old.firmwareName = "old";
     dir.write("fw.Bak", fixtures::cg15(old));
-    const int held = ::open("fw.smg", O_RDONLY);
-    ASSERT_EQ(::flock(held, LOCK_SH), 0);
-    const auto r = cli({ "restore", "fw.smg" });
-    ::close(held);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(
-        r.err, "tintwright-cli: fw.smg: another Tintwright window or command has it loaded; nothing was restored\n");
+    {
+        const auto window = fixtures::OtherCommand::loading("fw.smg");
+        const auto r = cli({ "restore", "fw.smg" });
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+            "tintwright-cli: fw.smg: another Tintwright window or command has it loaded; nothing was restored\n");
+    }
+    {
+        const auto patch = fixtures::OtherCommand::replacing("fw.smg");
+        const auto r = cli({ "restore", "fw.smg" });
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+            "tintwright-cli: fw.smg: cannot open: another Tintwright command is replacing it (tintwright-cli patch, "
+            "process "
+                + std::to_string(patch.pid()) + "); nothing was restored\n");
+    }
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
+
+    const int stranger = ::open("fw.smg", O_RDONLY);
+    ASSERT_EQ(::flock(stranger, LOCK_EX), 0);
+    EXPECT_EQ(cli({ "restore", "fw.smg" }).status, 0);
+    ::close(stranger);
+    EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15(old));
 }
 
 } // namespace

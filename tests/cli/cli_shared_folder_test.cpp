@@ -2,6 +2,7 @@
 // files whole, one after the other, or the later is refused naming the
 // folder; the folder always holds what one command reported.
 #include "cli/cli.h"
+#include "support/other_command.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -85,22 +86,29 @@ TEST(CliSharedFolder, TwoExtractsAtOnceNeverLeaveAMix)
 }
 
 // A folder that another command keeps busy past the command's patience:
-// refused, naming the folder, with nothing written; once free, it is written.
+// refused, naming the folder and the command, with nothing written; once
+// free, it is written. A lock on the folder itself, which anyone who may
+// read it can take, stops nothing.
 TEST(CliSharedFolder, AFolderKeptBusyIsNamedAndNothingIsWritten)
 {
     fixtures::TempDir dir;
     dir.write("fw.smg", fixtures::cg15());
     ::mkdir("out", 0755);
-    const int folder = ::open("out", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_EQ(::flock(folder, LOCK_EX), 0); // as a command placing its files there holds it
-    const auto busy = cli({ "extract", "fw.smg", "-o", "out" });
-    EXPECT_EQ(busy.status, 1);
-    EXPECT_EQ(busy.err,
-        "tintwright-cli: out: cannot write into the folder: another Tintwright command is writing its files there; "
-        "nothing was written\n");
-    EXPECT_EQ(fixtures::listFolder("out"), std::vector<std::string> {});
-    ::close(folder);
+    {
+        const auto other = fixtures::OtherCommand::placingInto("out");
+        ASSERT_TRUE(other.took());
+        const auto busy = cli({ "extract", "fw.smg", "-o", "out" });
+        EXPECT_EQ(busy.status, 1);
+        EXPECT_EQ(busy.err,
+            "tintwright-cli: out: cannot write into the folder: another Tintwright command is writing its files there "
+            "(tintwright-cli extract, process "
+                + std::to_string(other.pid()) + "); nothing was written\n");
+        EXPECT_EQ(fixtures::listFolder("out"), std::vector<std::string> {});
+    }
+    const int stranger = ::open("out", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(stranger, LOCK_EX), 0);
     EXPECT_EQ(cli({ "extract", "fw.smg", "-o", "out" }).status, 0);
+    ::close(stranger);
     EXPECT_EQ(fixtures::listFolder("out").size(), 6u);
 }
 

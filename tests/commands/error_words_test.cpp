@@ -29,8 +29,17 @@ TEST(ErrorWords, EveryKindAndReasonGivesTheWindowTextAndTheLine)
             "in.sch: cannot open: No such file or directory" },
         { "not a regular file", Error::cannotOpen("pipe", 0), Step::Reading, "Unable to open file \"pipe\"",
             "pipe: cannot open: not a regular file" },
-        { "held by a writer's lock", Error::cannotOpen("fw.smg", EWOULDBLOCK), Step::Reading,
-            "Unable to open file \"fw.smg\"", "fw.smg: cannot open: another Tintwright command is replacing it" },
+        { "being replaced", Error::cannotOpen("fw.smg", EWOULDBLOCK).because(Reason::BeingReplaced), Step::Reading,
+            "Unable to open file \"fw.smg\"\r\n\r\nAnother Tintwright Command Is Patching Or Restoring It\r\n\r\nTry "
+            "Again When It Has Finished",
+            "fw.smg: cannot open: another Tintwright command is replacing it" },
+        { "being replaced by a named command, restoring",
+            Error::cannotOpen("fw.smg", EWOULDBLOCK).because(Reason::BeingReplaced, { "tintwright-cli patch", 42, 0 }),
+            Step::Restoring,
+            "Unable to open file \"fw.smg\"\r\n\r\nAnother Tintwright Command Is Patching Or Restoring It "
+            "(tintwright-cli patch, process 42)\r\n\r\nTry Again When It Has Finished",
+            "fw.smg: cannot open: another Tintwright command is replacing it (tintwright-cli patch, process 42); "
+            "nothing was restored" },
         { "cannot create", Error::cannotCreate("out/x.sch", EACCES), Step::Extracting,
             "Unable to create file \"out/x.sch\"", "out/x.sch: cannot create: Permission denied" },
         { "output is an input", OutputIsInput("a.sch"), Step::Patching, "Unable to create file \"a.sch\"",
@@ -105,10 +114,13 @@ TEST(ErrorWords, EveryKindAndReasonGivesTheWindowTextAndTheLine)
             "Unable to create file \"x.sch\"", "x.sch: not replaced (give --force to replace it): File exists" },
         { "folder unreadable", Error::cannotOpen("styles", EACCES).because(Reason::FolderUnreadable), Step::Reading,
             "Unable to open file \"styles\"", "styles: cannot read the folder: Permission denied" },
-        { "folder busy", Error::cannotCreate("out", EWOULDBLOCK).because(Reason::FolderBusy), Step::Extracting,
-            "Unable to create file \"out\"",
-            "out: cannot write into the folder: another Tintwright command is writing its files there; nothing was "
-            "written" },
+        { "folder busy",
+            Error::cannotCreate("out", EWOULDBLOCK).because(Reason::FolderBusy, { "tintwright-cli extract", 7, 0 }),
+            Step::Extracting,
+            "Unable to create file \"out\"\r\n\r\nAnother Tintwright Command Is Writing Its Files There "
+            "(tintwright-cli extract, process 7)\r\n\r\nTry Again When It Has Finished",
+            "out: cannot write into the folder: another Tintwright command is writing its files there "
+            "(tintwright-cli extract, process 7); nothing was written" },
         { "original is the patched file", Error::cannotOpen("fw.Bak", 0).because(Reason::OriginalIsPatched),
             Step::Reading, "Unable to open file \"fw.Bak\"",
             "fw.Bak: cannot compare: the original is the patched file itself" },

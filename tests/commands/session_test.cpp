@@ -2,6 +2,7 @@
 #include "commands/session.h"
 #include "support/builders.h"
 #include "support/error_text.h"
+#include "support/other_command.h"
 #include "support/temp_dir.h"
 #include "texts/texts.h"
 
@@ -85,21 +86,21 @@ TEST(Session, LoadsAndResetsKeepTheProgramState)
     EXPECT_EQ(session.loadSlot(1, notSch), Outcome::NotSpColour);
     EXPECT_FALSE(session.slotLoaded(1));
     EXPECT_FALSE(session.slotStream(1).has_value());
-    EXPECT_TRUE(fixtures::writerCouldLock(sch));
+    EXPECT_TRUE(fixtures::anotherCommandCouldReplace(sch));
 
     EXPECT_EQ(session.loadCg15(notCg15).outcome, Outcome::NotCg15);
     EXPECT_FALSE(session.cg15Loaded());
     EXPECT_TRUE(session.cg15Stream().has_value()); // held until the next load or reset
-    EXPECT_TRUE(fixtures::writerCouldLock(cg15));
-    EXPECT_FALSE(fixtures::writerCouldLock(notCg15));
+    EXPECT_TRUE(fixtures::anotherCommandCouldReplace(cg15));
+    EXPECT_FALSE(fixtures::anotherCommandCouldReplace(notCg15));
 
     ASSERT_EQ(session.loadCg15(cg15).outcome, Outcome::Loaded);
     ASSERT_EQ(session.loadSlot(3, sch), Outcome::Loaded);
     session.resetAll();
     EXPECT_FALSE(session.cg15Loaded());
     EXPECT_FALSE(session.anySlotLoaded());
-    EXPECT_TRUE(fixtures::writerCouldLock(cg15));
-    EXPECT_TRUE(fixtures::writerCouldLock(sch));
+    EXPECT_TRUE(fixtures::anotherCommandCouldReplace(cg15));
+    EXPECT_TRUE(fixtures::anotherCommandCouldReplace(sch));
 }
 
 // The CG15 file was written over after the load: the patch refuses and

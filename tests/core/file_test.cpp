@@ -1,7 +1,9 @@
 #include "fileio/error.h"
 #include "fileio/file.h"
 #include "support/error_text.h"
+#include "support/other_command.h"
 #include "support/temp_dir.h"
+#include "texts/texts.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,8 +16,8 @@ using fixtures::Bytes;
 namespace
 {
 
+using fixtures::anotherCommandCouldReplace;
 using fixtures::errorOf;
-using fixtures::writerCouldLock;
 
 TEST(InputFile, OpenErrorsCarryTheName)
 {
@@ -38,21 +40,39 @@ TEST(InputFile, ReadsExactlyOrFails)
     EXPECT_EQ(file.size(), 4);
 }
 
-TEST(InputFile, KeepsWritersOutUntilClosed)
+// Readers share a file; one that will replace it keeps every other out and
+// is kept out by them, and says who it is. A lock on the file itself, which
+// anyone who may read it can take, keeps nobody out.
+TEST(InputFile, KeepsOtherCommandsOutUntilClosed)
 {
     fixtures::TempDir dir;
     const std::string path = dir.write("f", Bytes { 1 });
     {
         const InputFile file = InputFile::open(path);
-        const InputFile again = InputFile::open(path); // readers share
-        EXPECT_FALSE(writerCouldLock(path));
+        const InputFile again = InputFile::open(path);
+        EXPECT_FALSE(anotherCommandCouldReplace(path));
     }
-    EXPECT_TRUE(writerCouldLock(path));
+    EXPECT_TRUE(anotherCommandCouldReplace(path));
+    {
+        const auto window = fixtures::OtherCommand::loading(path);
+        ASSERT_TRUE(window.took());
+        EXPECT_EQ(errorOf([&] { InputFile::open(path, InputFile::Hold::Replacing); }), tw::texts::heldByTintwright);
+        EXPECT_NO_THROW(InputFile::open(path));
+    }
+    {
+        const auto patch = fixtures::OtherCommand::replacing(path);
+        ASSERT_TRUE(patch.took());
+        const std::string why = "Unable to open file \"" + path
+            + "\"\r\n\r\nAnother Tintwright Command Is Patching Or Restoring It (tintwright-cli patch, process "
+            + std::to_string(patch.pid()) + ")\r\n\r\nTry Again When It Has Finished";
+        EXPECT_EQ(errorOf([&] { InputFile::open(path); }), why);
+        EXPECT_EQ(errorOf([&] { InputFile::open(path, InputFile::Hold::Replacing); }), why);
+    }
 
-    const int writer = ::open(path.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(errorOf([&] { InputFile::open(path); }), "Unable to open file \"" + path + "\"");
-    ::close(writer);
+    const int stranger = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(stranger, LOCK_EX | LOCK_NB), 0);
+    EXPECT_NO_THROW(InputFile::open(path, InputFile::Hold::Replacing));
+    ::close(stranger);
 }
 
 TEST(StagedFile, AppearsOnlyWhenCommitted)

@@ -5,6 +5,7 @@
 #include "fileio/error.h"
 #include "fileio/faults.h"
 #include "support/error_text.h"
+#include "support/other_command.h"
 #include "texts/texts.h"
 
 #include <chrono>
@@ -223,7 +224,7 @@ TEST(OtherPrograms, AFileHeldElsewhereIsNotPatched)
     {
         Fixture fx;
         fx.in.slots[0] = slotWith("Mine", 0x11);
-        const InputFile otherWindow = InputFile::open(fx.path);
+        const auto otherWindow = fixtures::OtherCommand::loading(fx.path);
         try {
             patch::patchInPlace(fx.request(true));
             ADD_FAILURE() << "patched";

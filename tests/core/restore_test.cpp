@@ -6,6 +6,7 @@
 #include "patch/restore.h"
 #include "support/builders.h"
 #include "support/error_text.h"
+#include "support/other_command.h"
 #include "support/temp_dir.h"
 #include "texts/texts.h"
 
@@ -81,7 +82,7 @@ TEST(Restore, RefusesWhatItMustNotReplace)
         errorOf([&] { restore(p.target, other); }), "Unable to create file \"" + p.target + "\""); // the same file
     EXPECT_EQ(errorOf([&] { restore(p.target, "missing.Bak"); }), "Unable to open file \"missing.Bak\"");
     {
-        const InputFile otherWindow = InputFile::open(p.target); // loaded elsewhere
+        const auto otherWindow = fixtures::OtherCommand::loading(p.target);
         EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), texts::heldByTintwright);
     }
     ::chmod(p.target.c_str(), 0444);

@@ -66,12 +66,4 @@ std::vector<std::string> listFolder(const std::string& folder)
     return names;
 }
 
-bool writerCouldLock(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return locked;
-}
-
 } // namespace fixtures

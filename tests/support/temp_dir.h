@@ -31,8 +31,4 @@ bool exists(const std::string& path);
 // Names in `folder`, sorted, hidden ones included.
 std::vector<std::string> listFolder(const std::string& folder);
 
-// Whether another open of `path` could take a write lock on it now, as a
-// cooperating writer would.
-bool writerCouldLock(const std::string& path);
-
 } // namespace fixtures

@@ -1,5 +1,6 @@
 #include "window/fake_dialogs.h"
 
+#include "support/other_command.h"
 #include "support/temp_dir.h"
 
 #include <QCheckBox>
@@ -12,7 +13,7 @@
 namespace
 {
 
-using fixtures::writerCouldLock;
+using fixtures::anotherCommandCouldReplace;
 
 using fixtures::Bytes;
 
@@ -97,7 +98,7 @@ TEST(LoadCg15, NotACg15FileChangesOnlyTheRightPanels)
     for (int i = 6; i < 12; ++i)
         before[i] = "CG15 Not Loaded";
     EXPECT_EQ(screen(h), before);
-    EXPECT_TRUE(writerCouldLock(dir.file("good.smg"))); // the first file was closed
+    EXPECT_TRUE(anotherCommandCouldReplace(dir.file("good.smg"))); // the first file was closed
     h.click("Button11"); // nothing loaded: the reset changes nothing
     EXPECT_EQ(screen(h), before);
 }
@@ -132,8 +133,8 @@ TEST(LoadCg15, FailedLoadsKeepTheEarlierStateAndFile)
         EXPECT_EQ(screen(h), before);
         EXPECT_TRUE(h.form->state().cg15Loaded());
         EXPECT_EQ(h.form->state().cg15FileName(), firstPath);
-        EXPECT_FALSE(writerCouldLock(firstPath)); // still held
-        EXPECT_TRUE(writerCouldLock(dir.file(c.name)));
+        EXPECT_FALSE(anotherCommandCouldReplace(firstPath)); // still held
+        EXPECT_TRUE(anotherCommandCouldReplace(dir.file(c.name)));
     }
 }
 
@@ -160,7 +161,7 @@ TEST(LoadCg15, SecondLoadReplacesAndClosesTheFirst)
     h.choose(first, "Button1");
     h.choose(dir.write("b.smg", fixtures::cg15(other)), "Button1");
     EXPECT_EQ(h.text("Panel1"), "second");
-    EXPECT_TRUE(writerCouldLock(first));
+    EXPECT_TRUE(anotherCommandCouldReplace(first));
 }
 
 // ----------------------------------------------------------------- slots
@@ -197,9 +198,9 @@ TEST(SlotLoad, SameFileInSeveralSlotsAndReloadClosesTheFirst)
     h.find<QCheckBox>("CheckBox2")->setChecked(false);
     h.choose(b, "Button2");
     EXPECT_TRUE(h.checked("CheckBox2")); // checked again by the load
-    EXPECT_FALSE(writerCouldLock(a)); // slot 6 still holds it
+    EXPECT_FALSE(anotherCommandCouldReplace(a)); // slot 6 still holds it
     h.click("Button17");
-    EXPECT_TRUE(writerCouldLock(a));
+    EXPECT_TRUE(anotherCommandCouldReplace(a));
 }
 
 TEST(SlotLoad, InvalidFileEmptiesALoadedSlot)
@@ -215,8 +216,8 @@ TEST(SlotLoad, InvalidFileEmptiesALoadedSlot)
     EXPECT_FALSE(h.checked("CheckBox4"));
     EXPECT_EQ(h.text("Panel7"), "Awaiting SpColour File");
     EXPECT_FALSE(h.form->state().slotLoaded(3));
-    EXPECT_TRUE(writerCouldLock(good));
-    EXPECT_TRUE(writerCouldLock(dir.file("bad.sch")));
+    EXPECT_TRUE(anotherCommandCouldReplace(good));
+    EXPECT_TRUE(anotherCommandCouldReplace(dir.file("bad.sch")));
 }
 
 TEST(SlotLoad, ShortFileKeepsTheSlot)
@@ -231,7 +232,7 @@ TEST(SlotLoad, ShortFileKeepsTheSlot)
     EXPECT_EQ(h.dialogs->last(), "Stream read error");
     EXPECT_EQ(screen(h), before);
     EXPECT_EQ(h.form->state().slotData(1)[1], 0x11);
-    EXPECT_FALSE(writerCouldLock(good));
+    EXPECT_FALSE(anotherCommandCouldReplace(good));
 }
 
 // ---------------------------------------------------------------- resets
@@ -251,7 +252,7 @@ TEST(Resets, Cg15ResetKeepsTheSlots)
     EXPECT_FALSE(h.find<QLabel>("Panel14")->isVisibleTo(h.form.get()));
     EXPECT_EQ(h.text("Button5"), "Style");
     EXPECT_TRUE(h.checked("CheckBox5"));
-    EXPECT_TRUE(writerCouldLock(cg));
+    EXPECT_TRUE(anotherCommandCouldReplace(cg));
     h.choose(cg, "Button1");
     EXPECT_EQ(h.text("Panel9"), "BEEF");
 }
@@ -299,8 +300,8 @@ TEST(Resets, FullResetReturnsToTheStartState)
     EXPECT_FALSE(h.checked("CheckBox9"));
     EXPECT_TRUE(h.find<QCheckBox>("CheckBox9")->isEnabled());
     EXPECT_FALSE(h.checked("CheckBox10"));
-    EXPECT_TRUE(writerCouldLock(cg));
-    EXPECT_TRUE(writerCouldLock(sch));
+    EXPECT_TRUE(anotherCommandCouldReplace(cg));
+    EXPECT_TRUE(anotherCommandCouldReplace(sch));
     EXPECT_FALSE(h.form->state().cg15Stream().has_value());
     h.click("Button18"); // with nothing loaded, the same again
     EXPECT_EQ(screen(h), screen(fresh));
