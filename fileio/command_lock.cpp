@@ -4,7 +4,9 @@
 #include "fileio/paths.h"
 #include "fileio/private_folder.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tw
@@ -66,8 +69,8 @@ bool lockWithoutWaiting(int fd, int operation)
         return true;
     for (;;) {
         if (faults::shouldFail(faults::Op::Lock))
-            return true; // as ENOLCK: no lock to be had
-        if (::flock(fd, operation | LOCK_NB) == 0)
+            errno = ENOLCK;
+        else if (::flock(fd, operation | LOCK_NB) == 0)
             return true;
         if (errno == EINTR)
             continue;
@@ -82,12 +85,6 @@ void leaveName(int fd)
     const std::string record = commandName() + "\n" + std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd, 0) == 0)
         (void)!::pwrite(fd, record.data(), record.size(), 0);
-}
-
-void clearName(int fd)
-{
-    if (fd >= 0)
-        (void)!::ftruncate(fd, 0);
 }
 
 // A short fixed digest of a name, for a lock file's name: any name fits,
@@ -239,10 +236,10 @@ bool CommandLock::tryTake(Mode mode)
             }
             return false;
         }
+        // The name stays after the hold ends: a command refused in the
+        // moment before reads who it was.
         if (now == LOCK_EX)
             leaveName(shared.fd);
-        else if (before == LOCK_EX)
-            clearName(shared.fd);
     }
     shared.shared = after.shared;
     shared.exclusive = after.exclusive;
@@ -268,13 +265,11 @@ void CommandLock::release() noexcept
                     // Let go before the close: a child forked meanwhile
                     // shares the descriptor, and with it the lock.
                     if (shared.fd >= 0) {
-                        clearName(shared.fd);
                         (void)::flock(shared.fd, LOCK_UN);
                         ::close(shared.fd);
                     }
                     table().erase(it);
                 } else if (now != before) {
-                    clearName(shared.fd);
                     (void)lockWithoutWaiting(shared.fd, now);
                 }
             }
@@ -309,17 +304,21 @@ CommandLock::Holder CommandLock::holder() const
     const int fd = openLockFile(key_, O_RDONLY);
     if (fd < 0)
         return who;
-    std::array<char, 512> buffer {};
-    const ssize_t got = ::pread(fd, buffer.data(), buffer.size() - 1, 0);
+    // The holder leaves its name just after it takes the lock: a command
+    // refused in that instant looks again for a moment.
+    for (int attempt = 0; attempt < 50 && who.name.empty(); ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::array<char, 512> buffer {};
+        const ssize_t got = ::pread(fd, buffer.data(), buffer.size() - 1, 0);
+        const std::string record(buffer.data(), size_t(std::max<ssize_t>(got, 0)));
+        const size_t end = record.find('\n');
+        if (end == std::string::npos || end == 0)
+            continue;
+        who.name = record.substr(0, end);
+        who.pid = std::strtol(record.c_str() + end + 1, nullptr, 10);
+    }
     ::close(fd);
-    if (got <= 0)
-        return who;
-    const std::string record(buffer.data(), size_t(got));
-    const size_t end = record.find('\n');
-    if (end == std::string::npos)
-        return who;
-    who.name = record.substr(0, end);
-    who.pid = std::strtol(record.c_str() + end + 1, nullptr, 10);
     return who;
 }
 

@@ -1,6 +1,7 @@
 // Commands that write into one folder at once: each places its set of
-// files whole, one after the other, or the later is refused naming the
-// folder; the folder always holds what one command reported.
+// files whole, one after the other (the later waits for the earlier), or
+// one kept waiting too long is refused naming the folder; the folder always
+// holds what one command reported.
 #include "cli/cli.h"
 #include "support/other_command.h"
 
@@ -71,15 +72,11 @@ TEST(CliSharedFolder, TwoExtractsAtOnceNeverLeaveAMix)
         other.join();
         const Sums held = heldIn("out");
         ASSERT_EQ(held.size(), 6u) << "round " << round;
+        // The later one waits for the earlier and then places its own set.
         bool matched = false;
         for (const auto& run : runs) {
-            if (run.status == 0) {
-                matched = matched || reported(run) == held;
-            } else {
-                const json error = json::parse(run.err)["error"];
-                EXPECT_EQ(error["file"]["text"], "out") << run.err;
-                EXPECT_EQ(error["happened"], "cannot write into the folder") << run.err;
-            }
+            ASSERT_EQ(run.status, 0) << "round " << round << ": " << run.err;
+            matched = matched || reported(run) == held;
         }
         ASSERT_TRUE(matched) << "round " << round << ": the folder holds what no command reported";
     }

@@ -1,4 +1,5 @@
 #include "fileio/error.h"
+#include "fileio/faults.h"
 #include "fileio/file.h"
 #include "support/error_text.h"
 #include "support/other_command.h"
@@ -73,6 +74,18 @@ TEST(InputFile, KeepsOtherCommandsOutUntilClosed)
     ASSERT_EQ(::flock(stranger, LOCK_EX | LOCK_NB), 0);
     EXPECT_NO_THROW(InputFile::open(path, InputFile::Hold::Replacing));
     ::close(stranger);
+}
+
+// A file system that takes no lock (ENOLCK, where a network file system has
+// no lock manager) lets a command go ahead unlocked instead of refusing it.
+TEST(InputFile, OpensWhereNoLockCanBeTaken)
+{
+    fixtures::TempDir dir;
+    const std::string path = dir.write("f", Bytes { 1 });
+    const auto window = fixtures::OtherCommand::loading(path);
+    tw::faults::failNth(tw::faults::Op::Lock, 1);
+    EXPECT_NO_THROW(InputFile::open(path, InputFile::Hold::Replacing));
+    tw::faults::disarm();
 }
 
 TEST(StagedFile, AppearsOnlyWhenCommitted)
