@@ -69,7 +69,9 @@ TEST(CliOtherUsers, CannotDelayOrRefuseACommand)
         for (const Held held : { Held::Folder, Held::Input, Held::Nothing }) {
             for (const Command& c : commands) {
                 SCOPED_TRACE(std::string(c.name) + ", folder " + std::to_string(mode) + ", nobody holds "
-                    + (held == Held::Folder ? "the folder" : held == Held::Input ? "the input" : "nothing"));
+                    + (held == Held::Folder       ? "the folder"
+                            : held == Held::Input ? "the input"
+                                                  : "nothing"));
                 fixtures::TempDir dir;
                 ::chmod(dir.path().c_str(), 0755);
                 const std::string home = dir.file("home");
