@@ -222,8 +222,14 @@ bool CommandLock::tryTake(Mode mode)
         shared.fd = openLockFile(key_, O_RDWR | O_CREAT);
     const int before = shared.strongest();
     Shared after = shared;
-    (held_ == Held::Shared ? after.shared : after.exclusive) -= held_ == Held::None ? 0 : 1;
-    (wanted == Held::Shared ? after.shared : after.exclusive) += 1;
+    if (held_ == Held::Shared)
+        --after.shared;
+    else if (held_ == Held::Exclusive)
+        --after.exclusive;
+    if (wanted == Held::Shared)
+        ++after.shared;
+    else
+        ++after.exclusive;
     const int now = after.strongest();
     if (now != before) {
         if (!lockWithoutWaiting(shared.fd, now)) {
@@ -259,7 +265,10 @@ void CommandLock::release() noexcept
             if (it != table().end()) {
                 Shared& shared = it->second;
                 const int before = shared.strongest();
-                (held_ == Held::Shared ? shared.shared : shared.exclusive) -= 1;
+                if (held_ == Held::Shared)
+                    --shared.shared;
+                else
+                    --shared.exclusive;
                 const int now = shared.strongest();
                 if (now == LOCK_UN) {
                     // Let go before the close: a child forked meanwhile
