@@ -1,33 +1,30 @@
 // tintwright-cli: the window's commands for scripts, on the same core.
 // What a command prints goes to standard output only when it succeeded;
 // every failure is one line on standard error (one JSON object with --json).
+// Each report is written out as it is printed (cli/reporter.h), so whether
+// it arrived is known while the command still knows what it wrote.
 #include "cli/options.h"
 #include "cli/reporter.h"
 #include "commands/commands.h"
 #include "fileio/command_lock.h"
 
-#include <cerrno>
-#include <cstring>
-#include <iostream>
+#include <csignal>
 
 namespace
 {
 
-// Runs the command line's command; `command` is set to its name once known.
-int commandStatus(int argc, char* argv[], bool asJson, std::string& command)
+// Runs the command line's command and returns the exit status.
+int commandStatus(int argc, char* argv[], bool asJson)
 {
     cli::Invocation inv;
     try {
         inv = cli::parse(argc, argv);
     } catch (const cli::Informational& i) {
-        std::cout << i.text << (i.text.empty() || i.text.back() == '\n' ? "" : "\n");
-        return cli::done;
+        return cli::Reporter({}, asJson).print(i.text + (i.text.empty() || i.text.back() == '\n' ? "" : "\n"));
     } catch (const cli::UsageError& e) {
-        command = e.command;
         cli::Reporter(e.command, asJson).fail(cli::wrongUsage, e.what());
         return cli::wrongUsage;
     }
-    command = inv.name;
     // What another command refused because of this one is told.
     tw::setCommandName(std::string(cli::programName) + " " + inv.name);
     const cli::Reporter report(inv.name, inv.command->asJson);
@@ -45,16 +42,10 @@ int commandStatus(int argc, char* argv[], bool asJson, std::string& command)
 
 int main(int argc, char* argv[])
 {
-    const bool asJson = cli::asksForJson(argc, argv);
-    std::string command;
-    const int status = commandStatus(argc, argv, asJson, command);
-    // What was printed is only delivered once it is flushed: a full disk or
-    // a closed pipe behind standard output makes the command a failure.
-    errno = 0;
-    if (std::cout.flush())
-        return status;
-    const int reason = errno != 0 ? errno : EIO;
-    cli::Reporter(command, asJson)
-        .fail(cli::failed, std::string("standard output: cannot write: ") + std::strerror(reason));
-    return cli::failed;
+    // A closed pipe behind standard output must not end the program before
+    // it can say what it wrote: the write fails with EPIPE instead, and the
+    // reporter tells a report lost after the files are in place (status 3)
+    // from a failure (status 1).
+    std::signal(SIGPIPE, SIG_IGN);
+    return commandStatus(argc, argv, cli::asksForJson(argc, argv));
 }

@@ -16,6 +16,10 @@ inline constexpr const char* programName = "tintwright-cli";
 inline constexpr int done = 0;
 inline constexpr int failed = 1;
 inline constexpr int wrongUsage = 2;
+// The command's files are written, but its report could not be (standard
+// output full, closed or failing): no failure, so that nobody runs a patch
+// that was done once more.
+inline constexpr int reportLost = 3;
 
 // What the user asked for, checked: the command with what was given to it.
 struct Invocation {

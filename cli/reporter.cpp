@@ -4,18 +4,86 @@
 #include "cli/options.h"
 #include "commands/names.h"
 #include "commands/report_json.h"
+#include "commands/report_text.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <unistd.h>
 
 namespace cli
 {
+namespace
+{
 
 using namespace tw;
+
+// Writes `text` on standard output, past any buffer: 0, or the error number
+// of the write that failed (EPIPE for a closed pipe, as main ignores
+// SIGPIPE). Nothing is left in a buffer for the exit to write later, so a
+// report said to be lost is not delivered after all.
+int printed(const std::string& text)
+{
+    for (size_t at = 0; at < text.size();) {
+        const ssize_t n = ::write(STDOUT_FILENO, text.data() + at, text.size() - at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        at += size_t(n);
+    }
+    return 0;
+}
+
+// Every line the program prints on standard error begins so: the arguments
+// of a usage error (CLI11's messages quote them) are shown as every name
+// is, a control byte as "?".
+std::string lineOf(const std::string& words)
+{
+    return commands::shownText(std::string(cli::programName) + ": " + words);
+}
+
+} // namespace
 
 Reporter::Reporter(std::string command, bool asJson)
     : command_(std::move(command))
     , asJson_(asJson)
 {
+}
+
+int Reporter::print(const std::string& report) const
+{
+    const int why = printed(report);
+    if (why == 0)
+        return cli::done;
+    fail(cli::failed, std::string("standard output: cannot write: ") + std::strerror(why));
+    return cli::failed;
+}
+
+template <typename WrittenFiles>
+int Reporter::printWritten(const std::string& report, const std::string& cg15, const WrittenFiles& result) const
+{
+    if (result.written.empty())
+        return print(report);
+    const int why = printed(report);
+    if (why == 0)
+        return cli::done;
+    const std::string line = lineOf(commands::text::reportLost(result, why));
+    if (asJson_)
+        std::cerr << dumped(json::reportLost(command_, cli::reportLost, line, why, cg15, result), -1) << '\n';
+    else
+        std::cerr << line << '\n';
+    return cli::reportLost;
+}
+
+int Reporter::print(const std::string& report, const std::string& cg15, const commands::Result& result) const
+{
+    return printWritten(report, cg15, result);
+}
+
+int Reporter::print(const std::string& report, const std::string& cg15, const commands::ExtractResult& result) const
+{
+    return printWritten(report, cg15, result);
 }
 
 void Reporter::fail(const std::exception& error) const
@@ -34,10 +102,7 @@ void Reporter::fail(const std::exception& error) const
 void Reporter::fail(
     int status, const std::string& words, const commands::ErrorWords* failure, const commands::Result* result) const
 {
-    // Every line the program prints on standard error passes here: the
-    // arguments of a usage error (CLI11's messages quote them) are shown as
-    // every name is, a control byte as "?".
-    const std::string line = commands::shownText(std::string(cli::programName) + ": " + words);
+    const std::string line = lineOf(words);
     if (asJson_)
         std::cerr << dumped(json::error(command_, status, line, failure, result), -1) << '\n';
     else

@@ -2,6 +2,7 @@
 
 #include "commands/commands.h"
 #include "commands/error_words.h"
+#include "commands/extract.h"
 
 #include <exception>
 #include <string>
@@ -9,11 +10,24 @@
 namespace cli
 {
 
-// Reports failures on standard error, as text or JSON.
+// Prints a command's report on standard output and its failures on standard
+// error, as text or JSON. Every byte the program writes on standard output
+// passes here, unbuffered, so that a report that could not be written is
+// known while the command still knows what it wrote.
 class Reporter
 {
 public:
     Reporter(std::string command, bool asJson);
+
+    // Prints `report` and returns cli::done; when standard output cannot
+    // take it, says so ("standard output: cannot write: CAUSE") and returns
+    // cli::failed.
+    int print(const std::string& report) const;
+    // The same for a command that wrote the files of `result`: when its
+    // report cannot be written, the line on standard error names them and
+    // the status is cli::reportLost. Without a file written, as above.
+    int print(const std::string& report, const std::string& cg15, const tw::commands::Result& result) const;
+    int print(const std::string& report, const std::string& cg15, const tw::commands::ExtractResult& result) const;
 
     // The one place an error becomes the command line's words, through the
     // commands' table: a failure of a file (a core error that names one is
@@ -26,6 +40,9 @@ public:
         const tw::commands::Result* result = nullptr) const;
 
 private:
+    template <typename WrittenFiles>
+    int printWritten(const std::string& report, const std::string& cg15, const WrittenFiles& result) const;
+
     std::string command_;
     bool asJson_;
 };

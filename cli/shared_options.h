@@ -14,7 +14,9 @@ inline constexpr const char* exitStatus
       "  0  done\n"
       "  1  a file was refused or a step failed (the CG15 file is then the whole old or "
       "the whole new file), or verify found a byte changed that no patch changes\n"
-      "  2  wrong usage";
+      "  2  wrong usage\n"
+      "  3  the files were written, but the report could not be (standard output full, closed or failing; "
+      "1 for a command that wrote none): the line on standard error names them, do not run the command again";
 
 // A check whose description stays out of the help text.
 CLI::Validator quiet(CLI::Validator check);

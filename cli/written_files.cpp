@@ -5,8 +5,6 @@
 #include "commands/report_json.h"
 #include "commands/report_text.h"
 
-#include <iostream>
-
 namespace cli
 {
 
@@ -21,9 +19,9 @@ int printWritten(const std::string& command, const std::string& cg15, const tw::
             &result);
         return cli::failed;
     }
-    std::cout << (asJson ? dumped(json::document(command, json::outcome(cg15, result)), 2) + "\n"
-                         : tw::commands::text::written(result));
-    return cli::done;
+    return report.print(asJson ? dumped(json::document(command, json::outcome(cg15, result)), 2) + "\n"
+                               : tw::commands::text::written(result),
+        cg15, result);
 }
 
 } // namespace cli

@@ -182,6 +182,8 @@ struct Result {
     // bytes loaded, or why that could not be done (the patch stands).
     std::optional<Verdict> verdict;
     std::optional<Failure> verifyFailure;
+    // A restore: the ".Bak" that was put back.
+    std::optional<Name> restoredFrom;
 
     // An outcome with its message, nothing written yet.
     static Result of(Outcome outcome)

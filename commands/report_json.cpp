@@ -2,6 +2,8 @@
 
 #include "commands/file_sums.h"
 
+#include <cstring>
+
 namespace tw::commands::json
 {
 namespace
@@ -39,6 +41,23 @@ json writtenFiles(const commands::Result& result)
         files.push_back(entry);
     }
     return files;
+}
+
+json extractedFiles(const commands::ExtractResult& result)
+{
+    json written = json::array();
+    for (const commands::ExtractedFile& f : result.written)
+        written.push_back({ { "slot", f.slot }, { "styleName", name(f.styleName) }, { "bodyCrc32", f.bodyCrc32 },
+            { "name", name(f.name) } });
+    return written;
+}
+
+json lost(const std::string& command, int status, const std::string& line, int errorNumber, const std::string& cg15,
+    json written)
+{
+    return { { "schemaVersion", schemaVersion }, { "command", command }, { "status", status },
+        { "reportLost", { { "line", shownText(line) }, { "cause", std::strerror(errorNumber) } } },
+        { "file", pathJson(cg15) }, { "written", std::move(written) } };
 }
 
 } // namespace
@@ -118,14 +137,11 @@ json outcome(const std::string& cg15, const commands::Result& result)
 
 json extracted(const std::string& cg15, const commands::ExtractResult& result)
 {
-    json written = json::array();
-    for (const commands::ExtractedFile& f : result.written)
-        written.push_back({ { "slot", f.slot }, { "styleName", name(f.styleName) }, { "bodyCrc32", f.bodyCrc32 },
-            { "name", name(f.name) } });
     json sameName = json::array();
     for (const commands::SameName& s : result.sameName)
         sameName.push_back({ { "slot", s.slot }, { "keptSlot", s.keptSlot } });
-    return document("extract", { { "file", pathJson(cg15) }, { "written", written }, { "sameName", sameName } });
+    return document(
+        "extract", { { "file", pathJson(cg15) }, { "written", extractedFiles(result) }, { "sameName", sameName } });
 }
 
 json verdict(const commands::Verdict& v)
@@ -190,6 +206,18 @@ json error(const std::string& command, int status, const std::string& line, cons
         out["written"] = writtenFiles(*result);
     }
     return out;
+}
+
+json reportLost(const std::string& command, int status, const std::string& line, int errorNumber,
+    const std::string& cg15, const commands::Result& result)
+{
+    return lost(command, status, line, errorNumber, cg15, writtenFiles(result));
+}
+
+json reportLost(const std::string& command, int status, const std::string& line, int errorNumber,
+    const std::string& cg15, const commands::ExtractResult& result)
+{
+    return lost(command, status, line, errorNumber, cg15, extractedFiles(result));
 }
 
 } // namespace tw::commands::json

@@ -48,4 +48,13 @@ json verdictWords(const tw::commands::text::VerdictWords& words);
 json error(const std::string& command, int status, const std::string& line,
     const tw::commands::ErrorWords* words = nullptr, const tw::commands::Result* result = nullptr);
 
+// The object of a command whose files are in place when its report could
+// not be written: `status` is the exit status, `line` the line printed
+// without --json (text::reportLost), `errorNumber` why the report was lost;
+// "file" and "written" as the command's own report has them.
+json reportLost(const std::string& command, int status, const std::string& line, int errorNumber,
+    const std::string& cg15, const tw::commands::Result& result);
+json reportLost(const std::string& command, int status, const std::string& line, int errorNumber,
+    const std::string& cg15, const tw::commands::ExtractResult& result);
+
 } // namespace tw::commands::json

@@ -4,6 +4,8 @@
 #include "commands/offered_files.h"
 #include "commands/words.h"
 
+#include <cstring>
+
 namespace tw::commands::text
 {
 namespace
@@ -153,6 +155,68 @@ std::string written(const commands::Result& result)
         }
     }
     return out;
+}
+
+namespace
+{
+
+// "a.sch, b.sch".
+std::string listed(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+std::string wereWritten(const std::vector<std::string>& names)
+{
+    return listed(names) + (names.size() == 1 ? " was written" : " were written");
+}
+
+std::string lostBecause(const std::string& written, int errorNumber)
+{
+    return written + "; the report could not be written: " + std::strerror(errorNumber);
+}
+
+} // namespace
+
+std::string reportLost(const commands::Result& result, int errorNumber)
+{
+    // The file the command is about (the CG15 file, the script) leads; the
+    // backups beside it follow in the order they were written.
+    std::string lead;
+    std::vector<std::string> besides;
+    for (const commands::WrittenFile& f : result.written) {
+        switch (f.role) {
+        case commands::FileRole::Patched:
+            lead = f.name.text + " was patched";
+            break;
+        case commands::FileRole::Restored:
+            lead = f.name.text + " was restored"
+                + (result.restoredFrom ? " from " + result.restoredFrom->text : std::string());
+            break;
+        case commands::FileRole::Script:
+            lead = f.name.text + " was written";
+            break;
+        case commands::FileRole::Cg15Backup:
+        case commands::FileRole::StyleBackup:
+        case commands::FileRole::Temp:
+            besides.push_back(f.name.text);
+            break;
+        }
+    }
+    if (lead.empty())
+        return lostBecause(wereWritten(besides), errorNumber);
+    return lostBecause(lead + (besides.empty() ? "" : " (" + listed(besides) + " written)"), errorNumber);
+}
+
+std::string reportLost(const commands::ExtractResult& result, int errorNumber)
+{
+    std::vector<std::string> names;
+    for (const commands::ExtractedFile& f : result.written)
+        names.push_back(f.name.text);
+    return lostBecause(wereWritten(names), errorNumber);
 }
 
 } // namespace tw::commands::text

@@ -30,6 +30,15 @@ std::string written(const tw::commands::Result& result);
 std::string extracted(const tw::commands::ExtractResult& result);
 std::string verdict(const tw::commands::Verdict& verdict);
 
+// The line of a command whose files are in place when its report could not
+// be written (`errorNumber`: why not), naming them as its report would:
+// "phone.smg was patched (Moto.sch, phone.Bak written); the report could not
+// be written: No space left on device", "phone.smg was restored from
+// phone.Bak; ...", "out/ColourStyle.fpa was written; ...".
+std::string reportLost(const tw::commands::Result& result, int errorNumber);
+// The same for extract: "Moto.sch, Silver.sch were written; ...".
+std::string reportLost(const tw::commands::ExtractResult& result, int errorNumber);
+
 // What a load leaves loaded, for the page's status line after a refusal:
 // "fw.smg stays loaded as the CG15 file, with slots 1 and 3.", "Slot 2
 // stays loaded; no CG15 file is.", "Nothing is loaded."

@@ -160,6 +160,7 @@ Result restoreCg15(const RestoreRequest& request)
     });
     Result result = Result::of(Outcome::Restored);
     result.written.push_back({ FileRole::Restored, 0, pathName(cg15) });
+    result.restoredFrom = pathName(pair.files.backup);
     return result;
 }
 

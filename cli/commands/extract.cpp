@@ -7,8 +7,6 @@
 #include "commands/report_json.h"
 #include "commands/report_text.h"
 
-#include <iostream>
-
 namespace cli
 {
 namespace
@@ -39,12 +37,12 @@ public:
             + exitStatus);
     }
 
-    int run(const Reporter&) const override
+    int run(const Reporter& report) const override
     {
         const commands::ExtractResult result = commands::extractStyles(request_);
-        std::cout << (asJson ? dumped(json::extracted(request_.cg15, result), 2) + "\n"
-                             : tw::commands::text::extracted(result));
-        return cli::done;
+        return report.print(
+            asJson ? dumped(json::extracted(request_.cg15, result), 2) + "\n" : tw::commands::text::extracted(result),
+            request_.cg15, result);
     }
 
 private:

@@ -8,8 +8,6 @@
 #include "commands/report_json.h"
 #include "commands/report_text.h"
 
-#include <iostream>
-
 namespace cli
 {
 namespace
@@ -43,8 +41,9 @@ public:
         const int status = described.failures.empty() ? cli::done : cli::failed;
         if (described.files.empty())
             return status; // nothing was described: nothing to print
-        std::cout << (asJson ? dumped(json::info(described), 2) + "\n" : commands::text::info(described));
-        return status;
+        const int printed
+            = report.print(asJson ? dumped(json::info(described), 2) + "\n" : commands::text::info(described));
+        return status == cli::done ? printed : status;
     }
 
 private:

@@ -9,8 +9,6 @@
 #include "commands/report_text.h"
 #include "commands/restore.h"
 
-#include <iostream>
-
 namespace cli
 {
 namespace
@@ -46,18 +44,16 @@ public:
             throw UsageError("plan takes --backup-dir only with --restore");
     }
 
-    int run(const Reporter&) const override
+    int run(const Reporter& report) const override
     {
         const auto& r = request_;
         if (restore_) {
             const commands::RestorePlan plan = commands::planRestore({ r.cg15, r.backupFolder });
-            std::cout << (asJson ? dumped(json::restorePlan(r.cg15, plan), 2) + "\n"
-                                 : tw::commands::text::restorePlan(plan));
-        } else {
-            const commands::PlanResult plan = commands::planPatch(r);
-            std::cout << (asJson ? dumped(json::plan(r.cg15, plan), 2) + "\n" : tw::commands::text::plan(plan));
+            return report.print(
+                asJson ? dumped(json::restorePlan(r.cg15, plan), 2) + "\n" : tw::commands::text::restorePlan(plan));
         }
-        return cli::done;
+        const commands::PlanResult plan = commands::planPatch(r);
+        return report.print(asJson ? dumped(json::plan(r.cg15, plan), 2) + "\n" : tw::commands::text::plan(plan));
     }
 
 private:

@@ -8,8 +8,6 @@
 #include "commands/report_json.h"
 #include "commands/report_text.h"
 
-#include <iostream>
-
 namespace cli
 {
 namespace
@@ -52,9 +50,10 @@ public:
     int run(const Reporter& report) const override
     {
         const commands::Verdict verdict = commands::verifyPatch(request_);
-        std::cout << (asJson ? dumped(json::verdict(verdict), 2) + "\n" : tw::commands::text::verdict(verdict));
+        const int printed
+            = report.print(asJson ? dumped(json::verdict(verdict), 2) + "\n" : tw::commands::text::verdict(verdict));
         if (verdict.clean())
-            return cli::done;
+            return printed;
         report.fail(commands::Failure(tw::Error(verdict.fault()), verdict.patched));
         return cli::failed;
     }

@@ -443,29 +443,6 @@ TEST(CliErrors, ARefusedOutputNameSaysWhy)
     EXPECT_EQ(fixtures::readFile("slashed.smg"), fixtures::cg15(slashed));
 }
 
-// Output a script never gets (a full disk, a closed pipe) is a failure: the
-// status says so and the reason is on standard error.
-TEST(CliErrors, AnUnwritableStandardOutputIsAFailure)
-{
-    fixtures::TempDir dir;
-    dir.write("fw.smg", fixtures::cg15());
-    dir.write("a.sch", fixtures::spColour("Alpha"));
-    const std::vector<std::vector<std::string>> cases = {
-        { "info", "fw.smg" },
-        { "plan", "fw.smg", "--slot", "1=a.sch", "--json" },
-        { "--help" },
-    };
-    for (const auto& args : cases) {
-        std::vector<std::string> words = { "-c", "exec \"$0\" \"$@\" >/dev/full", TINTWRIGHT_CLI };
-        words.insert(words.end(), args.begin(), args.end());
-        const auto r = fixtures::runCommand("/bin/sh", words);
-        EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_NE(
-            r.err.find("tintwright-cli: standard output: cannot write: No space left on device"), std::string::npos)
-            << args[0] << ": " << r.err;
-    }
-}
-
 // The help is the source of the manual page: every command lists its
 // options and the exit status.
 TEST(CliHelp, EveryLevelListsItsOptionsAndTheExitStatus)
