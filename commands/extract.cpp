@@ -116,7 +116,7 @@ ExtractResult Session::extract(const ExtractOptions& options) const
         result.written.push_back({ files[i].slot, files[i].styleName, files[i].bodyCrc32, pathName(path) });
     }
     // No styles without the loaded file: then nothing is written.
-    const mode_t permissions = cg15Stream_ ? permissionsForCopyOf(*cg15Stream_) : S_IRUSR | S_IWUSR;
+    const mode_t permissions = cg15Stream_ ? permissionsForCopyOf(*cg15Stream_, folder) : S_IRUSR | S_IWUSR;
     writeAllOrNothing(outputs, cg15Identity_, permissions, options.force);
     return result;
 }

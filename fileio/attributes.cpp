@@ -1,6 +1,7 @@
 #include "fileio/attributes.h"
 
 #include "fileio/error.h"
+#include "fileio/path_privacy.h"
 
 #include <cerrno>
 #include <string>
@@ -81,9 +82,9 @@ void copyAttributes(int from, const std::string& fromName, int to, const std::st
 #endif
 }
 
-mode_t permissionsForCopyOf(const InputFile& from)
+mode_t permissionsForCopyOf(const InputFile& from, const std::string& folder)
 {
-    return S_IRUSR | S_IWUSR | (permissionsOf(from) & (S_IRGRP | S_IROTH));
+    return S_IRUSR | S_IWUSR | (permissionsOf(from) & readersThroughFoldersOf(from, folder));
 }
 
 mode_t permissionsForReplacementOf(const InputFile& from)

@@ -23,11 +23,12 @@ void copyAttributes(int from, const std::string& fromName, int to, const std::st
 // A file anyone may read whom the umask lets: the FPA script, made of the
 // user's own style files.
 inline constexpr mode_t readableAsTheUmaskAllows = 0666;
-// A file that holds bytes of `from` (a backup, a style backup, an extracted
-// style): nobody `from` keeps out may read it, and its owner may read and
-// write it (so that a later run can replace it). Owner only when `from`
-// cannot be asked.
-mode_t permissionsForCopyOf(const InputFile& from);
+// A file written into `folder` that holds bytes of `from` (a backup, a
+// style backup, an extracted style): nobody `from` keeps out may read it,
+// neither by its own permission bits nor by the folders on its way (see
+// path_privacy.h), and its owner may read and write it (so that a later run
+// can replace it). Owner only when `from` cannot be asked.
+mode_t permissionsForCopyOf(const InputFile& from, const std::string& folder);
 // The file that takes `from`'s place: `from`'s read and write bits at most,
 // until copyAttributes gives it exactly `from`'s.
 mode_t permissionsForReplacementOf(const InputFile& from);

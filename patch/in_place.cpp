@@ -18,7 +18,7 @@ void stageStyleBackup(
 {
     spcolour::Body oldBody {};
     cg15.readAt(body.offset, oldBody);
-    outputs.stage(path, permissionsForCopyOf(cg15)).write(spcolour::styleBackup(oldName, oldBody));
+    outputs.stage(path, permissionsForCopyOf(cg15, folderOf(path))).write(spcolour::styleBackup(oldName, oldBody));
 }
 
 // Where each slot's style backup goes, for the slots that keep one: named
@@ -72,7 +72,7 @@ void assemble(const InPlaceRequest& r, const StyleBackupPaths& styleBackups, Sta
 // The ".Bak" is a copy of its own, readable by nobody the CG15 file keeps out.
 void stageCg15Backup(const InputFile& cg15, const SideFiles& files, Outputs& outputs)
 {
-    outputs.stage(files.backup, permissionsForCopyOf(cg15)).copyWholeOf(cg15);
+    outputs.stage(files.backup, permissionsForCopyOf(cg15, folderOf(files.backup))).copyWholeOf(cg15);
 }
 
 // A ".tmp" of an earlier refused run must not stay beside the patched file,

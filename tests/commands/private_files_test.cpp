@@ -286,6 +286,10 @@ TEST(PrivateFiles, EachOutputHasTheFirmwaresReadersAtMost)
         SCOPED_TRACE(testing::Message() << std::oct << "firmware " << c.firmware << ", umask " << c.umask);
         const Umask umask(c.umask);
         fixtures::TempDir dir;
+        // Folders that let everyone through: the copy in "out" is then held
+        // to the firmware's own bits (what the folders keep out is tested
+        // in cli_copy_readers_test.cpp).
+        ::chmod(dir.path().c_str(), 0755);
         lay(dir, Command::Patch, 0600);
         ::chmod("fw.smg", c.firmware);
         createFpa(patchOf("fw.smg"));
