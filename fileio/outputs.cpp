@@ -6,6 +6,7 @@
 #include "fileio/staging_names.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tw
 {
@@ -17,6 +18,11 @@ namespace
 constexpr std::chrono::milliseconds placingPatience { 5000 };
 
 } // namespace
+
+Outputs::Outputs()
+{
+    placing_record::recoverEndedRuns();
+}
 
 void Outputs::check(const std::string& path) const
 {
@@ -49,6 +55,40 @@ void Outputs::finish(StagedFile* alongside)
     StagedFile::finishAll(files);
 }
 
+void Outputs::replacing(StagedFile& file, const std::string& target, const FileIdentity& old, const std::string& temp)
+{
+    replaced_ = Replaced { &file, target, old, temp };
+}
+
+std::vector<placing_record::File> Outputs::recordOfSet()
+{
+    std::vector<placing_record::File> files;
+    for (Output& output : staged_) {
+        const StagedFile::Names names = output.file->reserveNames(output.path);
+        placing_record::File f;
+        f.path = output.path;
+        f.placed = names.file;
+        if (output.taking == StagedFile::Taking::Replacing)
+            f.old = entryAt(output.path);
+        f.staged = names.staged;
+        f.kept = names.kept;
+        files.push_back(std::move(f));
+    }
+    if (replaced_) {
+        const StagedFile::Names names = replaced_->file->reserveNames(replaced_->target);
+        placing_record::File f;
+        f.role = placing_record::File::Role::Replaced;
+        f.path = replaced_->target;
+        f.alsoPath = replaced_->temp;
+        f.placed = names.file;
+        f.old = replaced_->old;
+        f.staged = names.staged;
+        f.kept = names.kept;
+        files.push_back(std::move(f));
+    }
+    return files;
+}
+
 void Outputs::place()
 {
     finish();
@@ -56,18 +96,27 @@ void Outputs::place()
     for (const Output& output : staged_)
         folders.push_back(folderOf(output.path));
     placing_ = FolderLocks::take(folders, placingPatience);
-    for (placed_ = 0; placed_ < staged_.size(); ++placed_) {
-        Output& output = staged_[placed_];
-        bool placed = false;
+    // Every name is checked, and how it will be taken is fixed, before the
+    // record lists the set: the record says what the placing then does.
+    for (Output& output : staged_) {
         try {
             check(output.path);
-            placed = output.file->place(output.path, output.mayReplace);
         } catch (const Error&) {
             // Refused by its name's check: that refusal says why.
             undo();
             throw;
         }
-        if (!placed) {
+        const bool free = !entryAt(output.path);
+        if (!free && !output.mayReplace) {
+            undo();
+            throw Error::cannotCreate(output.path, EEXIST);
+        }
+        output.taking = free ? StagedFile::Taking::FreeName : StagedFile::Taking::Replacing;
+    }
+    record_ = placing_record::Set::begin(recordOfSet());
+    for (placed_ = 0; placed_ < staged_.size(); ++placed_) {
+        Output& output = staged_[placed_];
+        if (!output.file->placeAs(output.path, output.taking)) {
             // The reason is the failed placing's, whatever putting back sets.
             const Error error = Error::cannotCreate(output.path, errno);
             undo();
@@ -98,6 +147,10 @@ void Outputs::settle(const std::string& alsoFolder) noexcept
         output.file->settle();
         written_.push_back(output.path);
     }
+    if (replaced_)
+        replaced_->file->settle();
+    // Every name is final: the record has nothing left to say.
+    record_.end();
     placed_ = 0;
     placing_.release();
 }
