@@ -1,6 +1,7 @@
 #include "fileio/outputs.h"
 
 #include "fileio/error.h"
+#include "fileio/faults.h"
 #include "fileio/output_name.h"
 #include "fileio/paths.h"
 #include "fileio/staging_names.h"
@@ -144,11 +145,14 @@ void Outputs::settle(const std::string& alsoFolder) noexcept
     }
     written_.clear();
     for (Output& output : staged_) {
+        faults::shouldFail(faults::Op::Settle);
         output.file->settle();
         written_.push_back(output.path);
     }
-    if (replaced_)
+    if (replaced_) {
+        faults::shouldFail(faults::Op::Settle);
         replaced_->file->settle();
+    }
     // Every name is final: the record has nothing left to say.
     record_.end();
     placed_ = 0;

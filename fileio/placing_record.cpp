@@ -76,18 +76,6 @@ std::string absoluteFolderOf(const std::string& path)
     return folder.starts_with('/') ? folder : currentDirectory() + '/' + folder;
 }
 
-// A folder the process may search but not read (mode 0300) holds names no
-// sweep can list.
-bool folderCanBeListed(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return true;
-    }
-    return errno != EACCES;
-}
-
 std::string number(uint64_t value)
 {
     return std::to_string(value);
@@ -315,8 +303,6 @@ void Set::end() noexcept
 void noteStagingName(const std::string& path) noexcept
 {
     try {
-        if (folderCanBeListed(folderOf(path)))
-            return;
         Keeper& keeper = Keeper::instance();
         const std::lock_guard lock(keeper.mutex);
         if (!keeper.open())

@@ -17,8 +17,7 @@
 // it (staging_owner.h), which holds it locked while it lives. One entry a
 // line, every name and path in hex (names are bytes), "-" for none:
 //   folder INDEX DEVICE INODE PATH     a folder, by its absolute path
-//   staging FOLDER NAME                a staging name made in a folder the
-//                                      run cannot list
+//   staging FOLDER NAME                a staging name made outside a set
 //   file SET ROLE FOLDER NAME ALSO DEVICE INODE SIZE MTIME OLDDEVICE OLDINODE
 //        STAGED KEPT                   one file of a set (ROLE: output, or
 //                                      replaced for the file the set
@@ -35,8 +34,10 @@
 //   exchange; for the file the set replaces (the firmware) also the other
 //   name it may go to (the ".tmp"). The record, and the state folder when
 //   the record is new, are synced before Set::begin returns;
-// - a staging name about to be made in a folder this run cannot list (which
-//   no sweep could find) is written down, synced, before it is made;
+// - a staging name about to be made outside a set (a staged file where the
+//   file system gives no anonymous file) is written down, synced, before it
+//   is made, so that it is found also in a folder no sweep can list (mode
+//   0300); where files can be anonymous (O_TMPFILE) there is none;
 // - the record goes once its sets have ended and none of its staging names
 //   is in use;
 // - recoverEndedRuns() takes up the record of each run that has provably
@@ -111,8 +112,7 @@ private:
     long id_ = 0;
 };
 
-// Before a staging name is made: written down where this run cannot list
-// its folder.
+// Before a staging name is made outside a set: written down.
 void noteStagingName(const std::string& path) noexcept;
 // The name is no longer this run's to make or remove.
 void forgetStagingName(const std::string& path) noexcept;
