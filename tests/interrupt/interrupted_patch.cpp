@@ -167,6 +167,11 @@ public:
     NameChanges(const NameChanges&) = delete;
     NameChanges& operator=(const NameChanges&) = delete;
 
+    // Whether a file was renamed onto `name` (in any of the folders) since
+    // watchFor(name).
+    void watchFor(const std::string& name) { watched_ = name; }
+    bool arrived() const { return arrived_; }
+
     // Waits up to `ms` for more; the number seen so far.
     int seen(int ms)
     {
@@ -178,6 +183,8 @@ public:
                     const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
                     if (!(event->mask & IN_Q_OVERFLOW))
                         ++count_;
+                    if ((event->mask & IN_MOVED_TO) && event->len > 0 && watched_ == event->name)
+                        arrived_ = true;
                     at += ssize_t(sizeof(inotify_event) + event->len);
                 }
             }
@@ -188,6 +195,8 @@ public:
 private:
     int fd_;
     int count_ = 0;
+    std::string watched_;
+    bool arrived_ = false;
 };
 
 struct Files {
@@ -436,20 +445,31 @@ int main(int argc, char* argv[])
     struct Killed {
         fs::path folder;
         const CommandCase* command;
+        bool replaced; // killed once the CG15 file was replaced: the next command goes forward
     };
     std::vector<Killed> killed; // what SIGKILL left, for the next command
     std::set<pid_t> killedPids;
     for (int run = 0; run < runs; ++run) {
         const int signal = signals[run % 3];
         const CommandCase& c = commands[(run / 3) % commands.size()];
-        // In turn: at a random time, or right after a chosen name change.
-        const bool atNameChange = (run / (3 * commands.size())) % 2 == 1;
+        // In turn: at a random time, right after a chosen name change, or
+        // (for the commands that replace it) right after the CG15 file was
+        // replaced, when only letting go of the old files is left.
+        int kind = int(run / (3 * commands.size())) % 3;
+        if (kind == 2 && c.command != Command::Patch && c.command != Command::Restore)
+            kind = 1;
         const fs::path folder = root / ("run-" + std::to_string(run));
         lay(folder, f, c.command);
         NameChanges changes(foldersOf(folder, c.command));
         const pid_t pid = start(cli, folder, c.args, c.command == Command::ExtractUnlistable, root);
         std::string moment;
-        if (atNameChange) {
+        if (kind == 2) {
+            moment = "once the CG15 file was replaced";
+            changes.watchFor("phone.smg");
+            const auto deadline = Clock::now() + std::chrono::seconds(10);
+            while (!changes.arrived() && Clock::now() < deadline && !hasEnded(pid))
+                changes.seen(1);
+        } else if (kind == 1) {
             const int k = std::uniform_int_distribution<int>(1, nameChanges[c.command])(random);
             moment = "after name change " + std::to_string(k);
             const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -480,7 +500,7 @@ int main(int argc, char* argv[])
             outcome += readFile(folder / "phone.smg") == f.patched ? "patched" : "old file";
         ++outcomes[outcome + (strays.empty() ? "" : ", staging left")];
         if (signal == SIGKILL) {
-            killed.push_back({ folder, &c });
+            killed.push_back({ folder, &c, kind == 2 && changes.arrived() });
             killedPids.insert(pid);
         } else {
             fs::remove_all(folder);
@@ -504,7 +524,10 @@ int main(int argc, char* argv[])
     }
     for (const Killed& k : killed) {
         std::vector<std::string> strays;
-        const std::string broken = judge(k.folder, f, k.command->command, SIGKILL, When::AfterTheNextCommand, strays);
+        std::string broken = judge(k.folder, f, k.command->command, SIGKILL, When::AfterTheNextCommand, strays);
+        const Bytes replacedBy = k.command->command == Command::Patch ? f.patched : f.original;
+        if (broken.empty() && k.replaced && readFile(k.folder / "phone.smg") != replacedBy)
+            broken = "the CG15 file was replaced, and put back";
         if (!broken.empty()) {
             std::printf("%s (%s), after the next command: %s\n", k.folder.c_str(), k.command->name, broken.c_str());
             return 1;
@@ -516,9 +539,10 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    std::printf("no torn file, no input lost, every backup, script and set whole; SIGKILL in %zu of %d runs, all put "
-                "right by the next command\n",
-        killed.size(), runs);
+    const auto afterReplacing = std::count_if(killed.begin(), killed.end(), [](const Killed& k) { return k.replaced; });
+    std::printf("no torn file, no input lost, every backup, script and set whole; SIGKILL in %zu of %d runs (%ld once "
+                "the CG15 file was replaced), all put right by the next command\n",
+        killed.size(), runs, long(afterReplacing));
     fs::remove_all(root);
     return 0;
 }
