@@ -92,7 +92,6 @@ std::vector<placing_record::File> Outputs::recordOfSet()
 
 void Outputs::place()
 {
-    finish();
     std::vector<std::string> folders;
     for (const Output& output : staged_)
         folders.push_back(folderOf(output.path));
@@ -114,7 +113,19 @@ void Outputs::place()
         }
         output.taking = free ? StagedFile::Taking::FreeName : StagedFile::Taking::Replacing;
     }
-    record_ = placing_record::Set::begin(recordOfSet());
+    // The record lasts before the first name changes; written before the
+    // outputs are synced, it is made last with them where it shares their
+    // file system.
+    record_ = placing_record::Set::begin(recordOfSet(), placing_record::Set::Sync::Later);
+    try {
+        std::vector<StagedFile*> files;
+        for (Output& output : staged_)
+            files.push_back(output.file.get());
+        record_.sync(StagedFile::finishAll(files, record_.descriptor()));
+    } catch (const Error&) {
+        undo();
+        throw;
+    }
     for (placed_ = 0; placed_ < staged_.size(); ++placed_) {
         Output& output = staged_[placed_];
         if (!output.file->placeAs(output.path, output.taking)) {
@@ -168,7 +179,6 @@ void Outputs::undo() noexcept
 
 void Outputs::commit()
 {
-    finish();
     const staging::Critical critical; // a signal waits until every name is taken or put back
     place();
     settle();

@@ -77,8 +77,9 @@ public:
     // replaced keeps its outputs, and settle() lets go of what it replaced.
     void replacing(StagedFile& file, const std::string& target, const FileIdentity& old, const std::string& temp);
     // Locks the folders, checks every name once more, records the set
-    // (placing_record.h) and puts every output in place, in the order
-    // staged; throws Error::cannotCreate for the
+    // (placing_record.h), finishes the outputs (the record lasts with
+    // them) and puts every output in place, in the order staged; throws
+    // Error::writeFailed when a sync fails, Error::cannotCreate for the
     // first that cannot be, having put back what the others replaced, or
     // because of RefusalReason::FolderBusy for a folder another command
     // keeps locked, having placed nothing.
@@ -91,8 +92,7 @@ public:
     // Puts back what place() replaced (where the file system can), and
     // lets the folders' locks go.
     void undo() noexcept;
-    // finish(), place() and settle(): for a command whose outputs are all
-    // it writes.
+    // place() and settle(): for a command whose outputs are all it writes.
     void commit();
     // The names settle() left standing, in the order they were staged; a
     // name staged twice is there once. Empty until then.

@@ -164,14 +164,21 @@ public:
             done += size_t(n);
         }
         length_ += off_t(text.size());
-        if (!sync)
-            return true;
-        if (::fsync(fd_) != 0)
+        return !sync || this->sync();
+    }
+
+    // Makes what was written last, and the record's name once.
+    bool sync()
+    {
+        if (fd_ < 0 || ::fsync(fd_) != 0)
             return false;
         if (!nameSynced_)
             nameSynced_ = ::fsync(private_folder::stateFolder()) == 0;
         return nameSynced_;
     }
+    // A sync of the record's file system made it and its name last.
+    void syncedByItsFileSystem() { nameSynced_ = true; }
+    int descriptor() const { return fd_; }
 
     // Forgets folders added for lines that could not be written.
     void keepFolders(size_t count) { folders_.resize(std::min(count, folders_.size())); }
@@ -227,7 +234,7 @@ std::string identityFields(const std::optional<FileIdentity>& id)
 
 } // namespace
 
-Set Set::begin(const std::vector<File>& files) noexcept
+Set Set::begin(const std::vector<File>& files, Sync sync) noexcept
 {
     try {
         Keeper& keeper = Keeper::instance();
@@ -250,7 +257,7 @@ Set Set::begin(const std::vector<File>& files) noexcept
                 + identityFields(f.old) + ' ' + lines::fieldOf(f.staged.empty() ? "" : lastComponentOf(f.staged)) + ' '
                 + lines::fieldOf(f.kept.empty() ? "" : lastComponentOf(f.kept)) + '\n';
         }
-        if (!keeper.append(text)) {
+        if (!keeper.append(text, sync == Sync::Now)) {
             keeper.keepFolders(foldersBefore);
             keeper.dropIfIdle();
             return {};
@@ -277,6 +284,29 @@ Set& Set::operator=(Set&& other) noexcept
         other.id_ = 0;
     }
     return *this;
+}
+
+int Set::descriptor() const noexcept
+{
+    if (id_ <= 0)
+        return -1;
+    Keeper& keeper = Keeper::instance();
+    const std::lock_guard lock(keeper.mutex);
+    return keeper.isThisProcess() ? keeper.descriptor() : -1;
+}
+
+void Set::sync(bool bySyncOfItsFileSystem) noexcept
+{
+    if (id_ <= 0)
+        return;
+    Keeper& keeper = Keeper::instance();
+    const std::lock_guard lock(keeper.mutex);
+    if (!keeper.isThisProcess())
+        return;
+    if (bySyncOfItsFileSystem)
+        keeper.syncedByItsFileSystem();
+    else
+        (void)keeper.sync(); // not made last: the set goes on as one unrecorded would
 }
 
 void Set::end() noexcept

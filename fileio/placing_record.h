@@ -93,14 +93,24 @@ class Set
 {
 public:
     Set() = default;
-    // Records `files`, synced; an empty Set where no record can be kept.
-    static Set begin(const std::vector<File>& files) noexcept;
+    // Records `files`, synced now or, with Sync::Later, by the caller
+    // through sync() or by a sync of the record's file system
+    // (descriptor()), before any of their names changes; an empty Set where
+    // no record can be kept.
+    enum class Sync { Now, Later };
+    static Set begin(const std::vector<File>& files, Sync sync = Sync::Now) noexcept;
     Set(Set&& other) noexcept;
     Set& operator=(Set&& other) noexcept;
     Set(const Set&) = delete;
     Set& operator=(const Set&) = delete;
     ~Set() { end(); }
 
+    // The record's descriptor, -1 when the set is not recorded.
+    int descriptor() const noexcept;
+    // Syncs the record (and, when it is new, the state folder), unless
+    // `bySyncOfItsFileSystem`: a syncfs() of the record's file system
+    // already made it and its name last.
+    void sync(bool bySyncOfItsFileSystem = false) noexcept;
     // The names are final, or put back: the set leaves the record.
     void end() noexcept;
 

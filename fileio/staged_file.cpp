@@ -208,8 +208,9 @@ void StagedFile::takeAttributesOf(const InputFile& model)
     copyAttributes(model.descriptor(), model.path(), fd_, finalPath_);
 }
 
-void StagedFile::finishAll(const std::vector<StagedFile*>& files)
+bool StagedFile::finishAll(const std::vector<StagedFile*>& files, [[maybe_unused]] int alsoOpen)
 {
+    bool alsoSynced = false;
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     std::vector<std::pair<dev_t, StagedFile*>> open;
     for (StagedFile* file : files) {
@@ -218,6 +219,9 @@ void StagedFile::finishAll(const std::vector<StagedFile*>& files)
         if (!file->finished_ && ::fstat(file->fd_, &st) == 0)
             open.emplace_back(st.st_dev, file);
     }
+    struct stat also {
+    };
+    const bool hasAlso = alsoOpen >= 0 && ::fstat(alsoOpen, &also) == 0;
     for (const auto& [device, first] : open) {
         if (first->finished_)
             continue;
@@ -226,7 +230,8 @@ void StagedFile::finishAll(const std::vector<StagedFile*>& files)
             if (d == device)
                 together.push_back(file);
         }
-        if (together.size() < 3)
+        const bool alsoHere = hasAlso && also.st_dev == device;
+        if (together.size() + (alsoHere ? 1 : 0) < 3)
             continue;
         if (faults::shouldFail(faults::Op::Flush))
             throw Error::writeFailed(first->finalPath_, 0);
@@ -234,10 +239,12 @@ void StagedFile::finishAll(const std::vector<StagedFile*>& files)
             throw Error::writeFailed(first->finalPath_, errno);
         for (StagedFile* file : together)
             file->finished_ = true;
+        alsoSynced = alsoSynced || alsoHere;
     }
 #endif
     for (StagedFile* file : files)
         file->finish();
+    return alsoSynced;
 }
 
 void StagedFile::finish()

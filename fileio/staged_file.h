@@ -17,7 +17,8 @@ namespace tw
 // What it guarantees:
 // - until it is placed it has no name at all where the file system offers
 //   anonymous files (O_TMPFILE), so an interrupted run leaves nothing
-//   behind; elsewhere it has a short staging name (staging_names.h);
+//   behind; elsewhere it has a short staging name (staging_names.h), which
+//   the run's record holds before the name is made (placing_record.h);
 // - it is synced before it takes its name, and the folder after;
 // - it takes its name in one step: it never follows a link planted there,
 //   and never replaces a write-protected file (output_name.h);
@@ -69,8 +70,10 @@ public:
     // finish() for several files at once: where three or more lie on one
     // file system, one sync of that file system (syncfs, which reports
     // write errors since Linux 5.8) stands for their syncs, one journal
-    // commit instead of one each; throws Error::writeFailed.
-    static void finishAll(const std::vector<StagedFile*>& files);
+    // commit instead of one each; throws Error::writeFailed. `alsoOpen`, a
+    // descriptor of another file that must last with them (a placing
+    // record), counts among them; true when such a sync made it last too.
+    static bool finishAll(const std::vector<StagedFile*>& files, int alsoOpen = -1);
     // Syncs the staged file; throws Error::writeFailed. After it, the
     // file is complete on disk.
     void finish();

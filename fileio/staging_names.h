@@ -28,9 +28,9 @@
 //   lock may not reach), since the run itself is asked.
 // What it cannot do: SIGKILL and a power cut end the process before it can
 // remove anything. What they leave is removed by the next command on this
-// machine that sweeps that folder, or, in a folder the run could not list,
-// by the next command of the user that finds the run's record
-// (placing_record.h); what a run on another machine or in another
+// machine that sweeps that folder, or by the next command of the user that
+// takes up the run's record (placing_record.h), which names them even in a
+// folder no sweep can list; what a run on another machine or in another
 // container left stays for the user to remove.
 namespace tw::staging
 {
