@@ -236,7 +236,7 @@ public:
         else
             staging::removeIfAbandoned(folder_, name.c_str());
     }
-    bool exchange(const std::string& a, const std::string& b) const
+    bool exchange([[maybe_unused]] const std::string& a, [[maybe_unused]] const std::string& b) const
     {
 #if defined(RENAME_EXCHANGE)
         return ::renameat2(folder_, a.c_str(), folder_, b.c_str(), RENAME_EXCHANGE) == 0;
