@@ -33,7 +33,9 @@
 //   exchange, and the old file's second name where the file system cannot
 //   exchange; for the file the set replaces (the firmware) also the other
 //   name it may go to (the ".tmp"). The record, and the state folder when
-//   the record is new, are synced before Set::begin returns;
+//   the record is new, are synced before any of those names changes: by
+//   Set::begin, or by the caller's Set::sync(), for which one syncfs() of
+//   the file system the record shares with the outputs may stand;
 // - a staging name about to be made outside a set (a staged file where the
 //   file system gives no anonymous file) is written down, synced, before it
 //   is made, so that it is found also in a folder no sweep can list (mode
