@@ -42,10 +42,12 @@ void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& i
                 throw Error::cannotCreate(path, EEXIST).because(RefusalReason::WouldReplace);
         });
     };
-    for (const Output& o : outputs)
-        checkName(o.path);
+    // Made first: what a killed run left half placed is put right before
+    // any name is looked at.
     Outputs files;
     files.addInput(input);
+    for (const Output& o : outputs)
+        checkName(o.path);
     for (const Output& o : outputs)
         onFile(o.path, Step::Extracting, [&] { files.stage(o.path, permissions, force).write(o.bytes); });
     // Whole or not at all: every file takes its name, or what stood under

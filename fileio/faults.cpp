@@ -6,7 +6,7 @@ namespace tw::faults
 {
 namespace
 {
-constexpr int kinds = 6;
+constexpr int kinds = 7;
 std::array<int, kinds> seen {};
 Op armedOp = Op::Create;
 int armedAt = 0;
@@ -43,7 +43,7 @@ bool shouldFail(Op op)
         action();
         return false;
     }
-    return op != Op::Replace;
+    return op != Op::Replace && op != Op::Settle;
 }
 
 int count(Op op)

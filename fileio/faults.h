@@ -16,6 +16,7 @@ enum class Op {
     Flush,
     Rename,
     Replace, // reached just before a patched file replaces the old one; never fails
+    Settle, // reached before each placed file lets go of what it replaced; never fails
     Lock, // a command lock: failing it is a file system that takes no lock (ENOLCK)
 };
 

@@ -1,11 +1,13 @@
 #include "fileio/outputs.h"
 
 #include "fileio/error.h"
+#include "fileio/faults.h"
 #include "fileio/output_name.h"
 #include "fileio/paths.h"
 #include "fileio/staging_names.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tw
 {
@@ -17,6 +19,11 @@ namespace
 constexpr std::chrono::milliseconds placingPatience { 5000 };
 
 } // namespace
+
+Outputs::Outputs()
+{
+    placing_record::recoverEndedRuns();
+}
 
 void Outputs::check(const std::string& path) const
 {
@@ -49,25 +56,79 @@ void Outputs::finish(StagedFile* alongside)
     StagedFile::finishAll(files);
 }
 
+void Outputs::replacing(StagedFile& file, const std::string& target, const FileIdentity& old, const std::string& temp)
+{
+    replaced_ = Replaced { &file, target, old, temp };
+}
+
+std::vector<placing_record::File> Outputs::recordOfSet()
+{
+    std::vector<placing_record::File> files;
+    for (Output& output : staged_) {
+        const StagedFile::Names names = output.file->reserveNames(output.path);
+        placing_record::File f;
+        f.path = output.path;
+        f.placed = names.file;
+        if (output.taking == StagedFile::Taking::Replacing)
+            f.old = entryAt(output.path);
+        f.staged = names.staged;
+        f.kept = names.kept;
+        files.push_back(std::move(f));
+    }
+    if (replaced_) {
+        const StagedFile::Names names = replaced_->file->reserveNames(replaced_->target);
+        placing_record::File f;
+        f.role = placing_record::File::Role::Replaced;
+        f.path = replaced_->target;
+        f.alsoPath = replaced_->temp;
+        f.placed = names.file;
+        f.old = replaced_->old;
+        f.staged = names.staged;
+        f.kept = names.kept;
+        files.push_back(std::move(f));
+    }
+    return files;
+}
+
 void Outputs::place()
 {
-    finish();
     std::vector<std::string> folders;
     for (const Output& output : staged_)
         folders.push_back(folderOf(output.path));
     placing_ = FolderLocks::take(folders, placingPatience);
-    for (placed_ = 0; placed_ < staged_.size(); ++placed_) {
-        Output& output = staged_[placed_];
-        bool placed = false;
+    // Every name is checked, and how it will be taken is fixed, before the
+    // record lists the set: the record says what the placing then does.
+    for (Output& output : staged_) {
         try {
             check(output.path);
-            placed = output.file->place(output.path, output.mayReplace);
         } catch (const Error&) {
             // Refused by its name's check: that refusal says why.
             undo();
             throw;
         }
-        if (!placed) {
+        const bool free = !entryAt(output.path);
+        if (!free && !output.mayReplace) {
+            undo();
+            throw Error::cannotCreate(output.path, EEXIST);
+        }
+        output.taking = free ? StagedFile::Taking::FreeName : StagedFile::Taking::Replacing;
+    }
+    // The record lasts before the first name changes; written before the
+    // outputs are synced, it is made last with them where it shares their
+    // file system.
+    record_ = placing_record::Set::begin(recordOfSet(), placing_record::Set::Sync::Later);
+    try {
+        std::vector<StagedFile*> files;
+        for (Output& output : staged_)
+            files.push_back(output.file.get());
+        record_.sync(StagedFile::finishAll(files, record_.descriptor()));
+    } catch (const Error&) {
+        undo();
+        throw;
+    }
+    for (placed_ = 0; placed_ < staged_.size(); ++placed_) {
+        Output& output = staged_[placed_];
+        if (!output.file->placeAs(output.path, output.taking)) {
             // The reason is the failed placing's, whatever putting back sets.
             const Error error = Error::cannotCreate(output.path, errno);
             undo();
@@ -95,9 +156,16 @@ void Outputs::settle(const std::string& alsoFolder) noexcept
     }
     written_.clear();
     for (Output& output : staged_) {
+        faults::shouldFail(faults::Op::Settle);
         output.file->settle();
         written_.push_back(output.path);
     }
+    if (replaced_) {
+        faults::shouldFail(faults::Op::Settle);
+        replaced_->file->settle();
+    }
+    // Every name is final: the record has nothing left to say.
+    record_.end();
     placed_ = 0;
     placing_.release();
 }
@@ -111,7 +179,6 @@ void Outputs::undo() noexcept
 
 void Outputs::commit()
 {
-    finish();
     const staging::Critical critical; // a signal waits until every name is taken or put back
     place();
     settle();

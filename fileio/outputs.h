@@ -3,9 +3,11 @@
 #include "fileio/folder_lock.h"
 #include "fileio/identity.h"
 #include "fileio/input_file.h"
+#include "fileio/placing_record.h"
 #include "fileio/staged_file.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +34,21 @@ namespace tw
 //   once place their sets one after the other, each whole, and a command
 //   that waits longer than a few seconds for its turn is refused, having
 //   written nothing;
-// - the folders it writes into are swept of staging files that earlier,
+// - from just before the first name changes until every name is final,
+//   the set (with the file the command replaces, replacing()) is recorded
+//   in the user's state folder (placing_record.h): a SIGKILL or a power cut
+//   in between leaves the set for the next command to bring whole, forward
+//   or back;
+// - made, it first takes up what killed runs of the user left half placed;
+//   the folders it writes into are swept of staging files that earlier,
 //   killed runs left (staging_names.h).
 // Dropped before place(), it leaves nothing behind.
 class Outputs
 {
 public:
-    Outputs() = default;
+    // Brings the sets of killed runs whole (placing_record.h) before the
+    // command looks at any name.
+    Outputs();
     Outputs(const Outputs&) = delete;
     Outputs& operator=(const Outputs&) = delete;
     // Placed but not settled: put back (the command failed after place()).
@@ -61,21 +71,28 @@ public:
     // Syncs every staged output, and `alongside` with them; throws
     // Error::writeFailed.
     void finish(StagedFile* alongside = nullptr);
-    // Locks the folders, checks every name once more and puts every output
-    // in place, in the order staged; throws Error::cannotCreate for the
+    // The file the command replaces right after place() (replacement.h):
+    // `file`, to go to `target` where `old` stands, or to `temp` when that
+    // is kept. It joins the set's record, so that a run killed once it was
+    // replaced keeps its outputs, and settle() lets go of what it replaced.
+    void replacing(StagedFile& file, const std::string& target, const FileIdentity& old, const std::string& temp);
+    // Locks the folders, checks every name once more, records the set
+    // (placing_record.h), finishes the outputs (the record lasts with
+    // them) and puts every output in place, in the order staged; throws
+    // Error::writeFailed when a sync fails, Error::cannotCreate for the
     // first that cannot be, having put back what the others replaced, or
     // because of RefusalReason::FolderBusy for a folder another command
     // keeps locked, having placed nothing.
     void place();
-    // The outputs stay: what they replaced is let go, their folders synced,
-    // and `alsoFolder` (where the command replaced a file) with them; then
-    // the folders' locks go.
+    // The outputs stay: their folders are synced, and `alsoFolder` (where
+    // the command replaced a file) with them, what they and the replaced
+    // file replaced is let go, the set leaves the record; then the folders'
+    // locks go.
     void settle(const std::string& alsoFolder = {}) noexcept;
     // Puts back what place() replaced (where the file system can), and
     // lets the folders' locks go.
     void undo() noexcept;
-    // finish(), place() and settle(): for a command whose outputs are all
-    // it writes.
+    // place() and settle(): for a command whose outputs are all it writes.
     void commit();
     // The names settle() left standing, in the order they were staged; a
     // name staged twice is there once. Empty until then.
@@ -86,9 +103,22 @@ private:
         std::string path;
         std::unique_ptr<StagedFile> file;
         bool mayReplace = true;
+        StagedFile::Taking taking = StagedFile::Taking::FreeName; // as place() recorded it
     };
+    struct Replaced {
+        StagedFile* file = nullptr;
+        std::string target;
+        FileIdentity old;
+        std::string temp;
+    };
+    std::vector<placing_record::File> recordOfSet();
+
+    // Ends after the staged files are gone: a kill in between finds the set
+    // recorded.
+    placing_record::Set record_;
     std::vector<FileIdentity> inputs_;
     std::vector<Output> staged_;
+    std::optional<Replaced> replaced_;
     std::vector<std::string> sweptFolders_;
     size_t placed_ = 0;
     FolderLocks placing_; // from place() to settle() or undo()

@@ -17,14 +17,6 @@ bool sameFileOnDisk(const std::string& path, const FileIdentity& held)
     return found && found->sameFileAs(held);
 }
 
-// One sync of each folder makes every name last: the outputs' and the new
-// file's.
-void settle(StagedFile& placed, Outputs& outputs, const std::string& folder)
-{
-    outputs.settle(folder);
-    placed.settle();
-}
-
 } // namespace
 
 Replacement Replacement::begin(const InputFile& file, const std::string& name, const FileIdentity& loaded)
@@ -97,7 +89,9 @@ Replacement::Outcome Replacement::commit(
     // backups) before the file that held them is replaced, so a process
     // killed in between never leaves them only under a staging name, which
     // a later command removes. A replacement that does not happen puts the
-    // outputs' names back.
+    // outputs' names back. The set's record says which file is replaced, so
+    // that a run killed once it is keeps its outputs.
+    outputs.replacing(staged, target_, loaded_, tempName.value_or(std::string()));
     outputs.place();
     try {
         // A read-only file is never replaced, even where the folder would
@@ -108,7 +102,9 @@ Replacement::Outcome Replacement::commit(
             switch (staged.replace(
                 target_, loaded_, [&] { return hold_->undisturbed(); }, StagedFile::OldFile::KeepUntilSettled)) {
             case StagedFile::Swap::Done:
-                settle(staged, outputs, folderOf(target_));
+                // One sync of each folder makes every name last: the
+                // outputs' and the new file's.
+                outputs.settle(folderOf(target_));
                 return Outcome::Done;
             case StagedFile::Swap::Mismatch:
                 outputs.undo();
@@ -128,7 +124,7 @@ Replacement::Outcome Replacement::commit(
         outputs.undo();
         throw;
     }
-    settle(staged, outputs, folderOf(*tempName));
+    outputs.settle(folderOf(*tempName));
     return Outcome::KeptAsTemp;
 }
 

@@ -6,13 +6,16 @@
 #include "fileio/faults.h"
 #include "fileio/output_name.h"
 #include "fileio/paths.h"
+#include "fileio/placing_record.h"
 #include "fileio/staging_names.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(O_TMPFILE)
 #define TW_ANONYMOUS_FILES 1
@@ -45,6 +48,14 @@ bool namesThroughProc()
     return usable;
 }
 #endif
+
+// A staging name that was not made after all: nothing to remove or record.
+void notMade(const std::string& name)
+{
+    const int error = errno;
+    staging::forget(name);
+    errno = error;
+}
 
 bool sameBytesAs(const FileIdentity& found, const FileIdentity& expected)
 {
@@ -84,6 +95,8 @@ StagedFile StagedFile::create(const std::string& finalPath, mode_t permissions)
 #endif
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string staged = staging::freshNameBeside(finalPath);
+        // Written down first where no sweep could find it.
+        placing_record::noteStagingName(staged);
         const staging::Critical critical; // the name is remembered before a signal can see it
         const int fd = ::open(staged.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
         if (fd >= 0) {
@@ -91,6 +104,7 @@ StagedFile StagedFile::create(const std::string& finalPath, mode_t permissions)
             staging::remember(staged);
             return StagedFile(fd, std::move(staged), finalPath);
         }
+        notMade(staged);
         if (errno != EEXIST)
             throw Error::cannotCreate(finalPath, errno);
     }
@@ -110,6 +124,8 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
     , finalPath_(std::move(other.finalPath_))
     , target_(std::move(other.target_))
     , oldPath_(std::move(other.oldPath_))
+    , reservedStaged_(std::move(other.reservedStaged_))
+    , reservedKept_(std::move(other.reservedKept_))
     , oldExchanged_(other.oldExchanged_)
     , pending_(other.pending_)
     , written_(other.written_)
@@ -192,8 +208,9 @@ void StagedFile::takeAttributesOf(const InputFile& model)
     copyAttributes(model.descriptor(), model.path(), fd_, finalPath_);
 }
 
-void StagedFile::finishAll(const std::vector<StagedFile*>& files)
+bool StagedFile::finishAll(const std::vector<StagedFile*>& files, [[maybe_unused]] int alsoOpen)
 {
+    bool alsoSynced = false;
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     std::vector<std::pair<dev_t, StagedFile*>> open;
     for (StagedFile* file : files) {
@@ -202,6 +219,9 @@ void StagedFile::finishAll(const std::vector<StagedFile*>& files)
         if (!file->finished_ && ::fstat(file->fd_, &st) == 0)
             open.emplace_back(st.st_dev, file);
     }
+    struct stat also {
+    };
+    const bool hasAlso = alsoOpen >= 0 && ::fstat(alsoOpen, &also) == 0;
     for (const auto& [device, first] : open) {
         if (first->finished_)
             continue;
@@ -210,7 +230,8 @@ void StagedFile::finishAll(const std::vector<StagedFile*>& files)
             if (d == device)
                 together.push_back(file);
         }
-        if (together.size() < 3)
+        const bool alsoHere = hasAlso && also.st_dev == device;
+        if (together.size() + (alsoHere ? 1 : 0) < 3)
             continue;
         if (faults::shouldFail(faults::Op::Flush))
             throw Error::writeFailed(first->finalPath_, 0);
@@ -218,10 +239,12 @@ void StagedFile::finishAll(const std::vector<StagedFile*>& files)
             throw Error::writeFailed(first->finalPath_, errno);
         for (StagedFile* file : together)
             file->finished_ = true;
+        alsoSynced = alsoSynced || alsoHere;
     }
 #endif
     for (StagedFile* file : files)
         file->finish();
+    return alsoSynced;
 }
 
 void StagedFile::finish()
@@ -251,18 +274,41 @@ bool StagedFile::takeStagingName()
 {
     if (!stagedPath_.empty())
         return true;
+    if (!reservedStaged_.empty()) {
+        // The name a record lists, or none.
+        const staging::Critical critical;
+        if (!giveName(reservedStaged_))
+            return false;
+        staging::remember(reservedStaged_);
+        stagedPath_ = std::exchange(reservedStaged_, {});
+        return true;
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string staged = staging::freshNameBeside(finalPath_);
+        placing_record::noteStagingName(staged);
         const staging::Critical critical; // the name is remembered before a signal can see it
         if (giveName(staged)) {
             staging::remember(staged);
             stagedPath_ = std::move(staged);
             return true;
         }
+        notMade(staged);
         if (errno != EEXIST)
             return false;
     }
     return false;
+}
+
+StagedFile::Names StagedFile::reserveNames(const std::string& target)
+{
+    struct stat st {
+    };
+    (void)::fstat(fd_, &st);
+    if (stagedPath_.empty() && reservedStaged_.empty())
+        reservedStaged_ = staging::freshNameBeside(target);
+    if (reservedKept_.empty())
+        reservedKept_ = staging::freshNameBeside(target);
+    return { identityOf(st), stagedPath_.empty() ? reservedStaged_ : stagedPath_, reservedKept_ };
 }
 
 bool StagedFile::placeAt(const std::string& target)
@@ -328,7 +374,12 @@ bool StagedFile::exchangeWith([[maybe_unused]] const std::string& target)
 // there are no hard links either, it is replaced at once.
 bool StagedFile::renameKeepingOld(const std::string& target)
 {
-    std::string old = staging::freshNameBeside(target);
+    // The name a record lists, where one was reserved.
+    std::string old = reservedKept_;
+    if (old.empty()) {
+        old = staging::freshNameBeside(target);
+        placing_record::noteStagingName(old);
+    }
     const bool kept = ::link(target.c_str(), old.c_str()) == 0;
     if (::rename(stagedPath_.c_str(), target.c_str()) != 0) {
         if (kept)
@@ -410,11 +461,22 @@ bool StagedFile::takeFreeName(const std::string& target)
 
 bool StagedFile::place(const std::string& target, bool mayReplace)
 {
+    if (!entryAt(target))
+        return placeAs(target, Taking::FreeName);
+    if (!mayReplace) {
+        errno = EEXIST;
+        return false;
+    }
+    return placeAs(target, Taking::Replacing);
+}
+
+bool StagedFile::placeAs(const std::string& target, Taking taking)
+{
     finish();
     if (faults::shouldFail(faults::Op::Rename))
         return false;
     const staging::Critical critical;
-    if (!entryAt(target)) {
+    if (taking == Taking::FreeName) {
         // A free name: taken only while it is free.
         if (stagedPath_.empty() && giveName(target)) {
             placed_ = true;
@@ -429,10 +491,6 @@ bool StagedFile::place(const std::string& target, bool mayReplace)
         pending_ = Pending::NewName;
         return true;
     }
-    if (!mayReplace) {
-        errno = EEXIST;
-        return false;
-    }
     if (!takeStagingName())
         return false;
     if (exchangeWith(target))
@@ -444,8 +502,10 @@ bool StagedFile::place(const std::string& target, bool mayReplace)
 
 void StagedFile::settle() noexcept
 {
-    if (pending_ == Pending::OldFile && !oldPath_.empty())
+    if (pending_ == Pending::OldFile && !oldPath_.empty()) {
         ::unlink(oldPath_.c_str());
+        staging::forget(oldPath_);
+    }
     oldPath_.clear();
     pending_ = Pending::Nothing;
 }
@@ -473,6 +533,7 @@ bool StagedFile::undo() noexcept
             // staged file is left with no name.
             if (::rename(oldPath_.c_str(), target_.c_str()) != 0)
                 return false;
+            staging::forget(oldPath_);
         } else {
 #if TW_EXCHANGE
             if (::renameat2(AT_FDCWD, oldPath_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0)

@@ -17,7 +17,8 @@ namespace tw
 // What it guarantees:
 // - until it is placed it has no name at all where the file system offers
 //   anonymous files (O_TMPFILE), so an interrupted run leaves nothing
-//   behind; elsewhere it has a short staging name (staging_names.h);
+//   behind; elsewhere it has a short staging name (staging_names.h), which
+//   the run's record holds before the name is made (placing_record.h);
 // - it is synced before it takes its name, and the folder after;
 // - it takes its name in one step: it never follows a link planted there,
 //   and never replaces a write-protected file (output_name.h);
@@ -69,8 +70,10 @@ public:
     // finish() for several files at once: where three or more lie on one
     // file system, one sync of that file system (syncfs, which reports
     // write errors since Linux 5.8) stands for their syncs, one journal
-    // commit instead of one each; throws Error::writeFailed.
-    static void finishAll(const std::vector<StagedFile*>& files);
+    // commit instead of one each; throws Error::writeFailed. `alsoOpen`, a
+    // descriptor of another file that must last with them (a placing
+    // record), counts among them; true when such a sync made it last too.
+    static bool finishAll(const std::vector<StagedFile*>& files, int alsoOpen = -1);
     // Syncs the staged file; throws Error::writeFailed. After it, the
     // file is complete on disk.
     void finish();
@@ -110,6 +113,24 @@ public:
     // with errno EEXIST for a name that is not free when `mayReplace` is
     // false.
     bool place(const std::string& target, bool mayReplace = true);
+    // place() as the caller found the name when it recorded the placing
+    // (placing_record.h), and only so: a free name while it is still free
+    // (else false, errno EEXIST), an existing file only by replacing it
+    // (false when none stands there any more).
+    enum class Taking { FreeName, Replacing };
+    bool placeAs(const std::string& target, Taking taking);
+
+    // The file and the staging names that placing it at `target` (by
+    // place(), placeAs() or replace()) will use, fixed now so that a record
+    // can list them before any name changes: its own staging name (which
+    // the old file takes by an exchange) and the old file's second name.
+    // Call it once the file is finished.
+    struct Names {
+        FileIdentity file;
+        std::string staged;
+        std::string kept;
+    };
+    Names reserveNames(const std::string& target);
     // The placed file stays: what it replaced is let go.
     void settle() noexcept;
     // Puts back what stood under the target before replace() or place();
@@ -139,6 +160,8 @@ private:
     std::string finalPath_;
     std::string target_; // where the file was placed
     std::string oldPath_; // the staging name of what stood there
+    std::string reservedStaged_; // reserveNames(): the staging name it will take
+    std::string reservedKept_; // reserveNames(): the old file's second name
     bool oldExchanged_ = false; // it came out by an exchange, not by a second link
     Pending pending_ = Pending::Nothing;
     int64_t written_ = 0;

@@ -1,6 +1,7 @@
 #include "fileio/staging_names.h"
 
 #include "fileio/paths.h"
+#include "fileio/placing_record.h"
 #include "fileio/staging_owner.h"
 
 #include <array>
@@ -29,7 +30,6 @@ constexpr char suffix[] = ".part";
 constexpr char separator = '-';
 constexpr size_t randomLength = 8;
 constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-constexpr char hexDigits[] = "0123456789abcdef";
 
 // A patch names at most its outputs, the patched file and the old file at
 // once; a slot is a plain buffer so that the signal handler only reads
@@ -100,103 +100,23 @@ int64_t secondsSinceChange(const struct stat& st)
     return int64_t(now.tv_sec) - int64_t(st.st_ctim.tv_sec);
 }
 
-// A name read as freshNameBeside writes it, piece by piece.
-class NameReader
-{
-public:
-    explicit NameReader(std::string_view name)
-        : rest_(name)
-    {
-    }
-
-    bool literal(std::string_view text)
-    {
-        if (rest_.substr(0, text.size()) != text)
-            return false;
-        rest_.remove_prefix(text.size());
-        return true;
-    }
-    bool literal(char c) { return literal(std::string_view(&c, 1)); }
-
-    // Exactly `length` characters of `set`.
-    std::optional<std::string> run(size_t length, const char* set)
-    {
-        if (rest_.size() < length)
-            return std::nullopt;
-        for (size_t i = 0; i < length; ++i) {
-            if (rest_[i] == '\0' || std::strchr(set, rest_[i]) == nullptr)
-                return std::nullopt;
-        }
-        std::string text(rest_.substr(0, length));
-        rest_.remove_prefix(length);
-        return text;
-    }
-
-    // A number as std::to_string writes it (no sign, no leading zero), of
-    // at most `maxDigits` digits.
-    std::optional<uint64_t> number(size_t maxDigits)
-    {
-        size_t digits = 0;
-        while (digits < rest_.size() && rest_[digits] >= '0' && rest_[digits] <= '9')
-            ++digits;
-        if (digits == 0 || digits > maxDigits || (digits > 1 && rest_[0] == '0'))
-            return std::nullopt;
-        uint64_t value = 0;
-        for (size_t i = 0; i < digits; ++i)
-            value = value * 10 + uint64_t(rest_[i] - '0');
-        rest_.remove_prefix(digits);
-        return value;
-    }
-
-    bool atEnd() const { return rest_.empty(); }
-
-private:
-    std::string_view rest_;
-};
-
 // The run a name says made it, when the whole name is one that
 // freshNameBeside makes: ".tw-MARK-PID-START-RANDOM.part".
 std::optional<Owner> ownerInName(std::string_view name)
 {
-    NameReader reader(name);
-    if (!reader.literal(prefix))
+    constexpr size_t prefixLength = sizeof prefix - 1;
+    constexpr size_t suffixLength = sizeof suffix - 1;
+    if (name.size() < prefixLength + suffixLength || !name.starts_with(prefix) || !name.ends_with(suffix))
         return std::nullopt;
-    auto mark = reader.run(markLength, hexDigits);
-    if (!mark || !reader.literal(separator))
+    const std::string_view body = name.substr(prefixLength, name.size() - prefixLength - suffixLength);
+    const size_t last = body.rfind(separator);
+    if (last == std::string_view::npos || body.size() - last - 1 != randomLength)
         return std::nullopt;
-    const auto pid = reader.number(std::to_string(maxPid).size());
-    if (!pid || *pid < 1 || *pid > uint64_t(maxPid) || !reader.literal(separator))
-        return std::nullopt;
-    // Nineteen digits hold any start a clock of ticks reaches, without overflow.
-    const auto started = reader.number(19);
-    if (!started || !reader.literal(separator) || !reader.run(randomLength, alphabet) || !reader.literal(suffix)
-        || !reader.atEnd())
-        return std::nullopt;
-    return Owner { std::move(*mark), long(*pid), *started };
-}
-
-// Removes `name` in the open folder when it is an abandoned staging file:
-// its run is gone, and the file is still one no run holds.
-void removeIfAbandoned(int folder, const char* name, int minimumAgeSeconds)
-{
-    const auto owner = ownerInName(name);
-    if (!owner || !hasEnded(*owner))
-        return;
-    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return;
-    struct stat st {
-    };
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-        && secondsSinceChange(st) >= minimumAgeSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        // Still the file that was locked under that name.
-        struct stat entry {
-        };
-        if (::fstatat(folder, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && entry.st_dev == st.st_dev
-            && entry.st_ino == st.st_ino)
-            ::unlinkat(folder, name, 0);
+    for (const char c : body.substr(last + 1)) {
+        if (c == '\0' || std::strchr(alphabet, c) == nullptr)
+            return std::nullopt;
     }
-    ::close(fd);
+    return ownerOfText(body.substr(0, last));
 }
 
 } // namespace
@@ -204,8 +124,7 @@ void removeIfAbandoned(int folder, const char* name, int minimumAgeSeconds)
 std::string freshNameBeside(const std::string& finalPath)
 {
     const Owner owner = ownerOfNewNames();
-    std::string name = prefix + owner.mark + separator + std::to_string(owner.pid) + separator
-        + std::to_string(owner.started) + separator;
+    std::string name = prefix + textOf(owner) + separator;
     {
         // One engine for every thread; a forked child goes on from its
         // parent's state, but under its own process id.
@@ -239,6 +158,7 @@ void remember(const std::string& path)
 
 void forget(const std::string& path)
 {
+    placing_record::forgetStagingName(path);
     for (Slot& slot : slots) {
         if (slot.used.load() && path == slot.path) {
             slot.used.store(false);
@@ -267,15 +187,43 @@ Critical::~Critical()
     }
 }
 
+void removeIfAbandoned(int folder, const char* name, int minimumAgeSeconds)
+{
+    const auto owner = ownerInName(name);
+    if (!owner || !hasEnded(*owner))
+        return;
+    const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return;
+    struct stat st {
+    };
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+        && secondsSinceChange(st) >= minimumAgeSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // Still the file that was locked under that name.
+        struct stat entry {
+        };
+        if (::fstatat(folder, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && entry.st_dev == st.st_dev
+            && entry.st_ino == st.st_ino)
+            ::unlinkat(folder, name, 0);
+    }
+    ::close(fd);
+}
+
 void sweepFolder(const std::string& folder, int minimumAgeSeconds)
 {
+    // What a killed run left half placed is put right first: its old files
+    // wait under staging names that the sweep would take for abandoned.
+    placing_record::recoverEndedRuns();
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return;
     DIR* listing = ::fdopendir(::dup(dir));
     if (listing != nullptr) {
         while (const dirent* entry = ::readdir(listing)) {
-            if (isStagingName(entry->d_name))
+            // A run whose record could not be taken up yet keeps its names
+            // for a later command to put back.
+            const auto owner = ownerInName(entry->d_name);
+            if (owner && !placing_record::isPending(*owner))
                 removeIfAbandoned(dir, entry->d_name, minimumAgeSeconds);
         }
         ::closedir(listing);

@@ -28,8 +28,10 @@
 //   lock may not reach), since the run itself is asked.
 // What it cannot do: SIGKILL and a power cut end the process before it can
 // remove anything. What they leave is removed by the next command on this
-// machine that sweeps that folder; what a run on another machine or in
-// another container left stays for the user to remove.
+// machine that sweeps that folder, or by the next command of the user that
+// takes up the run's record (placing_record.h), which names them even in a
+// folder no sweep can list; what a run on another machine or in another
+// container left stays for the user to remove.
 namespace tw::staging
 {
 
@@ -55,12 +57,17 @@ public:
     Critical& operator=(const Critical&) = delete;
 };
 
-// Removes every abandoned staging file in `folder`: a regular file of this
-// user under a name of a run that has ended, whose lock can be taken and
-// whose status last changed more than `minimumAgeSeconds` ago (a file is
-// locked in the instant after it is made; the age keeps that instant out
-// of reach).
-// Never throws; what it cannot remove stays.
+// Removes the staging file `name` in the open folder `folder` when it is
+// abandoned: a regular file of this user under a name of a run that has
+// ended, whose lock can be taken and whose status last changed more than
+// `minimumAgeSeconds` ago (a file is locked in the instant after it is
+// made; the age keeps that instant out of reach). `folder` may be a
+// descriptor opened with O_PATH. Never throws; what it cannot remove stays.
+void removeIfAbandoned(int folder, const char* name, int minimumAgeSeconds = 2);
+
+// Puts right first what killed runs left half placed (placing_record.h),
+// then removes every abandoned staging file in `folder`, but for the names
+// of a run whose record could not be taken up yet: they wait for it.
 void sweepFolder(const std::string& folder, int minimumAgeSeconds = 2);
 
 } // namespace tw::staging

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <string_view>
 #include <unistd.h>
 
 namespace tw::staging
@@ -111,6 +112,30 @@ std::optional<Owner> seenBySystem()
     return Owner { markOf(pidNamespace, linkText("/proc/self/ns/time")), pid, *started };
 }
 
+// A number as std::to_string writes it (no sign, no leading zero), of at
+// most `maxDigits` digits, taken from the front of `text`.
+std::optional<uint64_t> takeNumber(std::string_view& text, size_t maxDigits)
+{
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > maxDigits || (digits > 1 && text[0] == '0'))
+        return std::nullopt;
+    uint64_t value = 0;
+    for (size_t i = 0; i < digits; ++i)
+        value = value * 10 + uint64_t(text[i] - '0');
+    text.remove_prefix(digits);
+    return value;
+}
+
+bool takeSeparator(std::string_view& text)
+{
+    if (text.empty() || text[0] != '-')
+        return false;
+    text.remove_prefix(1);
+    return true;
+}
+
 std::mutex known;
 long knownFor = 0; // the process the cached answer is of: a forked child asks again
 std::optional<Owner> knownRun;
@@ -132,6 +157,33 @@ Owner ownerOfNewNames()
     if (auto run = thisRun())
         return *run;
     return Owner { markOf({}, {}), long(::getpid()), 0 };
+}
+
+std::string textOf(const Owner& owner)
+{
+    return owner.mark + '-' + std::to_string(owner.pid) + '-' + std::to_string(owner.started);
+}
+
+std::optional<Owner> ownerOfText(std::string_view text)
+{
+    if (text.size() < markLength)
+        return std::nullopt;
+    std::string mark(text.substr(0, markLength));
+    for (const char c : mark) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+    }
+    text.remove_prefix(markLength);
+    if (!takeSeparator(text))
+        return std::nullopt;
+    const auto pid = takeNumber(text, std::to_string(maxPid).size());
+    if (!pid || *pid < 1 || *pid > uint64_t(maxPid) || !takeSeparator(text))
+        return std::nullopt;
+    // Nineteen digits hold any start a clock of ticks reaches, without overflow.
+    const auto started = takeNumber(text, 19);
+    if (!started || !text.empty())
+        return std::nullopt;
+    return Owner { std::move(mark), long(*pid), *started };
 }
 
 bool hasEnded(const Owner& owner)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Who made a staging name, as the name itself carries it, and whether that
 // run is over. A name pattern alone proves nothing: a file is known to be
@@ -43,5 +44,11 @@ std::optional<Owner> thisRun();
 Owner ownerOfNewNames();
 // Whether the run `owner` stands for is provably gone (see above).
 bool hasEnded(const Owner& owner);
+
+// The owner as names carry it: "MARK-PID-START".
+std::string textOf(const Owner& owner);
+// The owner `text` stands for when it is exactly what textOf() writes (no
+// sign, no leading zero, a process id Linux can give).
+std::optional<Owner> ownerOfText(std::string_view text);
 
 } // namespace tw::staging
