@@ -39,14 +39,19 @@ InputFile InputFile::open(const std::string& path, Hold hold)
         throw Error::cannotOpen(path, reason);
     }
     CommandLock lock = CommandLock::ofFile(path, fd);
-    if (lock.tryTake(hold == Hold::Replacing ? CommandLock::Mode::Exclusive : CommandLock::Mode::Shared))
-        return InputFile(fd, path, std::move(lock));
-    // Only an exclusive hold keeps a reader out; a replacing command is
-    // kept out by readers too, which leave no name.
-    const bool replacing = hold == Hold::Reading || lock.heldExclusivelyElsewhere();
-    const Error::Values who = replacing ? holderOf(lock) : Error::Values {};
+    const auto mode = hold == Hold::Replacing ? CommandLock::Mode::Exclusive : CommandLock::Mode::Shared;
+    // Only an exclusive hold keeps a reader out; a replacing command is kept
+    // out by readers too, which leave no name. A hold that is gone by the
+    // time it is looked at was one that just ended: ask again.
+    bool replacer = false;
+    for (int attempt = 0; attempt < 3 && !replacer; ++attempt) {
+        if (lock.tryTake(mode))
+            return InputFile(fd, path, std::move(lock));
+        replacer = lock.heldExclusivelyElsewhere();
+    }
+    const Error::Values who = replacer ? holderOf(lock) : Error::Values {};
     ::close(fd);
-    if (!replacing)
+    if (!replacer && hold == Hold::Replacing)
         throw Refusal(RefusalReason::HeldByTintwright, path);
     throw Error::cannotOpen(path, EWOULDBLOCK).because(RefusalReason::BeingReplaced, who);
 }

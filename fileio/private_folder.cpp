@@ -102,11 +102,24 @@ std::string home()
     return pw != nullptr && pw->pw_dir != nullptr ? pw->pw_dir : "";
 }
 
+// An absolute folder and any missing folder above it, made with mode 0700
+// as the base-directory rules ask.
+void makeWithParents(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        (void)::mkdir(path.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos)
+            return;
+    }
+}
+
 // $VARIABLE/tintwright, else ~/FALLBACK.../tintwright.
 int xdgFolder(const char* variable, std::initializer_list<const char*> fallback)
 {
-    if (const char* set = std::getenv(variable); set != nullptr && set[0] == '/')
+    if (const char* set = std::getenv(variable); set != nullptr && set[0] == '/') {
+        makeWithParents(set);
         return ownFolder(openBase(set), "tintwright");
+    }
     const std::string h = home();
     int fd = openBase(h.empty() ? nullptr : h.c_str());
     for (const char* step : fallback)

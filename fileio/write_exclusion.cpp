@@ -53,10 +53,19 @@ std::optional<WriteExclusion> WriteExclusion::take(const InputFile& file, Holder
     CommandLock& lock = file.lock();
     // A file opened to be replaced is held exclusively from its open on.
     const bool converted = !lock.holdsExclusively();
-    if (converted && !lock.tryTake(CommandLock::Mode::Exclusive)) {
-        if (holder)
-            *holder = lock.heldExclusivelyElsewhere() ? Holder::Replacer : Holder::Lock;
-        return std::nullopt;
+    if (converted) {
+        // A hold gone by the time it is looked at had just ended: ask again.
+        bool taken = false;
+        bool replacer = false;
+        for (int attempt = 0; attempt < 3 && !taken && !replacer; ++attempt) {
+            taken = lock.tryTake(CommandLock::Mode::Exclusive);
+            replacer = !taken && lock.heldExclusivelyElsewhere();
+        }
+        if (!taken) {
+            if (holder)
+                *holder = replacer ? Holder::Replacer : Holder::Lock;
+            return std::nullopt;
+        }
     }
     const Lease lease = takeLease(file.descriptor());
     if (lease == Lease::WriterPresent) {
