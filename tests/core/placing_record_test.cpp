@@ -15,6 +15,7 @@
 #include "support/temp_dir.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +33,32 @@ namespace fs = std::filesystem;
 
 namespace
 {
+
+// Each test process keeps its records in a state folder of its own: where
+// the suite runs as parallel processes, one test's next command would
+// otherwise bring another test's killed run whole, at a moment that test
+// does not expect. Set before the folder is first asked for.
+class OwnStateFolder : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "tintwright-state-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+            ::setenv("XDG_STATE_HOME", path_.c_str(), 1);
+        }
+    }
+    void TearDown() override
+    {
+        if (!path_.empty())
+            fs::remove_all(path_);
+    }
+
+private:
+    std::string path_;
+};
+[[maybe_unused]] const auto* const ownStateFolder = ::testing::AddGlobalTestEnvironment(new OwnStateFolder);
 
 enum class Command { Patch, Restore, Extract };
 
