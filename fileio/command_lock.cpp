@@ -305,6 +305,19 @@ bool CommandLock::heldExclusivelyElsewhere() const
     return exclusive;
 }
 
+CommandLock::KeptOutBy CommandLock::take(Mode mode)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (tryTake(mode))
+            return KeptOutBy::Nobody;
+        if (heldExclusivelyElsewhere())
+            return KeptOutBy::Replacer;
+    }
+    // Only an exclusive hold keeps a shared one out, even one seen to come
+    // and go each time.
+    return mode == Mode::Shared ? KeptOutBy::Replacer : KeptOutBy::Readers;
+}
+
 CommandLock::Holder CommandLock::holder() const
 {
     Holder who;

@@ -60,9 +60,15 @@ public:
     void release() noexcept;
     bool holdsExclusively() const { return held_ == Held::Exclusive; }
 
-    // Whether another process holds it exclusively: false when only
-    // shared holds keep an exclusive one out.
-    bool heldExclusivelyElsewhere() const;
+    // Who kept a hold from being taken.
+    enum class KeptOutBy {
+        Nobody, // taken
+        Readers, // other commands hold it shared: they have the file loaded
+        Replacer, // another command holds it exclusively
+    };
+    // tryTake(), asked again while what kept it out is gone by the time it
+    // is looked at (a hold that had just ended); says who kept it out.
+    KeptOutBy take(Mode mode);
     // Who holds it exclusively, as the holder left it: its command's name
     // ("tintwright-cli patch") and process id; empty where it left none or
     // the lock has no file of its own.
@@ -82,6 +88,9 @@ public:
 
 private:
     CommandLock() = default;
+    // Whether another process holds it exclusively: false when only
+    // shared holds keep an exclusive one out.
+    bool heldExclusivelyElsewhere() const;
     enum class Held { None, Shared, Exclusive };
 
     std::string key_; // the lock file's name in the private folder; empty: `fd_` is the file's own

@@ -40,18 +40,13 @@ InputFile InputFile::open(const std::string& path, Hold hold)
     }
     CommandLock lock = CommandLock::ofFile(path, fd);
     const auto mode = hold == Hold::Replacing ? CommandLock::Mode::Exclusive : CommandLock::Mode::Shared;
-    // Only an exclusive hold keeps a reader out; a replacing command is kept
-    // out by readers too, which leave no name. A hold that is gone by the
-    // time it is looked at was one that just ended: ask again.
-    bool replacer = false;
-    for (int attempt = 0; attempt < 3 && !replacer; ++attempt) {
-        if (lock.tryTake(mode))
-            return InputFile(fd, path, std::move(lock));
-        replacer = lock.heldExclusivelyElsewhere();
-    }
-    const Error::Values who = replacer ? holderOf(lock) : Error::Values {};
+    const CommandLock::KeptOutBy keptOut = lock.take(mode);
+    if (keptOut == CommandLock::KeptOutBy::Nobody)
+        return InputFile(fd, path, std::move(lock));
+    // Readers leave no name; a replacing command does.
+    const Error::Values who = keptOut == CommandLock::KeptOutBy::Replacer ? holderOf(lock) : Error::Values {};
     ::close(fd);
-    if (!replacer && hold == Hold::Replacing)
+    if (keptOut == CommandLock::KeptOutBy::Readers)
         throw Refusal(RefusalReason::HeldByTintwright, path);
     throw Error::cannotOpen(path, EWOULDBLOCK).because(RefusalReason::BeingReplaced, who);
 }

@@ -63,28 +63,28 @@ void Outputs::replacing(StagedFile& file, const std::string& target, const FileI
 
 std::vector<placing_record::File> Outputs::recordOfSet()
 {
-    std::vector<placing_record::File> files;
-    for (Output& output : staged_) {
-        const StagedFile::Names names = output.file->reserveNames(output.path);
+    // What a file of the set will be, and the names it may take on the way.
+    const auto entryFor = [](StagedFile& file, const std::string& path) {
+        const StagedFile::Names names = file.reserveNames(path);
         placing_record::File f;
-        f.path = output.path;
+        f.path = path;
         f.placed = names.file;
-        if (output.taking == StagedFile::Taking::Replacing)
-            f.old = entryAt(output.path);
         f.staged = names.staged;
         f.kept = names.kept;
+        return f;
+    };
+    std::vector<placing_record::File> files;
+    for (Output& output : staged_) {
+        placing_record::File f = entryFor(*output.file, output.path);
+        if (output.taking == StagedFile::Taking::Replacing)
+            f.old = entryAt(output.path);
         files.push_back(std::move(f));
     }
     if (replaced_) {
-        const StagedFile::Names names = replaced_->file->reserveNames(replaced_->target);
-        placing_record::File f;
+        placing_record::File f = entryFor(*replaced_->file, replaced_->target);
         f.role = placing_record::File::Role::Replaced;
-        f.path = replaced_->target;
         f.alsoPath = replaced_->temp;
-        f.placed = names.file;
         f.old = replaced_->old;
-        f.staged = names.staged;
-        f.kept = names.kept;
         files.push_back(std::move(f));
     }
     return files;

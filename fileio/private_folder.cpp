@@ -147,28 +147,33 @@ int findStateFolder()
     return fd;
 }
 
+#else
+
+// The browser runs one command at a time, and has no folder of the user's.
+int findLockFolder()
+{
+    return -1;
+}
+
+int findStateFolder()
+{
+    return -1;
+}
+
 #endif
 
 } // namespace
 
 int lockFolder()
 {
-#if defined(__EMSCRIPTEN__)
-    return -1;
-#else
     static const int fd = findLockFolder();
     return fd;
-#endif
 }
 
 int stateFolder()
 {
-#if defined(__EMSCRIPTEN__)
-    return -1;
-#else
     static const int fd = findStateFolder();
     return fd;
-#endif
 }
 
 } // namespace tw::private_folder

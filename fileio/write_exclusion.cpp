@@ -54,16 +54,10 @@ std::optional<WriteExclusion> WriteExclusion::take(const InputFile& file, Holder
     // A file opened to be replaced is held exclusively from its open on.
     const bool converted = !lock.holdsExclusively();
     if (converted) {
-        // A hold gone by the time it is looked at had just ended: ask again.
-        bool taken = false;
-        bool replacer = false;
-        for (int attempt = 0; attempt < 3 && !taken && !replacer; ++attempt) {
-            taken = lock.tryTake(CommandLock::Mode::Exclusive);
-            replacer = !taken && lock.heldExclusivelyElsewhere();
-        }
-        if (!taken) {
+        const CommandLock::KeptOutBy keptOut = lock.take(CommandLock::Mode::Exclusive);
+        if (keptOut != CommandLock::KeptOutBy::Nobody) {
             if (holder)
-                *holder = replacer ? Holder::Replacer : Holder::Lock;
+                *holder = keptOut == CommandLock::KeptOutBy::Replacer ? Holder::Replacer : Holder::Lock;
             return std::nullopt;
         }
     }
