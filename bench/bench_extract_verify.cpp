@@ -3,8 +3,8 @@
 // load, all in the same run. It prints figures; it never fails on them.
 //   bench_extract_verify TINTWRIGHT_CLI [rounds] [folder...]
 #include "bench/big_cg15.h"
-#include "commands/commands.h"
-#include "commands/extract.h"
+#include "commands/registry.h"
+#include "commands/rows/request.h"
 #include "commands/verify.h"
 #include "fileio/input_file.h"
 #include "spcolour/spcolour.h"
@@ -30,6 +30,14 @@ using Clock = std::chrono::steady_clock;
 
 namespace
 {
+
+// A command of the registry on the files its request names, as the command
+// line runs it.
+void runRow(const char* name, const tw::commands::Json& request)
+{
+    tw::commands::Session session;
+    tw::commands::run(*tw::commands::rowNamed(name), session, request);
+}
 
 constexpr size_t fileSize = 16u << 20;
 
@@ -105,7 +113,7 @@ void measureIn(const fs::path& dir, const std::string& cli, int rounds)
         patch.styleBackup[size_t(k - 1)] = false;
     }
     patch.blankScreen = true;
-    commands::patchCg15(patch); // fw.smg patched, fw.Bak its original
+    runRow("patch", commands::request::toJson(patch)); // fw.smg patched, fw.Bak its original
 
     // Warm the page cache for both files before anything is timed.
     runQuietly({ "cmp", "fw.smg", "fw.Bak" });
@@ -150,7 +158,7 @@ void measureIn(const fs::path& dir, const std::string& cli, int rounds)
     extract.cg15 = "fw.Bak";
     extract.folder = "out";
     extract.force = true;
-    const double extractTime = medianOf(rounds, [&] { commands::extractStyles(extract); });
+    const double extractTime = medianOf(rounds, [&] { runRow("extract", commands::request::toJson(extract)); });
     std::vector<double> extractCli, infoCli;
     for (int i = 0; i < rounds; ++i) {
         auto start = Clock::now();

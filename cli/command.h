@@ -1,6 +1,8 @@
 #pragma once
 
-#include "cli/reporter.h"
+#include "commands/registry.h"
+
+#include <string_view>
 
 namespace CLI
 {
@@ -11,8 +13,9 @@ namespace cli
 {
 
 // One command of tintwright-cli. Its own file holds its arguments and
-// options, their help, the checks CLI11 cannot make and what it runs; the
-// command table gives it its name and its place in the help.
+// options, their help, the checks CLI11 cannot make and the request it makes
+// of the core's row; the command table gives it its name and its place in
+// the help. Every command runs and is told the same way (cli/main.cpp).
 class Command
 {
 public:
@@ -26,10 +29,10 @@ public:
     // UsageError.
     virtual void check() { }
 
-    // Runs the command: what it prints goes to standard output, its
-    // failures through `report`; returns the exit status. Throws
-    // tw::commands::Failure or another exception for a step that failed.
-    virtual int run(const Reporter& report) const = 0;
+    // The row of the core's registry that runs the command, and the request
+    // made of it from what was given.
+    virtual std::string_view row() const = 0;
+    virtual tw::commands::Json request() const = 0;
 
     // --json, which every command takes.
     bool asJson = false;

@@ -5,7 +5,7 @@
 // it arrived is known while the command still knows what it wrote.
 #include "cli/options.h"
 #include "cli/reporter.h"
-#include "commands/commands.h"
+#include "commands/registry.h"
 #include "fileio/command_lock.h"
 
 #include <csignal>
@@ -29,7 +29,9 @@ int commandStatus(int argc, char* argv[], bool asJson)
     tw::setCommandName(std::string(cli::programName) + " " + inv.name);
     const cli::Reporter report(inv.name, inv.command->asJson);
     try {
-        return inv.command->run(report);
+        // Each command loads its files into a session of its own.
+        tw::commands::Session session;
+        return report.tell(tw::commands::run(*tw::commands::rowNamed(inv.command->row()), session, inv.command->request()));
     } catch (const tw::commands::Failure& f) {
         report.fail(f);
     } catch (const std::exception& e) {

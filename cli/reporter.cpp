@@ -4,7 +4,6 @@
 #include "cli/options.h"
 #include "commands/names.h"
 #include "commands/report_json.h"
-#include "commands/report_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -60,30 +59,34 @@ int Reporter::print(const std::string& report) const
     return cli::failed;
 }
 
-template <typename WrittenFiles>
-int Reporter::printWritten(const std::string& report, const std::string& cg15, const WrittenFiles& result) const
+int Reporter::tell(const commands::Report& report) const
 {
-    if (result.written.empty())
-        return print(report);
-    const int why = printed(report);
-    if (why == 0)
-        return cli::done;
-    const std::string line = lineOf(commands::text::reportLost(result, why));
-    if (asJson_)
-        std::cerr << dumped(json::reportLost(command_, cli::reportLost, line, why, cg15, result), -1) << '\n';
-    else
-        std::cerr << line << '\n';
-    return cli::reportLost;
+    using Told = commands::Report::Told;
+    if (report.failuresTold == Told::AsFound)
+        tellFailures(report);
+    int status = cli::done;
+    if (!report.document.is_null()) {
+        const std::string text = asJson_ ? dumped(report.document, 2) + "\n" : report.words;
+        if (report.placed.empty()) {
+            status = print(text);
+        } else if (const int why = printed(text); why != 0) {
+            const std::string line = lineOf(commands::lostLine(report, why));
+            if (asJson_)
+                std::cerr << dumped(commands::lostDocument(command_, report, cli::reportLost, line, why), -1) << '\n';
+            else
+                std::cerr << line << '\n';
+            status = cli::reportLost;
+        }
+    }
+    if (report.failuresTold == Told::AfterReport)
+        tellFailures(report);
+    return report.failed() ? cli::failed : status;
 }
 
-int Reporter::print(const std::string& report, const std::string& cg15, const commands::Result& result) const
+void Reporter::tellFailures(const commands::Report& report) const
 {
-    return printWritten(report, cg15, result);
-}
-
-int Reporter::print(const std::string& report, const std::string& cg15, const commands::ExtractResult& result) const
-{
-    return printWritten(report, cg15, result);
+    for (const commands::ToldFailure& f : report.failures)
+        fail(cli::failed, f.line, f.words ? &*f.words : nullptr, f.written);
 }
 
 void Reporter::fail(const std::exception& error) const
@@ -100,11 +103,11 @@ void Reporter::fail(const std::exception& error) const
 }
 
 void Reporter::fail(
-    int status, const std::string& words, const commands::ErrorWords* failure, const commands::Result* result) const
+    int status, const std::string& words, const commands::ErrorWords* failure, const commands::Json& written) const
 {
     const std::string line = lineOf(words);
     if (asJson_)
-        std::cerr << dumped(json::error(command_, status, line, failure, result), -1) << '\n';
+        std::cerr << dumped(json::error(command_, status, line, failure, written), -1) << '\n';
     else
         std::cerr << line << '\n';
 }

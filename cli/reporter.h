@@ -1,8 +1,7 @@
 #pragma once
 
-#include "commands/commands.h"
 #include "commands/error_words.h"
-#include "commands/extract.h"
+#include "commands/registry.h"
 
 #include <exception>
 #include <string>
@@ -23,11 +22,12 @@ public:
     // take it, says so ("standard output: cannot write: CAUSE") and returns
     // cli::failed.
     int print(const std::string& report) const;
-    // The same for a command that wrote the files of `result`: when its
-    // report cannot be written, the line on standard error names them and
-    // the status is cli::reportLost. Without a file written, as above.
-    int print(const std::string& report, const std::string& cg15, const tw::commands::Result& result) const;
-    int print(const std::string& report, const std::string& cg15, const tw::commands::ExtractResult& result) const;
+
+    // Tells what a command came to and returns the exit status: its report
+    // (JSON or words) on standard output, its failures on standard error.
+    // When the report cannot be written after the command placed files, the
+    // line on standard error names them and the status is cli::reportLost.
+    int tell(const tw::commands::Report& report) const;
 
     // The one place an error becomes the command line's words, through the
     // commands' table: a failure of a file (a core error that names one is
@@ -37,11 +37,10 @@ public:
     void fail(const std::exception& error) const;
 
     void fail(int status, const std::string& words, const tw::commands::ErrorWords* failure = nullptr,
-        const tw::commands::Result* result = nullptr) const;
+        const tw::commands::Json& written = nullptr) const;
 
 private:
-    template <typename WrittenFiles>
-    int printWritten(const std::string& report, const std::string& cg15, const WrittenFiles& result) const;
+    void tellFailures(const tw::commands::Report& report) const;
 
     std::string command_;
     bool asJson_;

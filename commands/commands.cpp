@@ -1,6 +1,5 @@
 #include "commands/commands.h"
 
-#include "commands/session.h"
 #include "texts/texts.h"
 
 #include <algorithm>
@@ -11,36 +10,10 @@ namespace tw::commands
 namespace
 {
 
-// The failures of a file given as a CG15 or SpColour file that is not one.
+// A file given as a SpColour file that is not one.
 Failure notSpColour(const std::string& path)
 {
     return failureOf(Refusal(RefusalReason::NotSpColour, path), path);
-}
-
-bool anySlot(const PatchRequest& r)
-{
-    return std::any_of(r.slots.begin(), r.slots.end(), [](const auto& s) { return s.has_value(); });
-}
-
-// A patch request's files loaded as the window loads them: the CG15 file,
-// then each slot's SpColour file in order. A request without a style needs
-// none of them: there is nothing to patch.
-Session loaded(const PatchRequest& r, InputFile::Hold hold = InputFile::Hold::Reading)
-{
-    Session session;
-    if (!anySlot(r))
-        return session;
-    const Cg15Load load = session.loadCg15(r.cg15, hold);
-    if (load.outcome != Outcome::Loaded)
-        throw notCg15(r.cg15, load.marker);
-    for (int k = 1; k <= cg15::slotCount; ++k) {
-        const auto& slot = r.slots[size_t(k - 1)];
-        if (slot && session.loadSlot(k, *slot) != Outcome::Loaded)
-            throw notSpColour(*slot);
-    }
-    if (r.multiFont && r.multiFontFile)
-        session.loadMultiFont(*r.multiFontFile);
-    return session;
 }
 
 bool endsWithSch(const std::string& path)
@@ -186,21 +159,6 @@ FileKind kindOf(const std::string& path)
         }
         return endsWithSch(path) ? FileKind::SpColour : FileKind::Cg15;
     });
-}
-
-PlanResult planPatch(const PatchRequest& r)
-{
-    return loaded(r).plan(r);
-}
-
-Result patchCg15(const PatchRequest& r)
-{
-    return loaded(r, InputFile::Hold::Replacing).patch(r);
-}
-
-Result createFpa(const PatchRequest& r)
-{
-    return loaded(r).createFpa(r);
 }
 
 } // namespace tw::commands

@@ -1,19 +1,15 @@
 #pragma once
 
-// The commands of Tintwright, shared by every front: the command line
-// prints their reports, the window and the page (through its WebAssembly
-// binding) show them. Nothing here touches a screen, a stream or Qt. The
-// commands on what a user loaded run on a Session (commands/session.h);
-// those here take file names, load them as the window does and run the
-// same command:
+// What the commands of Tintwright load, take and give, shared by every
+// front: the command line prints their reports, the window and the page
+// (through its WebAssembly binding) show them. Nothing here touches a
+// screen, a stream or Qt. The commands run on a Session
+// (commands/session.h), each as a row of the registry (commands/registry.h)
+// that loads the files its request names; here are the loads of one input
+// each, as the window's load commands read them (loadCg15, loadStyle).
 //
-//   loadCg15 / loadStyle   read one input as the window's load commands do
-//   planPatch              the edits a patch would make, with the bytes found there now
-//   patchCg15              the in-place patch: the files written, the outcome, its message
-//   createFpa              the FPA script: the file written, the outcome, its message
-//
-// The others: info (commands/info.h), restore and its plan
-// (commands/restore.h), extract (commands/extract.h), verify
+// The steps of the commands that take files as given: info
+// (commands/info.h), restore and its plan (commands/restore.h), verify
 // (commands/verify.h). Each report's structured form is in
 // commands/report_json.h, its words in commands/report_text.h.
 //
@@ -138,8 +134,7 @@ struct PatchOptions {
     bool verify = false;
 };
 
-// A patch or a script on files named by path: they are loaded as the window
-// loads them, then the command runs on them.
+// A patch or a script with the files it loads (commands/rows/request.h).
 struct PatchRequest : PatchOptions {
     std::string cg15;
     std::array<std::optional<std::string>, cg15::slotCount> slots; // slot k's SpColour file at [k - 1]
@@ -158,11 +153,6 @@ struct PlanResult {
     // Slots given a style whose edits change no byte: it is there already.
     std::array<bool, cg15::slotCount> alreadyThere {};
 };
-
-// The edits Patch CG15 File would make; writes nothing. Throws Failure for
-// an unreadable input, a wrong input (worded as the window's message for
-// it) or a layout the patch refuses.
-PlanResult planPatch(const PatchRequest& request);
 
 using patch::FileRole;
 const char* keyOf(FileRole role);
@@ -194,15 +184,5 @@ struct Result {
         return r;
     }
 };
-
-// Patch CG15 File: Patched or KeptAsTemp with the files written, or
-// NothingToPatch (nothing touched). Throws Failure as planPatch() does, and for a
-// file that cannot be written (what was written before stays, the CG15 file
-// is whole).
-Result patchCg15(const PatchRequest& request);
-
-// Create FPA Patch: FpaCreated with the script written, or NothingForFpa.
-// Style names are never part of a script, whatever storeNames says.
-Result createFpa(const PatchRequest& request);
 
 } // namespace tw::commands

@@ -69,16 +69,6 @@ std::vector<int> slotsOf(const ExtractOptions& r)
 
 } // namespace
 
-ExtractResult extractStyles(const ExtractRequest& r)
-{
-    Session session;
-    session.setFolder(r.folder.value_or("."));
-    const Cg15Load load = session.loadCg15(r.cg15);
-    if (load.outcome != Outcome::Loaded)
-        throw notCg15(r.cg15, load.marker);
-    return session.extract(r);
-}
-
 std::vector<StyleFile> Session::styles(const std::vector<int>& slots) const
 {
     std::vector<StyleFile> files;

@@ -20,7 +20,7 @@ struct ExtractOptions {
     bool force = false; // replace a file that stands under a name
 };
 
-// Extract on a file named by path: it is loaded as Load CG15 File loads it.
+// Extract with the CG15 file it loads (commands/rows/request.h).
 struct ExtractRequest : ExtractOptions {
     std::string cg15;
 };
@@ -52,15 +52,5 @@ struct ExtractResult {
     std::vector<ExtractedFile> written; // slot order
     std::vector<SameName> sameName;
 };
-
-// Writes the styles through the command's outputs (fileio/outputs.h): every
-// name is checked before anything is written, all files are staged and
-// synced before the first takes its name, and should a later name still be
-// refused, the names taken are given back to what stood there. Throws
-// Failure for a CG15 file that
-// cannot be read or is none, and for an output name that is the CG15 file
-// itself, is taken (unless `force`) or cannot be written; nothing is then
-// written.
-ExtractResult extractStyles(const ExtractRequest& request);
 
 } // namespace tw::commands

@@ -52,14 +52,6 @@ json extractedFiles(const commands::ExtractResult& result)
     return written;
 }
 
-json lost(const std::string& command, int status, const std::string& line, int errorNumber, const std::string& cg15,
-    json written)
-{
-    return { { "schemaVersion", schemaVersion }, { "command", command }, { "status", status },
-        { "reportLost", { { "line", shownText(line) }, { "cause", std::strerror(errorNumber) } } },
-        { "file", pathJson(cg15) }, { "written", std::move(written) } };
-}
-
 } // namespace
 
 json document(const std::string& command, const json& body)
@@ -189,7 +181,7 @@ json verdictWords(const commands::text::VerdictWords& words)
 }
 
 json error(const std::string& command, int status, const std::string& line, const commands::ErrorWords* words,
-    const commands::Result* result)
+    const json& written)
 {
     // Texts as the line on standard error shows them; the file's exact bytes
     // are in its "hex".
@@ -200,24 +192,33 @@ json error(const std::string& command, int status, const std::string& line, cons
     detail["message"] = words ? json(shownText(words->window.whole(), Lines::Several)) : json(nullptr);
     json out { { "schemaVersion", schemaVersion }, { "command", command.empty() ? json(nullptr) : json(command) },
         { "status", status }, { "error", detail } };
-    if (result) {
-        out["outcome"] = commands::keyOf(result->outcome);
-        out["message"] = result->message;
-        out["written"] = writtenFiles(*result);
-    }
+    if (written.is_object())
+        out.update(written);
     return out;
 }
 
-json reportLost(const std::string& command, int status, const std::string& line, int errorNumber,
-    const std::string& cg15, const commands::Result& result)
+json whatWasWritten(const commands::Result& result)
 {
-    return lost(command, status, line, errorNumber, cg15, writtenFiles(result));
+    return { { "outcome", commands::keyOf(result.outcome) }, { "message", result.message },
+        { "written", writtenFiles(result) } };
 }
 
-json reportLost(const std::string& command, int status, const std::string& line, int errorNumber,
-    const std::string& cg15, const commands::ExtractResult& result)
+json placedFiles(const std::string& cg15, const commands::Result& result)
 {
-    return lost(command, status, line, errorNumber, cg15, extractedFiles(result));
+    return { { "file", pathJson(cg15) }, { "written", writtenFiles(result) } };
+}
+
+json placedFiles(const std::string& cg15, const commands::ExtractResult& result)
+{
+    return { { "file", pathJson(cg15) }, { "written", extractedFiles(result) } };
+}
+
+json reportLost(const std::string& command, int status, const std::string& line, int errorNumber, const json& placed)
+{
+    json out { { "schemaVersion", schemaVersion }, { "command", command }, { "status", status },
+        { "reportLost", { { "line", shownText(line) }, { "cause", std::strerror(errorNumber) } } } };
+    out.update(placed);
+    return out;
 }
 
 } // namespace tw::commands::json

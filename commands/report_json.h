@@ -42,19 +42,22 @@ json verdict(const tw::commands::Verdict& verdict);
 json verdictWords(const tw::commands::text::VerdictWords& words);
 
 // The error object of a failed command (`command` empty when none was
-// recognised): `status` is the exit status; `result` carries what was
-// written when the command got that far; `words` the table's words for the
-// failure of a file, where it was one.
+// recognised): `status` is the exit status; `words` the table's words for
+// the failure of a file, where it was one; `written` (whatWasWritten) what
+// was written when the command got that far, else null.
 json error(const std::string& command, int status, const std::string& line,
-    const tw::commands::ErrorWords* words = nullptr, const tw::commands::Result* result = nullptr);
+    const tw::commands::ErrorWords* words = nullptr, const json& written = nullptr);
+// {"outcome", "message", "written"} of a command that failed after it wrote.
+json whatWasWritten(const tw::commands::Result& result);
 
+// The "file" and "written" of a command's report, for the object told when
+// the report could not be written.
+json placedFiles(const std::string& cg15, const tw::commands::Result& result);
+json placedFiles(const std::string& cg15, const tw::commands::ExtractResult& result);
 // The object of a command whose files are in place when its report could
 // not be written: `status` is the exit status, `line` the line printed
 // without --json (text::reportLost), `errorNumber` why the report was lost;
-// "file" and "written" as the command's own report has them.
-json reportLost(const std::string& command, int status, const std::string& line, int errorNumber,
-    const std::string& cg15, const tw::commands::Result& result);
-json reportLost(const std::string& command, int status, const std::string& line, int errorNumber,
-    const std::string& cg15, const tw::commands::ExtractResult& result);
+// `placed` (placedFiles) names the files.
+json reportLost(const std::string& command, int status, const std::string& line, int errorNumber, const json& placed);
 
 } // namespace tw::commands::json

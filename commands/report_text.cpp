@@ -174,14 +174,9 @@ std::string wereWritten(const std::vector<std::string>& names)
     return listed(names) + (names.size() == 1 ? " was written" : " were written");
 }
 
-std::string lostBecause(const std::string& written, int errorNumber)
-{
-    return written + "; the report could not be written: " + std::strerror(errorNumber);
-}
-
 } // namespace
 
-std::string reportLost(const commands::Result& result, int errorNumber)
+std::string placed(const commands::Result& result)
 {
     // The file the command is about (the CG15 file, the script) leads; the
     // backups beside it follow in the order they were written.
@@ -206,17 +201,32 @@ std::string reportLost(const commands::Result& result, int errorNumber)
             break;
         }
     }
+    if (result.written.empty())
+        return {};
     if (lead.empty())
-        return lostBecause(wereWritten(besides), errorNumber);
-    return lostBecause(lead + (besides.empty() ? "" : " (" + listed(besides) + " written)"), errorNumber);
+        return wereWritten(besides);
+    return lead + (besides.empty() ? "" : " (" + listed(besides) + " written)");
 }
 
-std::string reportLost(const commands::ExtractResult& result, int errorNumber)
+std::string placed(const commands::ExtractResult& result)
 {
+    if (result.written.empty())
+        return {};
     std::vector<std::string> names;
     for (const commands::ExtractedFile& f : result.written)
         names.push_back(f.name.text);
-    return lostBecause(wereWritten(names), errorNumber);
+    return wereWritten(names);
+}
+
+std::string reportLost(const std::string& placed, int errorNumber)
+{
+    return placed + "; the report could not be written: " + std::strerror(errorNumber);
+}
+
+std::string keptAsTemp(const std::string& cg15, const tw::commands::Result& result)
+{
+    return commands::pathName(cg15).text + ": could not be replaced; the patched file is kept as "
+        + result.written.back().name.text;
 }
 
 } // namespace tw::commands::text

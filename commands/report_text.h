@@ -30,14 +30,19 @@ std::string written(const tw::commands::Result& result);
 std::string extracted(const tw::commands::ExtractResult& result);
 std::string verdict(const tw::commands::Verdict& verdict);
 
-// The line of a command whose files are in place when its report could not
-// be written (`errorNumber`: why not), naming them as its report would:
-// "phone.smg was patched (Moto.sch, phone.Bak written); the report could not
-// be written: No space left on device", "phone.smg was restored from
-// phone.Bak; ...", "out/ColourStyle.fpa was written; ...".
-std::string reportLost(const tw::commands::Result& result, int errorNumber);
-// The same for extract: "Moto.sch, Silver.sch were written; ...".
-std::string reportLost(const tw::commands::ExtractResult& result, int errorNumber);
+// The files a command placed, as the line that names them should its
+// report reach nobody: "phone.smg was patched (Moto.sch, phone.Bak
+// written)", "phone.smg was restored from phone.Bak", "out/ColourStyle.fpa
+// was written", "Moto.sch, Silver.sch were written"; "" when it wrote none.
+std::string placed(const tw::commands::Result& result);
+std::string placed(const tw::commands::ExtractResult& result);
+// That line when the report could not be written (`errorNumber`: why not):
+// "...; the report could not be written: No space left on device".
+std::string reportLost(const std::string& placed, int errorNumber);
+// A patch whose CG15 file could not be replaced: "phone.smg: could not be
+// replaced; the patched file is kept as phone.smg.tmp" (the last file of
+// `result`).
+std::string keptAsTemp(const std::string& cg15, const tw::commands::Result& result);
 
 // What a load leaves loaded, for the page's status line after a refusal:
 // "fw.smg stays loaded as the CG15 file, with slots 1 and 3.", "Slot 2

@@ -108,8 +108,14 @@ public:
     // own (slots 1..6; none: all six), in slot order; none while no CG15
     // file is open. Writes nothing.
     std::vector<StyleFile> styles(const std::vector<int>& slots = {}) const;
-    // Extract: those files written into the folder, all or none (see
-    // extractStyles).
+    // Extract: those files written into the folder through the command's
+    // outputs (fileio/outputs.h), all or none: every name is checked before
+    // anything is written, all files are staged and synced before the first
+    // takes its name, and should a later name still be refused, the names
+    // taken are given back to what stood there. Throws Failure for a CG15
+    // file that cannot be read, and for an output name that is the CG15 file
+    // itself, is taken (unless `force`) or cannot be written; nothing is
+    // then written.
     ExtractResult extract(const ExtractOptions& options) const;
 
 private:

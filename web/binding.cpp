@@ -11,6 +11,7 @@
 #include "commands/offered_files.h"
 #include "commands/report_json.h"
 #include "commands/report_text.h"
+#include "commands/rows/request.h"
 #include "commands/session.h"
 #include "commands/verify.h"
 #include "commands/write_back.h"
@@ -505,7 +506,9 @@ val extractStyles(const val& request)
         if (!request["folder"].isUndefined())
             r.folder = request["folder"].as<std::string>();
         r.force = !request["force"].isUndefined() && request["force"].as<bool>();
-        const commands::ExtractResult result = commands::extractStyles(r);
+        commands::Session fresh;
+        commands::request::loadCg15File(fresh, r.cg15, InputFile::Hold::Reading);
+        const commands::ExtractResult result = fresh.extract(r);
         val files = val::array();
         for (const commands::ExtractedFile& f : result.written) {
             files.call<void>("push",

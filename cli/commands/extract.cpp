@@ -1,11 +1,8 @@
 // extract: the styles of a CG15 file as SpColour files; all or nothing.
-#include "commands/extract.h"
 #include "cli/command.h"
-#include "cli/json_text.h"
 #include "cli/options.h"
 #include "cli/shared_options.h"
-#include "commands/report_json.h"
-#include "commands/report_text.h"
+#include "commands/rows/request.h"
 
 namespace cli
 {
@@ -37,13 +34,8 @@ public:
             + exitStatus);
     }
 
-    int run(const Reporter& report) const override
-    {
-        const commands::ExtractResult result = commands::extractStyles(request_);
-        return report.print(
-            asJson ? dumped(json::extracted(request_.cg15, result), 2) + "\n" : tw::commands::text::extracted(result),
-            request_.cg15, result);
-    }
+    std::string_view row() const override { return "extract"; }
+    tw::commands::Json request() const override { return commands::request::toJson(request_); }
 
 private:
     commands::ExtractRequest request_;

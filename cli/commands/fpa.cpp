@@ -3,8 +3,7 @@
 #include "cli/options.h"
 #include "cli/patch_arguments.h"
 #include "cli/shared_options.h"
-#include "cli/written_files.h"
-#include "commands/commands.h"
+#include "commands/rows/request.h"
 
 namespace cli
 {
@@ -35,10 +34,8 @@ public:
         patch_.requireSlot();
     }
 
-    int run(const Reporter& report) const override
-    {
-        return printWritten("fpa", request_.cg15, commands::createFpa(request_), asJson, report);
-    }
+    std::string_view row() const override { return "fpa"; }
+    tw::commands::Json request() const override { return commands::request::toJson(request_); }
 
 private:
     PatchArguments patch_;

@@ -1,12 +1,7 @@
 // info: every file that can be described is; each other one is reported.
-#include "commands/info.h"
 #include "cli/command.h"
-#include "cli/json_text.h"
 #include "cli/options.h"
 #include "cli/shared_options.h"
-#include "commands/commands.h"
-#include "commands/report_json.h"
-#include "commands/report_text.h"
 
 namespace cli
 {
@@ -33,18 +28,8 @@ public:
             + exitStatus);
     }
 
-    int run(const Reporter& report) const override
-    {
-        const commands::InfoReport described = commands::describeFiles({ files_ });
-        for (const commands::Failure& f : described.failures)
-            report.fail(f);
-        const int status = described.failures.empty() ? cli::done : cli::failed;
-        if (described.files.empty())
-            return status; // nothing was described: nothing to print
-        const int printed
-            = report.print(asJson ? dumped(json::info(described), 2) + "\n" : commands::text::info(described));
-        return status == cli::done ? printed : status;
-    }
+    std::string_view row() const override { return "info"; }
+    tw::commands::Json request() const override { return { { "files", files_ } }; }
 
 private:
     std::vector<std::string> files_;

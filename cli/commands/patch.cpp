@@ -3,8 +3,7 @@
 #include "cli/options.h"
 #include "cli/patch_arguments.h"
 #include "cli/shared_options.h"
-#include "cli/written_files.h"
-#include "commands/commands.h"
+#include "commands/rows/request.h"
 
 namespace cli
 {
@@ -45,10 +44,8 @@ public:
         patch_.requireSlot();
     }
 
-    int run(const Reporter& report) const override
-    {
-        return printWritten("patch", request_.cg15, commands::patchCg15(request_), asJson, report);
-    }
+    std::string_view row() const override { return "patch"; }
+    tw::commands::Json request() const override { return commands::request::toJson(request_); }
 
 private:
     PatchArguments patch_;

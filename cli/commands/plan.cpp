@@ -1,13 +1,9 @@
 // plan: what a patch or a restore would change; writes nothing.
 #include "cli/command.h"
-#include "cli/json_text.h"
 #include "cli/options.h"
 #include "cli/patch_arguments.h"
 #include "cli/shared_options.h"
-#include "commands/commands.h"
-#include "commands/report_json.h"
-#include "commands/report_text.h"
-#include "commands/restore.h"
+#include "commands/rows/request.h"
 
 namespace cli
 {
@@ -44,16 +40,13 @@ public:
             throw UsageError("plan takes --backup-dir only with --restore");
     }
 
-    int run(const Reporter& report) const override
+    std::string_view row() const override { return restore_ ? "planRestore" : "plan"; }
+
+    tw::commands::Json request() const override
     {
-        const auto& r = request_;
-        if (restore_) {
-            const commands::RestorePlan plan = commands::planRestore({ r.cg15, r.backupFolder });
-            return report.print(
-                asJson ? dumped(json::restorePlan(r.cg15, plan), 2) + "\n" : tw::commands::text::restorePlan(plan));
-        }
-        const commands::PlanResult plan = commands::planPatch(r);
-        return report.print(asJson ? dumped(json::plan(r.cg15, plan), 2) + "\n" : tw::commands::text::plan(plan));
+        if (restore_)
+            return { { "cg15", request_.cg15 }, { "backupFolder", optionalJson(request_.backupFolder) } };
+        return commands::request::toJson(request_);
     }
 
 private:

@@ -1,9 +1,7 @@
 // restore: the .Bak put back over the CG15 file.
-#include "commands/restore.h"
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/shared_options.h"
-#include "cli/written_files.h"
 
 namespace cli
 {
@@ -24,10 +22,11 @@ public:
             + exitStatus);
     }
 
-    int run(const Reporter& report) const override
+    std::string_view row() const override { return "restore"; }
+
+    tw::commands::Json request() const override
     {
-        return printWritten(
-            "restore", cg15_, tw::commands::restoreCg15({ cg15_, givenFolder(backupDir_) }), asJson, report);
+        return { { "cg15", cg15_ }, { "backupFolder", optionalJson(givenFolder(backupDir_)) } };
     }
 
 private:

@@ -1,19 +1,13 @@
 // verify: the comparison is printed in either case; a byte changed that no
 // patch changes is a failure besides, with its line on standard error.
-#include "commands/verify.h"
 #include "cli/command.h"
-#include "cli/json_text.h"
 #include "cli/options.h"
 #include "cli/shared_options.h"
-#include "commands/report_json.h"
-#include "commands/report_text.h"
 
 namespace cli
 {
 namespace
 {
-
-namespace commands = tw::commands;
 
 class Verify final : public Command
 {
@@ -21,12 +15,12 @@ public:
     void define(CLI::App& command) override
     {
         command.description("Compare a patched CG15 file with its original: what changed, and nothing else?");
-        command.add_option("PATCHED.smg", request_.patched, "The patched CG15 file (*.smg)")->required()->type_name("");
+        command.add_option("PATCHED.smg", patched_, "The patched CG15 file (*.smg)")->required()->type_name("");
         command.add_option("--against", against_, "The original CG15 file (default: the .Bak, as restore finds it)")
             ->type_name("FILE");
         addBackupDir(command, backupDir_, "The folder holding the .Bak (as given to patch --backup-dir)");
         command
-            .add_option("--styles", request_.styles,
+            .add_option("--styles", styles_,
                 "A SpColour file, or a folder of them, to name the new styles by; repeat for more")
             ->type_name("PATH")
             ->allow_extra_args(false);
@@ -40,28 +34,23 @@ public:
 
     void check() override
     {
-        request_.backupFolder = givenFolder(backupDir_);
-        if (!against_.empty() && request_.backupFolder)
+        if (!against_.empty() && givenFolder(backupDir_))
             throw UsageError("verify takes --against or --backup-dir, not both");
-        if (!against_.empty())
-            request_.original = against_;
     }
 
-    int run(const Reporter& report) const override
+    std::string_view row() const override { return "verify"; }
+
+    tw::commands::Json request() const override
     {
-        const commands::Verdict verdict = commands::verifyPatch(request_);
-        const int printed
-            = report.print(asJson ? dumped(json::verdict(verdict), 2) + "\n" : tw::commands::text::verdict(verdict));
-        if (verdict.clean())
-            return printed;
-        report.fail(commands::Failure(tw::Error(verdict.fault()), verdict.patched));
-        return cli::failed;
+        return { { "patched", patched_ }, { "original", optionalJson(against_.empty() ? std::nullopt : std::optional(against_)) },
+            { "backupFolder", optionalJson(givenFolder(backupDir_)) }, { "styles", styles_ } };
     }
 
 private:
+    std::string patched_;
     std::string against_;
     std::string backupDir_;
-    commands::VerifyRequest request_;
+    std::vector<std::string> styles_;
 };
 
 } // namespace

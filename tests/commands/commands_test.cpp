@@ -2,6 +2,7 @@
 #include "commands/commands.h"
 #include "commands/failure_of.h"
 #include "commands/file_sums.h"
+#include "support/commands_on_files.h"
 #include "support/error_text.h"
 #include "support/temp_dir.h"
 #include "texts/texts.h"
@@ -13,6 +14,9 @@
 
 using namespace tw;
 using namespace tw::commands;
+using fixtures::planPatch;
+using fixtures::patchCg15;
+using fixtures::createFpa;
 
 using fixtures::failureOf;
 

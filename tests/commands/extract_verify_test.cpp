@@ -4,6 +4,7 @@
 #include "commands/failure_of.h"
 #include "commands/verify.h"
 #include "fileio/faults.h"
+#include "support/commands_on_files.h"
 #include "support/error_text.h"
 #include "support/temp_dir.h"
 #include "texts/texts.h"
@@ -14,6 +15,8 @@
 
 using namespace tw;
 using namespace tw::commands;
+using fixtures::patchCg15;
+using fixtures::extractStyles;
 
 using fixtures::failureOf;
 

@@ -5,6 +5,7 @@
 #include "fileio/faults.h"
 #include "fileio/staging_names.h"
 #include "support/builders.h"
+#include "support/commands_on_files.h"
 #include "support/error_text.h"
 #include "support/temp_dir.h"
 
@@ -16,6 +17,8 @@
 
 using namespace tw;
 using namespace tw::commands;
+using fixtures::patchCg15;
+using fixtures::createFpa;
 namespace fs = std::filesystem;
 
 namespace

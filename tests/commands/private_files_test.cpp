@@ -6,6 +6,7 @@
 #include "commands/restore.h"
 #include "fileio/faults.h"
 #include "support/builders.h"
+#include "support/commands_on_files.h"
 #include "support/temp_dir.h"
 
 #include <cstdlib>
@@ -19,6 +20,9 @@
 
 using namespace tw;
 using namespace tw::commands;
+using fixtures::patchCg15;
+using fixtures::createFpa;
+using fixtures::extractStyles;
 using fixtures::Bytes;
 namespace fs = std::filesystem;
 

@@ -12,6 +12,7 @@
 #include "fileio/private_folder.h"
 #include "fileio/staging_names.h"
 #include "support/builders.h"
+#include "support/commands_on_files.h"
 #include "support/temp_dir.h"
 
 #include <chrono>
@@ -28,6 +29,8 @@
 
 using namespace tw;
 using namespace tw::commands;
+using fixtures::patchCg15;
+using fixtures::extractStyles;
 using fixtures::Bytes;
 namespace fs = std::filesystem;
 

@@ -1,0 +1,31 @@
+// plan: the edits a patch would make, with the bytes found there now;
+// writes nothing.
+#include "commands/report_json.h"
+#include "commands/report_text.h"
+#include "commands/rows/request.h"
+#include "commands/rows/rows.h"
+
+namespace tw::commands
+{
+namespace
+{
+
+void loadPlan(Session& session, const Json& request)
+{
+    request::loadPatchFiles(session, request::patchOf(request), InputFile::Hold::Reading);
+}
+
+Report runPlan(Session& session, const Json& request)
+{
+    const PlanResult plan = session.plan(request::patchOf(request));
+    Report report;
+    report.document = json::plan(request::cg15Of(request, session), plan);
+    report.words = text::plan(plan);
+    return report;
+}
+
+} // namespace
+
+const Row planRow { "plan", Needs::Cg15File, loadPlan, runPlan };
+
+} // namespace tw::commands

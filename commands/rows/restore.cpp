@@ -1,0 +1,43 @@
+// restore and its plan: the ".Bak" put back over the CG15 file, or what
+// that would change. Both open the CG15 file themselves: a file to restore
+// need not be a CG15 file any more.
+#include "commands/report_json.h"
+#include "commands/report_text.h"
+#include "commands/restore.h"
+#include "commands/rows/request.h"
+#include "commands/rows/rows.h"
+#include "commands/rows/told.h"
+
+namespace tw::commands
+{
+namespace
+{
+
+// {"cg15", "backupFolder"}
+RestoreRequest restoreOf(const Json& request, const Session& session)
+{
+    return { request::cg15Of(request, session), request::optionalText(request, "backupFolder") };
+}
+
+Report runPlanRestore(Session& session, const Json& request)
+{
+    const RestoreRequest r = restoreOf(request, session);
+    const RestorePlan plan = planRestore(r);
+    Report report;
+    report.document = json::restorePlan(r.cg15, plan);
+    report.words = text::restorePlan(plan);
+    return report;
+}
+
+Report runRestore(Session& session, const Json& request)
+{
+    const RestoreRequest r = restoreOf(request, session);
+    return writtenReport("restore", r.cg15, restoreCg15(r));
+}
+
+} // namespace
+
+const Row planRestoreRow { "planRestore", Needs::Cg15File, loadsNothing, runPlanRestore };
+const Row restoreRow { "restore", Needs::Cg15File, loadsNothing, runRestore };
+
+} // namespace tw::commands

@@ -1,0 +1,32 @@
+#include "commands/rows/told.h"
+
+#include "commands/report_json.h"
+#include "commands/report_text.h"
+
+namespace tw::commands
+{
+
+ToldFailure toldOf(const Failure& failure)
+{
+    ErrorWords words = wordsOf(failure);
+    std::string line = words.line();
+    return { std::move(line), std::move(words), nullptr };
+}
+
+Report writtenReport(std::string_view command, const std::string& cg15, const Result& result)
+{
+    Report report;
+    if (result.outcome == Outcome::KeptAsTemp) {
+        report.failures.push_back({ text::keptAsTemp(cg15, result), std::nullopt, json::whatWasWritten(result) });
+        return report;
+    }
+    report.document = json::document(std::string(command), json::outcome(cg15, result));
+    report.words = text::written(result);
+    report.placed = text::placed(result);
+    report.placedFiles = json::placedFiles(cg15, result);
+    return report;
+}
+
+void loadsNothing(Session&, const Json&) { }
+
+} // namespace tw::commands

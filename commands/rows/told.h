@@ -1,0 +1,25 @@
+#pragma once
+
+// The pieces of a report that several rows share: a failure told beside a
+// report, and the report of a command that writes files.
+
+#include "commands/registry.h"
+
+#include <string>
+#include <string_view>
+
+namespace tw::commands
+{
+
+// A failure of one file, in the table's words.
+ToldFailure toldOf(const Failure& failure);
+
+// Patch, FPA and restore: the files `result` wrote, as the versioned
+// document of `command` and in words; a CG15 file that could not be replaced
+// is a failure that names the ".tmp" kept instead, with nothing to print.
+Report writtenReport(std::string_view command, const std::string& cg15, const Result& result);
+
+// A row that loads nothing before it runs.
+void loadsNothing(Session& session, const Json& request);
+
+} // namespace tw::commands

@@ -1,0 +1,38 @@
+// verify: a patched CG15 file against its original; the comparison is the
+// report in either case, and a byte changed that no patch changes is a
+// failure besides.
+#include "commands/report_json.h"
+#include "commands/report_text.h"
+#include "commands/rows/request.h"
+#include "commands/rows/rows.h"
+#include "commands/rows/told.h"
+#include "commands/verify.h"
+
+namespace tw::commands
+{
+namespace
+{
+
+// {"patched", "original" (none: the ".Bak"), "backupFolder", "styles": [name, ...]}
+Report runVerify(Session&, const Json& request)
+{
+    VerifyRequest r;
+    r.patched = request.at("patched").get<std::string>();
+    r.original = request::optionalText(request, "original");
+    r.backupFolder = request::optionalText(request, "backupFolder");
+    if (const auto styles = request.find("styles"); styles != request.end() && !styles->is_null())
+        r.styles = styles->get<std::vector<std::string>>();
+    const Verdict verdict = verifyPatch(r);
+    Report report;
+    report.document = json::verdict(verdict);
+    report.words = text::verdict(verdict);
+    if (!verdict.clean())
+        report.failures.push_back(toldOf(Failure(Error(verdict.fault()), verdict.patched)));
+    return report;
+}
+
+} // namespace
+
+const Row verifyRow { "verify", Needs::Cg15File, loadsNothing, runVerify };
+
+} // namespace tw::commands
