@@ -31,7 +31,8 @@ int commandStatus(int argc, char* argv[], bool asJson)
     try {
         // Each command loads its files into a session of its own.
         tw::commands::Session session;
-        return report.tell(tw::commands::run(*tw::commands::rowNamed(inv.command->row()), session, inv.command->request()));
+        return report.tell(
+            tw::commands::run(*tw::commands::rowNamed(inv.command->row()), session, inv.command->request()));
     } catch (const tw::commands::Failure& f) {
         report.fail(f);
     } catch (const std::exception& e) {

@@ -40,8 +40,7 @@ std::string lostLine(const Report& report, int errorNumber)
     return text::reportLost(report.placed, errorNumber);
 }
 
-Json lostDocument(
-    std::string_view command, const Report& report, int status, const std::string& line, int errorNumber)
+Json lostDocument(std::string_view command, const Report& report, int status, const std::string& line, int errorNumber)
 {
     return json::reportLost(std::string(command), status, line, errorNumber, report.placedFiles);
 }

@@ -96,7 +96,6 @@ Report run(const Row& row, Session& session, const Json& request);
 // placed its files: the line that names them, and with --json the object
 // told in its place (`status`: the exit status, `line`: that line as shown).
 std::string lostLine(const Report& report, int errorNumber);
-Json lostDocument(
-    std::string_view command, const Report& report, int status, const std::string& line, int errorNumber);
+Json lostDocument(std::string_view command, const Report& report, int status, const std::string& line, int errorNumber);
 
 } // namespace tw::commands

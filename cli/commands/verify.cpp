@@ -20,8 +20,8 @@ public:
             ->type_name("FILE");
         addBackupDir(command, backupDir_, "The folder holding the .Bak (as given to patch --backup-dir)");
         command
-            .add_option("--styles", styles_,
-                "A SpColour file, or a folder of them, to name the new styles by; repeat for more")
+            .add_option(
+                "--styles", styles_, "A SpColour file, or a folder of them, to name the new styles by; repeat for more")
             ->type_name("PATH")
             ->allow_extra_args(false);
         addJson(command, asJson);
@@ -42,7 +42,8 @@ public:
 
     tw::commands::Json request() const override
     {
-        return { { "patched", patched_ }, { "original", optionalJson(against_.empty() ? std::nullopt : std::optional(against_)) },
+        return { { "patched", patched_ },
+            { "original", optionalJson(against_.empty() ? std::nullopt : std::optional(against_)) },
             { "backupFolder", optionalJson(givenFolder(backupDir_)) }, { "styles", styles_ } };
     }
 

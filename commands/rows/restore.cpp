@@ -1,9 +1,9 @@
 // restore and its plan: the ".Bak" put back over the CG15 file, or what
 // that would change. Both open the CG15 file themselves: a file to restore
 // need not be a CG15 file any more.
+#include "commands/restore.h"
 #include "commands/report_json.h"
 #include "commands/report_text.h"
-#include "commands/restore.h"
 #include "commands/rows/request.h"
 #include "commands/rows/rows.h"
 #include "commands/rows/told.h"

@@ -27,6 +27,8 @@ Report writtenReport(std::string_view command, const std::string& cg15, const Re
     return report;
 }
 
-void loadsNothing(Session&, const Json&) { }
+void loadsNothing(Session&, const Json&)
+{
+}
 
 } // namespace tw::commands

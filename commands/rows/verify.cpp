@@ -1,12 +1,12 @@
 // verify: a patched CG15 file against its original; the comparison is the
 // report in either case, and a byte changed that no patch changes is a
 // failure besides.
+#include "commands/verify.h"
 #include "commands/report_json.h"
 #include "commands/report_text.h"
 #include "commands/rows/request.h"
 #include "commands/rows/rows.h"
 #include "commands/rows/told.h"
-#include "commands/verify.h"
 
 namespace tw::commands
 {

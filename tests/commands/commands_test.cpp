@@ -14,9 +14,9 @@
 
 using namespace tw;
 using namespace tw::commands;
-using fixtures::planPatch;
-using fixtures::patchCg15;
 using fixtures::createFpa;
+using fixtures::patchCg15;
+using fixtures::planPatch;
 
 using fixtures::failureOf;
 

@@ -15,8 +15,8 @@
 
 using namespace tw;
 using namespace tw::commands;
-using fixtures::patchCg15;
 using fixtures::extractStyles;
+using fixtures::patchCg15;
 
 using fixtures::failureOf;
 

@@ -17,8 +17,8 @@
 
 using namespace tw;
 using namespace tw::commands;
-using fixtures::patchCg15;
 using fixtures::createFpa;
+using fixtures::patchCg15;
 namespace fs = std::filesystem;
 
 namespace

@@ -20,10 +20,10 @@
 
 using namespace tw;
 using namespace tw::commands;
-using fixtures::patchCg15;
+using fixtures::Bytes;
 using fixtures::createFpa;
 using fixtures::extractStyles;
-using fixtures::Bytes;
+using fixtures::patchCg15;
 namespace fs = std::filesystem;
 
 namespace

@@ -29,9 +29,9 @@
 
 using namespace tw;
 using namespace tw::commands;
-using fixtures::patchCg15;
-using fixtures::extractStyles;
 using fixtures::Bytes;
+using fixtures::extractStyles;
+using fixtures::patchCg15;
 namespace fs = std::filesystem;
 
 namespace
