@@ -69,7 +69,9 @@ struct Parser {
         app.require_subcommand(1);
         app.get_formatter()->label("SUBCOMMAND", "COMMAND");
         for (const CommandEntry& entry : commandTable()) {
-            Defined defined { app.add_subcommand(entry.name), entry.make() };
+            // A command's summary is its row's.
+            Defined defined { app.add_subcommand(entry.name, std::string(tw::commands::rowNamed(entry.name)->summary)),
+                entry.make() };
             defined.command->define(*defined.app);
             defined.app->group("Commands");
             commands.push_back(std::move(defined));

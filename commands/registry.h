@@ -75,6 +75,9 @@ struct Report {
 struct Row {
     std::string_view name;
     Needs needs;
+    // What the command does, in one line: the command line's summary of it
+    // in its help, the page's name for the work it waits on.
+    std::string_view summary;
     // Loads what the request names (its "cg15", slots and MultiFont file)
     // into the session, as the window's loads do; the page and the window
     // load before they run, and their requests name no file. Throws Failure.
@@ -82,6 +85,9 @@ struct Row {
     // Runs the command. Throws Failure for a step that failed; then what was
     // written before it stays, and the CG15 file is whole.
     Report (*run)(Session& session, const Json& request);
+    // How many bytes of the files the command reads, for its progress; 0
+    // where it reads too few to tell.
+    int64_t (*reads)(const Session& session, const Json& request);
 };
 
 // Every command, in the order the command line's help lists them.

@@ -16,7 +16,6 @@ class Extract final : public Command
 public:
     void define(CLI::App& command) override
     {
-        command.description("Write the styles of a CG15 file as SpColour files (*.sch)");
         command.add_option("FILE.smg", request_.cg15, "The CG15 file (*.smg)")->required()->type_name("");
         command.add_option("--slot", request_.slots, "Only the style of slot K (1..6); repeat for more slots")
             ->type_name("K")

@@ -17,7 +17,6 @@ class Fpa final : public Command
 public:
     void define(CLI::App& command) override
     {
-        command.description("Write an FPA patch script for FlashBackup");
         // A script never stores the style names: no --no-names.
         patch_.define(command, PatchArguments::Names::NotOffered);
         addJson(command, asJson);

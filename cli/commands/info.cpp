@@ -15,7 +15,6 @@ class Info final : public Command
 public:
     void define(CLI::App& command) override
     {
-        command.description("Describe CG15 (*.smg) and SpColour (*.sch) files");
         command
             .add_option("FILE", files_,
                 "A CG15 or SpColour file; a SpColour file is told by its \"SCH\" "

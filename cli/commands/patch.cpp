@@ -17,7 +17,6 @@ class Patch final : public Command
 public:
     void define(CLI::App& command) override
     {
-        command.description("Patch the CG15 file in place, with backups");
         patch_.define(command, PatchArguments::Names::Offered);
         addJson(command, asJson);
         command.add_flag("--no-backup", noBackup_, "Do not keep the old CG15 file as .Bak");

@@ -17,8 +17,6 @@ class Plan final : public Command
 public:
     void define(CLI::App& command) override
     {
-        command.description("Print the edits a patch would make, or what a restore would change; "
-                            "write nothing");
         patch_.define(command, PatchArguments::Names::Offered);
         addJson(command, asJson);
         command.add_flag("--restore", restore_, "Show what restore would change instead of a patch");

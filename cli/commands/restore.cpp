@@ -13,7 +13,6 @@ class Restore final : public Command
 public:
     void define(CLI::App& command) override
     {
-        command.description("Put the .Bak back over the CG15 file");
         command.add_option("FILE.smg", cg15_, "The CG15 file (*.smg)")->required()->type_name("");
         addBackupDir(command, backupDir_, "The folder holding the .Bak (as given to patch --backup-dir)");
         addJson(command, asJson);

@@ -14,7 +14,6 @@ class Verify final : public Command
 public:
     void define(CLI::App& command) override
     {
-        command.description("Compare a patched CG15 file with its original: what changed, and nothing else?");
         command.add_option("PATCHED.smg", patched_, "The patched CG15 file (*.smg)")->required()->type_name("");
         command.add_option("--against", against_, "The original CG15 file (default: the .Bak, as restore finds it)")
             ->type_name("FILE");

@@ -5,6 +5,7 @@
 #include "commands/report_text.h"
 #include "commands/rows/request.h"
 #include "commands/rows/rows.h"
+#include "commands/rows/told.h"
 
 namespace tw::commands
 {
@@ -31,6 +32,11 @@ Report runExtract(Session& session, const Json& request)
 
 } // namespace
 
-const Row extractRow { "extract", Needs::Cg15File, loadExtract, runExtract };
+const Row extractRow { .name = "extract",
+    .needs = Needs::Cg15File,
+    .summary = "Write the styles of a CG15 file as SpColour files (*.sch)",
+    .load = loadExtract,
+    .run = runExtract,
+    .reads = readsLittle };
 
 } // namespace tw::commands

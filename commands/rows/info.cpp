@@ -26,8 +26,22 @@ Report runInfo(Session&, const Json& request)
     return report;
 }
 
+// Each file is read whole for its checksums.
+int64_t readsItsFiles(const Session&, const Json& request)
+{
+    int64_t total = 0;
+    for (const std::string& path : request.at("files").get<std::vector<std::string>>())
+        total += lengthOf(path);
+    return total;
+}
+
 } // namespace
 
-const Row infoRow { "info", Needs::Nothing, loadsNothing, runInfo };
+const Row infoRow { .name = "info",
+    .needs = Needs::Nothing,
+    .summary = "Describe CG15 (*.smg) and SpColour (*.sch) files",
+    .load = loadsNothing,
+    .run = runInfo,
+    .reads = readsItsFiles };
 
 } // namespace tw::commands

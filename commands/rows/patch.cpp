@@ -32,9 +32,28 @@ Report runFpa(Session& session, const Json& request)
     return writtenReport("fpa", request::cg15Of(request, session), session.createFpa(request::patchOf(request)));
 }
 
+// The loaded file, copied whole into the patched one, and the patched file
+// again where the patch checks what it wrote.
+int64_t readsToPatch(const Session& session, const Json& request)
+{
+    const std::optional<std::string> named = request::optionalText(request, "cg15");
+    const int64_t length = named ? lengthOf(*named) : session.cg15Loaded() ? session.cg15Identity().size : 0;
+    return request::patchOf(request).verify ? 2 * length : length;
+}
+
 } // namespace
 
-const Row patchRow { "patch", Needs::Cg15File, loadPatch, runPatch };
-const Row fpaRow { "fpa", Needs::Cg15File, loadFpa, runFpa };
+const Row patchRow { .name = "patch",
+    .needs = Needs::Cg15File,
+    .summary = "Patch the CG15 file in place, with backups",
+    .load = loadPatch,
+    .run = runPatch,
+    .reads = readsToPatch };
+const Row fpaRow { .name = "fpa",
+    .needs = Needs::Cg15File,
+    .summary = "Write an FPA patch script for FlashBackup",
+    .load = loadFpa,
+    .run = runFpa,
+    .reads = readsLittle };
 
 } // namespace tw::commands

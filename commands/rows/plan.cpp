@@ -4,6 +4,7 @@
 #include "commands/report_text.h"
 #include "commands/rows/request.h"
 #include "commands/rows/rows.h"
+#include "commands/rows/told.h"
 
 namespace tw::commands
 {
@@ -26,6 +27,11 @@ Report runPlan(Session& session, const Json& request)
 
 } // namespace
 
-const Row planRow { "plan", Needs::Cg15File, loadPlan, runPlan };
+const Row planRow { .name = "plan",
+    .needs = Needs::Cg15File,
+    .summary = "Print the edits a patch would make, or what a restore would change; write nothing",
+    .load = loadPlan,
+    .run = runPlan,
+    .reads = readsLittle };
 
 } // namespace tw::commands

@@ -35,8 +35,23 @@ Report runResetAll(Session& session, const Json&)
 
 } // namespace
 
-const Row resetCg15Row { "resetCg15", Needs::Session, loadsNothing, runResetCg15 };
-const Row resetSlotRow { "resetSlot", Needs::Session, loadsNothing, runResetSlot };
-const Row resetAllRow { "resetAll", Needs::Session, loadsNothing, runResetAll };
+const Row resetCg15Row { .name = "resetCg15",
+    .needs = Needs::Session,
+    .summary = "Close the CG15 file",
+    .load = loadsNothing,
+    .run = runResetCg15,
+    .reads = readsLittle };
+const Row resetSlotRow { .name = "resetSlot",
+    .needs = Needs::Session,
+    .summary = "Empty a slot",
+    .load = loadsNothing,
+    .run = runResetSlot,
+    .reads = readsLittle };
+const Row resetAllRow { .name = "resetAll",
+    .needs = Needs::Session,
+    .summary = "Close every file: nothing is loaded",
+    .load = loadsNothing,
+    .run = runResetAll,
+    .reads = readsLittle };
 
 } // namespace tw::commands

@@ -37,7 +37,17 @@ Report runRestore(Session& session, const Json& request)
 
 } // namespace
 
-const Row planRestoreRow { "planRestore", Needs::Cg15File, loadsNothing, runPlanRestore };
-const Row restoreRow { "restore", Needs::Cg15File, loadsNothing, runRestore };
+const Row planRestoreRow { .name = "planRestore",
+    .needs = Needs::Cg15File,
+    .summary = "Print what a restore would change; write nothing",
+    .load = loadsNothing,
+    .run = runPlanRestore,
+    .reads = readsLittle };
+const Row restoreRow { .name = "restore",
+    .needs = Needs::Cg15File,
+    .summary = "Put the .Bak back over the CG15 file",
+    .load = loadsNothing,
+    .run = runRestore,
+    .reads = readsLittle };
 
 } // namespace tw::commands

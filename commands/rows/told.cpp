@@ -3,6 +3,8 @@
 #include "commands/report_json.h"
 #include "commands/report_text.h"
 
+#include <filesystem>
+
 namespace tw::commands
 {
 
@@ -29,6 +31,18 @@ Report writtenReport(std::string_view command, const std::string& cg15, const Re
 
 void loadsNothing(Session&, const Json&)
 {
+}
+
+int64_t readsLittle(const Session&, const Json&)
+{
+    return 0;
+}
+
+int64_t lengthOf(const std::string& path)
+{
+    std::error_code error;
+    const auto length = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<int64_t>(length);
 }
 
 } // namespace tw::commands

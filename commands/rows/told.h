@@ -21,5 +21,9 @@ Report writtenReport(std::string_view command, const std::string& cg15, const Re
 
 // A row that loads nothing before it runs.
 void loadsNothing(Session& session, const Json& request);
+// A row that reads too few bytes for its progress to tell.
+int64_t readsLittle(const Session& session, const Json& request);
+// The length of a file named in a request; 0 for one that cannot be told.
+int64_t lengthOf(const std::string& path);
 
 } // namespace tw::commands

@@ -31,8 +31,21 @@ Report runVerify(Session&, const Json& request)
     return report;
 }
 
+// The two files, side by side (the ".Bak" as long as the patched file).
+int64_t readsBoth(const Session&, const Json& request)
+{
+    const int64_t patched = lengthOf(request.at("patched").get<std::string>());
+    const std::optional<std::string> original = request::optionalText(request, "original");
+    return patched + (original ? lengthOf(*original) : patched);
+}
+
 } // namespace
 
-const Row verifyRow { "verify", Needs::Cg15File, loadsNothing, runVerify };
+const Row verifyRow { .name = "verify",
+    .needs = Needs::Cg15File,
+    .summary = "Compare a patched CG15 file with its original: what changed, and nothing else?",
+    .load = loadsNothing,
+    .run = runVerify,
+    .reads = readsBoth };
 
 } // namespace tw::commands
