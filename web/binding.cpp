@@ -9,6 +9,7 @@
 #include "commands/given_files.h"
 #include "commands/names.h"
 #include "commands/offered_files.h"
+#include "commands/registry.h"
 #include "commands/report_json.h"
 #include "commands/report_text.h"
 #include "commands/rows/request.h"
@@ -562,4 +563,87 @@ EMSCRIPTEN_BINDINGS(tintwright_extract_verify)
     emscripten::function("verifyPatch", &verifyPatch);
     emscripten::function("checksums", &checksums);
     emscripten::function("dropSummary", &dropSummary);
+}
+
+// ------------------------------------------------- the registry's rows
+// The commands as the core's rows have them, and one way to run any of
+// them on the page's session, its report shaped as the core shapes it.
+
+namespace
+{
+
+const char* needsKey(commands::Needs needs)
+{
+    switch (needs) {
+    case commands::Needs::Nothing:
+        return "nothing";
+    case commands::Needs::Cg15File:
+        return "cg15File";
+    case commands::Needs::Session:
+        return "session";
+    }
+    return "";
+}
+
+// [{ name, needs, summary }], in the rows' order.
+val commandRows()
+{
+    val out = val::array();
+    for (const commands::Row& row : commands::rows())
+        out.call<void>("push",
+            object({ { "name", text(std::string(row.name)) }, { "needs", text(needsKey(row.needs)) },
+                { "summary", text(std::string(row.summary)) } }));
+    return out;
+}
+
+const commands::Row& rowOf(const std::string& name)
+{
+    const commands::Row* row = commands::rowNamed(name);
+    if (row == nullptr)
+        throw Error("no command \"" + name + "\"");
+    return *row;
+}
+
+// How many bytes the command reads on the page's session, for its progress.
+double readsOf(const std::string& name, const std::string& request)
+{
+    return double(rowOf(name).reads(session(), commands::Json::parse(request)));
+}
+
+// `request` (JSON text) -> { tag: "done", report, words, failures: [{ line,
+// error, file }] }, or a failure as every command's: { tag: "refused" (the
+// command declined to run) or "error", error, file, detail }.
+val run(const std::string& name, const std::string& request)
+{
+    val answer = guarded([&] {
+        commands::Report report;
+        try {
+            report = commands::run(rowOf(name), session(), commands::Json::parse(request));
+        } catch (const commands::Failure& f) {
+            // A command that declined to run, as against one whose step failed.
+            val refused = failureObject(f);
+            const bool declined = f.kind() == Error::Kind::Refused || f.reason() != RefusalReason::Other;
+            refused.set("tag", text(declined ? "refused" : "error"));
+            return refused;
+        }
+        val failures = val::array();
+        for (const commands::ToldFailure& f : report.failures)
+            failures.call<void>("push",
+                object({ { "line", text(f.line) }, { "error", text(f.words ? f.words->window.whole() : f.line) },
+                    { "file", text(f.words ? f.words->file.text : "") } }));
+        return object({ { "tag", text("done") }, { "report", parsed(report.document) }, { "words", text(report.words) },
+            { "failures", failures } });
+    });
+    if (answer["tag"].isUndefined())
+        answer.set("tag", text("error"));
+    return answer;
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(tintwright_rows)
+{
+    emscripten::function("commandRows", &commandRows);
+    emscripten::function("readsOf", &readsOf);
+    emscripten::function("run", &run);
 }
