@@ -34,6 +34,9 @@ public:
     virtual std::string_view row() const = 0;
     virtual tw::commands::Json request() const = 0;
 
+    // A use of the command, as the program's help shows it.
+    virtual std::string_view example() const = 0;
+
     // --json, which every command takes.
     bool asJson = false;
 };

@@ -57,15 +57,7 @@ struct Parser {
         app.footer(
             std::string(
                 "Each command has its own help: tintwright-cli COMMAND --help; --help-all prints them all at once.\n\n")
-            + exitStatus
-            + "\n\nExamples:\n"
-              "  tintwright-cli info phone.smg sunset.sch\n"
-              "  tintwright-cli plan phone.smg --slot 1=sunset.sch\n"
-              "  tintwright-cli patch phone.smg --slot 1=sunset.sch --backup-dir backups/phone\n"
-              "  tintwright-cli fpa phone.smg --slot 1=sunset.sch --blank-screen -o scripts\n"
-              "  tintwright-cli restore phone.smg --backup-dir backups/phone\n"
-              "  tintwright-cli extract friend.smg --slot 2 -o styles\n"
-              "  tintwright-cli verify phone.smg --styles sunset.sch");
+            + exitStatus + "\n\nExamples:");
         app.require_subcommand(1);
         app.get_formatter()->label("SUBCOMMAND", "COMMAND");
         for (const CommandEntry& entry : commandTable()) {
@@ -74,6 +66,7 @@ struct Parser {
                 entry.make() };
             defined.command->define(*defined.app);
             defined.app->group("Commands");
+            app.footer(app.get_footer() + "\n  " + std::string(defined.command->example()));
             commands.push_back(std::move(defined));
         }
     }

@@ -33,6 +33,7 @@ public:
             + exitStatus);
     }
 
+    std::string_view example() const override { return "tintwright-cli extract friend.smg --slot 2 -o styles"; }
     std::string_view row() const override { return "extract"; }
     tw::commands::Json request() const override { return commands::request::toJson(request_); }
 

@@ -33,6 +33,10 @@ public:
         patch_.requireSlot();
     }
 
+    std::string_view example() const override
+    {
+        return "tintwright-cli fpa phone.smg --slot 1=sunset.sch --blank-screen -o scripts";
+    }
     std::string_view row() const override { return "fpa"; }
     tw::commands::Json request() const override { return commands::request::toJson(request_); }
 

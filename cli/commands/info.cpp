@@ -27,6 +27,7 @@ public:
             + exitStatus);
     }
 
+    std::string_view example() const override { return "tintwright-cli info phone.smg sunset.sch"; }
     std::string_view row() const override { return "info"; }
     tw::commands::Json request() const override { return { { "files", files_ } }; }
 

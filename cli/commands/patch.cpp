@@ -43,6 +43,10 @@ public:
         patch_.requireSlot();
     }
 
+    std::string_view example() const override
+    {
+        return "tintwright-cli patch phone.smg --slot 1=sunset.sch --backup-dir backups/phone";
+    }
     std::string_view row() const override { return "patch"; }
     tw::commands::Json request() const override { return commands::request::toJson(request_); }
 

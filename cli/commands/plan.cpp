@@ -38,6 +38,7 @@ public:
             throw UsageError("plan takes --backup-dir only with --restore");
     }
 
+    std::string_view example() const override { return "tintwright-cli plan phone.smg --slot 1=sunset.sch"; }
     std::string_view row() const override { return restore_ ? "planRestore" : "plan"; }
 
     tw::commands::Json request() const override

@@ -21,6 +21,7 @@ public:
             + exitStatus);
     }
 
+    std::string_view example() const override { return "tintwright-cli restore phone.smg --backup-dir backups/phone"; }
     std::string_view row() const override { return "restore"; }
 
     tw::commands::Json request() const override

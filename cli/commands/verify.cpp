@@ -37,6 +37,7 @@ public:
             throw UsageError("verify takes --against or --backup-dir, not both");
     }
 
+    std::string_view example() const override { return "tintwright-cli verify phone.smg --styles sunset.sch"; }
     std::string_view row() const override { return "verify"; }
 
     tw::commands::Json request() const override
