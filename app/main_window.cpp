@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/messages.h"
+#include "commands/rows/request.h"
+#include "commands/rows/rows.h"
 #include "texts/texts.h"
 
 #include <QAction>
@@ -72,6 +74,11 @@ void MainWindow::guard(const std::function<void()>& command)
     } catch (...) {
         dialogs_->error(this, tw::Error("Unknown error"));
     }
+}
+
+commands::Report MainWindow::run(const commands::Row& row, const commands::Json& request)
+{
+    return commands::run(row, session_, request);
 }
 
 QString MainWindow::chooseFile(const OpenDialogSpec& dialog)
@@ -297,7 +304,7 @@ void MainWindow::showEmptySlot(int k)
 void MainWindow::onResetSlot(int k)
 {
     guard([this, k] {
-        if (session_.resetSlot(k))
+        if (run(commands::resetSlotRow, { { "slot", k } }).document.at("reset").get<bool>())
             showEmptySlot(k);
     });
 }
@@ -319,7 +326,7 @@ void MainWindow::showCg15NotLoaded()
 void MainWindow::onResetCg15()
 {
     guard([this] {
-        if (!session_.resetCg15())
+        if (!run(commands::resetCg15Row).document.at("reset").get<bool>())
             return;
         cg15BackupBox->setChecked(false);
         showCg15NotLoaded();
@@ -329,7 +336,7 @@ void MainWindow::onResetCg15()
 void MainWindow::onFullReset()
 {
     guard([this] {
-        session_.resetAll();
+        run(commands::resetAllRow);
         cg15BackupBox->setChecked(false);
         for (int k = 1; k <= Session::slotCount; ++k)
             slot(k).backup->setChecked(false);
@@ -362,7 +369,7 @@ commands::PatchOptions MainWindow::options()
 void MainWindow::onPatch()
 {
     guard([this] {
-        const commands::Result result = session_.patch(options());
+        const commands::Report result = run(commands::patchRow, commands::request::toJson(options()));
         // Nothing patched, or the file kept under its old content, is a
         // warning: the user has to act.
         tell(result.message, result.outcome == commands::Outcome::Patched ? MessageKind::Result : MessageKind::Warning);
@@ -374,7 +381,7 @@ void MainWindow::onPatch()
 void MainWindow::onCreateFpa()
 {
     guard([this] {
-        const commands::Result result = session_.createFpa(options());
+        const commands::Report result = run(commands::fpaRow, commands::request::toJson(options()));
         tell(result.message,
             result.outcome == commands::Outcome::FpaCreated ? MessageKind::Result : MessageKind::Warning);
         if (result.outcome != commands::Outcome::NothingForFpa)

@@ -2,6 +2,7 @@
 
 #include "app/dialogs.h"
 #include "app/display_text.h"
+#include "commands/registry.h"
 #include "commands/session.h"
 
 #include <QMainWindow>
@@ -82,6 +83,9 @@ private:
     int rowAt(const QPoint& point);
     void showEmptySlot(int slot);
     tw::commands::PatchOptions options();
+    // A command of the core's registry on the window's session.
+    tw::commands::Report run(
+        const tw::commands::Row& row, const tw::commands::Json& request = tw::commands::Json::object());
     void showCg15NotLoaded();
     void showRightPanel(int slot);
     void tell(const char* text, MessageKind kind);

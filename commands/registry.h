@@ -52,6 +52,10 @@ struct ToldFailure {
 
 // What a command came to.
 struct Report {
+    // What it came to, with the window's text for that ("" where the
+    // window shows none): a patch's Patched, KeptAsTemp or NothingToPatch.
+    Outcome outcome = Outcome::Loaded;
+    const char* message = "";
     // The versioned document and its words; null and "" when the command
     // has no report to print (a patch left in its ".tmp", an info that
     // described no file).

@@ -20,6 +20,8 @@ Report runPlan(Session& session, const Json& request)
 {
     const PlanResult plan = session.plan(request::patchOf(request));
     Report report;
+    report.outcome = plan.outcome;
+    report.message = messageOf(plan.outcome);
     report.document = json::plan(request::cg15Of(request, session), plan);
     report.words = text::plan(plan);
     return report;

@@ -62,10 +62,18 @@ Json toJson(const PatchRequest& r)
     for (const auto& slot : r.slots)
         slots.push_back(slot ? Json(*slot) : Json(nullptr));
     auto optional = [](const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); };
-    return { { "cg15", r.cg15 }, { "slots", slots }, { "multiFontFile", optional(r.multiFontFile) },
-        { "styleBackup", r.styleBackup }, { "storeNames", r.storeNames }, { "multiFont", r.multiFont },
-        { "blankScreen", r.blankScreen }, { "backupCg15", r.backupCg15 }, { "folder", optional(r.folder) },
-        { "backupFolder", optional(r.backupFolder) }, { "verify", r.verify } };
+    return { { "cg15", r.cg15.empty() ? Json(nullptr) : Json(r.cg15) }, { "slots", slots },
+        { "multiFontFile", optional(r.multiFontFile) }, { "styleBackup", r.styleBackup },
+        { "storeNames", r.storeNames }, { "multiFont", r.multiFont }, { "blankScreen", r.blankScreen },
+        { "backupCg15", r.backupCg15 }, { "folder", optional(r.folder) }, { "backupFolder", optional(r.backupFolder) },
+        { "verify", r.verify } };
+}
+
+Json toJson(const PatchOptions& options)
+{
+    PatchRequest r;
+    static_cast<PatchOptions&>(r) = options;
+    return toJson(r);
 }
 
 ExtractRequest extractOf(const Json& request)
@@ -80,8 +88,8 @@ ExtractRequest extractOf(const Json& request)
 
 Json toJson(const ExtractRequest& r)
 {
-    return { { "cg15", r.cg15 }, { "slots", r.slots }, { "folder", r.folder ? Json(*r.folder) : Json(nullptr) },
-        { "force", r.force } };
+    return { { "cg15", r.cg15.empty() ? Json(nullptr) : Json(r.cg15) }, { "slots", r.slots },
+        { "folder", r.folder ? Json(*r.folder) : Json(nullptr) }, { "force", r.force } };
 }
 
 void loadCg15File(Session& session, const std::string& path, InputFile::Hold hold)

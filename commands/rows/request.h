@@ -26,6 +26,8 @@ std::string cg15Of(const Json& request, const Session& session);
 // "backupCg15", "folder", "backupFolder", "verify"}.
 PatchRequest patchOf(const Json& request);
 Json toJson(const PatchRequest& request);
+// The same without files: a front that loaded them before.
+Json toJson(const PatchOptions& options);
 
 // {"cg15", "slots": [k, ...], "folder", "force"}.
 ExtractRequest extractOf(const Json& request);

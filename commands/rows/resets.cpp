@@ -8,6 +8,7 @@ namespace tw::commands
 namespace
 {
 
+// {"reset": whether there was anything to reset}
 Report resetReport(bool reset)
 {
     Report report;

@@ -18,6 +18,8 @@ ToldFailure toldOf(const Failure& failure)
 Report writtenReport(std::string_view command, const std::string& cg15, const Result& result)
 {
     Report report;
+    report.outcome = result.outcome;
+    report.message = result.message;
     if (result.outcome == Outcome::KeptAsTemp) {
         report.failures.push_back({ text::keptAsTemp(cg15, result), std::nullopt, json::whatWasWritten(result) });
         return report;
