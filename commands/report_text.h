@@ -53,10 +53,6 @@ std::string refusedLoad(const std::string& name, int64_t size, int slot, const t
 // the load emptied, then what stays loaded.
 std::string failedCheck(const std::string& name, int slot, const tw::commands::Session& session);
 
-// A number as the page shows it: its thousands grouped by commas ("6,699").
-std::string grouped(int64_t n);
-// A file's length as the page shows it: "1,234 bytes".
-std::string byteCount(int64_t n);
 // What a file the page offers is, in words: its role, and for a style
 // backup its slot and `styleName`, the style it holds.
 std::string roleWords(tw::commands::FileRole role, int slot, const std::string& styleName);

@@ -13,6 +13,7 @@
 #include "commands/report_text.h"
 #include "commands/session.h"
 #include "commands/verify.h"
+#include "commands/words.h"
 #include "commands/write_back.h"
 #include "texts/texts.h"
 
@@ -380,7 +381,7 @@ std::string sizeRefusal(const std::string& name, double size)
 
 std::string sizeText(double size)
 {
-    return commands::sizeText(uint64_t(size));
+    return commands::text::byteCountText(int64_t(size), commands::text::ByteForm::Scaled);
 }
 
 std::string placedName(const std::string& name)
@@ -427,9 +428,9 @@ val fileSums(const std::string& path)
 {
     return guarded([&] {
         const commands::FileSums sums = commands::sumsOfFile(path);
-        return object(
-            { { "size", val(double(sums.size)) }, { "sizeText", text(commands::text::byteCount(int64_t(sums.size))) },
-                { "crc32", text(sums.crc32) }, { "sha256", text(sums.sha256) } });
+        return object({ { "size", val(double(sums.size)) },
+            { "sizeText", text(commands::text::byteCountText(int64_t(sums.size), commands::text::ByteForm::Length)) },
+            { "crc32", text(sums.crc32) }, { "sha256", text(sums.sha256) } });
     });
 }
 

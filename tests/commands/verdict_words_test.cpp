@@ -8,16 +8,6 @@ using namespace tw::commands;
 namespace
 {
 
-TEST(VerdictWords, NumbersAreGroupedByThousands)
-{
-    const struct {
-        int64_t n;
-        const char* shown;
-    } cases[] = { { 0, "0" }, { 999, "999" }, { 1000, "1,000" }, { 6699, "6,699" }, { 16777216, "16,777,216" } };
-    for (const auto& c : cases)
-        EXPECT_EQ(text::grouped(c.n), c.shown) << c.n;
-}
-
 // A verdict with every kind of line: a slot changed in all three parts, one
 // unchanged, both option areas, bytes outside in more runs than listed, and
 // a length that differs.
