@@ -59,7 +59,7 @@ void MainWindow::connectHandlers()
     connect(aboutAction, &QAction::triggered, this, &MainWindow::onAbout);
 }
 
-void MainWindow::guard(const std::function<void()>& command)
+void MainWindow::reportingFailures(const std::function<void()>& command)
 {
     // The one place the window hands an error to its display: the core's
     // errors as they are, with their data; any other by its text.
@@ -158,7 +158,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         drop->acceptProposedAction();
         takeFolderOf(file); // as if chosen in that row's dialog
-        guard([this, row, &file] { row == 0 ? loadCg15File(file) : loadSlotFile(row, file); });
+        reportingFailures([this, row, &file] { row == 0 ? loadCg15File(file) : loadSlotFile(row, file); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -168,7 +168,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::onActivate()
 {
-    guard([this] {
+    reportingFailures([this] {
         if (session_.findMultiFont())
             multiFontBox->setEnabled(true);
         internalVersionLabel->setText(texts::internalVersion);
@@ -180,7 +180,7 @@ void MainWindow::onActivate()
 
 void MainWindow::onAbout()
 {
-    guard([this] {
+    reportingFailures([this] {
         const std::string text = texts::aboutText(internalVersionLabel->text().toLatin1().toStdString(),
             externalVersionLabel->text().toLatin1().toStdString());
         dialogs_->message(this, QByteArray::fromStdString(text), MessageKind::Result);
@@ -196,13 +196,13 @@ void MainWindow::onExit()
 
 void MainWindow::onLoadCg15()
 {
-    guard([this] { loadCg15File(chooseFile(cg15Dialog)); });
+    reportingFailures([this] { loadCg15File(chooseFile(cg15Dialog)); });
 }
 
 void MainWindow::openFromCommandLine(const QString& file)
 {
     const QString path = QDir::current().absoluteFilePath(file);
-    guard([this, &path] {
+    reportingFailures([this, &path] {
         takeFolderOf(path);
         loadCg15File(path);
     });
@@ -247,7 +247,7 @@ void MainWindow::showRightPanel(int k)
 
 void MainWindow::onLoadSlot(int k)
 {
-    guard([this, k] { loadSlotFile(k, chooseFile(slot(k).dialog)); });
+    reportingFailures([this, k] { loadSlotFile(k, chooseFile(slot(k).dialog)); });
 }
 
 void MainWindow::loadSlotFile(int k, const QString& chosen)
@@ -296,7 +296,7 @@ void MainWindow::showEmptySlot(int k)
 
 void MainWindow::onResetSlot(int k)
 {
-    guard([this, k] {
+    reportingFailures([this, k] {
         if (session_.resetSlot(k))
             showEmptySlot(k);
     });
@@ -318,7 +318,7 @@ void MainWindow::showCg15NotLoaded()
 
 void MainWindow::onResetCg15()
 {
-    guard([this] {
+    reportingFailures([this] {
         if (!session_.resetCg15())
             return;
         cg15BackupBox->setChecked(false);
@@ -328,7 +328,7 @@ void MainWindow::onResetCg15()
 
 void MainWindow::onFullReset()
 {
-    guard([this] {
+    reportingFailures([this] {
         session_.resetAll();
         cg15BackupBox->setChecked(false);
         for (int k = 1; k <= Session::slotCount; ++k)
@@ -361,7 +361,7 @@ commands::PatchOptions MainWindow::options()
 
 void MainWindow::onPatch()
 {
-    guard([this] {
+    reportingFailures([this] {
         const commands::Result result = session_.patch(options());
         // Nothing patched, or the file kept under its old content, is a
         // warning: the user has to act.
@@ -373,7 +373,7 @@ void MainWindow::onPatch()
 
 void MainWindow::onCreateFpa()
 {
-    guard([this] {
+    reportingFailures([this] {
         const commands::Result result = session_.createFpa(options());
         tell(result.message,
             result.outcome == commands::Outcome::FpaCreated ? MessageKind::Result : MessageKind::Warning);

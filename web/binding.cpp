@@ -61,7 +61,7 @@ val failureObject(const commands::Failure& f)
         { "detail", text(words.line()) } });
 }
 
-template <typename F> val guarded(F command)
+template <typename F> val reportingFailures(F command)
 {
     try {
         return command();
@@ -152,7 +152,7 @@ commands::Session& session()
 template <typename F> val loadAnswer(const std::string& path, int slot, F load)
 {
     const std::string name = commands::lastPartOf(commands::pathName(path).text);
-    return guarded([&] {
+    return reportingFailures([&] {
         try {
             val r = load();
             if (!r["message"].isUndefined())
@@ -299,7 +299,7 @@ val verdictOf(const commands::Verdict& v)
 val patchCg15(const val& options)
 {
     lastPatch() = commands::Outcome::NothingToPatch;
-    return guarded([&] {
+    return reportingFailures([&] {
         commands::PatchOptions o = optionsOf(options);
         o.verify = true;
         const commands::Result r = session().patch(o);
@@ -318,7 +318,7 @@ val patchCg15(const val& options)
 // every system keeps; nothing is written.
 val styles()
 {
-    return guarded([&] {
+    return reportingFailures([&] {
         val files = val::array();
         for (const commands::StyleFile& f : session().styles()) {
             const commands::Name name = commands::pathName(f.name);
@@ -336,7 +336,7 @@ val styles()
 
 val createFpa(const val& options)
 {
-    return guarded([&] { return resultOf(session().createFpa(optionsOf(options))); });
+    return reportingFailures([&] { return resultOf(session().createFpa(optionsOf(options))); });
 }
 
 // "patch" or "fpa" -> the command's refusal as an outcome, or null when it
@@ -426,7 +426,7 @@ val planDrop(const val& r)
 // pass over the file in the in-memory file system.
 val fileSums(const std::string& path)
 {
-    return guarded([&] {
+    return reportingFailures([&] {
         const commands::FileSums sums = commands::sumsOfFile(path);
         return object({ { "size", val(double(sums.size)) },
             { "sizeText", text(commands::text::byteCountText(int64_t(sums.size), commands::text::ByteForm::Length)) },
@@ -499,7 +499,7 @@ std::string dropSummary(const val& took, const val& left)
 // keptSlot }] }, saveAs being the name the file is offered under.
 val extractStyles(const val& request)
 {
-    return guarded([&] {
+    return reportingFailures([&] {
         commands::ExtractRequest r;
         r.cg15 = request["cg15"].as<std::string>();
         r.slots = intsOf(request["slots"]);
@@ -525,7 +525,7 @@ val extractStyles(const val& request)
 // line's JSON has it, with the page's sentences of it ("shown").
 val verifyPatch(const val& request)
 {
-    return guarded([&] {
+    return reportingFailures([&] {
         commands::VerifyRequest r;
         r.patched = request["patched"].as<std::string>();
         if (!request["original"].isUndefined() && !request["original"].isNull())
@@ -539,7 +539,7 @@ val verifyPatch(const val& request)
 // CRC-32 of each style body as { sha256, bodyCrc32: [six] }.
 val checksums(const std::string& path)
 {
-    return guarded([&] {
+    return reportingFailures([&] {
         val out = object({ { "sha256", text(commands::sha256OfFile(path)) } });
         if (commands::kindOf(path) == commands::FileKind::Cg15) {
             const commands::Cg15File file = commands::requireCg15(path);
