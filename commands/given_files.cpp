@@ -1,6 +1,6 @@
 #include "commands/given_files.h"
 
-#include "commands/words.h"
+#include "commands/number_text.h"
 
 #include <cctype>
 

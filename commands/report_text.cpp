@@ -1,8 +1,8 @@
 #include "commands/report_text.h"
 
 #include "commands/file_sums.h"
+#include "commands/number_text.h"
 #include "commands/offered_files.h"
-#include "commands/words.h"
 
 #include <cstring>
 
@@ -345,11 +345,11 @@ VerdictLine outsideLine(const commands::Verdict& v)
 {
     VerdictLine line { "outside", 0, std::nullopt, "Outside the patch regions: ", {} };
     if (v.outsideBytes == 0) {
-        line.words += "no byte differs.";
+        line.text += "no byte differs.";
         return line;
     }
     const int64_t shown = int64_t(v.outsideRuns.size());
-    line.words += counted(v.outsideBytes, "byte differs", "bytes differ") + ", in "
+    line.text += counted(v.outsideBytes, "byte differs", "bytes differ") + ", in "
         + counted(v.outsideRunCount, "run", "runs")
         + (shown < v.outsideRunCount ? ", the first " + std::to_string(shown) + " of them" : "") + ":";
     for (const tw::patch::Run& r : v.outsideRuns)
@@ -379,9 +379,9 @@ std::string roleWords(commands::FileRole role, int slot, const std::string& styl
     return commands::keyOf(role);
 }
 
-VerdictWords verdictWords(const commands::Verdict& v)
+VerdictSentences verdictSentences(const commands::Verdict& v)
 {
-    VerdictWords out;
+    VerdictSentences out;
     out.summary
         = v.clean() ? "Clean: the files differ only where a patch may change them." : "Not clean: " + v.fault() + ".";
     int64_t changedSlots = 0;

@@ -62,20 +62,20 @@ std::string roleWords(tw::commands::FileRole role, int slot, const std::string& 
 // where they lie), and the lengths where they differ.
 struct VerdictRun {
     int64_t offset = 0;
-    std::string words; // "at 0x1A2B (6,699), 3 bytes"
+    std::string text; // "at 0x1A2B (6,699), 3 bytes"
 };
 struct VerdictLine {
     std::string kind; // "slot", "multiFont", "blankScreen", "outside" or "length"
     int slot = 0; // 1..6 for a slot's line
     std::optional<bool> changed; // for the slots and the option areas
-    std::string words;
+    std::string text; // "Slot 1: unchanged."
     std::vector<VerdictRun> runs; // the outside line's runs, the first of them
 };
-struct VerdictWords {
+struct VerdictSentences {
     std::string summary; // "Clean: ..." or "Not clean: <fault>."
     std::string brief; // "clean, 1 slot changed"
     std::vector<VerdictLine> lines;
 };
-VerdictWords verdictWords(const tw::commands::Verdict& verdict);
+VerdictSentences verdictSentences(const tw::commands::Verdict& verdict);
 
 } // namespace tw::commands::text

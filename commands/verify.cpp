@@ -1,7 +1,7 @@
 #include "commands/verify.h"
 
 #include "commands/file_sums.h"
-#include "commands/words.h"
+#include "commands/number_text.h"
 #include "fileio/error.h"
 #include "fileio/paths.h"
 #include "patch/in_place.h"

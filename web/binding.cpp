@@ -8,12 +8,12 @@
 #include "commands/file_sums.h"
 #include "commands/given_files.h"
 #include "commands/names.h"
+#include "commands/number_text.h"
 #include "commands/offered_files.h"
 #include "commands/report_json.h"
 #include "commands/report_text.h"
 #include "commands/session.h"
 #include "commands/verify.h"
-#include "commands/words.h"
 #include "commands/write_back.h"
 #include "texts/texts.h"
 
@@ -290,7 +290,7 @@ commands::Outcome& lastPatch()
 val verdictOf(const commands::Verdict& v)
 {
     commands::json::json out = commands::json::verdict(v);
-    out["shown"] = commands::json::verdictWords(commands::text::verdictWords(v));
+    out["shown"] = commands::json::verdictSentences(commands::text::verdictSentences(v));
     return parsed(out);
 }
 

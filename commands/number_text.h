@@ -1,7 +1,7 @@
 #pragma once
 
-// The small pieces every report's words are made of, so that an offset or
-// a count reads the same in each.
+// Numbers as every report writes them, offsets, counts and byte counts, so
+// that one reads the same in each.
 
 #include <cstdint>
 #include <string>
@@ -18,7 +18,7 @@ std::string grouped(int64_t n);
 std::string counted(int64_t n, const char* one, const char* many);
 
 // How a count of bytes reads. Each form has the texts that show it, which
-// keep their words: the forms differ in their digits and in whether one
+// stay as they read: the forms differ in their digits and in whether one
 // byte is "1 byte".
 enum class ByteForm {
     Plain, // "1 byte", "1234 bytes": the verifier's fault

@@ -1,4 +1,4 @@
-#include "commands/words.h"
+#include "commands/number_text.h"
 
 #include "cg15/layout.h"
 
