@@ -7,12 +7,11 @@
 #include <QMessageBox>
 #include <QStringList>
 
-QString qtFilter(const QString& filter)
+QString qtFilter(const std::vector<FileType>& filter)
 {
-    const QStringList parts = filter.split('|');
     QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        entries << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1] == "*.*" ? "*" : parts[i + 1]);
+    for (const FileType& type : filter)
+        entries << QStringLiteral("%1 (%2)").arg(type.description, type.pattern);
     return entries.join(";;");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 class QByteArray;
 class QWidget;
@@ -10,11 +11,20 @@ namespace tw
 class Error;
 }
 
+// One entry of a file dialog's filter: what the user reads, and the names
+// it lets through.
+struct FileType {
+    QString description; // "SpColour File"
+    QString pattern; // "*.sch"; "*" for every file, with or without a dot
+
+    bool operator==(const FileType&) const = default;
+};
+
 // A file-open dialog of the window's design.
 struct OpenDialogSpec {
     QString name; // "OpenDialog1" .. "OpenDialog7"
     QString title; // "Open existing file"
-    QString filter; // description|pattern pairs, "SpColour File|*.sch"
+    std::vector<FileType> filter; // its entries, the first chosen
     QString folder; // where it opens: the folder the user works in
 };
 
@@ -45,5 +55,5 @@ public:
     void error(QWidget* parent, const tw::Error& error) override;
 };
 
-// "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)".
-QString qtFilter(const QString& filter);
+// The entries as Qt's filter: "desc (pattern);;desc (pattern)".
+QString qtFilter(const std::vector<FileType>& filter);

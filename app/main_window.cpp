@@ -61,7 +61,7 @@ void MainWindow::connectHandlers()
     connect(aboutAction, &QAction::triggered, this, &MainWindow::onAbout);
 }
 
-void MainWindow::guard(const std::function<void()>& command)
+void MainWindow::reportingFailures(const std::function<void()>& command)
 {
     // The one place the window hands an error to its display: the core's
     // errors as they are, with their data; any other by its text.
@@ -165,7 +165,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         drop->acceptProposedAction();
         takeFolderOf(file); // as if chosen in that row's dialog
-        guard([this, row, &file] { row == 0 ? loadCg15File(file) : loadSlotFile(row, file); });
+        reportingFailures([this, row, &file] { row == 0 ? loadCg15File(file) : loadSlotFile(row, file); });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -175,7 +175,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::onActivate()
 {
-    guard([this] {
+    reportingFailures([this] {
         if (session_.findMultiFont())
             multiFontBox->setEnabled(true);
         internalVersionLabel->setText(texts::internalVersion);
@@ -187,7 +187,7 @@ void MainWindow::onActivate()
 
 void MainWindow::onAbout()
 {
-    guard([this] {
+    reportingFailures([this] {
         const std::string text = texts::aboutText(internalVersionLabel->text().toLatin1().toStdString(),
             externalVersionLabel->text().toLatin1().toStdString());
         dialogs_->message(this, QByteArray::fromStdString(text), MessageKind::Result);
@@ -203,13 +203,13 @@ void MainWindow::onExit()
 
 void MainWindow::onLoadCg15()
 {
-    guard([this] { loadCg15File(chooseFile(cg15Dialog)); });
+    reportingFailures([this] { loadCg15File(chooseFile(cg15Dialog)); });
 }
 
 void MainWindow::openFromCommandLine(const QString& file)
 {
     const QString path = QDir::current().absoluteFilePath(file);
-    guard([this, &path] {
+    reportingFailures([this, &path] {
         takeFolderOf(path);
         loadCg15File(path);
     });
@@ -254,7 +254,7 @@ void MainWindow::showRightPanel(int k)
 
 void MainWindow::onLoadSlot(int k)
 {
-    guard([this, k] { loadSlotFile(k, chooseFile(slot(k).dialog)); });
+    reportingFailures([this, k] { loadSlotFile(k, chooseFile(slot(k).dialog)); });
 }
 
 void MainWindow::loadSlotFile(int k, const QString& chosen)
@@ -303,7 +303,7 @@ void MainWindow::showEmptySlot(int k)
 
 void MainWindow::onResetSlot(int k)
 {
-    guard([this, k] {
+    reportingFailures([this, k] {
         if (run(commands::resetSlotRow, { { "slot", k } }).document.at("reset").get<bool>())
             showEmptySlot(k);
     });
@@ -325,7 +325,7 @@ void MainWindow::showCg15NotLoaded()
 
 void MainWindow::onResetCg15()
 {
-    guard([this] {
+    reportingFailures([this] {
         if (!run(commands::resetCg15Row).document.at("reset").get<bool>())
             return;
         cg15BackupBox->setChecked(false);
@@ -335,7 +335,7 @@ void MainWindow::onResetCg15()
 
 void MainWindow::onFullReset()
 {
-    guard([this] {
+    reportingFailures([this] {
         run(commands::resetAllRow);
         cg15BackupBox->setChecked(false);
         for (int k = 1; k <= Session::slotCount; ++k)
@@ -368,7 +368,7 @@ commands::PatchOptions MainWindow::options()
 
 void MainWindow::onPatch()
 {
-    guard([this] {
+    reportingFailures([this] {
         const commands::Report result = run(commands::patchRow, commands::request::toJson(options()));
         // Nothing patched, or the file kept under its old content, is a
         // warning: the user has to act.
@@ -380,7 +380,7 @@ void MainWindow::onPatch()
 
 void MainWindow::onCreateFpa()
 {
-    guard([this] {
+    reportingFailures([this] {
         const commands::Report result = run(commands::fpaRow, commands::request::toJson(options()));
         tell(result.message,
             result.outcome == commands::Outcome::FpaCreated ? MessageKind::Result : MessageKind::Warning);

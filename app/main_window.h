@@ -18,8 +18,9 @@ class QMenuBar;
 class QPushButton;
 
 // The main window: the controls of its design, the program state and the
-// commands. Each command is one handler; each handler runs inside guard(),
-// so whatever the core throws is shown in a modal box and the program goes on.
+// commands. Each command is one handler; each handler runs inside
+// reportingFailures(), so whatever the core throws is shown in a modal box
+// and the program goes on.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -73,7 +74,7 @@ private:
     // Each slot's tooltips and screen reader descriptions name its row.
     void describeSlots();
     void connectHandlers();
-    void guard(const std::function<void()>& command);
+    void reportingFailures(const std::function<void()>& command);
     QString chooseFile(const OpenDialogSpec& dialog);
     void takeFolderOf(const QString& chosen);
     void loadCg15File(const QString& chosen);

@@ -219,9 +219,10 @@ void MainWindow::createControls()
         s.reset = button(c, name("Button", k + 11), 352, r.resetTop, 48, r.resetHeight, tw::texts::reset);
         s.rightPanel = panel(c, name("Panel", 2 * k + 1), 408, r.panelTop, 113, r.panelHeight);
         s.dialog = { QString("OpenDialog%1").arg(k + 1), "Open existing file",
-            QString(tw::texts::spColourFileType) + "|*.sch", {} };
+            { { tw::texts::spColourFileType, "*.sch" } }, {} };
     }
-    cg15Dialog = { "OpenDialog1", "Open existing file", QString(tw::texts::cg15FileType) + "|*.smg|All Files|*.*", {} };
+    cg15Dialog
+        = { "OpenDialog1", "Open existing file", { { tw::texts::cg15FileType, "*.smg" }, { "All Files", "*" } }, {} };
 
     // Options and commands.
     optionsRule = rule(c, "Label8", 8, 328, 513, 128);

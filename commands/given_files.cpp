@@ -1,6 +1,6 @@
 #include "commands/given_files.h"
 
-#include "commands/report_text.h"
+#include "commands/number_text.h"
 
 #include <cctype>
 
@@ -38,22 +38,6 @@ DropLoad loadOf(size_t file, int slot, const std::string& name)
 
 } // namespace
 
-std::string sizeText(uint64_t bytes)
-{
-    static constexpr const char* units[] = { "bytes", "KiB", "MiB", "GiB" };
-    size_t unit = 0;
-    uint64_t divisor = 1;
-    while (unit + 1 < std::size(units) && bytes / divisor >= 1024) {
-        divisor *= 1024;
-        ++unit;
-    }
-    if (unit == 0)
-        return std::to_string(bytes) + " bytes";
-    // Tenths, rounded half up, in whole numbers: no binary fraction to round.
-    const uint64_t tenths = bytes / divisor * 10 + (bytes % divisor * 10 + divisor / 2) / divisor;
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " + units[unit];
-}
-
 std::string sizeRefusal(const std::string& name, uint64_t size)
 {
     // An empty file is the load's to refuse, with the window's own text.
@@ -61,11 +45,11 @@ std::string sizeRefusal(const std::string& name, uint64_t size)
         return "";
     // Rounded, a size just over the limit reads as the limit itself: then
     // both are told to the byte.
-    std::string given = sizeText(size);
-    std::string limit = sizeText(largestGivenFile);
+    std::string given = text::byteCountText(int64_t(size), text::ByteForm::Scaled);
+    std::string limit = text::byteCountText(int64_t(largestGivenFile), text::ByteForm::Scaled);
     if (given == limit) {
-        given = text::byteCount(int64_t(size));
-        limit = text::byteCount(int64_t(largestGivenFile));
+        given = text::byteCountText(int64_t(size), text::ByteForm::Length);
+        limit = text::byteCountText(int64_t(largestGivenFile), text::ByteForm::Length);
     }
     return "Cannot load \"" + name + "\": it is too big (" + given + "); the page takes files of up to " + limit + ".";
 }

@@ -19,10 +19,6 @@ namespace tw::commands
 // must both fit in the browser's memory at once.
 inline constexpr uint64_t largestGivenFile = uint64_t(1) << 30;
 
-// A size as the page tells it: "300 bytes", then KiB, MiB or GiB with one
-// decimal (a half rounds up).
-std::string sizeText(uint64_t bytes);
-
 // Why a file of this size is not read ("" when it may be): an empty file,
 // or one past largestGivenFile. `name` is the file's name as given.
 std::string sizeRefusal(const std::string& name, uint64_t size);

@@ -167,17 +167,17 @@ json verdict(const commands::Verdict& v)
             { "outside", { { "bytes", v.outsideBytes }, { "runCount", v.outsideRunCount }, { "runs", runs } } } });
 }
 
-json verdictWords(const commands::text::VerdictWords& words)
+json verdictSentences(const commands::text::VerdictSentences& sentences)
 {
     json lines = json::array();
-    for (const commands::text::VerdictLine& l : words.lines) {
+    for (const commands::text::VerdictLine& l : sentences.lines) {
         json runs = json::array();
         for (const commands::text::VerdictRun& r : l.runs)
-            runs.push_back({ { "offset", r.offset }, { "words", r.words } });
+            runs.push_back({ { "offset", r.offset }, { "words", r.text } });
         lines.push_back({ { "kind", l.kind }, { "slot", l.slot },
-            { "changed", l.changed ? json(*l.changed) : json(nullptr) }, { "words", l.words }, { "runs", runs } });
+            { "changed", l.changed ? json(*l.changed) : json(nullptr) }, { "words", l.text }, { "runs", runs } });
     }
-    return { { "summary", words.summary }, { "brief", words.brief }, { "lines", lines } };
+    return { { "summary", sentences.summary }, { "brief", sentences.brief }, { "lines", lines } };
 }
 
 json error(const std::string& command, int status, const std::string& line, const commands::ErrorWords* words,

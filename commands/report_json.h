@@ -39,7 +39,7 @@ json verdict(const tw::commands::Verdict& verdict);
 // The page's sentences of a verdict: {"summary", "brief", "lines": [{"kind",
 // "slot", "changed", "words", "runs": [{"offset", "words"}]}]}, "slot" 0 and
 // "changed" null where a line has none.
-json verdictWords(const tw::commands::text::VerdictWords& words);
+json verdictSentences(const tw::commands::text::VerdictSentences& sentences);
 
 // The error object of a failed command (`command` empty when none was
 // recognised): `status` is the exit status; `words` the table's words for

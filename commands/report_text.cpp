@@ -1,8 +1,8 @@
 #include "commands/report_text.h"
 
 #include "commands/file_sums.h"
+#include "commands/number_text.h"
 #include "commands/offered_files.h"
-#include "commands/words.h"
 
 #include <cstring>
 
@@ -314,11 +314,6 @@ namespace
 
 const std::string arrow = "\xE2\x86\x92";
 
-std::string counted(int64_t n, const char* one, const char* many)
-{
-    return grouped(n) + " " + (n == 1 ? one : many);
-}
-
 // "0x1A2B (6,699)": where a byte lies, in both bases.
 std::string offsetWords(int64_t offset)
 {
@@ -360,36 +355,20 @@ VerdictLine outsideLine(const commands::Verdict& v)
 {
     VerdictLine line { "outside", 0, std::nullopt, "Outside the patch regions: ", {} };
     if (v.outsideBytes == 0) {
-        line.words += "no byte differs.";
+        line.text += "no byte differs.";
         return line;
     }
     const int64_t shown = int64_t(v.outsideRuns.size());
-    line.words += counted(v.outsideBytes, "byte differs", "bytes differ") + ", in "
+    line.text += counted(v.outsideBytes, "byte differs", "bytes differ") + ", in "
         + counted(v.outsideRunCount, "run", "runs")
         + (shown < v.outsideRunCount ? ", the first " + std::to_string(shown) + " of them" : "") + ":";
     for (const tw::patch::Run& r : v.outsideRuns)
-        line.runs.push_back({ r.offset, "at " + offsetWords(r.offset) + ", " + counted(r.length, "byte", "bytes") });
+        line.runs.push_back(
+            { r.offset, "at " + offsetWords(r.offset) + ", " + byteCountText(r.length, ByteForm::Grouped) });
     return line;
 }
 
 } // namespace
-
-std::string grouped(int64_t n)
-{
-    const std::string digits = std::to_string(n < 0 ? -n : n);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ',';
-        out += digits[i];
-    }
-    return (n < 0 ? "-" : "") + out;
-}
-
-std::string byteCount(int64_t n)
-{
-    return grouped(n) + " bytes";
-}
 
 std::string roleWords(commands::FileRole role, int slot, const std::string& styleName)
 {
@@ -410,9 +389,9 @@ std::string roleWords(commands::FileRole role, int slot, const std::string& styl
     return commands::keyOf(role);
 }
 
-VerdictWords verdictWords(const commands::Verdict& v)
+VerdictSentences verdictSentences(const commands::Verdict& v)
 {
-    VerdictWords out;
+    VerdictSentences out;
     out.summary
         = v.clean() ? "Clean: the files differ only where a patch may change them." : "Not clean: " + v.fault() + ".";
     int64_t changedSlots = 0;
@@ -429,7 +408,9 @@ VerdictWords verdictWords(const commands::Verdict& v)
     out.lines.push_back(outsideLine(v));
     if (v.sizesDiffer())
         out.lines.push_back({ "length", 0, std::nullopt,
-            "Length: " + byteCount(v.sizePatched) + ", the original " + byteCount(v.sizeOriginal) + ".", {} });
+            "Length: " + byteCountText(v.sizePatched, ByteForm::Length) + ", the original "
+                + byteCountText(v.sizeOriginal, ByteForm::Length) + ".",
+            {} });
     return out;
 }
 
@@ -469,8 +450,9 @@ std::string refusedLoad(
     const std::string& name, int64_t size, int slot, const commands::Failure& failure, const commands::Session& session)
 {
     if (size != 0 && failure.reason() == RefusalReason::Cg15TooShort)
-        return name + " is not a CG15 file: it has no DRM marker (it is " + byteCount(failure.values().at)
-            + " long, too short to hold one). " + stillLoaded(session);
+        return name + " is not a CG15 file: it has no DRM marker (it is "
+            + byteCountText(failure.values().at, ByteForm::Length) + " long, too short to hold one). "
+            + stillLoaded(session);
     const commands::ErrorWords why = commands::wordsOf(failure);
     const std::string where = slot == 0 ? "as the CG15 file" : "into slot " + std::to_string(slot);
     const std::string reason

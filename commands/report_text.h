@@ -58,10 +58,6 @@ std::string refusedLoad(const std::string& name, int64_t size, int slot, const t
 // the load emptied, then what stays loaded.
 std::string failedCheck(const std::string& name, int slot, const tw::commands::Session& session);
 
-// A number as the page shows it: its thousands grouped by commas ("6,699").
-std::string grouped(int64_t n);
-// A file's length as the page shows it: "1,234 bytes".
-std::string byteCount(int64_t n);
 // What a file the page offers is, in words: its role, and for a style
 // backup its slot and `styleName`, the style it holds.
 std::string roleWords(tw::commands::FileRole role, int slot, const std::string& styleName);
@@ -71,20 +67,20 @@ std::string roleWords(tw::commands::FileRole role, int slot, const std::string& 
 // where they lie), and the lengths where they differ.
 struct VerdictRun {
     int64_t offset = 0;
-    std::string words; // "at 0x1A2B (6,699), 3 bytes"
+    std::string text; // "at 0x1A2B (6,699), 3 bytes"
 };
 struct VerdictLine {
     std::string kind; // "slot", "multiFont", "blankScreen", "outside" or "length"
     int slot = 0; // 1..6 for a slot's line
     std::optional<bool> changed; // for the slots and the option areas
-    std::string words;
+    std::string text; // "Slot 1: unchanged."
     std::vector<VerdictRun> runs; // the outside line's runs, the first of them
 };
-struct VerdictWords {
+struct VerdictSentences {
     std::string summary; // "Clean: ..." or "Not clean: <fault>."
     std::string brief; // "clean, 1 slot changed"
     std::vector<VerdictLine> lines;
 };
-VerdictWords verdictWords(const tw::commands::Verdict& verdict);
+VerdictSentences verdictSentences(const tw::commands::Verdict& verdict);
 
 } // namespace tw::commands::text

@@ -1,7 +1,7 @@
 #include "commands/verify.h"
 
 #include "commands/file_sums.h"
-#include "commands/words.h"
+#include "commands/number_text.h"
 #include "fileio/error.h"
 #include "fileio/paths.h"
 #include "patch/in_place.h"
@@ -75,17 +75,19 @@ Name entryName(const std::vector<uint8_t>& entry)
 
 std::string Verdict::fault() const
 {
-    using text::bytesText;
+    using text::byteCountText;
+    using text::ByteForm;
     using text::offsetText;
     std::string out;
     if (outsideBytes > 0) {
-        out = bytesText(outsideBytes) + (outsideBytes == 1 ? " differs" : " differ")
+        out = byteCountText(outsideBytes, ByteForm::Plain) + (outsideBytes == 1 ? " differs" : " differ")
             + " outside the regions a patch may change, in " + std::to_string(outsideRunCount)
             + (outsideRunCount == 1 ? " run" : " runs") + ", the first at " + offsetText(outsideRuns.front().offset);
     }
     if (sizesDiffer()) {
-        out += std::string(out.empty() ? "" : "; ") + "its length is " + bytesText(sizePatched) + ", the original's "
-            + bytesText(sizeOriginal) + ": they part at " + offsetText(std::min(sizePatched, sizeOriginal));
+        out += std::string(out.empty() ? "" : "; ") + "its length is " + byteCountText(sizePatched, ByteForm::Plain)
+            + ", the original's " + byteCountText(sizeOriginal, ByteForm::Plain) + ": they part at "
+            + offsetText(std::min(sizePatched, sizeOriginal));
     }
     return out;
 }

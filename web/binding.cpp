@@ -8,6 +8,7 @@
 #include "commands/file_sums.h"
 #include "commands/given_files.h"
 #include "commands/names.h"
+#include "commands/number_text.h"
 #include "commands/offered_files.h"
 #include "commands/registry.h"
 #include "commands/report_json.h"
@@ -62,7 +63,7 @@ val failureObject(const commands::Failure& f)
         { "detail", text(words.line()) } });
 }
 
-template <typename F> val guarded(F command)
+template <typename F> val reportingFailures(F command)
 {
     try {
         return command();
@@ -153,7 +154,7 @@ commands::Session& session()
 template <typename F> val loadAnswer(const std::string& path, int slot, F load)
 {
     const std::string name = commands::lastPartOf(commands::pathName(path).text);
-    return guarded([&] {
+    return reportingFailures([&] {
         try {
             val r = load();
             if (!r["message"].isUndefined())
@@ -291,7 +292,7 @@ commands::Outcome& lastPatch()
 val verdictOf(const commands::Verdict& v)
 {
     commands::json::json out = commands::json::verdict(v);
-    out["shown"] = commands::json::verdictWords(commands::text::verdictWords(v));
+    out["shown"] = commands::json::verdictSentences(commands::text::verdictSentences(v));
     return parsed(out);
 }
 
@@ -300,7 +301,7 @@ val verdictOf(const commands::Verdict& v)
 val patchCg15(const val& options)
 {
     lastPatch() = commands::Outcome::NothingToPatch;
-    return guarded([&] {
+    return reportingFailures([&] {
         commands::PatchOptions o = optionsOf(options);
         o.verify = true;
         const commands::Result r = session().patch(o);
@@ -319,7 +320,7 @@ val patchCg15(const val& options)
 // every system keeps; nothing is written.
 val styles()
 {
-    return guarded([&] {
+    return reportingFailures([&] {
         val files = val::array();
         for (const commands::StyleFile& f : session().styles()) {
             const commands::Name name = commands::pathName(f.name);
@@ -337,7 +338,7 @@ val styles()
 
 val createFpa(const val& options)
 {
-    return guarded([&] { return resultOf(session().createFpa(optionsOf(options))); });
+    return reportingFailures([&] { return resultOf(session().createFpa(optionsOf(options))); });
 }
 
 // "patch" or "fpa" -> the command's refusal as an outcome, or null when it
@@ -382,7 +383,7 @@ std::string sizeRefusal(const std::string& name, double size)
 
 std::string sizeText(double size)
 {
-    return commands::sizeText(uint64_t(size));
+    return commands::text::byteCountText(int64_t(size), commands::text::ByteForm::Scaled);
 }
 
 std::string placedName(const std::string& name)
@@ -427,11 +428,11 @@ val planDrop(const val& r)
 // pass over the file in the in-memory file system.
 val fileSums(const std::string& path)
 {
-    return guarded([&] {
+    return reportingFailures([&] {
         const commands::FileSums sums = commands::sumsOfFile(path);
-        return object(
-            { { "size", val(double(sums.size)) }, { "sizeText", text(commands::text::byteCount(int64_t(sums.size))) },
-                { "crc32", text(sums.crc32) }, { "sha256", text(sums.sha256) } });
+        return object({ { "size", val(double(sums.size)) },
+            { "sizeText", text(commands::text::byteCountText(int64_t(sums.size), commands::text::ByteForm::Length)) },
+            { "crc32", text(sums.crc32) }, { "sha256", text(sums.sha256) } });
     });
 }
 
@@ -500,7 +501,7 @@ std::string dropSummary(const val& took, const val& left)
 // keptSlot }] }, saveAs being the name the file is offered under.
 val extractStyles(const val& request)
 {
-    return guarded([&] {
+    return reportingFailures([&] {
         commands::ExtractRequest r;
         r.cg15 = request["cg15"].as<std::string>();
         r.slots = intsOf(request["slots"]);
@@ -528,7 +529,7 @@ val extractStyles(const val& request)
 // line's JSON has it, with the page's sentences of it ("shown").
 val verifyPatch(const val& request)
 {
-    return guarded([&] {
+    return reportingFailures([&] {
         commands::VerifyRequest r;
         r.patched = request["patched"].as<std::string>();
         if (!request["original"].isUndefined() && !request["original"].isNull())
@@ -542,7 +543,7 @@ val verifyPatch(const val& request)
 // CRC-32 of each style body as { sha256, bodyCrc32: [six] }.
 val checksums(const std::string& path)
 {
-    return guarded([&] {
+    return reportingFailures([&] {
         val out = object({ { "sha256", text(commands::sha256OfFile(path)) } });
         if (commands::kindOf(path) == commands::FileKind::Cg15) {
             const commands::Cg15File file = commands::requireCg15(path);
@@ -615,7 +616,7 @@ double readsOf(const std::string& name, const std::string& request)
 // command declined to run) or "error", error, file, detail }.
 val run(const std::string& name, const std::string& request)
 {
-    val answer = guarded([&] {
+    val answer = reportingFailures([&] {
         commands::Report report;
         try {
             report = commands::run(rowOf(name), session(), commands::Json::parse(request));

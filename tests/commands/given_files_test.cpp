@@ -9,22 +9,6 @@ namespace
 
 constexpr uint64_t KiB = 1024;
 constexpr uint64_t MiB = KiB * KiB;
-constexpr uint64_t GiB = KiB * MiB;
-
-TEST(GivenFiles, SizesAsThePageTellsThem)
-{
-    const struct {
-        uint64_t bytes;
-        const char* text;
-    } cases[] = {
-        { 0, "0 bytes" }, { 1023, "1023 bytes" }, { 1024, "1.0 KiB" }, { 1280, "1.3 KiB" }, // 1.25: a half rounds up
-        { 1331, "1.3 KiB" }, { 1024 * KiB - 1, "1024.0 KiB" }, // below one MiB: rounded, not carried to the next unit
-        { 1536 * KiB, "1.5 MiB" }, { GiB, "1.0 GiB" }, { GiB + 1, "1.0 GiB" }, { 5 * GiB / 4, "1.3 GiB" },
-        { 3000 * GiB, "3000.0 GiB" }, // no unit past GiB
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(sizeText(c.bytes), c.text) << c.bytes;
-}
 
 // An empty file goes to the load, which refuses it with the window's text;
 // a size that rounds to the limit is told to the byte.

@@ -56,7 +56,8 @@ TEST(LoadCg15, FillsTheRowAndColumns)
     h.choose(path, "Button1");
     ASSERT_EQ(h.dialogs->asked.size(), 1u);
     EXPECT_EQ(h.dialogs->asked[0].title, "Open existing file");
-    EXPECT_EQ(h.dialogs->asked[0].filter, "DRM File (CG15) in SMG format|*.smg|All Files|*.*");
+    EXPECT_EQ(h.dialogs->asked[0].filter,
+        (std::vector<FileType> { { "DRM File (CG15) in SMG format", "*.smg" }, { "All Files", "*" } }));
     EXPECT_TRUE(h.dialogs->shown.empty());
     EXPECT_EQ(h.text("Panel1"), "tw_test_01");
     EXPECT_TRUE(h.checked("CheckBox1"));
@@ -174,7 +175,7 @@ TEST(SlotLoad, BeforeAndAfterTheCg15FileEndTheSame)
     Harness before, after;
     before.choose(sch, "Button3");
     EXPECT_EQ(before.text("Panel5"), "CG15 Not Loaded");
-    EXPECT_EQ(before.dialogs->asked.back().filter, "SpColour File|*.sch");
+    EXPECT_EQ(before.dialogs->asked.back().filter, (std::vector<FileType> { { "SpColour File", "*.sch" } }));
     before.choose(cg, "Button1");
     after.choose(cg, "Button1");
     after.choose(sch, "Button3");

@@ -7,7 +7,7 @@
   const tw = self.tintwright;
   const { slots } = tw;
   const { call } = tw.core;
-  const { say, command } = tw.status;
+  const { say, reportingFailures } = tw.status;
   const { loads } = tw;
   function planDrop(entries, target) {
     return call('planDrop', {
@@ -71,7 +71,7 @@
     });
     if (!entries.length) return;
     const target = dropTarget(e.target);
-    command(() => loadDropped(entries, target))();
+    reportingFailures(() => loadDropped(entries, target))();
   });
   tw.drops = { loadDropped };
 })();

@@ -5,7 +5,7 @@
   const tw = self.tintwright;
   const { T, $, slots, state } = tw;
   const { call } = tw.core;
-  const { say, message, command } = tw.status;
+  const { say, message, reportingFailures } = tw.status;
   const { form, loads, makeFiles, results } = tw;
 
   // Alt with P, C or A, on the physical key, in every browser and keyboard
@@ -20,7 +20,7 @@
   // The chooser is emptied even when the page is still working and says
   // so: the same file chosen again must come as a new choice.
   function pickFile(input, load) {
-    const run = command(load);
+    const run = reportingFailures(load);
     input.addEventListener('change', () => {
       const file = input.files[0];
       input.value = '';
@@ -28,16 +28,16 @@
     });
   }
 
-  $('Button1').addEventListener('click', command(loads.chooseCg15));
+  $('Button1').addEventListener('click', reportingFailures(loads.chooseCg15));
   pickFile($('OpenDialog1'), (file) => loads.cg15File(file, null));
-  $('Button11').addEventListener('click', command(async () => {
+  $('Button11').addEventListener('click', reportingFailures(async () => {
     results.clear();
     if (!(await call('resetCg15'))) return;
     state.cg15Loaded = false;
     form.showCg15NotLoaded();
     say('The CG15 file is reset.');
   }));
-  $('Button18').addEventListener('click', command(async () => {
+  $('Button18').addEventListener('click', reportingFailures(async () => {
     results.clear();
     await form.fullReset();
     say('Everything is reset.');
@@ -46,7 +46,7 @@
     const k = i + 1;
     s.load.addEventListener('click', () => s.dialog.click());
     pickFile(s.dialog, (file) => loads.slotFile(k, file));
-    s.reset.addEventListener('click', command(async () => {
+    s.reset.addEventListener('click', reportingFailures(async () => {
       results.clear();
       if (await call('resetSlot', { slot: k })) {
         form.emptySlot(k);
@@ -56,13 +56,13 @@
   });
   $('MultiFontFile').addEventListener('click', () => $('OpenDialogMultiFont').click());
   pickFile($('OpenDialogMultiFont'), loads.multiFontFile);
-  $('Button8').addEventListener('click', command(makeFiles.patchCg15));
-  $('VerifyButton').addEventListener('click', command(tw.verifyFiles));
-  $('Button9').addEventListener('click', command(makeFiles.createFpa));
+  $('Button8').addEventListener('click', reportingFailures(makeFiles.patchCg15));
+  $('VerifyButton').addEventListener('click', reportingFailures(tw.verifyFiles));
+  $('Button9').addEventListener('click', reportingFailures(makeFiles.createFpa));
   for (const item of document.querySelectorAll('[data-runs]')) {
     item.addEventListener('click', () => $(item.dataset.runs).click());
   }
-  $('MenuItem4').addEventListener('click', command(() => message(T.about)));
+  $('MenuItem4').addEventListener('click', reportingFailures(() => message(T.about)));
 
   // Cancel ends the core's work under way (the worker is stopped), and the
   // page then holds the same files in a new one.
@@ -83,7 +83,7 @@
   });
   // For tests and tools: load a CG15 file by a handle, pick the side folder.
   tw.ready = ready;
-  tw.loadCg15Handle = command(async (handle) => loads.cg15File(await handle.getFile(), handle));
+  tw.loadCg15Handle = reportingFailures(async (handle) => loads.cg15File(await handle.getFile(), handle));
   tw.useSideFolder = (folder) => { state.sideFolder = folder; };
 
   // Files the system opens with the installed page go where dropped ones do.
@@ -94,7 +94,7 @@
         file: await handle.getFile(), folder: false, handle: Promise.resolve(handle),
       })));
       await ready;
-      command(() => tw.drops.loadDropped(entries, null))();
+      reportingFailures(() => tw.drops.loadDropped(entries, null))();
     });
   }
 

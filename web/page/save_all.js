@@ -7,7 +7,7 @@
 (() => {
   const tw = self.tintwright;
   const { $ } = tw;
-  const { say, command } = tw.status;
+  const { say, reportingFailures } = tw.status;
   const { results, writeBack } = tw;
   const canPickFolder = typeof window.showDirectoryPicker === 'function';
 
@@ -190,8 +190,8 @@
       + ' saves downloads: ' + list(names) + '.');
   }
 
-  $('SaveAll').addEventListener('click', command(canPickFolder ? intoFolder : asArchive));
-  $('SaveAllZip').addEventListener('click', command(asArchive));
+  $('SaveAll').addEventListener('click', reportingFailures(canPickFolder ? intoFolder : asArchive));
+  $('SaveAllZip').addEventListener('click', reportingFailures(asArchive));
   $('SaveAllZip').hidden = !canPickFolder;
   $('SaveAllWhere').textContent = canPickFolder
     ? 'Every file above at once: into a folder you choose, or as one ZIP archive.'

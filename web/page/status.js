@@ -56,7 +56,7 @@
     $('BusyCancel').hidden = true;
     if (!document.body.classList.contains('working')) $('Busy').hidden = true;
   }
-  function command(run) {
+  function reportingFailures(run) {
     return async (...args) => {
       if (busy) {
         say('Still working: please wait until the page has finished.');
@@ -81,5 +81,5 @@
       }
     };
   }
-  tw.status = { message, say, failed, command, progress, progressEnded, doingOf };
+  tw.status = { message, say, failed, reportingFailures, progress, progressEnded, doingOf };
 })();

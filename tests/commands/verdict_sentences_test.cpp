@@ -8,20 +8,10 @@ using namespace tw::commands;
 namespace
 {
 
-TEST(VerdictWords, NumbersAreGroupedByThousands)
-{
-    const struct {
-        int64_t n;
-        const char* shown;
-    } cases[] = { { 0, "0" }, { 999, "999" }, { 1000, "1,000" }, { 6699, "6,699" }, { 16777216, "16,777,216" } };
-    for (const auto& c : cases)
-        EXPECT_EQ(text::grouped(c.n), c.shown) << c.n;
-}
-
 // A verdict with every kind of line: a slot changed in all three parts, one
 // unchanged, both option areas, bytes outside in more runs than listed, and
 // a length that differs.
-TEST(VerdictWords, EachLineSaysWhatChangedAndWhere)
+TEST(VerdictSentences, EachLineSaysWhatChangedAndWhere)
 {
     Verdict v;
     for (int k = 1; k <= 6; ++k)
@@ -45,37 +35,37 @@ TEST(VerdictWords, EachLineSaysWhatChangedAndWhere)
     v.outsideRunCount = 3;
     v.outsideRuns = { { 6699, 3 }, { 100, 1 } };
 
-    const text::VerdictWords w = text::verdictWords(v);
+    const text::VerdictSentences w = text::verdictSentences(v);
     EXPECT_EQ(w.summary, "Not clean: " + v.fault() + ".");
     EXPECT_EQ(w.brief, "not clean, 1 slot changed");
     ASSERT_EQ(w.lines.size(), 10u);
-    EXPECT_EQ(w.lines[0].words, "Slot 1: unchanged.");
-    EXPECT_EQ(w.lines[1].words,
+    EXPECT_EQ(w.lines[0].text, "Slot 1: unchanged.");
+    EXPECT_EQ(w.lines[1].text,
         "Slot 2: changed - name (none stored) \u2192 \"Forest\"; body CRC32 2F8E7ED7 \u2192 EF3B8A93 (the style of "
         "style2.sch, b.sch); tail 375C \u2192 0000.");
     EXPECT_EQ(w.lines[1].slot, 2);
     EXPECT_EQ(w.lines[1].changed, true);
-    EXPECT_EQ(w.lines[6].words, "MultiFont area: changed - CRC32 254E90FD \u2192 711BDF9A.");
-    EXPECT_EQ(w.lines[7].words, "Blank Screen area: unchanged.");
+    EXPECT_EQ(w.lines[6].text, "MultiFont area: changed - CRC32 254E90FD \u2192 711BDF9A.");
+    EXPECT_EQ(w.lines[7].text, "Blank Screen area: unchanged.");
     EXPECT_EQ(w.lines[7].changed, false);
     const text::VerdictLine& outside = w.lines[8];
     EXPECT_EQ(outside.kind, "outside");
     EXPECT_FALSE(outside.changed.has_value());
-    EXPECT_EQ(outside.words, "Outside the patch regions: 1,234 bytes differ, in 3 runs, the first 2 of them:");
+    EXPECT_EQ(outside.text, "Outside the patch regions: 1,234 bytes differ, in 3 runs, the first 2 of them:");
     ASSERT_EQ(outside.runs.size(), 2u);
     EXPECT_EQ(outside.runs[0].offset, 6699);
-    EXPECT_EQ(outside.runs[0].words, "at 0x1A2B (6,699), 3 bytes");
-    EXPECT_EQ(outside.runs[1].words, "at 0x64 (100), 1 byte");
-    EXPECT_EQ(w.lines[9].words, "Length: 4,095 bytes, the original 4,096 bytes.");
+    EXPECT_EQ(outside.runs[0].text, "at 0x1A2B (6,699), 3 bytes");
+    EXPECT_EQ(outside.runs[1].text, "at 0x64 (100), 1 byte");
+    EXPECT_EQ(w.lines[9].text, "Length: 4,095 bytes, the original 4,096 bytes.");
 }
 
-TEST(VerdictWords, ACleanVerdictSaysSo)
+TEST(VerdictSentences, ACleanVerdictSaysSo)
 {
     Verdict v;
-    const text::VerdictWords w = text::verdictWords(v);
+    const text::VerdictSentences w = text::verdictSentences(v);
     EXPECT_EQ(w.summary, "Clean: the files differ only where a patch may change them.");
     EXPECT_EQ(w.brief, "clean, 0 slots changed");
-    EXPECT_EQ(w.lines.back().words, "Outside the patch regions: no byte differs.");
+    EXPECT_EQ(w.lines.back().text, "Outside the patch regions: no byte differs.");
 }
 
 } // namespace
