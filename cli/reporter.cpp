@@ -66,7 +66,7 @@ int Reporter::tell(const commands::Report& report) const
         tellFailures(report);
     int status = cli::done;
     if (!report.document.is_null()) {
-        const std::string text = asJson_ ? dumped(report.document, 2) + "\n" : report.words;
+        const std::string text = asJson_ ? dumped(report.document, 2) + "\n" : report.text;
         if (report.placed.empty()) {
             status = print(text);
         } else if (const int why = printed(text); why != 0) {

@@ -56,11 +56,12 @@ struct Report {
     // window shows none): a patch's Patched, KeptAsTemp or NothingToPatch.
     Outcome outcome = Outcome::Loaded;
     const char* message = "";
-    // The versioned document and its words; null and "" when the command
+    // The versioned document and the same as text for a person at a
+    // terminal; null and "" when the command
     // has no report to print (a patch left in its ".tmp", an info that
     // described no file).
     Json document;
-    std::string words;
+    std::string text;
     // Failures told beside it; any makes the command a failed one. They are
     // told after the report (verify's fault), or before it, each as its
     // file was found to fail (info).

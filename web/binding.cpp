@@ -632,7 +632,7 @@ val run(const std::string& name, const std::string& request)
             failures.call<void>("push",
                 object({ { "line", text(f.line) }, { "error", text(f.words ? f.words->window.whole() : f.line) },
                     { "file", text(f.words ? f.words->file.text : "") } }));
-        return object({ { "tag", text("done") }, { "report", parsed(report.document) }, { "words", text(report.words) },
+        return object({ { "tag", text("done") }, { "report", parsed(report.document) }, { "text", text(report.text) },
             { "failures", failures } });
     });
     if (answer["tag"].isUndefined())

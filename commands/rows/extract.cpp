@@ -24,7 +24,7 @@ Report runExtract(Session& session, const Json& request)
     const std::string cg15 = request::cg15Of(request, session);
     Report report;
     report.document = json::extracted(cg15, result);
-    report.words = text::extracted(result);
+    report.text = text::extracted(result);
     report.placed = text::placed(result);
     report.placedFiles = json::placedFiles(cg15, result);
     return report;

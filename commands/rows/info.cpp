@@ -21,7 +21,7 @@ Report runInfo(Session&, const Json& request)
         report.failures.push_back(toldOf(f));
     if (!described.files.empty()) {
         report.document = json::info(described);
-        report.words = text::info(described);
+        report.text = text::info(described);
     }
     return report;
 }

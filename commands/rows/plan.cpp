@@ -23,7 +23,7 @@ Report runPlan(Session& session, const Json& request)
     report.outcome = plan.outcome;
     report.message = messageOf(plan.outcome);
     report.document = json::plan(request::cg15Of(request, session), plan);
-    report.words = text::plan(plan);
+    report.text = text::plan(plan);
     return report;
 }
 

@@ -25,7 +25,7 @@ Report runPlanRestore(Session& session, const Json& request)
     const RestorePlan plan = planRestore(r);
     Report report;
     report.document = json::restorePlan(r.cg15, plan);
-    report.words = text::restorePlan(plan);
+    report.text = text::restorePlan(plan);
     return report;
 }
 

@@ -25,7 +25,7 @@ Report writtenReport(std::string_view command, const std::string& cg15, const Re
         return report;
     }
     report.document = json::document(std::string(command), json::outcome(cg15, result));
-    report.words = text::written(result);
+    report.text = text::written(result);
     report.placed = text::placed(result);
     report.placedFiles = json::placedFiles(cg15, result);
     return report;

@@ -25,7 +25,7 @@ Report runVerify(Session&, const Json& request)
     const Verdict verdict = verifyPatch(r);
     Report report;
     report.document = json::verdict(verdict);
-    report.words = text::verdict(verdict);
+    report.text = text::verdict(verdict);
     if (!verdict.clean())
         report.failures.push_back(toldOf(Failure(Error(verdict.fault()), verdict.patched)));
     return report;
