@@ -1,21 +1,21 @@
 #pragma once
 
 // Every command of Tintwright as one row of one table, for every front. A
-// row holds the command's name, what it needs, how it reads its request (one
-// JSON document), its run and its report (one JSON document, the versioned
-// contract of docs/cli-json.md, and the same in words). The command line
-// maps its options onto a row's request and prints the report or its words;
-// the page's binding runs a row by its name on the page's session; the
-// window runs the rows' steps on its own session.
+// row holds the command's name, what it needs, its summary, its loading step
+// (the files its request names), its run and its report (one JSON document,
+// the versioned contract of docs/cli-json.md, and the same as text). The
+// command line maps its options onto a row's request and prints the report
+// or its text; the page's binding runs a row by its name on the page's
+// session; the window runs the rows on its own session.
 //
 // Requests are this program's own contract, between the fronts and the core,
 // and may change with it; only the reports are documented for scripts.
 // Names in a request are the bytes of the file names, as given.
 //
 // Adding a command: its step in patch/ (or a format's folder), its row (a
-// file in commands/rows/ and a line in rows.h and registry.cpp), its words
-// (commands/report_text.cpp), its options (a file in cli/commands/ and a line
-// in the command line's table), its view on the page.
+// file in commands/rows/ and its line in commands/rows/rows.h), its options
+// (a file in cli/commands/ and its line in the command line's table), its
+// view on the page.
 
 #include "commands/error_words.h"
 #include "commands/session.h"
