@@ -4,8 +4,8 @@
 #include "commands/report_json.h"
 #include "commands/report_text.h"
 #include "commands/rows/request.h"
+#include "commands/rows/row_parts.h"
 #include "commands/rows/rows.h"
-#include "commands/rows/told.h"
 
 namespace tw::commands
 {

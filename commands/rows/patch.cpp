@@ -1,8 +1,8 @@
 // patch and fpa: the CG15 file patched in place with its backups, or the
 // FPA script of the same edits.
 #include "commands/rows/request.h"
+#include "commands/rows/row_parts.h"
 #include "commands/rows/rows.h"
-#include "commands/rows/told.h"
 
 namespace tw::commands
 {

@@ -1,7 +1,7 @@
 // The resets: the CG15 file, one slot, or everything the session holds
 // closed. Each tells whether there was anything to reset.
+#include "commands/rows/row_parts.h"
 #include "commands/rows/rows.h"
-#include "commands/rows/told.h"
 
 namespace tw::commands
 {

@@ -1,4 +1,4 @@
-#include "commands/rows/told.h"
+#include "commands/rows/row_parts.h"
 
 #include "commands/report_json.h"
 #include "commands/report_text.h"
