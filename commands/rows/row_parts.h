@@ -1,7 +1,8 @@
 #pragma once
 
-// The pieces of a report that several rows share: a failure told beside a
-// report, and the report of a command that writes files.
+// What several rows share: a failure told beside a report, the report of a
+// command that writes files, and the loading step and the count of bytes
+// read of rows that need none.
 
 #include "commands/registry.h"
 
