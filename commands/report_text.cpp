@@ -18,8 +18,8 @@ using commands::latin1Name;
 std::string padded(const std::string& text, size_t width)
 {
     size_t characters = 0;
-    for (unsigned char c : text)
-        characters += (c & 0xC0) != 0x80;
+    for (const char c : text)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80; // not a continuation byte
     return text + std::string(characters < width ? width - characters : 1, ' ');
 }
 
