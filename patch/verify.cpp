@@ -1,6 +1,7 @@
 #include "patch/verify.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 
@@ -79,7 +80,10 @@ void take(const Region& region, int64_t from, const uint8_t* bytes, int64_t leng
     const int64_t end = std::min(region.end(), from + length);
     if (start >= end)
         return;
-    std::copy(bytes + (start - from), bytes + (end - from), out.begin() + (start - region.offset));
+    // `out` holds the region's bytes, so the place in it fits its iterator's
+    // difference (32 bits in WebAssembly).
+    const auto into = static_cast<std::ptrdiff_t>(start - region.offset);
+    std::copy(bytes + (start - from), bytes + (end - from), out.begin() + into);
 }
 
 // The bytes of a region the file has, as long as it has them.

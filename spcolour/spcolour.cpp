@@ -66,9 +66,10 @@ std::string platformFileName(std::string bytes)
 {
 #ifdef __EMSCRIPTEN__
     std::string text;
-    for (unsigned char c : bytes) {
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c < 0x80) {
-            text += char(c);
+            text += byte;
         } else {
             text += char(0xC0 | (c >> 6));
             text += char(0x80 | (c & 0x3F));
