@@ -33,9 +33,9 @@ public:
 
     // The commands: each runs from its button, its menu item or both.
     void onLoadCg15();
-    void onLoadSlot(int slot); // the slot's Click To Load File
+    void onLoadSlot(int k); // slot k's Click To Load File
     void onResetCg15();
-    void onResetSlot(int slot);
+    void onResetSlot(int k);
     void onFullReset();
     void onPatch();
     void onCreateFpa();
@@ -76,14 +76,14 @@ private:
     QString chooseFile(const OpenDialogSpec& dialog);
     void takeFolderOf(const QString& chosen);
     void loadCg15File(const QString& chosen);
-    void loadSlotFile(int slot, const QString& chosen);
+    void loadSlotFile(int k, const QString& chosen);
     // The row under a point of the client area: 0 the CG15 row, 1..6 a
     // slot, -1 none.
     int rowAt(const QPoint& point);
-    void showEmptySlot(int slot);
+    void showEmptySlot(int k);
     tw::commands::PatchOptions options();
     void showCg15NotLoaded();
-    void showRightPanel(int slot);
+    void showRightPanel(int k);
     void tell(const char* text, MessageKind kind);
     SlotControls& slot(int k) { return slots_[size_t(k - 1)]; }
 
@@ -93,7 +93,9 @@ private:
 public:
     // The controls. Each keeps the design's name (Button1, CheckBox9,
     // Panel14, ...) as its objectName: the accessibility tree and the tests
-    // find it by that.
+    // find it by that. They are public as a designed form's are: the tests
+    // and the benchmark reach them by name.
+    // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
     QLabel* bannerPicture = nullptr;
     QLabel* handsetPicture = nullptr;
     QLabel* internalVersionLabel = nullptr;
@@ -125,6 +127,7 @@ public:
     QAction* createFpaAction = nullptr;
     QAction* aboutAction = nullptr;
     OpenDialogSpec cg15Dialog;
+    // NOLINTEND(misc-non-private-member-variables-in-classes)
 
 private:
     std::array<SlotControls, Session::slotCount> slots_;

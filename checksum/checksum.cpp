@@ -15,7 +15,7 @@ constexpr std::array<std::array<uint32_t, 256>, 8> crcTables = [] {
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            c = (c & 1) ? 0xEDB88320U ^ (c >> 1) : c >> 1;
         tables[0][n] = c;
     }
     for (uint32_t n = 0; n < 256; ++n) {
@@ -92,7 +92,14 @@ void Sha256::compress(const uint8_t* block)
         const uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
         w[i] = w[i - 16] + s0 + w[i - 7] + s1;
     }
-    uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4], f = h_[5], g = h_[6], h = h_[7];
+    uint32_t a = h_[0];
+    uint32_t b = h_[1];
+    uint32_t c = h_[2];
+    uint32_t d = h_[3];
+    uint32_t e = h_[4];
+    uint32_t f = h_[5];
+    uint32_t g = h_[6];
+    uint32_t h = h_[7];
     for (size_t i = 0; i < 64; ++i) {
         const uint32_t t1
             = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + roundConstants[i] + w[i];

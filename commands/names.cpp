@@ -26,7 +26,8 @@ bool isUtf8(const std::string& bytes)
         if (c < 0x80) {
             ++i;
             continue;
-        } else if ((c & 0xE0) == 0xC0) {
+        }
+        if ((c & 0xE0) == 0xC0) {
             extra = 1, min = 0x80, code = c & 0x1F;
         } else if ((c & 0xF0) == 0xE0) {
             extra = 2, min = 0x800, code = c & 0x0F;

@@ -30,7 +30,7 @@ bool isDeviceName(std::string_view base)
     if (std::find(fixed.begin(), fixed.end(), upper) != fixed.end())
         return true;
     return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT"))
-        && std::isdigit(static_cast<unsigned char>(upper[3]));
+        && std::isdigit(static_cast<unsigned char>(upper[3])) != 0;
 }
 
 } // namespace

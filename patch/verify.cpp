@@ -12,7 +12,7 @@ namespace
 
 // Large enough that the system's read-ahead keeps up, small enough to stay
 // in the processor's cache while both blocks are compared.
-constexpr int64_t blockLength = 64 * 1024;
+constexpr int64_t blockLength = int64_t { 64 } * 1024;
 // Equal stretches are skipped this many bytes at a time.
 constexpr int64_t strideLength = 4096;
 
@@ -21,6 +21,7 @@ constexpr int64_t strideLength = 4096;
 std::vector<Run> allowedSpans(const std::vector<Region>& regions)
 {
     std::vector<Run> spans;
+    spans.reserve(regions.size());
     for (const Region& r : regions)
         spans.push_back({ r.offset, r.length });
     std::sort(spans.begin(), spans.end(), [](const Run& a, const Run& b) { return a.offset < b.offset; });
