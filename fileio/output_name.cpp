@@ -27,7 +27,8 @@ void checkOutputName(const std::string& path, std::span<const FileIdentity> inpu
     if (::lstat(path.c_str(), &entry) != 0)
         return; // free
     const auto isKept = [inputs](const FileIdentity& id) {
-        return std::ranges::any_of(inputs, [&id](const FileIdentity& input) { return input.sameFileAs(id); });
+        return std::any_of(
+            inputs.begin(), inputs.end(), [&id](const FileIdentity& input) { return input.sameFileAs(id); });
     };
     if (isKept(identityOf(entry)))
         throw OutputIsInput(path);
