@@ -1,8 +1,8 @@
 # Each layer's include view, as its sources are compiled: every header of the
 # layer resolves with all that it includes (a header that only the layers
 # above include is checked here too), a header of the layer just above does
-# not. Each front's view likewise: its own headers resolve, a file of any
-# other front does not. Run as
+# not. Each front's view: a header of the core's top layer resolves, a file
+# of any other front does not. Run as
 #   cmake -DCXX=<compiler> -DVIEWS=<build>/layers -DSOURCE=<source dir>
 #         -DLAYERS=<name=dir,dir|...> (bottom first)
 #         -DFRONT_VIEWS=<build>/fronts -DFRONTS=<dir|...> -P layers_test.cmake
@@ -90,11 +90,15 @@ endfunction()
 # reach into another front is tried. A front may hold no header of its own
 # (the page's binding is one source file): then a source of it stands for
 # it, as the file another front would have to reach for.
+list(GET layers ${last} top)
+string(REGEX REPLACE ".*=" "" top_dirs "${top}")
+headers_of(top_headers "${top_dirs}")
+list(GET top_headers 0 top_header)
 foreach(front IN LISTS fronts)
   set(view ${FRONT_VIEWS}/${front})
-  sees(core ${view} "commands/session.h")
+  sees(core ${view} ${top_header})
   if(NOT core)
-    message(SEND_ERROR "the front ${front} does not see the core")
+    message(SEND_ERROR "the front ${front} does not see the core's ${top_header}")
   endif()
   foreach(other IN LISTS fronts)
     if(other STREQUAL front)
