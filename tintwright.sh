@@ -11,8 +11,8 @@
 #                          the benchmarks, which only print figures
 #   ./tintwright.sh web    install what is missing, build the page, serve it on 127.0.0.1
 #   ./tintwright.sh lint   the checks that read the sources (also run by test):
-#                          C++ formatting, clang-tidy, shell, Python and
-#                          JavaScript lint
+#                          C++ formatting, includes that climb out of their
+#                          folder, clang-tidy, shell, Python and JavaScript lint
 set -euo pipefail
 caller_dir=$PWD  # `run` starts the program here, where the user is
 cd "$(dirname "$0")"
@@ -81,6 +81,8 @@ lint() {  # every check runs, so one run lists all that is wrong; then it fails 
     local failed=()
     echo "== C++ formatting (clang-format)"
     tools/check_format.sh || failed+=(formatting)
+    echo "== includes named from the top of the tree"
+    tools/check_includes.sh || failed+=(includes)
     echo "== clang-tidy on the core, the command line and the window"
     tools/tidy.sh build/release || failed+=(clang-tidy)
     echo "== shell, Python and JavaScript lint"

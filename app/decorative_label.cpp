@@ -21,7 +21,7 @@ public:
         s.focusable = false;
         return s;
     }
-    QString text(QAccessible::Text) const override { return {}; }
+    QString text(QAccessible::Text /*kind*/) const override { return {}; }
 };
 
 // Asked first for the most derived class, so it answers before the

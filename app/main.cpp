@@ -68,5 +68,5 @@ int main(int argc, char* argv[])
     form.activateWindow();
     if (!request.file.isEmpty())
         form.openFromCommandLine(request.file);
-    return app.exec();
+    return QApplication::exec();
 }

@@ -85,7 +85,7 @@ QString MainWindow::chooseFile(const OpenDialogSpec& dialog)
 {
     OpenDialogSpec inFolder = dialog;
     inFolder.folder = QFile::decodeName(QByteArray::fromStdString(session_.folder()));
-    const QString chosen = dialogs_->openFile(this, inFolder);
+    QString chosen = dialogs_->openFile(this, inFolder);
     if (!chosen.isEmpty())
         takeFolderOf(chosen);
     return chosen;

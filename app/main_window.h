@@ -35,9 +35,9 @@ public:
 
     // The commands: each runs from its button, its menu item or both.
     void onLoadCg15();
-    void onLoadSlot(int slot); // the slot's Click To Load File
+    void onLoadSlot(int k); // slot k's Click To Load File
     void onResetCg15();
-    void onResetSlot(int slot);
+    void onResetSlot(int k);
     void onFullReset();
     void onPatch();
     void onCreateFpa();
@@ -78,17 +78,17 @@ private:
     QString chooseFile(const OpenDialogSpec& dialog);
     void takeFolderOf(const QString& chosen);
     void loadCg15File(const QString& chosen);
-    void loadSlotFile(int slot, const QString& chosen);
+    void loadSlotFile(int k, const QString& chosen);
     // The row under a point of the client area: 0 the CG15 row, 1..6 a
     // slot, -1 none.
     int rowAt(const QPoint& point);
-    void showEmptySlot(int slot);
+    void showEmptySlot(int k);
     tw::commands::PatchOptions options();
     // A command of the core's registry on the window's session.
     tw::commands::Report run(
         const tw::commands::Row& row, const tw::commands::Json& request = tw::commands::Json::object());
     void showCg15NotLoaded();
-    void showRightPanel(int slot);
+    void showRightPanel(int k);
     void tell(const char* text, MessageKind kind);
     SlotControls& slot(int k) { return slots_[size_t(k - 1)]; }
 
@@ -98,7 +98,9 @@ private:
 public:
     // The controls. Each keeps the design's name (Button1, CheckBox9,
     // Panel14, ...) as its objectName: the accessibility tree and the tests
-    // find it by that.
+    // find it by that. They are public as a designed form's are: the tests
+    // and the benchmark reach them by name.
+    // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
     QLabel* bannerPicture = nullptr;
     QLabel* handsetPicture = nullptr;
     QLabel* internalVersionLabel = nullptr;
@@ -130,6 +132,7 @@ public:
     QAction* createFpaAction = nullptr;
     QAction* aboutAction = nullptr;
     OpenDialogSpec cg15Dialog;
+    // NOLINTEND(misc-non-private-member-variables-in-classes)
 
 private:
     std::array<SlotControls, Session::slotCount> slots_;

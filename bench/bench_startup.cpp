@@ -21,6 +21,7 @@ int main(int argc, char* argv[])
     while (form.internalVersionLabel->text() == "Label9" && clock.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const qint64 activated = clock.nsecsElapsed();
-    std::printf("window start-up: toolkit %.1f ms, first activation at %.1f ms\n", toolkit / 1e6, activated / 1e6);
+    std::printf("window start-up: toolkit %.1f ms, first activation at %.1f ms\n", double(toolkit) / 1e6,
+        double(activated) / 1e6);
     return 0;
 }

@@ -61,7 +61,7 @@ Contents readContents(const InputFile& file)
     c.offsets.blankScreenOffset = readPointer(file, base[0], blankScreenPointerOffset, blankScreenAdjustment);
 
     for (int slot = 1; slot <= slotCount; ++slot) {
-        const int i = slot - 1;
+        const auto i = static_cast<size_t>(slot - 1); // slots count from 1
         c.stringId[i] = hex(readBigEndian16(file, styleRecordOf(c.offsets, slot) + stringIdInRecord), 4);
         Text21& name = c.styleName[i];
         file.readAt(nameEntryOf(c.offsets, slot), std::span(name).first(storedNameReadLength));

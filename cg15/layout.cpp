@@ -9,8 +9,7 @@ namespace tw::cg15
 
 std::string textOf(const Text21& field)
 {
-    const auto end = std::find(field.begin(), field.end(), uint8_t { 0 });
-    return std::string(field.begin(), end);
+    return { field.begin(), std::find(field.begin(), field.end(), uint8_t { 0 }) };
 }
 
 Text21 textFieldOf(const std::string& text)
@@ -38,7 +37,7 @@ int32_t decodePointer(uint8_t baseByte, const std::array<uint8_t, 3>& bytes)
     if (bytes[0] < baseByte) {
         // The number the pointer spells: "$", the top difference as a 32-bit
         // two's complement, then the two low bytes.
-        const uint32_t top = uint32_t(int32_t(bytes[0]) - int32_t(baseByte));
+        const auto top = uint32_t(int32_t(bytes[0]) - int32_t(baseByte));
         throw Error::invalidInteger("$" + hex(top, 8) + hex(bytes[1], 2) + hex(bytes[2], 2));
     }
     return (int32_t(bytes[0]) - baseByte) * 65536 + bytes[1] * 256 + bytes[2];

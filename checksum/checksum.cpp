@@ -15,7 +15,7 @@ constexpr std::array<std::array<uint32_t, 256>, 8> crcTables = [] {
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            c = (c & 1) ? 0xEDB88320U ^ (c >> 1) : c >> 1;
         tables[0][n] = c;
     }
     for (uint32_t n = 0; n < 256; ++n) {
@@ -84,16 +84,23 @@ Sha256::Sha256()
 void Sha256::compress(const uint8_t* block)
 {
     std::array<uint32_t, 64> w {};
-    for (int i = 0; i < 16; ++i)
+    for (size_t i = 0; i < 16; ++i)
         w[i] = uint32_t(block[4 * i]) << 24 | uint32_t(block[4 * i + 1]) << 16 | uint32_t(block[4 * i + 2]) << 8
             | uint32_t(block[4 * i + 3]);
-    for (int i = 16; i < 64; ++i) {
+    for (size_t i = 16; i < 64; ++i) {
         const uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
         const uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
         w[i] = w[i - 16] + s0 + w[i - 7] + s1;
     }
-    uint32_t a = h_[0], b = h_[1], c = h_[2], d = h_[3], e = h_[4], f = h_[5], g = h_[6], h = h_[7];
-    for (int i = 0; i < 64; ++i) {
+    uint32_t a = h_[0];
+    uint32_t b = h_[1];
+    uint32_t c = h_[2];
+    uint32_t d = h_[3];
+    uint32_t e = h_[4];
+    uint32_t f = h_[5];
+    uint32_t g = h_[6];
+    uint32_t h = h_[7];
+    for (size_t i = 0; i < 64; ++i) {
         const uint32_t t1
             = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + roundConstants[i] + w[i];
         const uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
@@ -148,11 +155,11 @@ std::array<uint8_t, 32> Sha256::digest()
     add({ &one, 1 });
     add({ zeros.data(), (pendingSize_ <= 56 ? 56 - pendingSize_ : 120 - pendingSize_) });
     std::array<uint8_t, 8> length {};
-    for (int i = 0; i < 8; ++i)
+    for (size_t i = 0; i < 8; ++i)
         length[i] = uint8_t(bits >> (56 - 8 * i));
     add(length);
     std::array<uint8_t, 32> out {};
-    for (int i = 0; i < 8; ++i) {
+    for (size_t i = 0; i < 8; ++i) {
         out[4 * i] = uint8_t(h_[i] >> 24);
         out[4 * i + 1] = uint8_t(h_[i] >> 16);
         out[4 * i + 2] = uint8_t(h_[i] >> 8);

@@ -22,7 +22,7 @@ public:
     std::string hex() const; // eight upper-case digits
 
 private:
-    uint32_t state_ = 0xFFFFFFFFu;
+    uint32_t state_ = 0xFFFFFFFFU;
 };
 
 class Sha256

@@ -30,9 +30,9 @@ struct Invocation {
 // Wrong usage, in one line without the program's name; `command` is the
 // command when it was recognised.
 struct UsageError : std::runtime_error {
-    explicit UsageError(const std::string& words, std::string command = {})
+    explicit UsageError(const std::string& words, std::string commandName = {})
         : std::runtime_error(words)
-        , command(std::move(command))
+        , command(std::move(commandName))
     {
     }
     std::string command;

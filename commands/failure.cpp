@@ -34,7 +34,7 @@ std::string Failure::line() const
 
 Failure failureOf(const Error& error, const std::string& path, Step step)
 {
-    return Failure(error, pathName(path), step);
+    return { error, pathName(path), step };
 }
 
 } // namespace tw::commands

@@ -19,14 +19,15 @@ bool isUtf8(const std::string& bytes)
 {
     size_t i = 0;
     while (i < bytes.size()) {
-        const unsigned char c = bytes[i];
+        const auto c = static_cast<unsigned char>(bytes[i]);
         size_t extra = 0;
         unsigned min = 0;
         unsigned code = 0;
         if (c < 0x80) {
             ++i;
             continue;
-        } else if ((c & 0xE0) == 0xC0) {
+        }
+        if ((c & 0xE0) == 0xC0) {
             extra = 1, min = 0x80, code = c & 0x1F;
         } else if ((c & 0xF0) == 0xE0) {
             extra = 2, min = 0x800, code = c & 0x0F;
@@ -38,7 +39,7 @@ bool isUtf8(const std::string& bytes)
         if (i + extra >= bytes.size())
             return false;
         for (size_t k = 1; k <= extra; ++k) {
-            const unsigned char next = bytes[i + k];
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
             if ((next & 0xC0) != 0x80)
                 return false;
             code = (code << 6) | (next & 0x3F);
@@ -57,7 +58,7 @@ std::string utf8Text(const std::string& bytes, Lines lines)
 {
     std::string text;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned char c = bytes[i];
+        const auto c = static_cast<unsigned char>(bytes[i]);
         const bool c1
             = c == 0xC2 && i + 1 < bytes.size() && shownAsMark(static_cast<unsigned char>(bytes[i + 1]), lines);
         if ((c < 0x80 && shownAsMark(c, lines)) || c1) {
@@ -74,8 +75,8 @@ std::string utf8Text(const std::string& bytes, Lines lines)
 std::string byteText(const std::string& bytes, Lines lines)
 {
     std::string text;
-    for (unsigned char c : bytes)
-        text += shownAsMark(c, lines) ? '?' : char(c);
+    for (const char c : bytes)
+        text += shownAsMark(static_cast<unsigned char>(c), lines) ? '?' : c;
     return text;
 }
 
@@ -83,7 +84,8 @@ std::string byteText(const std::string& bytes, Lines lines)
 std::string latin1Text(const std::string& bytes, Lines lines)
 {
     std::string out;
-    for (unsigned char c : byteText(bytes, lines)) {
+    for (const char byte : byteText(bytes, lines)) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c < 0x80) {
             out += char(c);
         } else {
@@ -120,7 +122,8 @@ std::string hexOf(const std::string& bytes)
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
         out += digits[c >> 4];
         out += digits[c & 0x0F];
     }

@@ -30,7 +30,7 @@ bool isDeviceName(std::string_view base)
     if (std::find(fixed.begin(), fixed.end(), upper) != fixed.end())
         return true;
     return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT"))
-        && std::isdigit((unsigned char)upper[3]);
+        && std::isdigit(static_cast<unsigned char>(upper[3])) != 0;
 }
 
 } // namespace
@@ -39,7 +39,7 @@ std::string portableName(const std::string& name)
 {
     std::string out = name;
     for (char& c : out) {
-        if (isRefused((unsigned char)c))
+        if (isRefused(static_cast<unsigned char>(c)))
             c = '_';
     }
     for (size_t i = out.size(); i > 0 && isDotOrSpace(out[i - 1]); --i)

@@ -25,7 +25,8 @@ std::span<const Row> rows()
 
 const Row* rowNamed(std::string_view name)
 {
-    const auto it = std::find_if(table.begin(), table.end(), [name](const Row& row) { return row.name == name; });
+    const auto* const it
+        = std::find_if(table.begin(), table.end(), [name](const Row& row) { return row.name == name; });
     return it == table.end() ? nullptr : &*it;
 }
 

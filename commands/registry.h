@@ -50,8 +50,9 @@ struct ToldFailure {
     Json written;
 };
 
-// What a command came to.
-struct Report {
+// What a command came to. (Its JSON members are made by constructors not
+// marked noexcept, though an empty one allocates nothing.)
+struct Report { // NOLINT(bugprone-exception-escape)
     // What it came to, with the window's text for that ("" where the
     // window shows none): a patch's Patched, KeptAsTemp or NothingToPatch.
     Outcome outcome = Outcome::Loaded;

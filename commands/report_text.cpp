@@ -18,8 +18,10 @@ using commands::latin1Name;
 std::string padded(const std::string& text, size_t width)
 {
     size_t characters = 0;
-    for (unsigned char c : text)
-        characters += (c & 0xC0) != 0x80;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) // not a continuation byte
+            ++characters;
+    }
     return text + std::string(characters < width ? width - characters : 1, ' ');
 }
 
@@ -281,8 +283,8 @@ std::string verdict(const commands::Verdict& v)
         std::string matches;
         for (const commands::Name& m : s.matches)
             matches += (matches.empty() ? "  matches " : ", ") + m.text;
-        out += slot + padded("style body", 13)
-            + change(s.bodyChanged, "CRC-32 " + s.oldBodyCrc32, "CRC-32 " + s.newBodyCrc32) + matches + "\n";
+        out += slot + padded("style body", 13);
+        out += change(s.bodyChanged, "CRC-32 " + s.oldBodyCrc32, "CRC-32 " + s.newBodyCrc32) + matches + "\n";
         out += padded("", 8) + padded("style tail", 13) + change(s.tailChanged, allHex(s.oldTail), allHex(s.newTail))
             + "\n";
         out += padded("", 8) + padded("style name", 13) + change(s.nameChanged, quoted(s.oldName), quoted(s.newName))
@@ -358,7 +360,7 @@ VerdictLine outsideLine(const commands::Verdict& v)
         line.text += "no byte differs.";
         return line;
     }
-    const int64_t shown = int64_t(v.outsideRuns.size());
+    const auto shown = int64_t(v.outsideRuns.size());
     line.text += counted(v.outsideBytes, "byte differs", "bytes differ") + ", in "
         + counted(v.outsideRunCount, "run", "runs")
         + (shown < v.outsideRunCount ? ", the first " + std::to_string(shown) + " of them" : "") + ":";
@@ -396,7 +398,7 @@ VerdictSentences verdictSentences(const commands::Verdict& v)
         = v.clean() ? "Clean: the files differ only where a patch may change them." : "Not clean: " + v.fault() + ".";
     int64_t changedSlots = 0;
     for (const commands::SlotVerdict& s : v.slots) {
-        changedSlots += s.changed();
+        changedSlots += s.changed() ? 1 : 0;
         out.lines.push_back({ "slot", s.slot, s.changed(), slotWords(s), {} });
     }
     out.brief

@@ -52,7 +52,7 @@ std::string stillLoaded(const tw::commands::Session& session);
 // named it, `size` bytes long), where it was to go (slot 0: the CG15
 // file), why in the words of the error table (a file too short for a DRM
 // marker is said to be no CG15 file), then what stays loaded.
-std::string refusedLoad(const std::string& name, int64_t size, int slot, const tw::commands::Failure& why,
+std::string refusedLoad(const std::string& name, int64_t size, int slot, const tw::commands::Failure& failure,
     const tw::commands::Session& session);
 // A file that failed its check (NotCg15, NotSpColour): what it lacks, what
 // the load emptied, then what stays loaded.

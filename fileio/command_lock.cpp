@@ -83,8 +83,10 @@ void leaveName(int fd)
     if (fd < 0)
         return;
     const std::string record = commandName() + "\n" + std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0)
-        (void)!::pwrite(fd, record.data(), record.size(), 0);
+    if (::ftruncate(fd, 0) != 0)
+        return;
+    // At best: the lines only name the holder to whoever is kept out.
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd, record.data(), record.size(), 0);
 }
 
 // A short fixed digest of a name, for a lock file's name: any name fits,

@@ -34,7 +34,7 @@ void disarm()
 
 bool shouldFail(Op op)
 {
-    const int nth = ++seen[static_cast<int>(op)];
+    const int nth = ++seen[static_cast<size_t>(op)];
     if (armedAt == 0 || op != armedOp || nth != armedAt)
         return false;
     if (armedAction) {
@@ -48,7 +48,7 @@ bool shouldFail(Op op)
 
 int count(Op op)
 {
-    return seen[static_cast<int>(op)];
+    return seen[static_cast<size_t>(op)];
 }
 
 } // namespace tw::faults

@@ -42,7 +42,7 @@ InputFile InputFile::open(const std::string& path, Hold hold)
     const auto mode = hold == Hold::Replacing ? CommandLock::Mode::Exclusive : CommandLock::Mode::Shared;
     const CommandLock::KeptOutBy keptOut = lock.take(mode);
     if (keptOut == CommandLock::KeptOutBy::Nobody)
-        return InputFile(fd, path, std::move(lock));
+        return { fd, path, std::move(lock) };
     // Readers leave no name; a replacing command does.
     const Error::Values who = keptOut == CommandLock::KeptOutBy::Replacer ? holderOf(lock) : Error::Values {};
     ::close(fd);

@@ -3,6 +3,7 @@
 #include "fileio/error.h"
 #include "fileio/paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -26,11 +27,8 @@ void checkOutputName(const std::string& path, std::span<const FileIdentity> inpu
     if (::lstat(path.c_str(), &entry) != 0)
         return; // free
     const auto isKept = [inputs](const FileIdentity& id) {
-        for (const FileIdentity& input : inputs) {
-            if (input.sameFileAs(id))
-                return true;
-        }
-        return false;
+        return std::any_of(
+            inputs.begin(), inputs.end(), [&id](const FileIdentity& input) { return input.sameFileAs(id); });
     };
     if (isKept(identityOf(entry)))
         throw OutputIsInput(path);

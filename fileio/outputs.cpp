@@ -130,9 +130,9 @@ void Outputs::place()
         Output& output = staged_[placed_];
         if (!output.file->placeAs(output.path, output.taking)) {
             // The reason is the failed placing's, whatever putting back sets.
-            const Error error = Error::cannotCreate(output.path, errno);
+            const int failedWith = errno;
             undo();
-            throw error;
+            throw Error::cannotCreate(output.path, failedWith);
         }
     }
 }

@@ -131,7 +131,7 @@ std::optional<std::string> realPathOf(const InputFile& file)
         return std::nullopt;
     const FileIdentity own = identityOf(st);
     for (const std::string& name : { "/proc/self/fd/" + std::to_string(file.descriptor()), file.path() }) {
-        const std::optional<std::string> real = resolvedPath(name);
+        std::optional<std::string> real = resolvedPath(name);
         if (!real || real->empty() || real->front() != '/')
             continue;
         if (const auto there = identityAt(*real); there && there->sameFileAs(own))

@@ -92,7 +92,9 @@ public:
         return keeper;
     }
 
-    std::mutex mutex;
+    // The record's functions below take this lock and then work on the
+    // lists; the lock, not an interface, is what guards them.
+    std::mutex mutex; // NOLINT(misc-non-private-member-variables-in-classes)
 
     // Whether the record can be written; a forked child starts a record of
     // its own, leaving its parent's as it is.
@@ -186,9 +188,12 @@ public:
 
     bool isThisProcess() const { return pid_ == ::getpid(); }
 
+    // Under `mutex`, as above.
+    // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
     std::vector<std::string> noted;
     std::vector<long> openSets;
     long nextSet = 1;
+    // NOLINTEND(misc-non-private-member-variables-in-classes)
 
     // Nothing left to keep: the record goes.
     void dropIfIdle()
@@ -295,7 +300,9 @@ int Set::descriptor() const noexcept
     return keeper.isThisProcess() ? keeper.descriptor() : -1;
 }
 
-void Set::sync(bool bySyncOfItsFileSystem) noexcept
+// Not const, though the set's own fields stay: it syncs the record the set
+// stands for.
+void Set::sync(bool bySyncOfItsFileSystem) noexcept // NOLINT(readability-make-member-function-const)
 {
     if (id_ <= 0)
         return;

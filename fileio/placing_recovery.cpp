@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio> // renameat2, RENAME_EXCHANGE
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>

@@ -47,8 +47,7 @@ Replacement Replacement::begin(const InputFile& file, const std::string& name, c
     staging::sweepFolder(folderOf(*target));
     // No wider than the file while the new bytes are written; its own
     // attributes come just before the exchange.
-    return Replacement(
-        file, *target, loaded, std::move(*hold), StagedFile::create(*target, permissionsForReplacementOf(file)));
+    return { file, *target, loaded, std::move(*hold), StagedFile::create(*target, permissionsForReplacementOf(file)) };
 }
 
 Replacement::Replacement(

@@ -89,7 +89,7 @@ StagedFile StagedFile::create(const std::string& finalPath, mode_t permissions)
         if (fd >= 0) {
             // Locked before it can have a name.
             (void)::flock(fd, LOCK_EX | LOCK_NB);
-            return StagedFile(fd, {}, finalPath);
+            return { fd, {}, finalPath };
         }
     }
 #endif
@@ -102,7 +102,7 @@ StagedFile StagedFile::create(const std::string& finalPath, mode_t permissions)
         if (fd >= 0) {
             (void)::flock(fd, LOCK_EX | LOCK_NB);
             staging::remember(staged);
-            return StagedFile(fd, std::move(staged), finalPath);
+            return { fd, std::move(staged), finalPath };
         }
         notMade(staged);
         if (errno != EEXIST)

@@ -75,10 +75,10 @@ std::optional<uint64_t> startOf(const std::string& process)
 // machine the same mark.
 uint64_t fnv1a(const std::string& bytes)
 {
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = 14695981039346656037ULL;
     for (const char b : bytes) {
         hash ^= uint8_t(b);
-        hash *= 1099511628211ull;
+        hash *= 1099511628211ULL;
     }
     return hash;
 }

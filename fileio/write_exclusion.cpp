@@ -27,7 +27,7 @@ bool quietSignalFree()
     };
     if (::sigaction(SIGURG, nullptr, &current) != 0)
         return false;
-    return !(current.sa_flags & SA_SIGINFO) && (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN);
+    return (current.sa_flags & SA_SIGINFO) == 0 && (current.sa_handler == SIG_DFL || current.sa_handler == SIG_IGN);
 }
 #endif
 

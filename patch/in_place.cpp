@@ -61,7 +61,7 @@ void assemble(const InPlaceRequest& r, const StyleBackupPaths& styleBackups, Sta
         throw Error::writeFailed(r.cg15FileName, 0);
     for (const Edit& edit : r.plan) {
         if (edit.kind == EditKind::StyleBody) {
-            const size_t i = size_t(edit.slot - 1);
+            const auto i = size_t(edit.slot - 1);
             if (const auto& path = styleBackups[i])
                 stageStyleBackup(outputs, cg15, edit, *path, *r.styleBackups[i]);
         }

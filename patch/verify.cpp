@@ -1,6 +1,7 @@
 #include "patch/verify.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 
@@ -11,7 +12,7 @@ namespace
 
 // Large enough that the system's read-ahead keeps up, small enough to stay
 // in the processor's cache while both blocks are compared.
-constexpr int64_t blockLength = 64 * 1024;
+constexpr int64_t blockLength = int64_t { 64 } * 1024;
 // Equal stretches are skipped this many bytes at a time.
 constexpr int64_t strideLength = 4096;
 
@@ -20,6 +21,7 @@ constexpr int64_t strideLength = 4096;
 std::vector<Run> allowedSpans(const std::vector<Region>& regions)
 {
     std::vector<Run> spans;
+    spans.reserve(regions.size());
     for (const Region& r : regions)
         spans.push_back({ r.offset, r.length });
     std::sort(spans.begin(), spans.end(), [](const Run& a, const Run& b) { return a.offset < b.offset; });
@@ -79,7 +81,10 @@ void take(const Region& region, int64_t from, const uint8_t* bytes, int64_t leng
     const int64_t end = std::min(region.end(), from + length);
     if (start >= end)
         return;
-    std::copy(bytes + (start - from), bytes + (end - from), out.begin() + (start - region.offset));
+    // `out` holds the region's bytes, so the place in it fits its iterator's
+    // difference (32 bits in WebAssembly).
+    const auto into = static_cast<std::ptrdiff_t>(start - region.offset);
+    std::copy(bytes + (start - from), bytes + (end - from), out.begin() + into);
 }
 
 // The bytes of a region the file has, as long as it has them.

@@ -17,7 +17,7 @@ std::string styleNameOf(std::span<const uint8_t> header)
 {
     std::string name;
     for (int cell = 0; cell < nameCells; ++cell) {
-        const uint8_t c = header[size_t(nameFieldOffset + 2 * cell)];
+        const uint8_t c = header[size_t(nameFieldOffset) + 2 * size_t(cell)];
         if (c == 0)
             break;
         name.push_back(char(c));
@@ -49,7 +49,7 @@ std::array<uint8_t, fileLength> styleBackup(const cg15::Text21& oldName, std::sp
     std::array<uint8_t, fileLength> out {};
     std::copy(head.begin(), head.end(), out.begin());
     for (int cell = 0; cell < nameCells; ++cell)
-        out[size_t(nameFieldOffset + 2 * cell)] = oldName[size_t(cell)];
+        out[size_t(nameFieldOffset) + 2 * size_t(cell)] = oldName[size_t(cell)];
     out[separatorOffset] = separator;
     std::copy_n(oldBody.begin(), std::min<size_t>(oldBody.size(), cg15::bodyLength), out.begin() + bodyOffset);
     return out;
@@ -66,9 +66,10 @@ std::string platformFileName(std::string bytes)
 {
 #ifdef __EMSCRIPTEN__
     std::string text;
-    for (unsigned char c : bytes) {
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c < 0x80) {
-            text += char(c);
+            text += byte;
         } else {
             text += char(0xC0 | (c >> 6));
             text += char(0x80 | (c & 0x3F));

@@ -1,10 +1,13 @@
 # Each layer's include view, as its sources are compiled: every header of the
 # layer resolves with all that it includes (a header that only the layers
 # above include is checked here too), a header of the layer just above does
-# not. Run as
+# not. Each front's view: a header of the core's top layer resolves, a file
+# of any other front does not. Run as
 #   cmake -DCXX=<compiler> -DVIEWS=<build>/layers -DSOURCE=<source dir>
-#         -DLAYERS=<name=dir,dir|...> (bottom first) -P layers_test.cmake
+#         -DLAYERS=<name=dir,dir|...> (bottom first)
+#         -DFRONT_VIEWS=<build>/fronts -DFRONTS=<dir|...> -P layers_test.cmake
 string(REPLACE "|" ";" layers "${LAYERS}")
+string(REPLACE "|" ";" fronts "${FRONTS}")
 
 function(headers_of out dirs)
   string(REPLACE "," ";" dirs "${dirs}")
@@ -63,4 +66,56 @@ foreach(i RANGE ${last})
       message(SEND_ERROR "${name} reaches up to ${above_header}")
     endif()
   endif()
+endforeach()
+
+# Whether one file of the tree can be included in a view, without reading
+# it (the other front's file would need its libraries' headers).
+function(sees out view file)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/layers_test_probe.cpp
+       "#if !__has_include(\"${file}\")\n#error unseen\n#endif\n")
+  execute_process(COMMAND ${CXX} -std=c++20 -E -I${view} -o /dev/null
+                          ${CMAKE_CURRENT_BINARY_DIR}/layers_test_probe.cpp
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(rc EQUAL 0)
+    set(${out} YES PARENT_SCOPE)
+  elseif(err MATCHES "unseen")
+    set(${out} NO PARENT_SCOPE)
+  else()
+    message(FATAL_ERROR "in ${view}: ${err}")
+  endif()
+endfunction()
+
+# A front's own headers are compiled in its view by its build, with the
+# include folders of its libraries (Qt's for the window), so here only the
+# reach into another front is tried. A front may hold no header of its own
+# (the page's binding is one source file): then a source of it stands for
+# it, as the file another front would have to reach for.
+list(GET layers ${last} top)
+string(REGEX REPLACE ".*=" "" top_dirs "${top}")
+headers_of(top_headers "${top_dirs}")
+list(GET top_headers 0 top_header)
+foreach(front IN LISTS fronts)
+  set(view ${FRONT_VIEWS}/${front})
+  sees(core ${view} ${top_header})
+  if(NOT core)
+    message(SEND_ERROR "the front ${front} does not see the core's ${top_header}")
+  endif()
+  foreach(other IN LISTS fronts)
+    if(other STREQUAL front)
+      continue()
+    endif()
+    file(GLOB other_files RELATIVE ${SOURCE} ${SOURCE}/${other}/*.h)
+    if(NOT other_files)
+      file(GLOB other_files RELATIVE ${SOURCE} ${SOURCE}/${other}/*.cpp)
+    endif()
+    if(NOT other_files)
+      message(FATAL_ERROR "no header or source in the front ${other}")
+    endif()
+    list(SORT other_files)
+    list(GET other_files 0 other_file)
+    sees(reached ${view} ${other_file})
+    if(reached)
+      message(SEND_ERROR "the front ${front} reaches into ${other}: ${other_file}")
+    endif()
+  endforeach()
 endforeach()

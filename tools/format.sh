@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 if [ $# -gt 0 ]; then
     clang-format -i "$@"
 else
-    tools/cxx_files.sh | xargs -r -P8 -n16 clang-format -i
+    tools/cxx_files.sh | xargs -r -P"$(nproc)" -n16 clang-format -i
 fi

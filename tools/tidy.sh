@@ -11,7 +11,7 @@ if [ ! -f "$build_dir/compile_commands.json" ]; then
     exit 1
 fi
 # The build's commands are GCC's: clang does not know every warning they name.
-run-clang-tidy -p "$build_dir" -j8 -quiet -extra-arg=-Wno-unknown-warning-option \
+run-clang-tidy -p "$build_dir" -j"$(nproc)" -quiet -extra-arg=-Wno-unknown-warning-option \
     "^$PWD/(texts|checksum|fileio|cg15|spcolour|patch|commands|cli|app)/" >"$build_dir/clang-tidy.log" 2>&1 || {
     sed 's/\x1b\[[0-9;]*m//g' "$build_dir/clang-tidy.log" |
         grep -v -E '^(clang-tidy|[0-9]+ warnings? generated|Suppressed|Use -header-filter|Enabled checks|Running clang-tidy)' >&2

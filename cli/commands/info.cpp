@@ -8,8 +8,6 @@ namespace cli
 namespace
 {
 
-namespace commands = tw::commands;
-
 class Info final : public Command
 {
 public:

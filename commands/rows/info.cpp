@@ -12,7 +12,7 @@ namespace
 {
 
 // {"files": [name, ...]}
-Report runInfo(Session&, const Json& request)
+Report runInfo(Session& /*session*/, const Json& request)
 {
     const InfoReport described = describeFiles({ request.at("files").get<std::vector<std::string>>() });
     Report report;
@@ -27,7 +27,7 @@ Report runInfo(Session&, const Json& request)
 }
 
 // Each file is read whole for its checksums.
-int64_t readsItsFiles(const Session&, const Json& request)
+int64_t readsItsFiles(const Session& /*session*/, const Json& request)
 {
     int64_t total = 0;
     for (const std::string& path : request.at("files").get<std::vector<std::string>>())

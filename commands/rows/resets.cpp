@@ -16,7 +16,7 @@ Report resetReport(bool reset)
     return report;
 }
 
-Report runResetCg15(Session& session, const Json&)
+Report runResetCg15(Session& session, const Json& /*request*/)
 {
     return resetReport(session.resetCg15());
 }
@@ -28,7 +28,7 @@ Report runResetSlot(Session& session, const Json& request)
     return resetReport(k >= 1 && k <= Session::slotCount && session.resetSlot(k));
 }
 
-Report runResetAll(Session& session, const Json&)
+Report runResetAll(Session& session, const Json& /*request*/)
 {
     session.resetAll();
     return resetReport(true);

@@ -31,11 +31,11 @@ Report writtenReport(std::string_view command, const std::string& cg15, const Re
     return report;
 }
 
-void loadsNothing(Session&, const Json&)
+void loadsNothing(Session& /*session*/, const Json& /*request*/)
 {
 }
 
-int64_t readsLittle(const Session&, const Json&)
+int64_t readsLittle(const Session& /*session*/, const Json& /*request*/)
 {
     return 0;
 }

@@ -14,7 +14,7 @@ namespace
 {
 
 // {"patched", "original" (none: the ".Bak"), "backupFolder", "styles": [name, ...]}
-Report runVerify(Session&, const Json& request)
+Report runVerify(Session& /*session*/, const Json& request)
 {
     VerifyRequest r;
     r.patched = request.at("patched").get<std::string>();
@@ -32,7 +32,7 @@ Report runVerify(Session&, const Json& request)
 }
 
 // The two files, side by side (the ".Bak" as long as the patched file).
-int64_t readsBoth(const Session&, const Json& request)
+int64_t readsBoth(const Session& /*session*/, const Json& request)
 {
     const int64_t patched = lengthOf(request.at("patched").get<std::string>());
     const std::optional<std::string> original = request::optionalText(request, "original");

@@ -222,8 +222,8 @@ TEST_P(CliCopyReaders, NobodyTheFirmwaresFoldersKeepOutReadsACopyElsewhere)
 
 INSTANTIATE_TEST_SUITE_P(Folders, CliCopyReaders,
     testing::Combine(testing::ValuesIn(ancestors), testing::ValuesIn(places)),
-    [](const testing::TestParamInfo<std::tuple<Ancestor, Place>>& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    [](const testing::TestParamInfo<std::tuple<Ancestor, Place>>& testCase) {
+        return std::string(std::get<0>(testCase.param).name) + "_" + std::get<1>(testCase.param).name;
     });
 
 // A folder whose default access list names a reader gives each file made

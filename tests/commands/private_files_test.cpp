@@ -256,8 +256,8 @@ TEST_P(PrivateFromTheFirstByte, NoFileIsOpenToOthersAtAnyStepOfAnyCommand)
 }
 
 INSTANTIATE_TEST_SUITE_P(On, PrivateFromTheFirstByte, testing::Values(Where::TempFolder, Where::Tmpfs, Where::Fuse),
-    [](const testing::TestParamInfo<Where>& info) {
-        switch (info.param) {
+    [](const testing::TestParamInfo<Where>& testCase) {
+        switch (testCase.param) {
         case Where::TempFolder:
             return "TempFolder";
         case Where::Tmpfs:

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PointerDecoding,
         PointerCase { "topEqualsBase", 0x7F, { 0x7F, 0xFF, 0xFE }, 65534, nullptr },
         PointerCase { "topBelowBase", 0x10, { 0x0F, 0x12, 0x34 }, -1, "\"$FFFFFFFF1234\" is an invalid integer" },
         PointerCase { "farBelowBase", 0xFF, { 0x00, 0x00, 0x0A }, -1, "\"$FFFFFF01000A\" is an invalid integer" }),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testCase) { return testCase.param.name; });
 
 // Loads `bytes` through the file layer, as the load command does.
 struct Loaded {
@@ -75,7 +75,7 @@ TEST(Cg15Load, ReadsOffsetsStringIdsAndDefaultNames)
     const std::array<std::string, 6> ids { "01A3", "000F", "1234", "BEEF", "0000", "FFFF" };
     EXPECT_EQ(l.contents.stringId, ids);
     EXPECT_FALSE(l.contents.namesStored);
-    for (int k = 0; k < 6; ++k) {
+    for (size_t k = 0; k < 6; ++k) {
         // The entry's junk after byte 0 gives way to the default name and zeros.
         EXPECT_EQ(l.contents.styleName[k], cg15::textFieldOf(cg15::defaultStyleNames[k]));
     }
@@ -89,7 +89,7 @@ TEST(Cg15Load, StoredNamesAndFullWidthFields)
     shape.names[3] = "Twenty_Characters_Ok"; // 20 bytes
     shape.names[5] = "Sun";
     Bytes bytes = fixtures::cg15(shape);
-    bytes[shape.nameTableOffset + 3 * 32 + 20] = 'Z'; // byte 20 of the entry is never read
+    bytes[size_t(shape.nameTableOffset) + 3 * 32 + 20] = 'Z'; // byte 20 of the entry is never read
     const Loaded l = load(dir, bytes);
     EXPECT_EQ(cg15::textOf(l.contents.firmwareName), "ABCDEFGHIJKLMNOPQRS");
     EXPECT_EQ(l.contents.firmwareName[19], 0);
@@ -109,7 +109,7 @@ TEST(Cg15Load, StoredNameKeepsItsBytesAfterTheFirstZero)
     fixtures::Cg15Shape shape;
     shape.names[0] = "Ab";
     Bytes bytes = fixtures::cg15(shape);
-    bytes[shape.nameTableOffset + 5] = 0x77;
+    bytes[size_t(shape.nameTableOffset) + 5] = 0x77;
     const Loaded l = load(dir, bytes);
     EXPECT_EQ(cg15::textOf(l.contents.styleName[0]), "Ab");
     EXPECT_EQ(l.contents.styleName[0][5], 0x77);
@@ -149,7 +149,7 @@ TEST(Cg15Load, ShortFilesFailWithReadError)
     forty.resize(40);
     expectReadError(forty);
     fixtures::Cg15Shape shortNames;
-    shortNames.size = shortNames.nameTableOffset + 5 * 32 + 10; // last name entry cut
+    shortNames.size = size_t(shortNames.nameTableOffset) + 5 * 32 + 10; // last name entry cut
     expectReadError(fixtures::cg15(shortNames));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,10 @@ TEST(Checksum, PiecesGiveTheSameFigures)
     std::vector<uint8_t> data(1000);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = uint8_t(i * 7 + 3);
-    for (size_t length : { 0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 1000 }) {
+    for (size_t length : std::initializer_list<size_t> { 0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 1000 }) {
         const std::span<const uint8_t> whole(data.data(), length);
         const auto expected = tw::checksum::of(whole);
-        for (size_t piece : { 1, 3, 63, 64, 65 }) {
+        for (size_t piece : std::initializer_list<size_t> { 1, 3, 63, 64, 65 }) {
             tw::checksum::Crc32 crc;
             tw::checksum::Sha256 sha;
             for (size_t at = 0; at < length; at += piece) {

@@ -64,7 +64,7 @@ TEST(FpaScript, WorkedExample)
 TEST(FpaScript, AllSlotsAndBothOptionsMake27Lines)
 {
     auto in = inputs({ 0x400, 0x1000, 0x1400 });
-    for (int k = 0; k < 6; ++k)
+    for (size_t k = 0; k < 6; ++k)
         in.slots[k] = body(uint8_t(0xA0 + k));
     in.multiFont = multifont::Data {};
     for (size_t i = 0; i < 224; ++i)

@@ -43,7 +43,8 @@ TEST(InPlacePatch, AllSlotsAllOptionsWithBackups)
     EXPECT_EQ(fixtures::readFile(fx.path), expectedPatch(fx.original, fx.shape, slots, true, &mf, true));
     EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
     for (int k = 1; k <= 6; ++k) {
-        const Bytes backup = fixtures::readFile(fx.dir.file(std::string(cg15::defaultStyleNames[k - 1]) + ".sch"));
+        const Bytes backup
+            = fixtures::readFile(fx.dir.file(std::string(cg15::defaultStyleNames[size_t(k - 1)]) + ".sch"));
         ASSERT_EQ(backup.size(), 304u);
         const size_t body = size_t(fx.shape.styleTableOffset) + 264 * size_t(k - 1) + 8;
         EXPECT_TRUE(std::equal(backup.begin() + 52, backup.end(), fx.original.begin() + long(body))) << k;

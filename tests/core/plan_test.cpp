@@ -45,7 +45,7 @@ TEST(PatchPlan, AllSlotsAllOptionsGiveTwentyEditsInOrder)
 {
     patch::PlanInputs in;
     in.offsets = offsets;
-    for (int k = 0; k < 6; ++k)
+    for (size_t k = 0; k < 6; ++k)
         in.slots[k] = slotWith(std::string(1, char('A' + k)), uint8_t(k + 1));
     in.multiFont = multifont::Data {};
     in.multiFont->fill(0x5A);

@@ -58,7 +58,7 @@ TEST_P(SpColourRead, SignatureNameAndSlotData)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, SpColourRead, testing::ValuesIn(styleCases()), [](const auto& info) { return info.param.name; });
+    Table, SpColourRead, testing::ValuesIn(styleCases()), [](const auto& testCase) { return testCase.param.name; });
 
 TEST(SpColourRead, FewerThan304BytesIsAReadError)
 {

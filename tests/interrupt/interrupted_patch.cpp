@@ -451,11 +451,11 @@ int main(int argc, char* argv[])
     std::set<pid_t> killedPids;
     for (int run = 0; run < runs; ++run) {
         const int signal = signals[run % 3];
-        const CommandCase& c = commands[(run / 3) % commands.size()];
+        const CommandCase& c = commands[(size_t(run) / 3) % commands.size()];
         // In turn: at a random time, right after a chosen name change, or
         // (for the commands that replace it) right after the CG15 file was
         // replaced, when only letting go of the old files is left.
-        int kind = int(run / (3 * commands.size())) % 3;
+        int kind = int(size_t(run) / (3 * commands.size())) % 3;
         if (kind == 2 && c.command != Command::Patch && c.command != Command::Restore)
             kind = 1;
         const fs::path folder = root / ("run-" + std::to_string(run));

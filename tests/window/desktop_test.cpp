@@ -127,7 +127,7 @@ TEST_P(AccessKeys, RunTheCommandOnTheFirstPress)
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, AccessKeys, testing::ValuesIn(accessKeys),
-    [](const testing::TestParamInfo<AccessKey>& info) { return std::string(info.param.holder); });
+    [](const testing::TestParamInfo<AccessKey>& testCase) { return std::string(testCase.param.holder); });
 
 TEST(AccessKeys, NoTwoControlsHoldTheSameKey)
 {

@@ -159,7 +159,7 @@ TEST_P(UnderPalette, EveryTextContrastsWithWhatIsBehindIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, UnderPalette, testing::ValuesIn(palettes),
-    [](const testing::TestParamInfo<NamedPalette>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NamedPalette>& testCase) { return std::string(testCase.param.name); });
 
 // The disabled "Also Patch For MultiFont" still reads: its caption's ink
 // stands out from the window at 3:1 or more, under each palette at start and
@@ -214,7 +214,7 @@ TEST_P(DisabledOption, CaptionReads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, DisabledOption, testing::ValuesIn(disabledPalettes),
-    [](const testing::TestParamInfo<NamedPalette>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NamedPalette>& testCase) { return std::string(testCase.param.name); });
 
 // Under the default light palette the window looks as designed: white
 // panels, and the handset picture showing through around the version texts.
