@@ -64,8 +64,9 @@ public:
     // check(), then a staged file for `path`, created with `permissions`
     // (attributes.h). Staging the same name again drops the earlier one: the
     // later wins. Unless `mayReplace`, place() refuses the name when a file
-    // stands there by then.
-    StagedFile& stage(const std::string& path, mode_t permissions, bool mayReplace = true);
+    // stands there by then. The caller only writes its bytes: it takes its
+    // name in place().
+    StagedBytes stage(const std::string& path, mode_t permissions, bool mayReplace = true);
     bool empty() const { return staged_.empty(); }
 
     // Syncs every staged output, and `alongside` with them; throws

@@ -6,6 +6,8 @@
 #include "fileio/paths.h"
 #include "fileio/staging_names.h"
 
+#include <cerrno>
+
 namespace tw
 {
 namespace
@@ -22,28 +24,30 @@ bool sameFileOnDisk(const std::string& path, const FileIdentity& held)
 Replacement Replacement::begin(const InputFile& file, const std::string& name, const FileIdentity& loaded)
 {
     if (file.identity() != loaded || !sameFileOnDisk(name, loaded))
-        throw Refused { Obstacle::Changed };
+        throw Refusal(RefusalReason::FileChanged);
     const auto target = resolvedPath(name);
     if (!target)
         throw Error::cannotCreate(name, errno);
     if (!sameFileOnDisk(*target, loaded))
-        throw Refused { Obstacle::Changed };
+        throw Refusal(RefusalReason::FileChanged);
     WriteExclusion::Holder holder {};
     auto hold = WriteExclusion::take(file, &holder);
     if (!hold) {
         switch (holder) {
         case WriteExclusion::Holder::Lock:
-            throw Refused { Obstacle::HeldByLock };
-        case WriteExclusion::Holder::Replacer:
-            throw Refused { Obstacle::HeldByReplacer, file.lock().holder() };
+            throw Refusal(RefusalReason::HeldByTintwright);
+        case WriteExclusion::Holder::Replacer: {
+            const CommandLock::Holder who = file.lock().holder();
+            throw Error::cannotOpen(name, EWOULDBLOCK).because(RefusalReason::BeingReplaced, { who.name, who.pid, 0 });
+        }
         case WriteExclusion::Holder::Writer:
             break;
         }
-        throw Refused { Obstacle::HeldByWriter };
+        throw Refusal(RefusalReason::HeldByWriter);
     }
     // Whatever was written before the hold began shows here.
     if (file.identity() != loaded || !hold->undisturbed())
-        throw Refused { Obstacle::Changed };
+        throw Refusal(RefusalReason::FileChanged);
     staging::sweepFolder(folderOf(*target));
     // No wider than the file while the new bytes are written; its own
     // attributes come just before the exchange.

@@ -35,22 +35,14 @@ namespace tw
 class Replacement
 {
 public:
-    enum class Obstacle {
-        Changed, // the file under the name is not, or no longer, the one loaded
-        HeldByLock, // another Tintwright window or command has it loaded
-        HeldByReplacer, // another Tintwright command holds it to replace it: `holder`
-        HeldByWriter, // another program has it open for writing
-    };
-    // Why a replacement could not begin.
-    struct Refused {
-        Obstacle obstacle;
-        CommandLock::Holder holder {};
-    };
-
     // Begins the replacement of `file`, opened from `name` and as `loaded`
-    // recorded it. Throws Refused when the file changed or is held;
-    // Error::cannotCreate(name) for a link that cannot be
-    // resolved or a staged file that cannot be made beside it.
+    // recorded it. Throws Refusal(FileChanged) when the file is not, or no
+    // longer, the one loaded; Refusal(HeldByTintwright) when another
+    // Tintwright window or command has it loaded; Error::cannotOpen(name)
+    // because of BeingReplaced, naming the command, when another Tintwright
+    // command holds it to replace it; Refusal(HeldByWriter) when another
+    // program has it open for writing; Error::cannotCreate(name) for a link
+    // that cannot be resolved or a staged file that cannot be made beside it.
     static Replacement begin(const InputFile& file, const std::string& name, const FileIdentity& loaded);
 
     Replacement(Replacement&&) = default;
@@ -58,8 +50,10 @@ public:
 
     // The file itself, links resolved.
     const std::string& target() const { return target_; }
-    // Where the new bytes are written; it starts empty.
-    StagedFile& staged() { return *staged_; }
+    // Where the new bytes are written; it starts empty. Only its bytes are
+    // handed out: it takes the file's place in commit() alone, by the
+    // checked exchange.
+    StagedBytes staged() { return StagedBytes(*staged_); }
     // The file is still the one loaded, and nobody asked to write it.
     bool stillLoaded() const;
 

@@ -552,4 +552,34 @@ bool StagedFile::undo() noexcept
     return false;
 }
 
+void StagedBytes::write(std::span<const uint8_t> bytes)
+{
+    file_->write(bytes);
+}
+
+void StagedBytes::writeAt(int64_t offset, std::span<const uint8_t> bytes)
+{
+    file_->writeAt(offset, bytes);
+}
+
+void StagedBytes::copyFrom(const InputFile& source, int64_t offset, int64_t length)
+{
+    file_->copyFrom(source, offset, length);
+}
+
+void StagedBytes::copyWholeOf(const InputFile& source)
+{
+    file_->copyWholeOf(source);
+}
+
+int64_t StagedBytes::written() const
+{
+    return file_->written();
+}
+
+void StagedBytes::readAt(int64_t offset, std::span<uint8_t> buffer) const
+{
+    file_->readAt(offset, buffer);
+}
+
 } // namespace tw

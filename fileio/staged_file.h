@@ -33,6 +33,31 @@ namespace tw
 // nothing where the folder cannot be opened.
 void syncFolder(const std::string& folder);
 
+class StagedFile;
+
+// Write access to a staged file's bytes and nothing more: whoever holds it
+// can neither sync, name, place nor replace the file, so the one that made
+// the file decides, with its own checks, when and how it takes a name.
+class StagedBytes
+{
+public:
+    explicit StagedBytes(StagedFile& file)
+        : file_(&file)
+    {
+    }
+
+    // As StagedFile's own (below).
+    void write(std::span<const uint8_t> bytes);
+    void writeAt(int64_t offset, std::span<const uint8_t> bytes);
+    void copyFrom(const InputFile& source, int64_t offset, int64_t length);
+    void copyWholeOf(const InputFile& source);
+    int64_t written() const;
+    void readAt(int64_t offset, std::span<uint8_t> buffer) const;
+
+private:
+    StagedFile* file_;
+};
+
 class StagedFile
 {
 public:

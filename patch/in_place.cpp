@@ -53,7 +53,7 @@ void checkOutputNames(
 // bytes are nearly all of it), then the plan's edits written over it in
 // file order, with the style backups staged on the way. The same bytes as a
 // forward pass of copies and edits, at the cost of one copy.
-void assemble(const InPlaceRequest& r, const StyleBackupPaths& styleBackups, StagedFile& patched, Outputs& outputs)
+void assemble(const InPlaceRequest& r, const StyleBackupPaths& styleBackups, StagedBytes patched, Outputs& outputs)
 {
     const InputFile& cg15 = *r.cg15;
     patched.copyWholeOf(cg15);
@@ -122,22 +122,6 @@ void refuse(Refusal::Reason reason)
     throw Refusal(Refusal::Reason::FileChanged);
 }
 
-void refuse(const tw::Replacement::Refused& refused, const std::string& path)
-{
-    switch (refused.obstacle) {
-    case tw::Replacement::Obstacle::Changed:
-        break;
-    case tw::Replacement::Obstacle::HeldByLock:
-        refuse(Refusal::Reason::HeldByTintwright);
-    case tw::Replacement::Obstacle::HeldByReplacer:
-        throw Error::cannotOpen(path, EWOULDBLOCK)
-            .because(Refusal::Reason::BeingReplaced, { refused.holder.name, refused.holder.pid, 0 });
-    case tw::Replacement::Obstacle::HeldByWriter:
-        refuse(Refusal::Reason::HeldByWriter);
-    }
-    refuse(Refusal::Reason::FileChanged);
-}
-
 InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const FileIdentity& loaded,
     const cg15::Layout& layout, std::vector<Edit> plan)
 {
@@ -185,26 +169,21 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
     const StyleBackupPaths styleBackups = styleBackupPathsOf(r);
     checkOutputNames(r, files, styleBackups, outputs);
 
-    std::optional<tw::Replacement> replacement;
+    tw::Replacement replacement = tw::Replacement::begin(cg15, r.cg15FileName, loaded);
     try {
-        replacement.emplace(tw::Replacement::begin(cg15, r.cg15FileName, loaded));
-    } catch (const tw::Replacement::Refused& refused) {
-        refuse(refused, r.cg15FileName);
-    }
-    try {
-        assemble(r, styleBackups, replacement->staged(), outputs);
+        assemble(r, styleBackups, replacement.staged(), outputs);
     } catch (const Refusal&) {
         throw;
     } catch (const Error&) {
         // A file cut short under the pass fails its reads: say why.
-        if (!replacement->stillLoaded())
+        if (!replacement.stillLoaded())
             refuse(Refusal::Reason::FileChanged);
         throw;
     }
     if (r.backupCg15)
         stageCg15Backup(cg15, files, outputs);
 
-    const tw::Replacement::Outcome outcome = replacement->commit(outputs, files.temp);
+    const tw::Replacement::Outcome outcome = replacement.commit(outputs, files.temp);
     switch (outcome) {
     case tw::Replacement::Outcome::Done:
         removeStaleTemp(files);

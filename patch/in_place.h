@@ -16,7 +16,6 @@ namespace tw::patch
 
 // The refusal for a replacement that could not begin or was not let go.
 [[noreturn]] void refuse(Refusal::Reason reason);
-[[noreturn]] void refuse(const tw::Replacement::Refused& refused, const std::string& path);
 
 struct InPlaceRequest {
     const InputFile* cg15 = nullptr; // the file as loaded, still open

@@ -15,7 +15,7 @@ namespace
 constexpr size_t compareChunk = size_t(1) << 20;
 
 // The staged copy holds exactly the bytes of `backup`.
-bool copiedExactly(const InputFile& backup, const StagedFile& copy, int64_t size)
+bool copiedExactly(const InputFile& backup, const StagedBytes& copy, int64_t size)
 {
     std::vector<uint8_t> a(compareChunk);
     std::vector<uint8_t> b(compareChunk);
@@ -45,13 +45,8 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
     if (!cg15::layoutIsSafe(checkedLayout))
         throw Refusal(Refusal::Reason::LayoutBroken, backup.path());
 
-    std::optional<tw::Replacement> replacement;
-    try {
-        replacement.emplace(tw::Replacement::begin(current, name, loaded));
-    } catch (const tw::Replacement::Refused& refused) {
-        refuse(refused, name);
-    }
-    StagedFile& copy = replacement->staged();
+    tw::Replacement replacement = tw::Replacement::begin(current, name, loaded);
+    StagedBytes copy = replacement.staged();
     copy.copyWholeOf(backup);
     // The ".Bak" is still the file that was checked, under its name too: a
     // file put under the name meanwhile is not what the user asked back.
@@ -63,7 +58,7 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
         throw Refusal(Refusal::Reason::BackupChanged, backup.path());
 
     Outputs none;
-    switch (replacement->commit(none, std::nullopt, backupAsChecked)) {
+    switch (replacement.commit(none, std::nullopt, backupAsChecked)) {
     case tw::Replacement::Outcome::Done:
         return;
     case tw::Replacement::Outcome::Changed:

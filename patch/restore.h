@@ -22,7 +22,7 @@ namespace tw::patch
 // - Refusal(LayoutBroken) for a ".Bak" whose layout a patch would refuse;
 // - Refusal(BackupChanged) when the ".Bak" changed;
 //   these three name the ".Bak" as their file;
-// - the patch's refusals (patch::refuse) when the CG15 file changed or is
+// - the refusals of tw::Replacement::begin when the CG15 file changed or is
 //   held by another program;
 // - Error::cannotCreate(name) when `backup` is the CG15 file
 //   itself, the CG15 file is write-protected, a link that cannot be
