@@ -1,5 +1,7 @@
 #include "fileio/error.h"
 
+#include <cerrno>
+
 namespace tw
 {
 namespace
@@ -80,6 +82,11 @@ Error Error::because(RefusalReason reason, Values values) const
     out.reason_ = reason;
     out.values_ = std::move(values);
     return out;
+}
+
+bool isNotSupported(int errorNumber)
+{
+    return errorNumber == ENOTSUP || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS || errorNumber == EINVAL;
 }
 
 Refusal::Refusal(Reason reason, std::string path, int errorNumber, Values values)

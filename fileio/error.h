@@ -107,6 +107,11 @@ private:
     Values values_;
 };
 
+// Whether a call failed only because the file system or the kernel does not
+// offer it (an exchange of names, access lists), so that the caller may go
+// its other way.
+bool isNotSupported(int errorNumber);
+
 // A command that declines to run (wrong file, changed file, unsafe layout).
 // It is an Error too, so every front shows it the same way; the CLI tells
 // it apart only for its exit status wording.

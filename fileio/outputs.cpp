@@ -128,11 +128,9 @@ void Outputs::place()
     }
     for (placed_ = 0; placed_ < staged_.size(); ++placed_) {
         Output& output = staged_[placed_];
-        if (!output.file->placeAs(output.path, output.taking)) {
-            // The reason is the failed placing's, whatever putting back sets.
-            const Error error = Error::cannotCreate(output.path, errno);
+        if (std::optional<Error> refused = output.file->placeAs(output.path, output.taking)) {
             undo();
-            throw error;
+            throw std::move(*refused);
         }
     }
 }

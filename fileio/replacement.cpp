@@ -122,8 +122,8 @@ Replacement::Outcome Replacement::commit(
             return Outcome::Refused;
         }
         outputs.check(*tempName);
-        if (!staged.place(*tempName))
-            throw Error::cannotCreate(*tempName, errno);
+        if (std::optional<Error> refused = staged.place(*tempName))
+            throw std::move(*refused);
     } catch (...) {
         outputs.undo();
         throw;
