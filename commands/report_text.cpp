@@ -1,5 +1,6 @@
 #include "commands/report_text.h"
 
+#include "commands/command_errors.h"
 #include "commands/file_sums.h"
 #include "commands/offered_files.h"
 #include "commands/words.h"
@@ -458,7 +459,7 @@ std::string stillLoaded(const commands::Session& session)
 std::string refusedLoad(
     const std::string& name, int64_t size, int slot, const commands::Failure& failure, const commands::Session& session)
 {
-    if (size != 0 && failure.reason() == RefusalReason::Cg15TooShort)
+    if (size != 0 && failure.reason<CommandReason>() == CommandReason::Cg15TooShort)
         return name + " is not a CG15 file: it has no DRM marker (it is " + byteCount(failure.values().at)
             + " long, too short to hold one). " + stillLoaded(session);
     const commands::ErrorWords why = commands::wordsOf(failure);

@@ -33,10 +33,10 @@ void checkOutputName(const std::string& path, std::span<const FileIdentity> inpu
         return false;
     };
     if (isKept(identityOf(entry)))
-        throw OutputIsInput(path);
+        throw Error::outputIsInput(path);
     if (S_ISLNK(entry.st_mode)) {
         if (const auto target = identityAt(path); target && isKept(*target))
-            throw OutputIsInput(path);
+            throw Error::outputIsInput(path);
         return;
     }
     if (S_ISDIR(entry.st_mode))

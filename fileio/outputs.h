@@ -82,8 +82,8 @@ public:
     // them) and puts every output in place, in the order staged; throws
     // Error::writeFailed when a sync fails, Error::cannotCreate for the
     // first that cannot be, having put back what the others replaced, or
-    // because of RefusalReason::FolderBusy for a folder another command
-    // keeps locked, having placed nothing.
+    // Error::folderBusy for a folder another command keeps locked, having
+    // placed nothing.
     void place();
     // The outputs stay: their folders are synced, and `alsoFolder` (where
     // the command replaced a file) with them, what they and the replaced

@@ -24,30 +24,30 @@ bool sameFileOnDisk(const std::string& path, const FileIdentity& held)
 Replacement Replacement::begin(const InputFile& file, const std::string& name, const FileIdentity& loaded)
 {
     if (file.identity() != loaded || !sameFileOnDisk(name, loaded))
-        throw Refusal(RefusalReason::FileChanged);
+        throw Error::fileChanged();
     const auto target = resolvedPath(name);
     if (!target)
         throw Error::cannotCreate(name, errno);
     if (!sameFileOnDisk(*target, loaded))
-        throw Refusal(RefusalReason::FileChanged);
+        throw Error::fileChanged();
     WriteExclusion::Holder holder {};
     auto hold = WriteExclusion::take(file, &holder);
     if (!hold) {
         switch (holder) {
         case WriteExclusion::Holder::Lock:
-            throw Refusal(RefusalReason::HeldByTintwright);
+            throw Error::heldByTintwright();
         case WriteExclusion::Holder::Replacer: {
             const CommandLock::Holder who = file.lock().holder();
-            throw Error::cannotOpen(name, EWOULDBLOCK).because(RefusalReason::BeingReplaced, { who.name, who.pid, 0 });
+            throw Error::beingReplaced(name, who.name, who.pid);
         }
         case WriteExclusion::Holder::Writer:
             break;
         }
-        throw Refusal(RefusalReason::HeldByWriter);
+        throw Error::heldByWriter();
     }
     // Whatever was written before the hold began shows here.
     if (file.identity() != loaded || !hold->undisturbed())
-        throw Refusal(RefusalReason::FileChanged);
+        throw Error::fileChanged();
     staging::sweepFolder(folderOf(*target));
     // No wider than the file while the new bytes are written; its own
     // attributes come just before the exchange.

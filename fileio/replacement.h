@@ -36,13 +36,13 @@ class Replacement
 {
 public:
     // Begins the replacement of `file`, opened from `name` and as `loaded`
-    // recorded it. Throws Refusal(FileChanged) when the file is not, or no
-    // longer, the one loaded; Refusal(HeldByTintwright) when another
-    // Tintwright window or command has it loaded; Error::cannotOpen(name)
-    // because of BeingReplaced, naming the command, when another Tintwright
-    // command holds it to replace it; Refusal(HeldByWriter) when another
-    // program has it open for writing; Error::cannotCreate(name) for a link
-    // that cannot be resolved or a staged file that cannot be made beside it.
+    // recorded it. Throws Error::fileChanged() when the file is not, or no
+    // longer, the one loaded; Error::heldByTintwright() when another
+    // Tintwright window or command has it loaded; Error::beingReplaced(name),
+    // naming the command, when another Tintwright command holds it to
+    // replace it; Error::heldByWriter() when another program has it open for
+    // writing; Error::cannotCreate(name) for a link that cannot be resolved
+    // or a staged file that cannot be made beside it.
     static Replacement begin(const InputFile& file, const std::string& name, const FileIdentity& loaded);
 
     Replacement(Replacement&&) = default;

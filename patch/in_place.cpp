@@ -4,6 +4,7 @@
 #include "fileio/error.h"
 #include "fileio/outputs.h"
 #include "fileio/replacement.h"
+#include "patch/patch_errors.h"
 #include "spcolour/spcolour.h"
 
 #include <cerrno>
@@ -107,21 +108,6 @@ std::vector<WrittenPath> writtenBy(const InPlaceRequest& r, const SideFiles& fil
 
 } // namespace
 
-void refuse(Refusal::Reason reason)
-{
-    switch (reason) {
-    case Refusal::Reason::LayoutBroken:
-    case Refusal::Reason::HeldByTintwright:
-    case Refusal::Reason::HeldByWriter:
-        throw Refusal(reason);
-    default:
-        // Any other reason a patch declines for is a file that is no longer
-        // the one loaded.
-        break;
-    }
-    throw Refusal(Refusal::Reason::FileChanged);
-}
-
 InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const FileIdentity& loaded,
     const cg15::Layout& layout, std::vector<Edit> plan)
 {
@@ -156,11 +142,11 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
     const InputFile& cg15 = *r.cg15;
     const FileIdentity& loaded = r.loadedIdentity;
     if (cg15.identity() != loaded)
-        refuse(Refusal::Reason::FileChanged);
+        throw Error::fileChanged();
     cg15::Layout layout = r.layout;
     layout.fileSize = loaded.size;
     if (!cg15::layoutIsSafe(layout))
-        refuse(Refusal::Reason::LayoutBroken);
+        throw errors::layoutBroken();
     const SideFiles files = sideFilesOf(r.cg15FileName, r.backupFolder);
     Outputs outputs;
     outputs.addInput(loaded);
@@ -172,12 +158,10 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
     tw::Replacement replacement = tw::Replacement::begin(cg15, r.cg15FileName, loaded);
     try {
         assemble(r, styleBackups, replacement.staged(), outputs);
-    } catch (const Refusal&) {
-        throw;
-    } catch (const Error&) {
+    } catch (const Error& e) {
         // A file cut short under the pass fails its reads: say why.
-        if (!replacement.stillLoaded())
-            refuse(Refusal::Reason::FileChanged);
+        if (e.kind() != Error::Kind::Refused && !replacement.stillLoaded())
+            throw Error::fileChanged();
         throw;
     }
     if (r.backupCg15)
@@ -194,7 +178,7 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
     case tw::Replacement::Outcome::Refused:
         break;
     }
-    refuse(Refusal::Reason::FileChanged);
+    throw Error::fileChanged();
 }
 
 } // namespace tw::patch

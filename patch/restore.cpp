@@ -3,6 +3,7 @@
 #include "fileio/error.h"
 #include "fileio/file.h"
 #include "patch/in_place.h"
+#include "patch/patch_errors.h"
 
 #include <cstring>
 #include <vector>
@@ -35,15 +36,15 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
     const InputFile& current, const std::string& name, const FileIdentity& loaded)
 {
     if (backup.identity() != checked)
-        throw Refusal(Refusal::Reason::BackupChanged, backup.path());
+        throw errors::backupChanged(backup.path());
     if (checked.sameFileAs(loaded))
-        throw OutputIsInput(name);
+        throw Error::outputIsInput(name);
     if (checked.size != loaded.size)
-        throw Refusal(Refusal::Reason::BackupNotWhole, backup.path());
+        throw errors::backupNotWhole(backup.path());
     // The ".Bak" is as `checked` recorded it, so its tables are where its
     // check found them.
     if (!cg15::layoutIsSafe(checkedLayout))
-        throw Refusal(Refusal::Reason::LayoutBroken, backup.path());
+        throw errors::layoutBroken(backup.path());
 
     tw::Replacement replacement = tw::Replacement::begin(current, name, loaded);
     StagedBytes copy = replacement.staged();
@@ -55,7 +56,7 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
         return backup.identity() == checked && atName && *atName == checked;
     };
     if (copy.written() != checked.size || !copiedExactly(backup, copy, checked.size) || !backupAsChecked())
-        throw Refusal(Refusal::Reason::BackupChanged, backup.path());
+        throw errors::backupChanged(backup.path());
 
     Outputs none;
     switch (replacement.commit(none, std::nullopt, backupAsChecked)) {
@@ -63,8 +64,8 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
         return;
     case tw::Replacement::Outcome::Changed:
         if (!backupAsChecked())
-            throw Refusal(Refusal::Reason::BackupChanged, backup.path());
-        refuse(Refusal::Reason::FileChanged);
+            throw errors::backupChanged(backup.path());
+        throw Error::fileChanged();
     case tw::Replacement::Outcome::KeptAsTemp:
     case tw::Replacement::Outcome::Refused:
         break;

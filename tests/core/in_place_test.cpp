@@ -208,7 +208,7 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         try {
             patch::patchInPlace(r);
             ADD_FAILURE() << "patched";
-        } catch (const Refusal& e) {
+        } catch (const Error& e) {
             EXPECT_EQ(fixtures::windowText(e), text);
         }
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
@@ -490,7 +490,7 @@ TEST(InPlacePatch, LayoutOverTheLoadedHeaderIsRefusedByBothPatches)
         const auto refusalOf = [](commands::Step step, const std::function<void()>& f) {
             try {
                 f();
-            } catch (const Refusal& e) {
+            } catch (const Error& e) {
                 return fixtures::windowText(e, step);
             }
             return std::string("no refusal");

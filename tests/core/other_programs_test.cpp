@@ -169,7 +169,7 @@ TEST(OtherPrograms, NeverGetTheirFileReplacedOrLoseAPatchSilently)
             std::string refusal;
             try {
                 EXPECT_EQ(patch::patchInPlace(request).outcome, tw::Replacement::Outcome::Done);
-            } catch (const Refusal& e) {
+            } catch (const Error& e) {
                 refusal = fixtures::windowText(e);
             }
             faults::disarm();
@@ -228,7 +228,7 @@ TEST(OtherPrograms, AFileHeldElsewhereIsNotPatched)
         try {
             patch::patchInPlace(fx.request(true));
             ADD_FAILURE() << "patched";
-        } catch (const Refusal& e) {
+        } catch (const Error& e) {
             EXPECT_EQ(fixtures::windowText(e), texts::heldByTintwright);
         }
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
@@ -252,7 +252,7 @@ TEST(OtherPrograms, AFileHeldElsewhereIsNotPatched)
         std::string refusal;
         try {
             patch::patchInPlace(fx.request(true));
-        } catch (const Refusal& e) {
+        } catch (const Error& e) {
             refusal = fixtures::windowText(e);
         }
         ::kill(writer, SIGKILL);
