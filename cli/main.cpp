@@ -30,8 +30,6 @@ int commandStatus(int argc, char* argv[], bool asJson)
     const cli::Reporter report(inv.name, inv.command->asJson);
     try {
         return inv.command->run(report);
-    } catch (const tw::commands::Failure& f) {
-        report.fail(f);
     } catch (const std::exception& e) {
         report.fail(e);
     }

@@ -334,6 +334,44 @@ void wordReason(const Failure& f, ErrorWords& w)
         wordReason(*reason, f, w);
 }
 
+WindowText windowTextOf(const Error& error, Step step)
+{
+    switch (error.kind()) {
+    case Kind::CannotOpen:
+        return heldElsewhere(naming(texts::unableToOpenBefore, error.path()), error);
+    case Kind::CannotCreate:
+    case Kind::OutputIsInput:
+        return heldElsewhere(naming(texts::unableToCreateBefore, error.path()), error);
+    case Kind::ReadFailed:
+    case Kind::EndsEarly:
+        return plain(texts::streamReadError);
+    case Kind::WriteFailed:
+        return plain(texts::streamWriteError);
+    case Kind::InvalidInteger:
+        return plain(texts::invalidInteger(error.values().text));
+    case Kind::Refused:
+        return refusalText(error, step);
+    case Kind::Other:
+        break;
+    }
+    return plain(error.values().text);
+}
+
+ErrorWords wordsOf(const Failure& f)
+{
+    ErrorWords w;
+    w.window = windowTextOf(f, f.step());
+    w.file = f.path().empty() ? f.stepFile() : pathName(f.path());
+    if (f.hasReason())
+        wordReason(f, w);
+    else
+        wordKind(f, w);
+    // A failure without words of its own for the line says its window text.
+    if (w.happened.empty())
+        w.happened = oneLine(w.window.whole());
+    return w;
+}
+
 } // namespace
 
 std::string oneLine(const std::string& text)
@@ -358,53 +396,28 @@ std::string WindowText::whole() const
 
 std::string ErrorWords::line() const
 {
+    if (!namesFile())
+        return oneLine(window.whole());
     std::string out = file.text + ": " + happened;
     if (!cause.empty())
         out += ": " + cause;
     return out;
 }
 
-WindowText windowTextOf(const Error& error, Step step)
+ErrorWords describe(const std::exception& error)
 {
-    switch (error.kind()) {
-    case Kind::CannotOpen:
-        return heldElsewhere(naming(texts::unableToOpenBefore, error.path()), error);
-    case Kind::CannotCreate:
-    case Kind::OutputIsInput:
-        return heldElsewhere(naming(texts::unableToCreateBefore, error.path()), error);
-    case Kind::ReadFailed:
-    case Kind::EndsEarly:
-        return plain(texts::streamReadError);
-    case Kind::WriteFailed:
-        return plain(texts::streamWriteError);
-    case Kind::InvalidInteger:
-        return plain(texts::invalidInteger(error.values().text));
-    case Kind::Refused:
-        return refusalText(error, step);
-    case Kind::Other:
-        break;
+    const auto* core = dynamic_cast<const Error*>(&error);
+    if (core == nullptr) {
+        ErrorWords w;
+        w.window = plain(error.what());
+        w.happened = oneLine(error.what());
+        return w;
     }
-    return plain(error.values().text);
-}
-
-WindowText windowTextOf(const Error& error)
-{
-    const auto* failure = dynamic_cast<const Failure*>(&error);
-    return windowTextOf(error, failure ? failure->step() : Step::Reading);
-}
-
-ErrorWords wordsOf(const Failure& f)
-{
-    ErrorWords w;
-    w.window = windowTextOf(f, f.step());
-    w.file = f.path().empty() ? f.stepFile() : pathName(f.path());
-    if (f.hasReason())
-        wordReason(f, w);
-    else
-        wordKind(f, w);
-    // A failure without words of its own for the line says its window text.
-    if (w.happened.empty())
-        w.happened = oneLine(w.window.whole());
+    // An error raised outside a step is told as any file's step would tell
+    // it, by its own file.
+    const auto* failure = dynamic_cast<const Failure*>(core);
+    ErrorWords w = wordsOf(failure ? *failure : failureOf(*core, core->path(), Step::AnyFile));
+    w.from = failure ? ErrorWords::From::Step : ErrorWords::From::Core;
     return w;
 }
 

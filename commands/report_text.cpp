@@ -462,7 +462,7 @@ std::string refusedLoad(
     if (size != 0 && failure.reason<CommandReason>() == CommandReason::Cg15TooShort)
         return name + " is not a CG15 file: it has no DRM marker (it is " + byteCount(failure.values().at)
             + " long, too short to hold one). " + stillLoaded(session);
-    const commands::ErrorWords why = commands::wordsOf(failure);
+    const commands::ErrorWords why = commands::describe(failure);
     const std::string where = slot == 0 ? "as the CG15 file" : "into slot " + std::to_string(slot);
     const std::string reason
         = size == 0 ? "the file is empty (0 bytes)" : why.happened + (why.cause.empty() ? "" : ": " + why.cause);

@@ -50,12 +50,14 @@ val parsed(const commands::json::json& report)
 
 // Runs a command; an error it raises becomes { error: text }, the text the
 // window's error display shows, worded by the commands' table. A failure of
-// the core adds the file it concerns, as shown ("file"), and the one line
-// that tells what happened to it ("detail"), which names the file where the
-// window's text does not ("Stream read error").
-val failureObject(const commands::Failure& f)
+// a command's step adds the file it concerns, as shown ("file"), and the one
+// line that tells what happened to it ("detail"), which names the file where
+// the window's text does not ("Stream read error").
+val failureObject(const std::exception& error)
 {
-    const commands::ErrorWords words = commands::wordsOf(f);
+    const commands::ErrorWords words = commands::describe(error);
+    if (words.from != commands::ErrorWords::From::Step)
+        return object({ { "error", text(words.window.whole()) } });
     return object({ { "error", text(words.window.whole()) }, { "file", text(words.file.text) },
         { "detail", text(words.line()) } });
 }
@@ -64,12 +66,8 @@ template <typename F> val guarded(F command)
 {
     try {
         return command();
-    } catch (const commands::Failure& f) {
-        return failureObject(f);
-    } catch (const Error& e) {
-        return object({ { "error", text(commands::windowTextOf(e).whole()) } });
     } catch (const std::exception& e) {
-        return object({ { "error", text(e.what()) } });
+        return failureObject(e);
     }
 }
 

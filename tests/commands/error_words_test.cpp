@@ -4,7 +4,9 @@
 #include "texts/texts.h"
 
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace tw;
 using namespace tw::commands;
@@ -118,11 +120,44 @@ TEST(ErrorWords, EveryKindAndReasonGivesTheWindowTextAndTheLine)
             "Unable to open file \"fw.Bak\"", "fw.Bak: cannot compare: the original is the patched file itself" },
     };
     for (const Case& c : cases) {
-        const Failure f = failureOf(c.error, "fw.smg", c.step);
-        const ErrorWords words = wordsOf(f);
+        const ErrorWords words = describe(failureOf(c.error, "fw.smg", c.step));
         EXPECT_EQ(words.window.whole(), c.window) << c.name;
-        EXPECT_EQ(windowTextOf(f).whole(), c.window) << c.name;
         EXPECT_EQ(words.line(), c.line) << c.name;
+        EXPECT_TRUE(words.namesFile()) << c.name;
+    }
+}
+
+// An error that reaches a front outside any step: one of the core is told
+// by its own file where it names one, by its window text on one line where
+// it names none; any other exception by its text.
+TEST(ErrorWords, AnErrorOutsideAStepIsToldByWhatItKnows)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        ErrorWords::From from;
+        bool namesFile;
+        std::string window;
+        std::string line;
+    } cases[] = {
+        { "a core error naming its file", [] { throw Error::writeFailed("out.bin", EIO); }, ErrorWords::From::Core,
+            true, texts::streamWriteError, "out.bin: cannot write the file: Input/output error" },
+        { "a core error naming none", [] { throw Error::fileChanged(); }, ErrorWords::From::Core, false,
+            texts::fileChanged, oneLine(texts::fileChanged) },
+        { "another exception", [] { throw std::runtime_error("Two\r\nLines"); }, ErrorWords::From::Other, false,
+            "Two\r\nLines", "Two - Lines" },
+    };
+    for (const Case& c : cases) {
+        try {
+            c.raise();
+            ADD_FAILURE() << c.name;
+        } catch (const std::exception& e) {
+            const ErrorWords words = describe(e);
+            EXPECT_EQ(words.from, c.from) << c.name;
+            EXPECT_EQ(words.namesFile(), c.namesFile) << c.name;
+            EXPECT_EQ(words.window.whole(), c.window) << c.name;
+            EXPECT_EQ(words.line(), c.line) << c.name;
+        }
     }
 }
 
@@ -130,11 +165,11 @@ TEST(ErrorWords, EveryKindAndReasonGivesTheWindowTextAndTheLine)
 // it its own way; one that names none holds it all before.
 TEST(ErrorWords, TheWindowTextKeepsTheNamedFileApart)
 {
-    const WindowText named = windowTextOf(Error::cannotCreate("x/\xC9.sch", EINVAL));
+    const WindowText named = describe(Error::cannotCreate("x/\xC9.sch", EINVAL)).window;
     EXPECT_EQ(named.before, texts::unableToCreateBefore);
     EXPECT_EQ(named.file, std::optional<std::string>("x/\xC9.sch"));
     EXPECT_EQ(named.after, texts::fileNameAfter);
-    const WindowText plain = windowTextOf(Error::readFailed("x", 0));
+    const WindowText plain = describe(Error::readFailed("x", 0)).window;
     EXPECT_EQ(plain.before, texts::streamReadError);
     EXPECT_FALSE(plain.file.has_value());
 }

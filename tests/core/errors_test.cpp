@@ -129,7 +129,7 @@ TEST(Errors, TheReasonIsTheFailedCallsWhateverRunsBeforeOrAfter)
         const commands::Failure f = fixtures::failureOf([&] { commands::onFile("step", c.step); });
         EXPECT_EQ(f.kind(), c.kind) << c.name;
         EXPECT_EQ(f.errorNumber(), c.errorNumber) << c.name;
-        EXPECT_EQ(f.line(), c.line) << c.name;
+        EXPECT_EQ(commands::describe(f).line(), c.line) << c.name;
     }
 }
 
@@ -146,7 +146,7 @@ TEST(Errors, ARefusalKeepsItsReason)
     EXPECT_FALSE(Error::cannotOpen("fw.smg", ENOENT).hasReason());
     EXPECT_EQ(f.path(), "fw.Bak");
     EXPECT_EQ(f.stepFile().bytes, "fw.smg");
-    EXPECT_EQ(f.line(), "fw.Bak: it changed while it was being restored; nothing was restored");
+    EXPECT_EQ(commands::describe(f).line(), "fw.Bak: it changed while it was being restored; nothing was restored");
 }
 
 } // namespace
