@@ -9,12 +9,12 @@ using Kind = Error::Kind;
 
 Error notCg15(const std::string& file, const std::string& found, int64_t offset)
 {
-    return Error::raised(Kind::Refused, CommandReason::NotCg15, file, 0, { found, offset, 0 });
+    return Error::raised(Kind::Declined, CommandReason::NotCg15, file, 0, { found, offset, 0 });
 }
 
 Error notSpColour(const std::string& file)
 {
-    return Error::raised(Kind::Refused, CommandReason::NotSpColour, file, 0);
+    return Error::raised(Kind::Declined, CommandReason::NotSpColour, file, 0);
 }
 
 Error notMultiFont(const std::string& file)

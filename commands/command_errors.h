@@ -14,8 +14,8 @@ namespace tw::commands
 // the file layer, which gives the window's text; the reason gives the
 // command line's words (commands/error_words.h).
 enum class CommandReason {
-    NotCg15, // Refused: no CG15 marker; values().text the bytes found, values().at where
-    NotSpColour, // Refused: no SpColour signature
+    NotCg15, // Declined: no CG15 marker; values().text the bytes found, values().at where
+    NotSpColour, // Declined: no SpColour signature
     NotMultiFont, // CannotOpen: no MultiFont data signature
     // EndsEarly: values().at the file's length, values().needed the length
     // its DRM marker needs

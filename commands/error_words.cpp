@@ -48,7 +48,7 @@ WindowText heldElsewhere(WindowText text, const Error& error)
 
 // The window's text for a refusal, by the reason of the layer that raised
 // it; the reasons told by the kind of their error have none of their own.
-WindowText refusalText(FileReason reason)
+WindowText declinedText(FileReason reason)
 {
     switch (reason) {
     case FileReason::FileChanged:
@@ -64,7 +64,7 @@ WindowText refusalText(FileReason reason)
     return plain({});
 }
 
-WindowText refusalText(PatchReason reason, Step step)
+WindowText declinedText(PatchReason reason, Step step)
 {
     switch (reason) {
     case PatchReason::LayoutBroken:
@@ -83,7 +83,7 @@ WindowText refusalText(PatchReason reason, Step step)
     return plain({});
 }
 
-WindowText refusalText(CommandReason reason)
+WindowText declinedText(CommandReason reason)
 {
     switch (reason) {
     case CommandReason::NotCg15:
@@ -105,14 +105,14 @@ WindowText refusalText(CommandReason reason)
     return plain({});
 }
 
-WindowText refusalText(const Error& error, Step step)
+WindowText declinedText(const Error& error, Step step)
 {
     if (const auto reason = error.reason<FileReason>())
-        return refusalText(*reason);
+        return declinedText(*reason);
     if (const auto reason = error.reason<PatchReason>())
-        return refusalText(*reason, step);
+        return declinedText(*reason, step);
     if (const auto reason = error.reason<CommandReason>())
-        return refusalText(*reason);
+        return declinedText(*reason);
     return plain({});
 }
 
@@ -219,7 +219,7 @@ void wordKind(const Failure& f, ErrorWords& w)
     case Kind::InvalidInteger:
         w.happened = "a table pointer cannot be read (" + w.window.whole() + ")";
         return;
-    case Kind::Refused:
+    case Kind::Declined:
     case Kind::Other:
         break;
     }
@@ -349,8 +349,8 @@ WindowText windowTextOf(const Error& error, Step step)
         return plain(texts::streamWriteError);
     case Kind::InvalidInteger:
         return plain(texts::invalidInteger(error.values().text));
-    case Kind::Refused:
-        return refusalText(error, step);
+    case Kind::Declined:
+        return declinedText(error, step);
     case Kind::Other:
         break;
     }

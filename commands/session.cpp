@@ -261,7 +261,7 @@ Result Session::patch(const PatchOptions& options)
     cg15Stream_.reset();
 
     Result result;
-    result.outcome = patched.outcome == Replacement::Outcome::Done ? Outcome::Patched : Outcome::KeptAsTemp;
+    result.outcome = patched.outcome == Replacement::Ending::Done ? Outcome::Patched : Outcome::KeptAsTemp;
     result.message = messageOf(result.outcome);
     for (const patch::WrittenPath& w : patched.written)
         result.written.push_back({ w.role, w.slot, pathName(w.path) });

@@ -25,8 +25,8 @@ const char* tagOf(Error::Kind kind)
         return "tw::Error: write failed";
     case Error::Kind::InvalidInteger:
         return "tw::Error: invalid integer";
-    case Error::Kind::Refused:
-        return "tw::Error: refused";
+    case Error::Kind::Declined:
+        return "tw::Error: declined";
     case Error::Kind::Other:
         break;
     }
@@ -84,17 +84,17 @@ Error Error::writeFailed(const std::string& file, int errorNumber)
 
 Error Error::fileChanged()
 {
-    return raised(Kind::Refused, FileReason::FileChanged, {}, 0);
+    return raised(Kind::Declined, FileReason::FileChanged, {}, 0);
 }
 
 Error Error::heldByTintwright(const std::string& file)
 {
-    return raised(Kind::Refused, FileReason::HeldByTintwright, file, 0);
+    return raised(Kind::Declined, FileReason::HeldByTintwright, file, 0);
 }
 
 Error Error::heldByWriter()
 {
-    return raised(Kind::Refused, FileReason::HeldByWriter, {}, 0);
+    return raised(Kind::Declined, FileReason::HeldByWriter, {}, 0);
 }
 
 Error Error::beingReplaced(const std::string& file, const std::string& holder, int64_t pid)

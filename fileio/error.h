@@ -59,7 +59,7 @@ public:
         EndsEarly, // the file holds fewer bytes than were asked for
         WriteFailed,
         InvalidInteger, // values().text is the text that does not form a number
-        Refused, // a command declined to run: see its reason
+        Declined, // a command declined to run: see its reason
     };
 
     using Values = ErrorValues;

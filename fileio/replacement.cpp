@@ -70,7 +70,7 @@ bool Replacement::stillLoaded() const
     return file_->identity() == loaded_ && hold_->undisturbed();
 }
 
-Replacement::Outcome Replacement::commit(
+Replacement::Ending Replacement::commit(
     Outputs& outputs, const std::optional<std::string>& tempName, const std::function<bool()>& sourcesUnchanged)
 {
     StagedFile& staged = *staged_;
@@ -83,7 +83,7 @@ Replacement::Outcome Replacement::commit(
     // Once more, now that everything is read: a file written, truncated or
     // renamed away meanwhile is not replaced by a mix of old and new.
     if (!stillLoaded() || !sameFileOnDisk(target_, loaded_) || (sourcesUnchanged && !sourcesUnchanged()))
-        return Outcome::Changed;
+        return Ending::Changed;
 
     // From the first output's name to the exchange, a signal waits: the
     // files change together.
@@ -109,17 +109,17 @@ Replacement::Outcome Replacement::commit(
                 // One sync of each folder makes every name last: the
                 // outputs' and the new file's.
                 outputs.settle(folderOf(target_));
-                return Outcome::Done;
+                return Ending::Done;
             case StagedFile::Swap::Mismatch:
                 outputs.undo();
-                return Outcome::Changed;
-            case StagedFile::Swap::Refused:
+                return Ending::Changed;
+            case StagedFile::Swap::NotSwapped:
                 break;
             }
         }
         if (!tempName) {
             outputs.undo();
-            return Outcome::Refused;
+            return Ending::NotReplaced;
         }
         outputs.check(*tempName);
         if (std::optional<Error> refused = staged.place(*tempName))
@@ -129,7 +129,7 @@ Replacement::Outcome Replacement::commit(
         throw;
     }
     outputs.settle(folderOf(*tempName));
-    return Outcome::KeptAsTemp;
+    return Ending::KeptAsTemp;
 }
 
 } // namespace tw

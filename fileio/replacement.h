@@ -57,11 +57,12 @@ public:
     // The file is still the one loaded, and nobody asked to write it.
     bool stillLoaded() const;
 
-    enum class Outcome {
+    // How commit() ended.
+    enum class Ending {
         Done, // the file holds the new bytes; the outputs are in place
         Changed, // the file changed meanwhile: nothing was replaced or written
         KeptAsTemp, // the file could not be replaced: the new bytes are under the temporary name
-        Refused, // the file could not be replaced and there is no temporary name: nothing written
+        NotReplaced, // the file could not be replaced and there is no temporary name: nothing written
     };
     // Places `outputs`, then replaces the file; a replacement that does not
     // happen takes the outputs' names back. A read-only file, or one the
@@ -73,7 +74,7 @@ public:
     // Throws Error::cannotCreate when an output cannot be placed
     // (the outputs placed before it are put back; the file is not touched)
     // and Error::writeFailed when a sync fails.
-    Outcome commit(Outputs& outputs, const std::optional<std::string>& tempName = std::nullopt,
+    Ending commit(Outputs& outputs, const std::optional<std::string>& tempName = std::nullopt,
         const std::function<bool()>& sourcesUnchanged = {});
 
 private:

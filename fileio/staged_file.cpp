@@ -415,11 +415,11 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
 {
     finish();
     if (faults::shouldFail(faults::Op::Rename) || takeStagingName() != 0)
-        return Swap::Refused;
+        return Swap::NotSwapped;
     const staging::Critical critical;
     if (const int error = exchangeWith(target)) {
         if (!isNotSupported(error))
-            return Swap::Refused;
+            return Swap::NotSwapped;
         // No exchange on this file system: checked, then renamed with the
         // old file kept aside. A file renamed onto `target` between the
         // check and the rename would be replaced.
@@ -429,7 +429,7 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
             return Swap::Mismatch;
         }
         if (renameKeepingOld(target) != 0)
-            return Swap::Refused;
+            return Swap::NotSwapped;
     }
     const auto out = pending_ == Pending::OldFile ? entryAt(oldPath_) : std::optional<FileIdentity>(expected);
     if (out && sameBytesAs(*out, expected) && (!stillExpected || stillExpected())) {

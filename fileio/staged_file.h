@@ -113,7 +113,7 @@ public:
     enum class Swap {
         Done, // the file stands under `target`
         Mismatch, // something else stood there: swapped back; the staged file is gone
-        Refused, // the file system refused; the file is still staged
+        NotSwapped, // the file system refused; the file is still staged
     };
     // finish(), then exchange the file with the file at `target` in one step
     // and look at what came out: only the file `expected` (same file, size

@@ -160,22 +160,22 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
         assemble(r, styleBackups, replacement.staged(), outputs);
     } catch (const Error& e) {
         // A file cut short under the pass fails its reads: say why.
-        if (e.kind() != Error::Kind::Refused && !replacement.stillLoaded())
+        if (e.kind() != Error::Kind::Declined && !replacement.stillLoaded())
             throw Error::fileChanged();
         throw;
     }
     if (r.backupCg15)
         stageCg15Backup(cg15, files, outputs);
 
-    const tw::Replacement::Outcome outcome = replacement.commit(outputs, files.temp);
+    const tw::Replacement::Ending outcome = replacement.commit(outputs, files.temp);
     switch (outcome) {
-    case tw::Replacement::Outcome::Done:
+    case tw::Replacement::Ending::Done:
         removeStaleTemp(files);
         return { outcome, writtenBy(r, files, styleBackups, outputs, r.cg15FileName, FileRole::Patched) };
-    case tw::Replacement::Outcome::KeptAsTemp:
+    case tw::Replacement::Ending::KeptAsTemp:
         return { outcome, writtenBy(r, files, styleBackups, outputs, files.temp, FileRole::Temp) };
-    case tw::Replacement::Outcome::Changed:
-    case tw::Replacement::Outcome::Refused:
+    case tw::Replacement::Ending::Changed:
+    case tw::Replacement::Ending::NotReplaced:
         break;
     }
     throw Error::fileChanged();

@@ -42,7 +42,7 @@ InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const Fil
 // took their names: the style backups, the ".Bak", then the patched CG15
 // file (by the name it was loaded from) or the ".tmp".
 struct InPlaceResult {
-    tw::Replacement::Outcome outcome = tw::Replacement::Outcome::Done;
+    tw::Replacement::Ending outcome = tw::Replacement::Ending::Done;
     std::vector<WrittenPath> written;
 };
 

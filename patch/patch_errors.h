@@ -8,7 +8,7 @@ namespace tw::patch
 {
 
 // The reasons the patch's steps decline to run for, beside the file layer's
-// (fileio/error.h); they ride in a tw::Error of kind Refused.
+// (fileio/error.h); they ride in a tw::Error of kind Declined.
 enum class PatchReason {
     LayoutBroken, // its tables overlap or lie past its end
     BackupNotWhole, // a ".Bak" of another length than the file it would replace

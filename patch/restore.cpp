@@ -60,14 +60,14 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
 
     Outputs none;
     switch (replacement.commit(none, std::nullopt, backupAsChecked)) {
-    case tw::Replacement::Outcome::Done:
+    case tw::Replacement::Ending::Done:
         return;
-    case tw::Replacement::Outcome::Changed:
+    case tw::Replacement::Ending::Changed:
         if (!backupAsChecked())
             throw errors::backupChanged(backup.path());
         throw Error::fileChanged();
-    case tw::Replacement::Outcome::KeptAsTemp:
-    case tw::Replacement::Outcome::Refused:
+    case tw::Replacement::Ending::KeptAsTemp:
+    case tw::Replacement::Ending::NotReplaced:
         break;
     }
     throw Error::cannotCreate(name, 0);

@@ -139,7 +139,7 @@ TEST(Errors, ARefusalKeepsItsReason)
 {
     const Error refusal = patch::errors::backupChanged("fw.Bak");
     const commands::Failure f = commands::failureOf(refusal, "fw.smg", commands::Step::Restoring);
-    EXPECT_EQ(f.kind(), Error::Kind::Refused);
+    EXPECT_EQ(f.kind(), Error::Kind::Declined);
     EXPECT_EQ(f.reason<patch::PatchReason>(), patch::PatchReason::BackupChanged);
     // A reason of one layer is none of another's.
     EXPECT_FALSE(f.reason<FileReason>().has_value());

@@ -38,7 +38,7 @@ TEST(InPlacePatch, AllSlotsAllOptionsWithBackups)
     for (int k = 1; k <= 6; ++k)
         r.styleBackups[size_t(k - 1)] = cg15::textFieldOf(cg15::defaultStyleNames[size_t(k - 1)]);
 
-    ASSERT_EQ(patch::patchInPlace(r).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(r).outcome, tw::Replacement::Ending::Done);
 
     EXPECT_EQ(fixtures::readFile(fx.path), expectedPatch(fx.original, fx.shape, slots, true, &mf, true));
     EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
@@ -130,7 +130,7 @@ TEST(InPlacePatch, KeepsModeAndPatchesThroughALink)
     fx.in.slots[0] = slotWith("X", 1);
     auto r = fx.request(false);
     r.cg15FileName = fx.dir.file("links/phone.smg");
-    ASSERT_EQ(patch::patchInPlace(r).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(r).outcome, tw::Replacement::Ending::Done);
     struct stat st {
     };
     ASSERT_EQ(::lstat("links/phone.smg", &st), 0);
@@ -169,7 +169,7 @@ TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
     Fixture fx;
     ASSERT_EQ(::link(fx.path.c_str(), fx.dir.file("other-name.smg").c_str()), 0);
     fx.in.slots[0] = slotWith("X", 1);
-    ASSERT_EQ(patch::patchInPlace(fx.request()).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(fx.request()).outcome, tw::Replacement::Ending::Done);
     struct stat backup {
     }, other {};
     ASSERT_EQ(::stat(fx.dir.file("phone.Bak").c_str(), &backup), 0);
@@ -182,7 +182,7 @@ TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
     Fixture ro;
     ::chmod(ro.path.c_str(), 0444);
     ro.in.slots[0] = slotWith("X", 1);
-    ASSERT_EQ(patch::patchInPlace(ro.request()).outcome, tw::Replacement::Outcome::KeptAsTemp);
+    ASSERT_EQ(patch::patchInPlace(ro.request()).outcome, tw::Replacement::Ending::KeptAsTemp);
     struct stat kept {
     }, copy {};
     ::stat(ro.path.c_str(), &kept);
@@ -196,7 +196,7 @@ TEST(InPlacePatch, ReadOnlyFileIsNeverReplaced)
     Fixture fx;
     ::chmod(fx.path.c_str(), 0444);
     fx.in.slots[0] = slotWith("X", 1);
-    EXPECT_EQ(patch::patchInPlace(fx.request(false)).outcome, tw::Replacement::Outcome::KeptAsTemp);
+    EXPECT_EQ(patch::patchInPlace(fx.request(false)).outcome, tw::Replacement::Ending::KeptAsTemp);
     EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
     EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.tmp")),
         expectedPatch(fx.original, fx.shape, { { 1, slotWith("X", 1) } }, true, nullptr, false));
@@ -279,7 +279,7 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
             r.styleBackups[0] = cg15::textFieldOf("Moto");
             faults::failNth(op, n);
             std::string error;
-            tw::Replacement::Outcome outcome {};
+            tw::Replacement::Ending outcome {};
             try {
                 outcome = patch::patchInPlace(r).outcome;
             } catch (const Error& e) {
@@ -292,7 +292,7 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
                 // The last rename is the replacement itself (the backups
                 // take their names before it): refused, the patched bytes
                 // wait in the ".tmp" file.
-                EXPECT_EQ(outcome, tw::Replacement::Outcome::KeptAsTemp);
+                EXPECT_EQ(outcome, tw::Replacement::Ending::KeptAsTemp);
                 EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.tmp")), patched);
                 result = "replacement refused: phone.tmp complete, second message";
             } else if (op == Op::Write || op == Op::Flush) {
@@ -318,7 +318,7 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
                 EXPECT_FALSE(fixtures::exists(fx.dir.file("phone.tmp")));
             }
 
-            EXPECT_EQ(patch::patchInPlace(fx.request()).outcome, tw::Replacement::Outcome::Done);
+            EXPECT_EQ(patch::patchInPlace(fx.request()).outcome, tw::Replacement::Ending::Done);
             EXPECT_EQ(fixtures::readFile(fx.path), patched);
             std::cout << "fault " << opName << " #" << n << ": " << result << "; CG15 file unchanged; rerun patched\n";
         }
@@ -348,7 +348,7 @@ TEST(InPlacePatch, AccessListsAndExtendedAttributesAreCarriedOver)
     ASSERT_NE(before.find("user.origin=\"bench-3\""), std::string::npos) << before;
 
     fx.in.slots[0] = slotWith("X", 1);
-    ASSERT_EQ(patch::patchInPlace(fx.request(false)).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(fx.request(false)).outcome, tw::Replacement::Ending::Done);
     EXPECT_EQ(listing(), before);
     EXPECT_EQ(fixtures::readFile(fx.path),
         expectedPatch(fx.original, fx.shape, { { 1, slotWith("X", 1) } }, true, nullptr, false));
@@ -411,7 +411,7 @@ TEST(InPlacePatch, StaleTempGoesAndNothingStagedShows)
     fx.in.slots[0] = slotWith("X", 1);
     std::vector<std::string> seen;
     faults::actAt(faults::Op::Replace, 1, [&] { seen = fixtures::listFolder(fx.dir.path()); });
-    ASSERT_EQ(patch::patchInPlace(fx.request(true)).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(fx.request(true)).outcome, tw::Replacement::Ending::Done);
     faults::disarm();
     EXPECT_EQ(seen, (std::vector<std::string> { "phone.smg", "phone.tmp" }));
     EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { "phone.Bak", "phone.smg" }));
@@ -424,7 +424,7 @@ TEST(InPlacePatch, LongestNamesArePatched)
     const std::string name = std::string(251, 'p') + ".smg";
     Fixture fx(name);
     fx.in.slots[0] = slotWith("X", 1);
-    ASSERT_EQ(patch::patchInPlace(fx.request(true)).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(fx.request(true)).outcome, tw::Replacement::Ending::Done);
     EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { std::string(251, 'p') + ".Bak", name }));
 }
 
@@ -438,7 +438,7 @@ TEST(InPlacePatch, BackupsGoToTheBackupFolder)
     r.styleBackups[0] = cg15::textFieldOf("Moto");
     r.backupFolder = fx.dir.file("kept");
     EXPECT_EQ(patch::sideFilesOf(fx.path, r.backupFolder).backup, fx.dir.file("kept/phone.Bak"));
-    ASSERT_EQ(patch::patchInPlace(r).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(r).outcome, tw::Replacement::Ending::Done);
     EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { "kept", "phone.smg" }));
     EXPECT_EQ(fixtures::listFolder(fx.dir.file("kept")), (std::vector<std::string> { "Moto.sch", "phone.Bak" }));
     EXPECT_EQ(fixtures::readFile(fx.dir.file("kept/phone.Bak")), fx.original);

@@ -168,7 +168,7 @@ TEST(OtherPrograms, NeverGetTheirFileReplacedOrLoseAPatchSilently)
 
             std::string refusal;
             try {
-                EXPECT_EQ(patch::patchInPlace(request).outcome, tw::Replacement::Outcome::Done);
+                EXPECT_EQ(patch::patchInPlace(request).outcome, tw::Replacement::Ending::Done);
             } catch (const Error& e) {
                 refusal = fixtures::windowText(e);
             }
@@ -202,7 +202,7 @@ TEST(OtherPrograms, HoldingTheOldFileOpenCannotChangeTheBackup)
     const int held = ::open(fx.path.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     fx.in.slots[0] = slotWith("Mine", 0x11);
-    ASSERT_EQ(patch::patchInPlace(fx.request(true)).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(fx.request(true)).outcome, tw::Replacement::Ending::Done);
 
     // The same old file, now opened for writing through the open handle.
     const int writer = ::open(("/proc/self/fd/" + std::to_string(held)).c_str(), O_WRONLY);
