@@ -6,8 +6,6 @@
 #include "fileio/paths.h"
 #include "fileio/staging_names.h"
 
-#include <cerrno>
-
 namespace tw
 {
 namespace
@@ -25,10 +23,8 @@ Replacement Replacement::begin(const InputFile& file, const std::string& name, c
 {
     if (file.identity() != loaded || !sameFileOnDisk(name, loaded))
         throw Error::fileChanged();
-    const auto target = resolvedPath(name);
-    if (!target)
-        throw Error::cannotCreate(name, errno);
-    if (!sameFileOnDisk(*target, loaded))
+    const std::string target = resolvedPathToWrite(name);
+    if (!sameFileOnDisk(target, loaded))
         throw Error::fileChanged();
     WriteExclusion::Holder holder {};
     auto hold = WriteExclusion::take(file, &holder);
@@ -48,11 +44,11 @@ Replacement Replacement::begin(const InputFile& file, const std::string& name, c
     // Whatever was written before the hold began shows here.
     if (file.identity() != loaded || !hold->undisturbed())
         throw Error::fileChanged();
-    staging::sweepFolder(folderOf(*target));
+    staging::sweepFolder(folderOf(target));
     // No wider than the file while the new bytes are written; its own
     // attributes come just before the exchange.
     return Replacement(
-        file, *target, loaded, std::move(*hold), StagedFile::create(*target, permissionsForReplacementOf(file)));
+        file, target, loaded, std::move(*hold), StagedFile::create(target, permissionsForReplacementOf(file)));
 }
 
 Replacement::Replacement(

@@ -7,8 +7,6 @@
 #include "patch/patch_errors.h"
 #include "spcolour/spcolour.h"
 
-#include <cerrno>
-
 namespace tw::patch
 {
 namespace
@@ -122,13 +120,11 @@ InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const Fil
 
 SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::string>& backupFolder)
 {
-    const auto target = resolvedPath(cg15FileName);
-    if (!target)
-        throw Error::cannotCreate(cg15FileName, errno);
-    std::string backup = withExtension(*target, ".Bak");
+    const std::string target = resolvedPathToWrite(cg15FileName);
+    std::string backup = withExtension(target, ".Bak");
     if (backupFolder)
         backup = inFolder(*backupFolder, lastComponentOf(backup));
-    return { *target, backup, withExtension(*target, ".tmp") };
+    return { target, backup, withExtension(target, ".tmp") };
 }
 
 std::string styleBackupPathOf(
