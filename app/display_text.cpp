@@ -35,7 +35,7 @@ QString messageText(const QByteArray& text)
 
 QString errorText(const tw::Error& error)
 {
-    const tw::commands::WindowText text = tw::commands::windowTextOf(error);
+    const tw::commands::WindowText text = tw::commands::describe(error).window;
     if (!text.file)
         return messageText(QByteArray::fromStdString(text.before));
     return messageText(QByteArray::fromStdString(text.before)) + shownPath(QByteArray::fromStdString(*text.file))

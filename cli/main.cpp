@@ -33,8 +33,6 @@ int commandStatus(int argc, char* argv[], bool asJson)
         tw::commands::Session session;
         return report.tell(
             tw::commands::run(*tw::commands::rowNamed(inv.command->row()), session, inv.command->request()));
-    } catch (const tw::commands::Failure& f) {
-        report.fail(f);
     } catch (const std::exception& e) {
         report.fail(e);
     }

@@ -91,15 +91,8 @@ void Reporter::tellFailures(const commands::Report& report) const
 
 void Reporter::fail(const std::exception& error) const
 {
-    const auto* core = dynamic_cast<const Error*>(&error);
-    if (core == nullptr)
-        return fail(cli::failed, commands::oneLine(error.what()));
-    const auto* failure = dynamic_cast<const commands::Failure*>(core);
-    if (failure == nullptr && core->path().empty())
-        return fail(cli::failed, commands::oneLine(commands::windowTextOf(*core).whole()));
-    const commands::ErrorWords words
-        = commands::wordsOf(failure ? *failure : commands::failureOf(*core, core->path(), commands::Step::AnyFile));
-    fail(cli::failed, words.line(), &words);
+    const commands::ErrorWords words = commands::describe(error);
+    fail(cli::failed, words.line(), words.namesFile() ? &words : nullptr);
 }
 
 void Reporter::fail(

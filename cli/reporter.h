@@ -30,10 +30,8 @@ public:
     int tell(const tw::commands::Report& report) const;
 
     // The one place an error becomes the command line's words, through the
-    // commands' table: a failure of a file (a core error that names one is
-    // taken as a failure of that file) as "FILE: what happened: cause", a
-    // core error naming none by its window text on one line, any other by
-    // its own text.
+    // commands' table (commands::describe): "FILE: what happened: cause"
+    // where it names a file, else its text on one line.
     void fail(const std::exception& error) const;
 
     void fail(int status, const std::string& words, const tw::commands::ErrorWords* failure = nullptr,

@@ -1,5 +1,6 @@
 #include "commands/commands.h"
 
+#include "commands/command_errors.h"
 #include "texts/texts.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace
 // A file given as a SpColour file that is not one.
 Failure notSpColour(const std::string& path)
 {
-    return failureOf(Refusal(RefusalReason::NotSpColour, path), path);
+    return failureOf(errors::notSpColour(path), path);
 }
 
 bool endsWithSch(const std::string& path)
@@ -57,7 +58,7 @@ const OutcomeNames& namesOf(Outcome outcome)
 Failure notCg15(const std::string& path, const cg15::MarkerCheck& m)
 {
     const std::string found(m.found.begin(), m.found.end());
-    return failureOf(Refusal(RefusalReason::NotCg15, path, 0, { found, m.offset, 0 }), path);
+    return failureOf(errors::notCg15(path, found, m.offset), path);
 }
 
 const char* messageOf(Outcome outcome)
@@ -98,7 +99,7 @@ Cg15Load loadCg15(const std::string& path, InputFile::Hold hold)
         // that ends early: most often it is some other kind of file.
         const int64_t size = file.size();
         if (const int64_t needed = cg15::lengthToHoldMarker(file); size < needed)
-            throw Error::readFailed(path, 0).because(RefusalReason::Cg15TooShort, { {}, size, needed });
+            throw errors::cg15TooShort(path, size, needed);
         load.marker = cg15::checkMarker(file);
         if (!load.marker.present()) {
             load.outcome = Outcome::NotCg15;
@@ -119,8 +120,7 @@ StyleLoad loadStyle(const std::string& path)
         InputFile file = InputFile::open(path);
         const int64_t size = file.size();
         if (size < spcolour::fileLength)
-            throw Error::readFailed(path, 0).because(
-                RefusalReason::SpColourTooShort, { {}, size, spcolour::fileLength });
+            throw errors::spColourTooShort(path, size, spcolour::fileLength);
         StyleLoad load;
         load.style = spcolour::readStyle(file);
         if (load.style.signatureOk)

@@ -1,6 +1,8 @@
 #include "commands/error_words.h"
 
 #include "cg15/layout.h"
+#include "commands/command_errors.h"
+#include "patch/patch_errors.h"
 #include "texts/texts.h"
 
 #include <cerrno>
@@ -12,7 +14,7 @@ namespace
 {
 
 using Kind = Error::Kind;
-using Reason = RefusalReason;
+using patch::PatchReason;
 
 WindowText plain(std::string text)
 {
@@ -34,21 +36,38 @@ std::string holderOf(const Error& error)
 WindowText heldElsewhere(WindowText text, const Error& error)
 {
     const char* why = nullptr;
-    if (error.reason() == Reason::BeingReplaced)
+    const auto reason = error.reason<FileReason>();
+    if (reason == FileReason::BeingReplaced)
         why = texts::windowBeingReplaced;
-    else if (error.reason() == Reason::FolderBusy)
+    else if (reason == FileReason::FolderBusy)
         why = texts::windowFolderBusy;
     if (why != nullptr)
         text.after += std::string("\r\n\r\n") + why + holderOf(error) + "\r\n\r\n" + texts::windowTryAgain;
     return text;
 }
 
-WindowText refusalText(const Error& error, Step step)
+// The window's text for a refusal, by the reason of the layer that raised
+// it; the reasons told by the kind of their error have none of their own.
+WindowText declinedText(FileReason reason)
 {
-    switch (error.reason()) {
-    case Reason::FileChanged:
+    switch (reason) {
+    case FileReason::FileChanged:
         return plain(texts::fileChanged);
-    case Reason::LayoutBroken:
+    case FileReason::HeldByTintwright:
+        return plain(texts::heldByTintwright);
+    case FileReason::HeldByWriter:
+        return plain(texts::fileInUse);
+    case FileReason::BeingReplaced:
+    case FileReason::FolderBusy:
+        break;
+    }
+    return plain({});
+}
+
+WindowText declinedText(PatchReason reason, Step step)
+{
+    switch (reason) {
+    case PatchReason::LayoutBroken:
         // The file refused is the one the command reads: the script's CG15
         // file, the restore's backup.
         if (step == Step::Scripting)
@@ -56,22 +75,44 @@ WindowText refusalText(const Error& error, Step step)
         if (step == Step::Restoring)
             return plain(texts::backupLayoutBroken);
         return plain(texts::layoutBroken);
-    case Reason::HeldByTintwright:
-        return plain(texts::heldByTintwright);
-    case Reason::HeldByWriter:
-        return plain(texts::fileInUse);
-    case Reason::BackupNotWhole:
+    case PatchReason::BackupNotWhole:
         return plain(texts::backupNotWhole);
-    case Reason::BackupChanged:
+    case PatchReason::BackupChanged:
         return plain(texts::backupChanged);
-    case Reason::NotCg15:
+    }
+    return plain({});
+}
+
+WindowText declinedText(CommandReason reason)
+{
+    switch (reason) {
+    case CommandReason::NotCg15:
         return plain(texts::notCg15);
-    case Reason::NotSpColour:
+    case CommandReason::NotSpColour:
         return plain(texts::notSpColour);
-    default:
-        // The program's other checks are told by their kind.
+    case CommandReason::NotMultiFont:
+    case CommandReason::Cg15TooShort:
+    case CommandReason::SpColourTooShort:
+    case CommandReason::MultiFontTooShort:
+    case CommandReason::BackupIsTheFile:
+    case CommandReason::NotWritable:
+    case CommandReason::OutputIsTheCg15:
+    case CommandReason::WouldReplace:
+    case CommandReason::FolderUnreadable:
+    case CommandReason::OriginalIsPatched:
         break;
     }
+    return plain({});
+}
+
+WindowText declinedText(const Error& error, Step step)
+{
+    if (const auto reason = error.reason<FileReason>())
+        return declinedText(*reason);
+    if (const auto reason = error.reason<PatchReason>())
+        return declinedText(*reason, step);
+    if (const auto reason = error.reason<CommandReason>())
+        return declinedText(*reason);
     return plain({});
 }
 
@@ -178,98 +219,157 @@ void wordKind(const Failure& f, ErrorWords& w)
     case Kind::InvalidInteger:
         w.happened = "a table pointer cannot be read (" + w.window.whole() + ")";
         return;
-    case Kind::Refused:
+    case Kind::Declined:
     case Kind::Other:
         break;
     }
 }
 
-// The command line's parts of a failure by its reason; a refusal left
-// without words of its own here is told by its window text.
-void wordReason(const Failure& f, ErrorWords& w)
+// The command line's parts of a failure by its reason, for each layer's
+// reasons; a refusal left without words of its own here is told by its
+// window text.
+void wordReason(FileReason reason, const Failure& f, ErrorWords& w)
 {
     const bool restoring = f.step() == Step::Restoring;
-    const int number = f.errorNumber();
-    switch (f.reason()) {
-    case Reason::FileChanged:
+    switch (reason) {
+    case FileReason::FileChanged:
         if (restoring)
             w.happened = "it changed while it was being restored; nothing was restored";
         return;
-    case Reason::HeldByTintwright:
+    case FileReason::HeldByTintwright:
         if (restoring)
             w.happened = "another Tintwright window or command has it loaded; nothing was restored";
         return;
-    case Reason::HeldByWriter:
+    case FileReason::HeldByWriter:
         if (restoring)
             w.happened = "another program holds it open for writing; nothing was restored";
         return;
-    case Reason::LayoutBroken:
-        if (const char* consequence = layoutConsequence(f.step()))
-            w.happened = std::string("its tables overlap or lie past its end; ") + consequence;
-        return;
-    case Reason::BackupNotWhole:
-        w.happened = "not as long as " + f.stepFile().text;
-        w.cause = "cut short or another file's backup; nothing was restored";
-        return;
-    case Reason::BackupChanged:
-        w.happened = "it changed while it was being restored; nothing was restored";
-        return;
-    case Reason::NotCg15:
-        w.happened = notCg15(f.values());
-        return;
-    case Reason::NotSpColour:
-        w.happened = "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5";
-        return;
-    case Reason::NotMultiFont:
-        w.happened = "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9";
-        return;
-    case Reason::Cg15TooShort:
-        w.happened = "not a CG15 file: no DRM marker: " + std::to_string(f.values().at) + " bytes, "
-            + std::to_string(f.values().needed) + " needed to hold one";
-        return;
-    case Reason::SpColourTooShort:
-        w.happened = tooShort("a SpColour file", f.values());
-        return;
-    case Reason::MultiFontTooShort:
-        w.happened = tooShort("a MultiFont data file", f.values());
-        return;
-    case Reason::BackupIsTheFile:
-        w.happened = "cannot restore";
-        w.cause = "its backup " + pathName(f.values().text).text + " is the file itself";
-        return;
-    case Reason::NotWritable:
-        w.happened = "cannot restore";
-        w.cause = systemText(number);
-        return;
-    case Reason::OutputIsTheCg15:
-        w.happened = "cannot create";
-        w.cause = "it is the CG15 file the styles are read from";
-        return;
-    case Reason::WouldReplace:
-        w.happened = "not replaced (give --force to replace it)";
-        w.cause = systemText(number);
-        return;
-    case Reason::FolderUnreadable:
-        w.happened = "cannot read the folder";
-        w.cause = systemText(number);
-        return;
-    case Reason::FolderBusy:
+    case FileReason::FolderBusy:
         w.happened = "cannot write into the folder";
         w.cause = texts::folderBusy + holderOf(f) + "; nothing was written";
         return;
-    case Reason::BeingReplaced:
+    case FileReason::BeingReplaced:
         w.happened = "cannot open";
         w.cause = texts::beingReplaced + holderOf(f);
         if (restoring)
             w.cause += "; nothing was restored";
         return;
-    case Reason::OriginalIsPatched:
+    }
+}
+
+void wordReason(PatchReason reason, const Failure& f, ErrorWords& w)
+{
+    switch (reason) {
+    case PatchReason::LayoutBroken:
+        if (const char* consequence = layoutConsequence(f.step()))
+            w.happened = std::string("its tables overlap or lie past its end; ") + consequence;
+        return;
+    case PatchReason::BackupNotWhole:
+        w.happened = "not as long as " + f.stepFile().text;
+        w.cause = "cut short or another file's backup; nothing was restored";
+        return;
+    case PatchReason::BackupChanged:
+        w.happened = "it changed while it was being restored; nothing was restored";
+        return;
+    }
+}
+
+void wordReason(CommandReason reason, const Failure& f, ErrorWords& w)
+{
+    const int number = f.errorNumber();
+    switch (reason) {
+    case CommandReason::NotCg15:
+        w.happened = notCg15(f.values());
+        return;
+    case CommandReason::NotSpColour:
+        w.happened = "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5";
+        return;
+    case CommandReason::NotMultiFont:
+        w.happened = "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9";
+        return;
+    case CommandReason::Cg15TooShort:
+        w.happened = "not a CG15 file: no DRM marker: " + std::to_string(f.values().at) + " bytes, "
+            + std::to_string(f.values().needed) + " needed to hold one";
+        return;
+    case CommandReason::SpColourTooShort:
+        w.happened = tooShort("a SpColour file", f.values());
+        return;
+    case CommandReason::MultiFontTooShort:
+        w.happened = tooShort("a MultiFont data file", f.values());
+        return;
+    case CommandReason::BackupIsTheFile:
+        w.happened = "cannot restore";
+        w.cause = "its backup " + pathName(f.values().text).text + " is the file itself";
+        return;
+    case CommandReason::NotWritable:
+        w.happened = "cannot restore";
+        w.cause = systemText(number);
+        return;
+    case CommandReason::OutputIsTheCg15:
+        w.happened = "cannot create";
+        w.cause = "it is the CG15 file the styles are read from";
+        return;
+    case CommandReason::WouldReplace:
+        w.happened = "not replaced (give --force to replace it)";
+        w.cause = systemText(number);
+        return;
+    case CommandReason::FolderUnreadable:
+        w.happened = "cannot read the folder";
+        w.cause = systemText(number);
+        return;
+    case CommandReason::OriginalIsPatched:
         w.happened = "cannot compare";
         w.cause = "the original is the patched file itself";
         return;
-    case Reason::Other:
+    }
+}
+
+void wordReason(const Failure& f, ErrorWords& w)
+{
+    if (const auto fileReason = f.reason<FileReason>())
+        wordReason(*fileReason, f, w);
+    else if (const auto patchReason = f.reason<PatchReason>())
+        wordReason(*patchReason, f, w);
+    else if (const auto commandReason = f.reason<CommandReason>())
+        wordReason(*commandReason, f, w);
+}
+
+WindowText windowTextOf(const Error& error, Step step)
+{
+    switch (error.kind()) {
+    case Kind::CannotOpen:
+        return heldElsewhere(naming(texts::unableToOpenBefore, error.path()), error);
+    case Kind::CannotCreate:
+    case Kind::OutputIsInput:
+        return heldElsewhere(naming(texts::unableToCreateBefore, error.path()), error);
+    case Kind::ReadFailed:
+    case Kind::EndsEarly:
+        return plain(texts::streamReadError);
+    case Kind::WriteFailed:
+        return plain(texts::streamWriteError);
+    case Kind::InvalidInteger:
+        return plain(texts::invalidInteger(error.values().text));
+    case Kind::Declined:
+        return declinedText(error, step);
+    case Kind::Other:
         break;
     }
+    return plain(error.values().text);
+}
+
+ErrorWords wordsOf(const Failure& f)
+{
+    ErrorWords w;
+    w.window = windowTextOf(f, f.step());
+    w.file = f.path().empty() ? f.stepFile() : pathName(f.path());
+    if (f.hasReason())
+        wordReason(f, w);
+    else
+        wordKind(f, w);
+    // A failure without words of its own for the line says its window text.
+    if (w.happened.empty())
+        w.happened = oneLine(w.window.whole());
+    return w;
 }
 
 } // namespace
@@ -296,53 +396,28 @@ std::string WindowText::whole() const
 
 std::string ErrorWords::line() const
 {
+    if (!namesFile())
+        return oneLine(window.whole());
     std::string out = file.text + ": " + happened;
     if (!cause.empty())
         out += ": " + cause;
     return out;
 }
 
-WindowText windowTextOf(const Error& error, Step step)
+ErrorWords describe(const std::exception& error)
 {
-    switch (error.kind()) {
-    case Kind::CannotOpen:
-        return heldElsewhere(naming(texts::unableToOpenBefore, error.path()), error);
-    case Kind::CannotCreate:
-    case Kind::OutputIsInput:
-        return heldElsewhere(naming(texts::unableToCreateBefore, error.path()), error);
-    case Kind::ReadFailed:
-    case Kind::EndsEarly:
-        return plain(texts::streamReadError);
-    case Kind::WriteFailed:
-        return plain(texts::streamWriteError);
-    case Kind::InvalidInteger:
-        return plain(texts::invalidInteger(error.values().text));
-    case Kind::Refused:
-        return refusalText(error, step);
-    case Kind::Other:
-        break;
+    const auto* core = dynamic_cast<const Error*>(&error);
+    if (core == nullptr) {
+        ErrorWords w;
+        w.window = plain(error.what());
+        w.happened = oneLine(error.what());
+        return w;
     }
-    return plain(error.values().text);
-}
-
-WindowText windowTextOf(const Error& error)
-{
-    const auto* failure = dynamic_cast<const Failure*>(&error);
-    return windowTextOf(error, failure ? failure->step() : Step::Reading);
-}
-
-ErrorWords wordsOf(const Failure& f)
-{
-    ErrorWords w;
-    w.window = windowTextOf(f, f.step());
-    w.file = f.path().empty() ? f.stepFile() : pathName(f.path());
-    if (f.reason() == Reason::Other)
-        wordKind(f, w);
-    else
-        wordReason(f, w);
-    // A failure without words of its own for the line says its window text.
-    if (w.happened.empty())
-        w.happened = oneLine(w.window.whole());
+    // An error raised outside a step is told as any file's step would tell
+    // it, by its own file.
+    const auto* failure = dynamic_cast<const Failure*>(core);
+    ErrorWords w = wordsOf(failure ? *failure : failureOf(*core, core->path(), Step::AnyFile));
+    w.from = failure ? ErrorWords::From::Step : ErrorWords::From::Core;
     return w;
 }
 

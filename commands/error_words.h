@@ -1,10 +1,12 @@
 #pragma once
 
 // The one table that words the core's errors, for every front: for each
-// kind of error and each reason of a refusal, the window's standard text
+// kind of error and each reason of every layer, the window's standard text
 // (texts/texts.h) and the command line's parts "FILE: what happened: cause".
 // The window shows the first, the page shows both, the command line the
-// second on standard error and both in its JSON error object.
+// second on standard error and both in its JSON error object. Every switch
+// here names each kind and each reason: a new one does not build until it
+// is worded.
 
 #include "commands/failure.h"
 #include "commands/names.h"
@@ -26,23 +28,30 @@ struct WindowText {
     std::string whole() const;
 };
 
-// A failure in words: the window's text and the command line's parts.
+// An error in words, for every front: the window's text and the command
+// line's parts. The window shows the first, the page both, the command line
+// its line.
 struct ErrorWords {
+    // What was described: a failure of a command's step (commands/failure.h),
+    // told with that step's file; an error of the core raised outside any
+    // step, told with its own file (none where it names none); any other
+    // exception, by its text alone.
+    enum class From { Step, Core, Other };
+
     WindowText window;
     Name file; // the file the line names
     std::string happened; // the program's own words: "cannot open", "not a CG15 file: ..."
     std::string cause; // the system's words (strerror) or the program's reason, else empty
+    From from = From::Other;
 
-    // "FILE: what happened: cause", without the cause part when there is none.
+    // The line names a file, with what happened to it and why.
+    bool namesFile() const { return from == From::Step || (from == From::Core && !file.text.empty()); }
+    // "FILE: what happened: cause", without the cause part when there is
+    // none; the window's text on one line where it names no file.
     std::string line() const;
 };
 
-// The window's text for `error` raised in `step`.
-WindowText windowTextOf(const Error& error, Step step);
-// The same for a Failure in its own step, and for any other error as a
-// reading step raises it.
-WindowText windowTextOf(const Error& error);
-
-ErrorWords wordsOf(const Failure& failure);
+// The one entry point of the table: any error a command raised, in words.
+ErrorWords describe(const std::exception& error);
 
 } // namespace tw::commands

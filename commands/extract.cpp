@@ -1,5 +1,6 @@
 #include "commands/extract.h"
 
+#include "commands/command_errors.h"
 #include "commands/file_sums.h"
 #include "commands/session.h"
 #include "fileio/attributes.h"
@@ -36,10 +37,10 @@ void writeAllOrNothing(const std::vector<Output>& outputs, const FileIdentity& i
     const auto checkName = [&](const std::string& path) {
         onFile(path, Step::Extracting, [&] {
             if (const auto there = identityAt(path); there && there->sameFileAs(input))
-                throw OutputIsInput(path).because(RefusalReason::OutputIsTheCg15);
+                throw errors::outputIsTheCg15(path);
             checkOutputName(path, &input);
             if (!force && entryAt(path))
-                throw Error::cannotCreate(path, EEXIST).because(RefusalReason::WouldReplace);
+                throw errors::wouldReplace(path);
         });
     };
     // Made first: what a killed run left half placed is put right before

@@ -22,9 +22,10 @@ enum class Step {
 };
 
 // A command that could not be carried out, told about the one file it
-// concerns: the core's error whole (kind, file, error number, values), the
-// file of the step it happened in and which step that was. The words for it
-// are the table's (commands/error_words.h).
+// concerns: the core's error whole (kind, reason, file, error number,
+// values), with the file of the step it happened in and which step that was,
+// which its words depend on. The words for it are the table's
+// (commands/error_words.h: describe()).
 class Failure : public Error
 {
 public:
@@ -33,14 +34,6 @@ public:
     // The file the step worked on, named where the error names none.
     const Name& stepFile() const { return stepFile_; }
     Step step() const { return step_; }
-
-    // The table's command-line words for this failure: the file it names,
-    // what happened ("cannot open", "not a CG15 file: ..."), the cause (the
-    // system's words where it gave a reason, else empty) and the whole line.
-    Name file() const;
-    std::string happened() const;
-    std::string cause() const;
-    std::string line() const;
 
 private:
     Name stepFile_;

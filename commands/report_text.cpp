@@ -1,5 +1,6 @@
 #include "commands/report_text.h"
 
+#include "commands/command_errors.h"
 #include "commands/file_sums.h"
 #include "commands/number_text.h"
 #include "commands/offered_files.h"
@@ -451,11 +452,11 @@ std::string stillLoaded(const commands::Session& session)
 std::string refusedLoad(
     const std::string& name, int64_t size, int slot, const commands::Failure& failure, const commands::Session& session)
 {
-    if (size != 0 && failure.reason() == RefusalReason::Cg15TooShort)
+    if (size != 0 && failure.reason<CommandReason>() == CommandReason::Cg15TooShort)
         return name + " is not a CG15 file: it has no DRM marker (it is "
             + byteCountText(failure.values().at, ByteForm::Length) + " long, too short to hold one). "
             + stillLoaded(session);
-    const commands::ErrorWords why = commands::wordsOf(failure);
+    const commands::ErrorWords why = commands::describe(failure);
     const std::string where = slot == 0 ? "as the CG15 file" : "into slot " + std::to_string(slot);
     const std::string reason
         = size == 0 ? "the file is empty (0 bytes)" : why.happened + (why.cause.empty() ? "" : ": " + why.cause);

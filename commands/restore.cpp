@@ -1,6 +1,7 @@
 #include "commands/restore.h"
 
 #include "cg15/cg15_file.h"
+#include "commands/command_errors.h"
 #include "fileio/error.h"
 #include "fileio/placing_record.h"
 #include "patch/in_place.h"
@@ -38,7 +39,7 @@ Pair openPair(const std::string& cg15, const std::optional<std::string>& backupF
     const patch::SideFiles files = onFile(cg15, [&] { return patch::sideFilesOf(cg15, backupFolder); });
     Cg15File backup = requireCg15(files.backup);
     if (opened.sameFileAs(backup.identity))
-        throw failureOf(OutputIsInput(cg15).because(RefusalReason::BackupIsTheFile, { files.backup, 0, 0 }), cg15);
+        throw failureOf(errors::backupIsTheFile(cg15, files.backup), cg15);
     return { std::move(backup), std::move(target), opened, files };
 }
 
@@ -155,7 +156,7 @@ Result restoreCg15(const RestoreRequest& request)
     // Held to be replaced from the open on, as a patch holds it.
     const Pair pair = openPair(cg15, backupFolder, InputFile::Hold::Replacing);
     if (!isWritable(pair.files.target))
-        throw failureOf(Error::cannotCreate(cg15, EACCES).because(RefusalReason::NotWritable), cg15);
+        throw failureOf(errors::notWritable(cg15), cg15);
     // The patch's refusals are told as a restore's: "nothing was restored".
     onFile(cg15, Step::Restoring, [&] {
         patch::restoreFrom(

@@ -1,9 +1,11 @@
 #include "commands/session.h"
 
+#include "commands/command_errors.h"
 #include "commands/verify.h"
 #include "patch/fpa.h"
 #include "patch/in_place.h"
 #include "patch/multifont.h"
+#include "patch/patch_errors.h"
 #include "texts/texts.h"
 
 #include <algorithm>
@@ -16,14 +18,12 @@ namespace
 // A MultiFont data file that is there but unusable is refused by its name.
 Failure notMultiFont(const std::string& path)
 {
-    return failureOf(Error::cannotOpen(path, 0).because(RefusalReason::NotMultiFont), path);
+    return failureOf(errors::notMultiFont(path), path);
 }
 
 Failure multiFontTooShort(const InputFile& file)
 {
-    return failureOf(Error::readFailed(file.path(), 0)
-                         .because(RefusalReason::MultiFontTooShort, { {}, file.size(), multifont::usableLength }),
-        file.path());
+    return failureOf(errors::multiFontTooShort(file.path(), file.size(), multifont::usableLength), file.path());
 }
 
 // Opened once: a missing or unreadable file tells why, and the bytes checked
@@ -49,7 +49,7 @@ std::optional<multifont::Data> dataOf(const InputFile& file)
 // before anything is written; `step` is the command that refuses it.
 Failure layoutRefused(const std::string& path, Step step)
 {
-    return failureOf(Refusal(RefusalReason::LayoutBroken, path), path, step);
+    return failureOf(patch::errors::layoutBroken(path), path, step);
 }
 
 } // namespace
@@ -261,7 +261,7 @@ Result Session::patch(const PatchOptions& options)
     cg15Stream_.reset();
 
     Result result;
-    result.outcome = patched.outcome == Replacement::Outcome::Done ? Outcome::Patched : Outcome::KeptAsTemp;
+    result.outcome = patched.outcome == Replacement::Ending::Done ? Outcome::Patched : Outcome::KeptAsTemp;
     result.message = messageOf(result.outcome);
     for (const patch::WrittenPath& w : patched.written)
         result.written.push_back({ w.role, w.slot, pathName(w.path) });

@@ -1,10 +1,12 @@
 #include "commands/verify.h"
 
+#include "commands/command_errors.h"
 #include "commands/file_sums.h"
 #include "commands/number_text.h"
 #include "fileio/error.h"
 #include "fileio/paths.h"
 #include "patch/in_place.h"
+#include "patch/patch_errors.h"
 #include "texts/texts.h"
 
 #include <algorithm>
@@ -39,7 +41,7 @@ void addFolder(const std::string& folder, std::vector<KnownStyle>& out)
             names.push_back(inFolder(folder, name));
     }
     if (error)
-        throw failureOf(Error::cannotOpen(folder, error.value()).because(RefusalReason::FolderUnreadable), folder);
+        throw failureOf(errors::folderUnreadable(folder, error.value()), folder);
     std::sort(names.begin(), names.end());
     for (const std::string& path : names) {
         try {
@@ -100,9 +102,9 @@ Verdict verifyPatch(const VerifyRequest& r)
         : onFile(r.patched, [&] { return patch::sideFilesOf(r.patched, r.backupFolder).backup; });
     const Cg15File original = requireCg15(originalPath);
     if (patched.identity().sameFileAs(original.identity))
-        throw failureOf(Error::cannotOpen(originalPath, 0).because(RefusalReason::OriginalIsPatched), originalPath);
+        throw failureOf(errors::originalIsPatched(originalPath), originalPath);
     if (!original.layoutOk)
-        throw failureOf(Refusal(RefusalReason::LayoutBroken, originalPath), originalPath, Step::Verifying);
+        throw failureOf(patch::errors::layoutBroken(originalPath), originalPath, Step::Verifying);
     return compare(
         patched, pathName(r.patched), original.file, original.contents, pathName(originalPath), knownStyles(r.styles));
 }

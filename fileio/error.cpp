@@ -1,5 +1,7 @@
 #include "fileio/error.h"
 
+#include <cerrno>
+
 namespace tw
 {
 namespace
@@ -23,8 +25,8 @@ const char* tagOf(Error::Kind kind)
         return "tw::Error: write failed";
     case Error::Kind::InvalidInteger:
         return "tw::Error: invalid integer";
-    case Error::Kind::Refused:
-        return "tw::Error: refused";
+    case Error::Kind::Declined:
+        return "tw::Error: declined";
     case Error::Kind::Other:
         break;
     }
@@ -39,57 +41,75 @@ Error::Error(const std::string& text)
 {
 }
 
-Error::Error(Kind kind, std::string path, int errorNumber, RefusalReason reason, Values values)
+Error::Error(Kind kind, std::string path, int errorNumber, const char* reasonTag, int reasonCode, Values values)
     : std::runtime_error(tagOf(kind))
     , kind_(kind)
     , path_(std::move(path))
     , errorNumber_(errorNumber)
-    , reason_(reason)
+    , reasonTag_(reasonTag)
+    , reasonCode_(reasonCode)
     , values_(std::move(values))
 {
 }
 
 Error Error::cannotOpen(const std::string& file, int errorNumber)
 {
-    return Error(Kind::CannotOpen, file, errorNumber, RefusalReason::Other, {});
+    return Error(Kind::CannotOpen, file, errorNumber, nullptr, 0, {});
 }
 
 Error Error::cannotCreate(const std::string& file, int errorNumber)
 {
-    return Error(Kind::CannotCreate, file, errorNumber, RefusalReason::Other, {});
+    return Error(Kind::CannotCreate, file, errorNumber, nullptr, 0, {});
+}
+
+Error Error::outputIsInput(const std::string& file)
+{
+    return Error(Kind::OutputIsInput, file, 0, nullptr, 0, {});
 }
 
 Error Error::invalidInteger(const std::string& number)
 {
-    return Error(Kind::InvalidInteger, {}, 0, RefusalReason::Other, { number, 0, 0 });
+    return Error(Kind::InvalidInteger, {}, 0, nullptr, 0, { number, 0, 0 });
 }
 
 Error Error::readFailed(const std::string& file, int errorNumber)
 {
-    return Error(errorNumber == 0 ? Kind::EndsEarly : Kind::ReadFailed, file, errorNumber, RefusalReason::Other, {});
+    return Error(errorNumber == 0 ? Kind::EndsEarly : Kind::ReadFailed, file, errorNumber, nullptr, 0, {});
 }
 
 Error Error::writeFailed(const std::string& file, int errorNumber)
 {
-    return Error(Kind::WriteFailed, file, errorNumber, RefusalReason::Other, {});
+    return Error(Kind::WriteFailed, file, errorNumber, nullptr, 0, {});
 }
 
-Error Error::because(RefusalReason reason, Values values) const
+Error Error::fileChanged()
 {
-    Error out = *this;
-    out.reason_ = reason;
-    out.values_ = std::move(values);
-    return out;
+    return raised(Kind::Declined, FileReason::FileChanged, {}, 0);
 }
 
-Refusal::Refusal(Reason reason, std::string path, int errorNumber, Values values)
-    : Error(Kind::Refused, std::move(path), errorNumber, reason, std::move(values))
+Error Error::heldByTintwright(const std::string& file)
 {
+    return raised(Kind::Declined, FileReason::HeldByTintwright, file, 0);
 }
 
-OutputIsInput::OutputIsInput(const std::string& file)
-    : Error(Kind::OutputIsInput, file, 0, RefusalReason::Other, {})
+Error Error::heldByWriter()
 {
+    return raised(Kind::Declined, FileReason::HeldByWriter, {}, 0);
+}
+
+Error Error::beingReplaced(const std::string& file, const std::string& holder, int64_t pid)
+{
+    return raised(Kind::CannotOpen, FileReason::BeingReplaced, file, EWOULDBLOCK, { holder, pid, 0 });
+}
+
+Error Error::folderBusy(const std::string& folder, const std::string& holder, int64_t pid)
+{
+    return raised(Kind::CannotCreate, FileReason::FolderBusy, folder, EWOULDBLOCK, { holder, pid, 0 });
+}
+
+bool isNotSupported(int errorNumber)
+{
+    return errorNumber == ENOTSUP || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS || errorNumber == EINVAL;
 }
 
 } // namespace tw

@@ -64,8 +64,7 @@ FolderLocks FolderLocks::take(const std::vector<std::string>& folders, std::chro
     for (Folder& f : found) {
         if (!lockBy(f.lock, deadline)) {
             const CommandLock::Holder who = f.lock.holder();
-            throw Error::cannotCreate(f.name, EWOULDBLOCK)
-                .because(RefusalReason::FolderBusy, { who.name, who.pid, 0 }); // `locks` lets go
+            throw Error::folderBusy(f.name, who.name, who.pid); // `locks` lets go
         }
         locks.locks_.push_back(std::move(f.lock));
     }

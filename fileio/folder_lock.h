@@ -36,8 +36,7 @@ public:
 
     // Locks every folder, waiting up to `patience` while another command
     // holds one (less when an interrupting signal waits meanwhile). Throws
-    // Error::cannotCreate(folder, EWOULDBLOCK) because of
-    // RefusalReason::FolderBusy, naming the command that holds it, when that
+    // Error::folderBusy(folder), naming the command that holds it, when that
     // is not enough, holding none.
     static FolderLocks take(const std::vector<std::string>& folders, std::chrono::milliseconds patience);
 

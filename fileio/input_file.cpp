@@ -12,13 +12,6 @@ namespace tw
 namespace
 {
 
-// Who keeps `lock` from being taken, as the error's values.
-Error::Values holderOf(const CommandLock& lock)
-{
-    const CommandLock::Holder who = lock.holder();
-    return { who.name, who.pid, 0 };
-}
-
 } // namespace
 
 InputFile InputFile::open(const std::string& path, Hold hold)
@@ -44,11 +37,12 @@ InputFile InputFile::open(const std::string& path, Hold hold)
     if (keptOut == CommandLock::KeptOutBy::Nobody)
         return { fd, path, std::move(lock) };
     // Readers leave no name; a replacing command does.
-    const Error::Values who = keptOut == CommandLock::KeptOutBy::Replacer ? holderOf(lock) : Error::Values {};
+    const CommandLock::Holder who
+        = keptOut == CommandLock::KeptOutBy::Replacer ? lock.holder() : CommandLock::Holder {};
     ::close(fd);
     if (keptOut == CommandLock::KeptOutBy::Readers)
-        throw Refusal(RefusalReason::HeldByTintwright, path);
-    throw Error::cannotOpen(path, EWOULDBLOCK).because(RefusalReason::BeingReplaced, who);
+        throw Error::heldByTintwright(path);
+    throw Error::beingReplaced(path, who.name, who.pid);
 }
 
 InputFile::InputFile(InputFile&& other) noexcept

@@ -23,9 +23,9 @@ public:
         Replacing, // an exclusive hold from the open on: the command will replace it
     };
     // Throws Error::cannotOpen(path) when it cannot be opened for reading
-    // or is not a regular file, and because of RefusalReason::BeingReplaced
-    // when another Tintwright command holds it to replace it; with
-    // Hold::Replacing, Refusal(HeldByTintwright) when another has it loaded.
+    // or is not a regular file, Error::beingReplaced(path) when another
+    // Tintwright command holds it to replace it; with Hold::Replacing,
+    // Error::heldByTintwright(path) when another has it loaded.
     static InputFile open(const std::string& path, Hold hold = Hold::Reading);
 
     InputFile(InputFile&& other) noexcept;

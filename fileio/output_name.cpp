@@ -31,10 +31,10 @@ void checkOutputName(const std::string& path, std::span<const FileIdentity> inpu
             inputs.begin(), inputs.end(), [&id](const FileIdentity& input) { return input.sameFileAs(id); });
     };
     if (isKept(identityOf(entry)))
-        throw OutputIsInput(path);
+        throw Error::outputIsInput(path);
     if (S_ISLNK(entry.st_mode)) {
         if (const auto target = identityAt(path); target && isKept(*target))
-            throw OutputIsInput(path);
+            throw Error::outputIsInput(path);
         return;
     }
     if (S_ISDIR(entry.st_mode))

@@ -30,7 +30,7 @@ void Outputs::check(const std::string& path) const
     checkOutputName(path, inputs_);
 }
 
-StagedFile& Outputs::stage(const std::string& path, mode_t permissions, bool mayReplace)
+StagedBytes Outputs::stage(const std::string& path, mode_t permissions, bool mayReplace)
 {
     check(path);
     const std::string folder = folderOf(path);
@@ -43,7 +43,7 @@ StagedFile& Outputs::stage(const std::string& path, mode_t permissions, bool may
     if (same != staged_.end())
         staged_.erase(same);
     staged_.push_back({ path, std::move(file), mayReplace });
-    return *staged_.back().file;
+    return StagedBytes(*staged_.back().file);
 }
 
 void Outputs::finish(StagedFile* alongside)
@@ -128,11 +128,9 @@ void Outputs::place()
     }
     for (placed_ = 0; placed_ < staged_.size(); ++placed_) {
         Output& output = staged_[placed_];
-        if (!output.file->placeAs(output.path, output.taking)) {
-            // The reason is the failed placing's, whatever putting back sets.
-            const int failedWith = errno;
+        if (std::optional<Error> refused = output.file->placeAs(output.path, output.taking)) {
             undo();
-            throw Error::cannotCreate(output.path, failedWith);
+            throw std::move(*refused);
         }
     }
 }

@@ -64,8 +64,9 @@ public:
     // check(), then a staged file for `path`, created with `permissions`
     // (attributes.h). Staging the same name again drops the earlier one: the
     // later wins. Unless `mayReplace`, place() refuses the name when a file
-    // stands there by then.
-    StagedFile& stage(const std::string& path, mode_t permissions, bool mayReplace = true);
+    // stands there by then. The caller only writes its bytes: it takes its
+    // name in place().
+    StagedBytes stage(const std::string& path, mode_t permissions, bool mayReplace = true);
     bool empty() const { return staged_.empty(); }
 
     // Syncs every staged output, and `alongside` with them; throws
@@ -81,8 +82,8 @@ public:
     // them) and puts every output in place, in the order staged; throws
     // Error::writeFailed when a sync fails, Error::cannotCreate for the
     // first that cannot be, having put back what the others replaced, or
-    // because of RefusalReason::FolderBusy for a folder another command
-    // keeps locked, having placed nothing.
+    // Error::folderBusy for a folder another command keeps locked, having
+    // placed nothing.
     void place();
     // The outputs stay: their folders are synced, and `alsoFolder` (where
     // the command replaced a file) with them, what they and the replaced

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #if !defined(__EMSCRIPTEN__)
+#include "fileio/error.h"
 #include "fileio/identity.h"
 #include "fileio/paths.h"
 
@@ -92,7 +93,7 @@ bool defaultListNamesReaders(const std::string& folder)
 {
     const AccessList list(::acl_get_file(folder.c_str(), ACL_TYPE_DEFAULT));
     if (!list)
-        return errno != ENOTSUP;
+        return !isNotSupported(errno);
     bool names = false;
     const bool read = eachEntry(list.get(), [&](acl_tag_t tag, acl_permset_t permissions) {
         names = names || ((tag == ACL_USER || tag == ACL_GROUP) && ::acl_get_perm(permissions, ACL_READ) == 1);
@@ -114,7 +115,7 @@ mode_t searchersOf(const std::string& folder)
     const AccessList list(::acl_get_file(folder.c_str(), ACL_TYPE_ACCESS));
     if (list)
         return searchersByList(list.get());
-    if (errno != ENOTSUP)
+    if (!isNotSupported(errno))
         return 0;
 #endif
     return searchersByMode(st.st_mode);

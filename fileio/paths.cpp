@@ -1,5 +1,9 @@
 #include "fileio/paths.h"
 
+#include "fileio/error.h"
+
+#include <cerrno>
+
 #include <climits>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -68,6 +72,16 @@ std::optional<std::string> resolvedPath(const std::string& path)
     char* real = ::realpath(path.c_str(), nullptr);
     if (real == nullptr)
         return std::nullopt;
+    std::string result = real;
+    std::free(real);
+    return result;
+}
+
+std::string resolvedPathToWrite(const std::string& path)
+{
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        throw Error::cannotCreate(path, errno);
     std::string result = real;
     std::free(real);
     return result;

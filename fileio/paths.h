@@ -24,6 +24,10 @@ std::string inFolder(const std::string& folder, const std::string& name);
 // The path with every symbolic link resolved; empty when that cannot be
 // done (a link into nowhere, a loop, a path longer than the system takes).
 std::optional<std::string> resolvedPath(const std::string& path);
+// The same for a file that is to be written where it really lies: throws
+// Error::cannotCreate(path), with the system's reason, when its path cannot
+// be resolved.
+std::string resolvedPathToWrite(const std::string& path);
 // Replaces the extension of the last component (from its last "."), or
 // appends one when it has none.
 std::string withExtension(const std::string& path, const std::string& extension);

@@ -371,10 +371,7 @@ void forgetStagingName(const std::string& path) noexcept
     if (at == keeper.noted.end())
         return;
     keeper.noted.erase(at);
-    // Called where the caller still reads errno.
-    const int error = errno;
     keeper.dropIfIdle();
-    errno = error;
 }
 
 bool isPending(const staging::Owner& owner) noexcept

@@ -236,13 +236,13 @@ public:
         else
             staging::removeIfAbandoned(folder_, name.c_str());
     }
-    bool exchange([[maybe_unused]] const std::string& a, [[maybe_unused]] const std::string& b) const
+    // 0, or the error number of the exchange that failed.
+    int exchange([[maybe_unused]] const std::string& a, [[maybe_unused]] const std::string& b) const
     {
 #if defined(RENAME_EXCHANGE)
-        return ::renameat2(folder_, a.c_str(), folder_, b.c_str(), RENAME_EXCHANGE) == 0;
+        return ::renameat2(folder_, a.c_str(), folder_, b.c_str(), RENAME_EXCHANGE) == 0 ? 0 : errno;
 #else
-        errno = ENOSYS;
-        return false;
+        return ENOSYS;
 #endif
     }
     bool rename(const std::string& from, const std::string& to) const
@@ -293,12 +293,13 @@ void back(const Names& names, const RecordedFile& f)
 {
     if (names.holdsNew(f.name, f.placed)) {
         if (names.keepsOld(f, f.staged)) {
-            if (names.exchange(f.staged, f.name)) {
+            const int error = names.exchange(f.staged, f.name);
+            if (error == 0) {
                 // Checked afterwards: a file put under the name meanwhile is
                 // given its name back.
                 if (!names.holdsNew(f.staged, f.placed))
                     (void)names.exchange(f.staged, f.name);
-            } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+            } else if (isNotSupported(error)) {
                 (void)names.rename(f.staged, f.name);
             }
         } else if (names.keepsOld(f, f.kept)) {

@@ -22,32 +22,32 @@ bool sameFileOnDisk(const std::string& path, const FileIdentity& held)
 Replacement Replacement::begin(const InputFile& file, const std::string& name, const FileIdentity& loaded)
 {
     if (file.identity() != loaded || !sameFileOnDisk(name, loaded))
-        throw Refused { Obstacle::Changed };
-    const auto target = resolvedPath(name);
-    if (!target)
-        throw Error::cannotCreate(name, errno);
-    if (!sameFileOnDisk(*target, loaded))
-        throw Refused { Obstacle::Changed };
+        throw Error::fileChanged();
+    const std::string target = resolvedPathToWrite(name);
+    if (!sameFileOnDisk(target, loaded))
+        throw Error::fileChanged();
     WriteExclusion::Holder holder {};
     auto hold = WriteExclusion::take(file, &holder);
     if (!hold) {
         switch (holder) {
         case WriteExclusion::Holder::Lock:
-            throw Refused { Obstacle::HeldByLock };
-        case WriteExclusion::Holder::Replacer:
-            throw Refused { Obstacle::HeldByReplacer, file.lock().holder() };
+            throw Error::heldByTintwright();
+        case WriteExclusion::Holder::Replacer: {
+            const CommandLock::Holder who = file.lock().holder();
+            throw Error::beingReplaced(name, who.name, who.pid);
+        }
         case WriteExclusion::Holder::Writer:
             break;
         }
-        throw Refused { Obstacle::HeldByWriter };
+        throw Error::heldByWriter();
     }
     // Whatever was written before the hold began shows here.
     if (file.identity() != loaded || !hold->undisturbed())
-        throw Refused { Obstacle::Changed };
-    staging::sweepFolder(folderOf(*target));
+        throw Error::fileChanged();
+    staging::sweepFolder(folderOf(target));
     // No wider than the file while the new bytes are written; its own
     // attributes come just before the exchange.
-    return { file, *target, loaded, std::move(*hold), StagedFile::create(*target, permissionsForReplacementOf(file)) };
+    return { file, target, loaded, std::move(*hold), StagedFile::create(target, permissionsForReplacementOf(file)) };
 }
 
 Replacement::Replacement(
@@ -65,7 +65,7 @@ bool Replacement::stillLoaded() const
     return file_->identity() == loaded_ && hold_->undisturbed();
 }
 
-Replacement::Outcome Replacement::commit(
+Replacement::Ending Replacement::commit(
     Outputs& outputs, const std::optional<std::string>& tempName, const std::function<bool()>& sourcesUnchanged)
 {
     StagedFile& staged = *staged_;
@@ -78,7 +78,7 @@ Replacement::Outcome Replacement::commit(
     // Once more, now that everything is read: a file written, truncated or
     // renamed away meanwhile is not replaced by a mix of old and new.
     if (!stillLoaded() || !sameFileOnDisk(target_, loaded_) || (sourcesUnchanged && !sourcesUnchanged()))
-        return Outcome::Changed;
+        return Ending::Changed;
 
     // From the first output's name to the exchange, a signal waits: the
     // files change together.
@@ -104,27 +104,27 @@ Replacement::Outcome Replacement::commit(
                 // One sync of each folder makes every name last: the
                 // outputs' and the new file's.
                 outputs.settle(folderOf(target_));
-                return Outcome::Done;
+                return Ending::Done;
             case StagedFile::Swap::Mismatch:
                 outputs.undo();
-                return Outcome::Changed;
-            case StagedFile::Swap::Refused:
+                return Ending::Changed;
+            case StagedFile::Swap::NotSwapped:
                 break;
             }
         }
         if (!tempName) {
             outputs.undo();
-            return Outcome::Refused;
+            return Ending::NotReplaced;
         }
         outputs.check(*tempName);
-        if (!staged.place(*tempName))
-            throw Error::cannotCreate(*tempName, errno);
+        if (std::optional<Error> refused = staged.place(*tempName))
+            throw std::move(*refused);
     } catch (...) {
         outputs.undo();
         throw;
     }
     outputs.settle(folderOf(*tempName));
-    return Outcome::KeptAsTemp;
+    return Ending::KeptAsTemp;
 }
 
 } // namespace tw

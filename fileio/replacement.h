@@ -35,22 +35,14 @@ namespace tw
 class Replacement
 {
 public:
-    enum class Obstacle {
-        Changed, // the file under the name is not, or no longer, the one loaded
-        HeldByLock, // another Tintwright window or command has it loaded
-        HeldByReplacer, // another Tintwright command holds it to replace it: `holder`
-        HeldByWriter, // another program has it open for writing
-    };
-    // Why a replacement could not begin.
-    struct Refused {
-        Obstacle obstacle;
-        CommandLock::Holder holder {};
-    };
-
     // Begins the replacement of `file`, opened from `name` and as `loaded`
-    // recorded it. Throws Refused when the file changed or is held;
-    // Error::cannotCreate(name) for a link that cannot be
-    // resolved or a staged file that cannot be made beside it.
+    // recorded it. Throws Error::fileChanged() when the file is not, or no
+    // longer, the one loaded; Error::heldByTintwright() when another
+    // Tintwright window or command has it loaded; Error::beingReplaced(name),
+    // naming the command, when another Tintwright command holds it to
+    // replace it; Error::heldByWriter() when another program has it open for
+    // writing; Error::cannotCreate(name) for a link that cannot be resolved
+    // or a staged file that cannot be made beside it.
     static Replacement begin(const InputFile& file, const std::string& name, const FileIdentity& loaded);
 
     Replacement(Replacement&&) = default;
@@ -58,16 +50,19 @@ public:
 
     // The file itself, links resolved.
     const std::string& target() const { return target_; }
-    // Where the new bytes are written; it starts empty.
-    StagedFile& staged() { return *staged_; }
+    // Where the new bytes are written; it starts empty. Only its bytes are
+    // handed out: it takes the file's place in commit() alone, by the
+    // checked exchange.
+    StagedBytes staged() { return StagedBytes(*staged_); }
     // The file is still the one loaded, and nobody asked to write it.
     bool stillLoaded() const;
 
-    enum class Outcome {
+    // How commit() ended.
+    enum class Ending {
         Done, // the file holds the new bytes; the outputs are in place
         Changed, // the file changed meanwhile: nothing was replaced or written
         KeptAsTemp, // the file could not be replaced: the new bytes are under the temporary name
-        Refused, // the file could not be replaced and there is no temporary name: nothing written
+        NotReplaced, // the file could not be replaced and there is no temporary name: nothing written
     };
     // Places `outputs`, then replaces the file; a replacement that does not
     // happen takes the outputs' names back. A read-only file, or one the
@@ -79,7 +74,7 @@ public:
     // Throws Error::cannotCreate when an output cannot be placed
     // (the outputs placed before it are put back; the file is not touched)
     // and Error::writeFailed when a sync fails.
-    Outcome commit(Outputs& outputs, const std::optional<std::string>& tempName = std::nullopt,
+    Ending commit(Outputs& outputs, const std::optional<std::string>& tempName = std::nullopt,
         const std::function<bool()>& sourcesUnchanged = {});
 
 private:

@@ -52,10 +52,18 @@ bool namesThroughProc()
 // A staging name that was not made after all: nothing to remove or record.
 void notMade(const std::string& name)
 {
-    const int error = errno;
     staging::forget(name);
-    errno = error;
 }
+
+// What a call that returns 0 on success left: 0, or the error number it
+// failed with, taken before anything else can change it.
+int resultOf(int returned)
+{
+    return returned == 0 ? 0 : errno;
+}
+
+// An operation the fault hook fails gives this number.
+constexpr int injectedFault = EIO;
 
 bool sameBytesAs(const FileIdentity& found, const FileIdentity& expected)
 {
@@ -104,9 +112,10 @@ StagedFile StagedFile::create(const std::string& finalPath, mode_t permissions)
             staging::remember(staged);
             return { fd, std::move(staged), finalPath };
         }
+        const int error = errno;
         notMade(staged);
-        if (errno != EEXIST)
-            throw Error::cannotCreate(finalPath, errno);
+        if (error != EEXIST)
+            throw Error::cannotCreate(finalPath, error);
     }
     throw Error::cannotCreate(finalPath, EEXIST);
 }
@@ -258,45 +267,45 @@ void StagedFile::finish()
     finished_ = true;
 }
 
-bool StagedFile::giveName([[maybe_unused]] const std::string& path) const
+int StagedFile::giveName([[maybe_unused]] const std::string& path) const
 {
 #if TW_ANONYMOUS_FILES
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    return resultOf(::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW));
 #else
-    errno = ENOTSUP;
-    return false;
+    return ENOTSUP;
 #endif
 }
 
 // An anonymous file takes a staging name for a rename or an exchange.
-bool StagedFile::takeStagingName()
+int StagedFile::takeStagingName()
 {
     if (!stagedPath_.empty())
-        return true;
+        return 0;
     if (!reservedStaged_.empty()) {
         // The name a record lists, or none.
         const staging::Critical critical;
-        if (!giveName(reservedStaged_))
-            return false;
+        if (const int error = giveName(reservedStaged_))
+            return error;
         staging::remember(reservedStaged_);
         stagedPath_ = std::exchange(reservedStaged_, {});
-        return true;
+        return 0;
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string staged = staging::freshNameBeside(finalPath_);
         placing_record::noteStagingName(staged);
         const staging::Critical critical; // the name is remembered before a signal can see it
-        if (giveName(staged)) {
+        const int error = giveName(staged);
+        if (error == 0) {
             staging::remember(staged);
             stagedPath_ = std::move(staged);
-            return true;
+            return 0;
         }
         notMade(staged);
-        if (errno != EEXIST)
-            return false;
+        if (error != EEXIST)
+            return error;
     }
-    return false;
+    return EEXIST;
 }
 
 StagedFile::Names StagedFile::reserveNames(const std::string& target)
@@ -311,49 +320,53 @@ StagedFile::Names StagedFile::reserveNames(const std::string& target)
     return { identityOf(st), stagedPath_.empty() ? reservedStaged_ : stagedPath_, reservedKept_ };
 }
 
-bool StagedFile::placeAt(const std::string& target)
+int StagedFile::placeAt(const std::string& target)
 {
     if (faults::shouldFail(faults::Op::Rename))
-        return false;
+        return injectedFault;
     if (stagedPath_.empty()) {
         // A free name takes the anonymous file directly, with no staging
         // name in between.
-        if (giveName(target)) {
+        const int error = giveName(target);
+        if (error == 0) {
             placed_ = true;
             syncFolderOf(target);
-            return true;
+            return 0;
         }
-        if (errno != EEXIST || !takeStagingName())
-            return false;
+        if (error != EEXIST)
+            return error;
+        if (const int staging = takeStagingName())
+            return staging;
     }
     {
         const staging::Critical critical;
-        if (::rename(stagedPath_.c_str(), target.c_str()) != 0)
-            return false;
+        if (const int error = resultOf(::rename(stagedPath_.c_str(), target.c_str())))
+            return error;
         staging::forget(stagedPath_);
         stagedPath_.clear();
     }
     placed_ = true;
     syncFolderOf(target);
-    return true;
+    return 0;
 }
 
 void StagedFile::commit()
 {
     finish();
     checkOutputName(finalPath_);
-    if (!placeAt(finalPath_))
-        throw Error::cannotCreate(finalPath_, errno);
+    if (const int error = placeAt(finalPath_))
+        throw Error::cannotCreate(finalPath_, error);
 }
 
 // Swaps the staged file and `target` in one step; the old file then has
 // the staging name, which a signal must leave rather than remove. The
 // caller holds a Critical section.
-bool StagedFile::exchangeWith([[maybe_unused]] const std::string& target)
+int StagedFile::exchangeWith([[maybe_unused]] const std::string& target)
 {
 #if TW_EXCHANGE
-    if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0)
-        return false;
+    if (const int error
+        = resultOf(::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE)))
+        return error;
     staging::forget(stagedPath_);
     oldPath_ = std::move(stagedPath_);
     stagedPath_.clear();
@@ -361,10 +374,9 @@ bool StagedFile::exchangeWith([[maybe_unused]] const std::string& target)
     target_ = target;
     pending_ = Pending::OldFile;
     placed_ = true;
-    return true;
+    return 0;
 #else
-    errno = ENOSYS;
-    return false;
+    return ENOSYS;
 #endif
 }
 
@@ -372,7 +384,7 @@ bool StagedFile::exchangeWith([[maybe_unused]] const std::string& target)
 // first gets a second, staging name, then the staged file is renamed over
 // `target`; the old file stays reachable until settled or put back. Where
 // there are no hard links either, it is replaced at once.
-bool StagedFile::renameKeepingOld(const std::string& target)
+int StagedFile::renameKeepingOld(const std::string& target)
 {
     // The name a record lists, where one was reserved.
     std::string old = reservedKept_;
@@ -381,10 +393,10 @@ bool StagedFile::renameKeepingOld(const std::string& target)
         placing_record::noteStagingName(old);
     }
     const bool kept = ::link(target.c_str(), old.c_str()) == 0;
-    if (::rename(stagedPath_.c_str(), target.c_str()) != 0) {
+    if (const int error = resultOf(::rename(stagedPath_.c_str(), target.c_str()))) {
         if (kept)
             ::unlink(old.c_str());
-        return false;
+        return error;
     }
     staging::forget(stagedPath_);
     stagedPath_.clear();
@@ -395,20 +407,19 @@ bool StagedFile::renameKeepingOld(const std::string& target)
         oldExchanged_ = false;
         pending_ = Pending::OldFile;
     }
-    return true;
+    return 0;
 }
 
 StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdentity& expected,
     const std::function<bool()>& stillExpected, OldFile oldFile)
 {
     finish();
-    if (faults::shouldFail(faults::Op::Rename) || !takeStagingName())
-        return Swap::Refused;
+    if (faults::shouldFail(faults::Op::Rename) || takeStagingName() != 0)
+        return Swap::NotSwapped;
     const staging::Critical critical;
-    bool swapped = exchangeWith(target);
-    if (!swapped) {
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            return Swap::Refused;
+    if (const int error = exchangeWith(target)) {
+        if (!isNotSupported(error))
+            return Swap::NotSwapped;
         // No exchange on this file system: checked, then renamed with the
         // old file kept aside. A file renamed onto `target` between the
         // check and the rename would be replaced.
@@ -417,8 +428,8 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
             discard();
             return Swap::Mismatch;
         }
-        if (!renameKeepingOld(target))
-            return Swap::Refused;
+        if (renameKeepingOld(target) != 0)
+            return Swap::NotSwapped;
     }
     const auto out = pending_ == Pending::OldFile ? entryAt(oldPath_) : std::optional<FileIdentity>(expected);
     if (out && sameBytesAs(*out, expected) && (!stillExpected || stillExpected())) {
@@ -442,61 +453,68 @@ StagedFile::Swap StagedFile::replace(const std::string& target, const FileIdenti
 // Moves the staging name to `target` only while nothing stands there:
 // in one step where the file system can, else by a second link; where it
 // has neither (the page's memory file system), checked and then renamed.
-bool StagedFile::takeFreeName(const std::string& target)
+int StagedFile::takeFreeName(const std::string& target)
 {
 #if TW_EXCHANGE
-    if (::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EEXIST)
-        return false;
+    const int moved = resultOf(::renameat2(AT_FDCWD, stagedPath_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE));
+    if (moved == 0 || moved == EEXIST)
+        return moved;
 #endif
-    if (::link(stagedPath_.c_str(), target.c_str()) == 0) {
+    const int linked = resultOf(::link(stagedPath_.c_str(), target.c_str()));
+    if (linked == 0) {
         ::unlink(stagedPath_.c_str());
-        return true;
+        return 0;
     }
-    if (errno == EEXIST || entryAt(target))
-        return false;
-    return ::rename(stagedPath_.c_str(), target.c_str()) == 0;
+    if (linked == EEXIST || entryAt(target))
+        return linked;
+    return resultOf(::rename(stagedPath_.c_str(), target.c_str()));
 }
 
-bool StagedFile::place(const std::string& target, bool mayReplace)
+std::optional<Error> StagedFile::place(const std::string& target, bool mayReplace)
 {
     if (!entryAt(target))
         return placeAs(target, Taking::FreeName);
-    if (!mayReplace) {
-        errno = EEXIST;
-        return false;
-    }
+    if (!mayReplace)
+        return Error::cannotCreate(target, EEXIST);
     return placeAs(target, Taking::Replacing);
 }
 
-bool StagedFile::placeAs(const std::string& target, Taking taking)
+std::optional<Error> StagedFile::placeAs(const std::string& target, Taking taking)
+{
+    const int error = placingAs(target, taking);
+    if (error == 0)
+        return std::nullopt;
+    return Error::cannotCreate(target, error);
+}
+
+int StagedFile::placingAs(const std::string& target, Taking taking)
 {
     finish();
     if (faults::shouldFail(faults::Op::Rename))
-        return false;
+        return injectedFault;
     const staging::Critical critical;
     if (taking == Taking::FreeName) {
         // A free name: taken only while it is free.
-        if (stagedPath_.empty() && giveName(target)) {
+        if (stagedPath_.empty() && giveName(target) == 0) {
             placed_ = true;
         } else {
-            if (!takeStagingName() || !takeFreeName(target))
-                return false;
+            if (const int error = takeStagingName())
+                return error;
+            if (const int error = takeFreeName(target))
+                return error;
             staging::forget(stagedPath_);
             stagedPath_.clear();
             placed_ = true;
         }
         target_ = target;
         pending_ = Pending::NewName;
-        return true;
+        return 0;
     }
-    if (!takeStagingName())
-        return false;
-    if (exchangeWith(target))
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return false;
+    if (const int error = takeStagingName())
+        return error;
+    const int exchanged = exchangeWith(target);
+    if (exchanged == 0 || !isNotSupported(exchanged))
+        return exchanged;
     return renameKeepingOld(target);
 }
 
@@ -550,6 +568,36 @@ bool StagedFile::undo() noexcept
         return true;
     }
     return false;
+}
+
+void StagedBytes::write(std::span<const uint8_t> bytes)
+{
+    file_->write(bytes);
+}
+
+void StagedBytes::writeAt(int64_t offset, std::span<const uint8_t> bytes)
+{
+    file_->writeAt(offset, bytes);
+}
+
+void StagedBytes::copyFrom(const InputFile& source, int64_t offset, int64_t length)
+{
+    file_->copyFrom(source, offset, length);
+}
+
+void StagedBytes::copyWholeOf(const InputFile& source)
+{
+    file_->copyWholeOf(source);
+}
+
+int64_t StagedBytes::written() const
+{
+    return file_->written();
+}
+
+void StagedBytes::readAt(int64_t offset, std::span<uint8_t> buffer) const
+{
+    file_->readAt(offset, buffer);
 }
 
 } // namespace tw

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "fileio/error.h"
 #include "fileio/identity.h"
 #include "fileio/input_file.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +34,31 @@ namespace tw
 // Makes the names in `folder` last (syncs the folder); quietly does
 // nothing where the folder cannot be opened.
 void syncFolder(const std::string& folder);
+
+class StagedFile;
+
+// Write access to a staged file's bytes and nothing more: whoever holds it
+// can neither sync, name, place nor replace the file, so the one that made
+// the file decides, with its own checks, when and how it takes a name.
+class StagedBytes
+{
+public:
+    explicit StagedBytes(StagedFile& file)
+        : file_(&file)
+    {
+    }
+
+    // As StagedFile's own (below).
+    void write(std::span<const uint8_t> bytes);
+    void writeAt(int64_t offset, std::span<const uint8_t> bytes);
+    void copyFrom(const InputFile& source, int64_t offset, int64_t length);
+    void copyWholeOf(const InputFile& source);
+    int64_t written() const;
+    void readAt(int64_t offset, std::span<uint8_t> buffer) const;
+
+private:
+    StagedFile* file_;
+};
 
 class StagedFile
 {
@@ -86,7 +113,7 @@ public:
     enum class Swap {
         Done, // the file stands under `target`
         Mismatch, // something else stood there: swapped back; the staged file is gone
-        Refused, // the file system refused; the file is still staged
+        NotSwapped, // the file system refused; the file is still staged
     };
     // finish(), then exchange the file with the file at `target` in one step
     // and look at what came out: only the file `expected` (same file, size
@@ -109,16 +136,16 @@ public:
     // file (already checked by the caller) is exchanged with it, or kept by
     // a second name where the file system cannot exchange. Until settle(),
     // undo() puts back what stood there (not where the file system has
-    // neither). False, with the file still staged, when it refuses, and
-    // with errno EEXIST for a name that is not free when `mayReplace` is
-    // false.
-    bool place(const std::string& target, bool mayReplace = true);
+    // neither). When the file system refuses, the file is still staged and
+    // the refusal is returned: Error::cannotCreate(target) with the system's
+    // number, EEXIST for a name that is not free when `mayReplace` is false.
+    [[nodiscard]] std::optional<Error> place(const std::string& target, bool mayReplace = true);
     // place() as the caller found the name when it recorded the placing
     // (placing_record.h), and only so: a free name while it is still free
-    // (else false, errno EEXIST), an existing file only by replacing it
-    // (false when none stands there any more).
+    // (else refused with EEXIST), an existing file only by replacing it
+    // (refused when none stands there any more).
     enum class Taking { FreeName, Replacing };
-    bool placeAs(const std::string& target, Taking taking);
+    [[nodiscard]] std::optional<Error> placeAs(const std::string& target, Taking taking);
 
     // The file and the staging names that placing it at `target` (by
     // place(), placeAs() or replace()) will use, fixed now so that a record
@@ -139,13 +166,15 @@ public:
 
 private:
     StagedFile(int fd, std::string stagedPath, std::string finalPath);
-    bool giveName(const std::string& path) const;
-    bool takeStagingName();
+    // Each of these returns 0, or the error number of the call that failed.
+    int giveName(const std::string& path) const;
+    int takeStagingName();
     void dropStagingName() noexcept;
-    bool placeAt(const std::string& target);
-    bool exchangeWith(const std::string& target);
-    bool takeFreeName(const std::string& target);
-    bool renameKeepingOld(const std::string& target);
+    int placeAt(const std::string& target);
+    int exchangeWith(const std::string& target);
+    int takeFreeName(const std::string& target);
+    int renameKeepingOld(const std::string& target);
+    int placingAs(const std::string& target, Taking taking);
     void discard() noexcept;
 
     // What the last placing left to settle or undo.

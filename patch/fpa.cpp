@@ -3,6 +3,7 @@
 #include "fileio/attributes.h"
 #include "fileio/error.h"
 #include "fileio/file.h"
+#include "patch/patch_errors.h"
 
 #include <algorithm>
 
@@ -99,7 +100,7 @@ std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, 
     const std::string& folder, std::span<const FileIdentity> inputs)
 {
     if (!cg15::layoutIsSafe(layout))
-        throw Refusal(Refusal::Reason::LayoutBroken);
+        throw patch::errors::layoutBroken();
     std::string name = fileName(has(plan, patch::EditKind::MultiFont), has(plan, patch::EditKind::BlankScreen));
     name = inFolder(folder, name);
     const std::string text = script(firmwareName, plan);

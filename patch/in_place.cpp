@@ -4,9 +4,8 @@
 #include "fileio/error.h"
 #include "fileio/outputs.h"
 #include "fileio/replacement.h"
+#include "patch/patch_errors.h"
 #include "spcolour/spcolour.h"
-
-#include <cerrno>
 
 namespace tw::patch
 {
@@ -53,7 +52,7 @@ void checkOutputNames(
 // bytes are nearly all of it), then the plan's edits written over it in
 // file order, with the style backups staged on the way. The same bytes as a
 // forward pass of copies and edits, at the cost of one copy.
-void assemble(const InPlaceRequest& r, const StyleBackupPaths& styleBackups, StagedFile& patched, Outputs& outputs)
+void assemble(const InPlaceRequest& r, const StyleBackupPaths& styleBackups, StagedBytes patched, Outputs& outputs)
 {
     const InputFile& cg15 = *r.cg15;
     patched.copyWholeOf(cg15);
@@ -107,37 +106,6 @@ std::vector<WrittenPath> writtenBy(const InPlaceRequest& r, const SideFiles& fil
 
 } // namespace
 
-void refuse(Refusal::Reason reason)
-{
-    switch (reason) {
-    case Refusal::Reason::LayoutBroken:
-    case Refusal::Reason::HeldByTintwright:
-    case Refusal::Reason::HeldByWriter:
-        throw Refusal(reason);
-    default:
-        // Any other reason a patch declines for is a file that is no longer
-        // the one loaded.
-        break;
-    }
-    throw Refusal(Refusal::Reason::FileChanged);
-}
-
-void refuse(const tw::Replacement::Refused& refused, const std::string& path)
-{
-    switch (refused.obstacle) {
-    case tw::Replacement::Obstacle::Changed:
-        break;
-    case tw::Replacement::Obstacle::HeldByLock:
-        refuse(Refusal::Reason::HeldByTintwright);
-    case tw::Replacement::Obstacle::HeldByReplacer:
-        throw Error::cannotOpen(path, EWOULDBLOCK)
-            .because(Refusal::Reason::BeingReplaced, { refused.holder.name, refused.holder.pid, 0 });
-    case tw::Replacement::Obstacle::HeldByWriter:
-        refuse(Refusal::Reason::HeldByWriter);
-    }
-    refuse(Refusal::Reason::FileChanged);
-}
-
 InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const FileIdentity& loaded,
     const cg15::Layout& layout, std::vector<Edit> plan)
 {
@@ -152,13 +120,11 @@ InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const Fil
 
 SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::string>& backupFolder)
 {
-    const auto target = resolvedPath(cg15FileName);
-    if (!target)
-        throw Error::cannotCreate(cg15FileName, errno);
-    std::string backup = withExtension(*target, ".Bak");
+    const std::string target = resolvedPathToWrite(cg15FileName);
+    std::string backup = withExtension(target, ".Bak");
     if (backupFolder)
         backup = inFolder(*backupFolder, lastComponentOf(backup));
-    return { *target, backup, withExtension(*target, ".tmp") };
+    return { target, backup, withExtension(target, ".tmp") };
 }
 
 std::string styleBackupPathOf(
@@ -172,11 +138,11 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
     const InputFile& cg15 = *r.cg15;
     const FileIdentity& loaded = r.loadedIdentity;
     if (cg15.identity() != loaded)
-        refuse(Refusal::Reason::FileChanged);
+        throw Error::fileChanged();
     cg15::Layout layout = r.layout;
     layout.fileSize = loaded.size;
     if (!cg15::layoutIsSafe(layout))
-        refuse(Refusal::Reason::LayoutBroken);
+        throw errors::layoutBroken();
     const SideFiles files = sideFilesOf(r.cg15FileName, r.backupFolder);
     Outputs outputs;
     outputs.addInput(loaded);
@@ -185,37 +151,30 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
     const StyleBackupPaths styleBackups = styleBackupPathsOf(r);
     checkOutputNames(r, files, styleBackups, outputs);
 
-    std::optional<tw::Replacement> replacement;
+    tw::Replacement replacement = tw::Replacement::begin(cg15, r.cg15FileName, loaded);
     try {
-        replacement.emplace(tw::Replacement::begin(cg15, r.cg15FileName, loaded));
-    } catch (const tw::Replacement::Refused& refused) {
-        refuse(refused, r.cg15FileName);
-    }
-    try {
-        assemble(r, styleBackups, replacement->staged(), outputs);
-    } catch (const Refusal&) {
-        throw;
-    } catch (const Error&) {
+        assemble(r, styleBackups, replacement.staged(), outputs);
+    } catch (const Error& e) {
         // A file cut short under the pass fails its reads: say why.
-        if (!replacement->stillLoaded())
-            refuse(Refusal::Reason::FileChanged);
+        if (e.kind() != Error::Kind::Declined && !replacement.stillLoaded())
+            throw Error::fileChanged();
         throw;
     }
     if (r.backupCg15)
         stageCg15Backup(cg15, files, outputs);
 
-    const tw::Replacement::Outcome outcome = replacement->commit(outputs, files.temp);
+    const tw::Replacement::Ending outcome = replacement.commit(outputs, files.temp);
     switch (outcome) {
-    case tw::Replacement::Outcome::Done:
+    case tw::Replacement::Ending::Done:
         removeStaleTemp(files);
         return { outcome, writtenBy(r, files, styleBackups, outputs, r.cg15FileName, FileRole::Patched) };
-    case tw::Replacement::Outcome::KeptAsTemp:
+    case tw::Replacement::Ending::KeptAsTemp:
         return { outcome, writtenBy(r, files, styleBackups, outputs, files.temp, FileRole::Temp) };
-    case tw::Replacement::Outcome::Changed:
-    case tw::Replacement::Outcome::Refused:
+    case tw::Replacement::Ending::Changed:
+    case tw::Replacement::Ending::NotReplaced:
         break;
     }
-    refuse(Refusal::Reason::FileChanged);
+    throw Error::fileChanged();
 }
 
 } // namespace tw::patch

@@ -14,10 +14,6 @@
 namespace tw::patch
 {
 
-// The refusal for a replacement that could not begin or was not let go.
-[[noreturn]] void refuse(Refusal::Reason reason);
-[[noreturn]] void refuse(const tw::Replacement::Refused& refused, const std::string& path);
-
 struct InPlaceRequest {
     const InputFile* cg15 = nullptr; // the file as loaded, still open
     std::string cg15FileName;
@@ -46,7 +42,7 @@ InPlaceRequest requestFor(const InputFile& cg15, std::string fileName, const Fil
 // took their names: the style backups, the ".Bak", then the patched CG15
 // file (by the name it was loaded from) or the ".tmp".
 struct InPlaceResult {
-    tw::Replacement::Outcome outcome = tw::Replacement::Outcome::Done;
+    tw::Replacement::Ending outcome = tw::Replacement::Ending::Done;
     std::vector<WrittenPath> written;
 };
 
@@ -70,13 +66,15 @@ std::string styleBackupPathOf(const cg15::Text21& oldName,
 // guarantees:
 // - the CG15 file is only ever replaced by the patch of exactly the bytes
 //   that were loaded (identity with status-change time, write exclusion,
-//   exchange with a check of what came out); otherwise tw::Refusal;
+//   exchange with a check of what came out); otherwise it declines
+//   (Error::fileChanged(), heldByTintwright(), heldByWriter(),
+//   beingReplaced());
 // - the ".Bak" is a copy of its own of exactly those bytes, synced before
 //   the replacement;
 // - a side-file name that is an input (the CG15 file itself, a loaded style,
 //   the MultiFont file), or a write-protected file, is refused with "Unable
 //   to create file" before anything is written; so is a layout that a patch
-//   would break (tw::Refusal, LayoutBroken);
+//   would break (errors::layoutBroken());
 // - a patch that stops or is refused leaves every file as it was: the
 //   backups take their names just before the replacement and give them back
 //   when it does not happen; a process killed in that instant leaves the

@@ -3,6 +3,7 @@
 #include "fileio/error.h"
 #include "fileio/file.h"
 #include "patch/in_place.h"
+#include "patch/patch_errors.h"
 
 #include <cstring>
 #include <vector>
@@ -15,7 +16,7 @@ namespace
 constexpr size_t compareChunk = size_t(1) << 20;
 
 // The staged copy holds exactly the bytes of `backup`.
-bool copiedExactly(const InputFile& backup, const StagedFile& copy, int64_t size)
+bool copiedExactly(const InputFile& backup, const StagedBytes& copy, int64_t size)
 {
     std::vector<uint8_t> a(compareChunk);
     std::vector<uint8_t> b(compareChunk);
@@ -35,23 +36,18 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
     const InputFile& current, const std::string& name, const FileIdentity& loaded)
 {
     if (backup.identity() != checked)
-        throw Refusal(Refusal::Reason::BackupChanged, backup.path());
+        throw errors::backupChanged(backup.path());
     if (checked.sameFileAs(loaded))
-        throw OutputIsInput(name);
+        throw Error::outputIsInput(name);
     if (checked.size != loaded.size)
-        throw Refusal(Refusal::Reason::BackupNotWhole, backup.path());
+        throw errors::backupNotWhole(backup.path());
     // The ".Bak" is as `checked` recorded it, so its tables are where its
     // check found them.
     if (!cg15::layoutIsSafe(checkedLayout))
-        throw Refusal(Refusal::Reason::LayoutBroken, backup.path());
+        throw errors::layoutBroken(backup.path());
 
-    std::optional<tw::Replacement> replacement;
-    try {
-        replacement.emplace(tw::Replacement::begin(current, name, loaded));
-    } catch (const tw::Replacement::Refused& refused) {
-        refuse(refused, name);
-    }
-    StagedFile& copy = replacement->staged();
+    tw::Replacement replacement = tw::Replacement::begin(current, name, loaded);
+    StagedBytes copy = replacement.staged();
     copy.copyWholeOf(backup);
     // The ".Bak" is still the file that was checked, under its name too: a
     // file put under the name meanwhile is not what the user asked back.
@@ -60,18 +56,18 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
         return backup.identity() == checked && atName && *atName == checked;
     };
     if (copy.written() != checked.size || !copiedExactly(backup, copy, checked.size) || !backupAsChecked())
-        throw Refusal(Refusal::Reason::BackupChanged, backup.path());
+        throw errors::backupChanged(backup.path());
 
     Outputs none;
-    switch (replacement->commit(none, std::nullopt, backupAsChecked)) {
-    case tw::Replacement::Outcome::Done:
+    switch (replacement.commit(none, std::nullopt, backupAsChecked)) {
+    case tw::Replacement::Ending::Done:
         return;
-    case tw::Replacement::Outcome::Changed:
+    case tw::Replacement::Ending::Changed:
         if (!backupAsChecked())
-            throw Refusal(Refusal::Reason::BackupChanged, backup.path());
-        refuse(Refusal::Reason::FileChanged);
-    case tw::Replacement::Outcome::KeptAsTemp:
-    case tw::Replacement::Outcome::Refused:
+            throw errors::backupChanged(backup.path());
+        throw Error::fileChanged();
+    case tw::Replacement::Ending::KeptAsTemp:
+    case tw::Replacement::Ending::NotReplaced:
         break;
     }
     throw Error::cannotCreate(name, 0);

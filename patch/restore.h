@@ -17,12 +17,12 @@ namespace tw::patch
 // as `checked` recorded it from its check to the end, and still be the file
 // under its name; `checkedLayout` is where that check found its tables.
 // Throws:
-// - Refusal(BackupNotWhole) when the ".Bak" is not as long as the CG15
+// - errors::backupNotWhole when the ".Bak" is not as long as the CG15
 //   file (a patch never changes the length);
-// - Refusal(LayoutBroken) for a ".Bak" whose layout a patch would refuse;
-// - Refusal(BackupChanged) when the ".Bak" changed;
+// - errors::layoutBroken for a ".Bak" whose layout a patch would refuse;
+// - errors::backupChanged when the ".Bak" changed;
 //   these three name the ".Bak" as their file;
-// - the patch's refusals (patch::refuse) when the CG15 file changed or is
+// - the refusals of tw::Replacement::begin when the CG15 file changed or is
 //   held by another program;
 // - Error::cannotCreate(name) when `backup` is the CG15 file
 //   itself, the CG15 file is write-protected, a link that cannot be

@@ -53,12 +53,14 @@ val parsed(const commands::json::json& report)
 
 // Runs a command; an error it raises becomes { error: text }, the text the
 // window's error display shows, worded by the commands' table. A failure of
-// the core adds the file it concerns, as shown ("file"), and the one line
-// that tells what happened to it ("detail"), which names the file where the
-// window's text does not ("Stream read error").
-val failureObject(const commands::Failure& f)
+// a command's step adds the file it concerns, as shown ("file"), and the one
+// line that tells what happened to it ("detail"), which names the file where
+// the window's text does not ("Stream read error").
+val failureObject(const std::exception& error)
 {
-    const commands::ErrorWords words = commands::wordsOf(f);
+    const commands::ErrorWords words = commands::describe(error);
+    if (words.from != commands::ErrorWords::From::Step)
+        return object({ { "error", text(words.window.whole()) } });
     return object({ { "error", text(words.window.whole()) }, { "file", text(words.file.text) },
         { "detail", text(words.line()) } });
 }
@@ -67,12 +69,8 @@ template <typename F> val reportingFailures(F command)
 {
     try {
         return command();
-    } catch (const commands::Failure& f) {
-        return failureObject(f);
-    } catch (const Error& e) {
-        return object({ { "error", text(commands::windowTextOf(e).whole()) } });
     } catch (const std::exception& e) {
-        return object({ { "error", text(e.what()) } });
+        return failureObject(e);
     }
 }
 
@@ -623,7 +621,7 @@ val run(const std::string& name, const std::string& request)
         } catch (const commands::Failure& f) {
             // A command that declined to run, as against one whose step failed.
             val refused = failureObject(f);
-            const bool declined = f.kind() == Error::Kind::Refused || f.reason() != RefusalReason::Other;
+            const bool declined = f.kind() == Error::Kind::Declined || f.hasReason();
             refused.set("tag", text(declined ? "refused" : "error"));
             return refused;
         }

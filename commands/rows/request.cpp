@@ -1,5 +1,7 @@
 #include "commands/rows/request.h"
 
+#include "commands/command_errors.h"
+
 #include <algorithm>
 
 namespace tw::commands::request
@@ -16,7 +18,7 @@ template <typename T> T valueOr(const Json& request, const char* key, T otherwis
 // A file given as a CG15 or SpColour file that is not one.
 Failure notSpColour(const std::string& path)
 {
-    return failureOf(Refusal(RefusalReason::NotSpColour, path), path);
+    return failureOf(errors::notSpColour(path), path);
 }
 
 } // namespace

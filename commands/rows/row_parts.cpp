@@ -10,7 +10,7 @@ namespace tw::commands
 
 ToldFailure toldOf(const Failure& failure)
 {
-    ErrorWords words = wordsOf(failure);
+    ErrorWords words = describe(failure);
     std::string line = words.line();
     return { std::move(line), std::move(words), nullptr };
 }

@@ -82,7 +82,7 @@ TEST(Loading, OutcomesOfTheLoadCommands)
     EXPECT_EQ(wrong.outcome, Outcome::NotCg15);
     EXPECT_FALSE(wrong.cg15.has_value());
     EXPECT_STREQ(messageOf(wrong.outcome), texts::notCg15);
-    EXPECT_EQ(failureOf([] { requireCg15("upper.smg"); }).line(),
+    EXPECT_EQ(describe(failureOf([] { requireCg15("upper.smg"); })).line(),
         "upper.smg: not a CG15 file: expected \"drm\" (64 72 6D) at offset 201, found 44 52 4D");
 
     EXPECT_EQ(loadStyle("a.sch").style.name, "Alpha");
@@ -150,7 +150,7 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
     for (const Case& c : cases) {
         const Failure f = failureOf(c.step);
         EXPECT_EQ(fixtures::windowText(f), c.what) << c.name;
-        EXPECT_EQ(f.line(), c.line) << c.name;
+        EXPECT_EQ(describe(f).line(), c.line) << c.name;
     }
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
     EXPECT_FALSE(fixtures::exists("ColourStyle.fpa"));
@@ -173,8 +173,8 @@ TEST(Failures, AShortMultiFontFileIsNamed)
         const Failure f = failureOf(step);
         EXPECT_EQ(fixtures::windowText(f), "Stream read error");
         EXPECT_EQ(f.kind(), Error::Kind::EndsEarly);
-        EXPECT_EQ(f.file().bytes, "short.data");
-        EXPECT_EQ(f.line(), "short.data: too short for a MultiFont data file: 239 bytes, 240 needed");
+        EXPECT_EQ(describe(f).file.bytes, "short.data");
+        EXPECT_EQ(describe(f).line(), "short.data: too short for a MultiFont data file: 239 bytes, 240 needed");
     }
     EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "a.sch", "fw.smg", "short.data" }));
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
@@ -196,7 +196,7 @@ TEST(Failures, AFailedWriteGivesTheSystemsReason)
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(fixtures::windowText(f), "Stream write error");
-    EXPECT_EQ(f.line(), "fw.smg: cannot write the patched file or its backups: File too large");
+    EXPECT_EQ(describe(f).line(), "fw.smg: cannot write the patched file or its backups: File too large");
     EXPECT_EQ(fixtures::readFile("fw.smg"), fixtures::cg15());
 }
 

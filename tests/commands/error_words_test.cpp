@@ -1,16 +1,18 @@
+#include "commands/command_errors.h"
 #include "commands/error_words.h"
+#include "patch/patch_errors.h"
 #include "texts/texts.h"
 
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace tw;
 using namespace tw::commands;
 
 namespace
 {
-
-using Reason = RefusalReason;
 
 // The table's words for every kind and every reason: the window's standard
 // text and the command line's line, for an error raised while `step` worked
@@ -29,12 +31,11 @@ TEST(ErrorWords, EveryKindAndReasonGivesTheWindowTextAndTheLine)
             "in.sch: cannot open: No such file or directory" },
         { "not a regular file", Error::cannotOpen("pipe", 0), Step::Reading, "Unable to open file \"pipe\"",
             "pipe: cannot open: not a regular file" },
-        { "being replaced", Error::cannotOpen("fw.smg", EWOULDBLOCK).because(Reason::BeingReplaced), Step::Reading,
+        { "being replaced", Error::beingReplaced("fw.smg", "", 0), Step::Reading,
             "Unable to open file \"fw.smg\"\r\n\r\nAnother Tintwright Command Is Patching Or Restoring It\r\n\r\nTry "
             "Again When It Has Finished",
             "fw.smg: cannot open: another Tintwright command is replacing it" },
-        { "being replaced by a named command, restoring",
-            Error::cannotOpen("fw.smg", EWOULDBLOCK).because(Reason::BeingReplaced, { "tintwright-cli patch", 42, 0 }),
+        { "being replaced by a named command, restoring", Error::beingReplaced("fw.smg", "tintwright-cli patch", 42),
             Step::Restoring,
             "Unable to open file \"fw.smg\"\r\n\r\nAnother Tintwright Command Is Patching Or Restoring It "
             "(tintwright-cli patch, process 42)\r\n\r\nTry Again When It Has Finished",
@@ -42,7 +43,7 @@ TEST(ErrorWords, EveryKindAndReasonGivesTheWindowTextAndTheLine)
             "nothing was restored" },
         { "cannot create", Error::cannotCreate("out/x.sch", EACCES), Step::Extracting,
             "Unable to create file \"out/x.sch\"", "out/x.sch: cannot create: Permission denied" },
-        { "output is an input", OutputIsInput("a.sch"), Step::Patching, "Unable to create file \"a.sch\"",
+        { "output is an input", Error::outputIsInput("a.sch"), Step::Patching, "Unable to create file \"a.sch\"",
             "a.sch: cannot create: it is one of the files this command reads" },
         { "read failed", Error::readFailed("in.sch", EIO), Step::Reading, texts::streamReadError,
             "in.sch: cannot read: Input/output error" },
@@ -62,75 +63,101 @@ TEST(ErrorWords, EveryKindAndReasonGivesTheWindowTextAndTheLine)
             "fw.smg: a table pointer cannot be read (\"$FFFFFFFF1234\" is an invalid integer)" },
         { "a text of its own", Error("Two\r\n\r\nLines"), Step::Reading, "Two\r\n\r\nLines", "fw.smg: Two - Lines" },
         // Refusals, in the patch's words and in a restore's.
-        { "changed", Refusal(Reason::FileChanged), Step::Patching, texts::fileChanged,
+        { "changed", Error::fileChanged(), Step::Patching, texts::fileChanged,
             "fw.smg: CG15 File Has Changed Since It Was Loaded - Nothing Was Patched - Please Reload File" },
-        { "changed, restoring", Refusal(Reason::FileChanged), Step::Restoring, texts::fileChanged,
+        { "changed, restoring", Error::fileChanged(), Step::Restoring, texts::fileChanged,
             "fw.smg: it changed while it was being restored; nothing was restored" },
-        { "held by Tintwright", Refusal(Reason::HeldByTintwright), Step::Patching, texts::heldByTintwright,
+        { "held by Tintwright", Error::heldByTintwright(), Step::Patching, texts::heldByTintwright,
             "fw.smg: CG15 File Is Loaded In Another Tintwright Window Or Command - Nothing Was Patched - Close It "
             "There And Try Again" },
-        { "held by Tintwright, restoring", Refusal(Reason::HeldByTintwright), Step::Restoring, texts::heldByTintwright,
+        { "held by Tintwright, restoring", Error::heldByTintwright(), Step::Restoring, texts::heldByTintwright,
             "fw.smg: another Tintwright window or command has it loaded; nothing was restored" },
-        { "held by a writer", Refusal(Reason::HeldByWriter), Step::Patching, texts::fileInUse,
+        { "held by a writer", Error::heldByWriter(), Step::Patching, texts::fileInUse,
             "fw.smg: CG15 File Is In Use By Another Program - Nothing Was Patched - Close It There And Try Again" },
-        { "held by a writer, restoring", Refusal(Reason::HeldByWriter), Step::Restoring, texts::fileInUse,
+        { "held by a writer, restoring", Error::heldByWriter(), Step::Restoring, texts::fileInUse,
             "fw.smg: another program holds it open for writing; nothing was restored" },
-        { "layout, patch", Refusal(Reason::LayoutBroken, "fw.smg"), Step::Patching, texts::layoutBroken,
+        { "layout, patch", patch::errors::layoutBroken("fw.smg"), Step::Patching, texts::layoutBroken,
             "fw.smg: its tables overlap or lie past its end; it cannot be patched" },
-        { "layout, script", Refusal(Reason::LayoutBroken, "fw.smg"), Step::Scripting, texts::scriptLayoutBroken,
+        { "layout, script", patch::errors::layoutBroken("fw.smg"), Step::Scripting, texts::scriptLayoutBroken,
             "fw.smg: its tables overlap or lie past its end; no script is made for it" },
-        { "layout, restore", Refusal(Reason::LayoutBroken, "fw.Bak"), Step::Restoring, texts::backupLayoutBroken,
+        { "layout, restore", patch::errors::layoutBroken("fw.Bak"), Step::Restoring, texts::backupLayoutBroken,
             "fw.Bak: its tables overlap or lie past its end; nothing was restored" },
-        { "layout, verify", Refusal(Reason::LayoutBroken, "fw.Bak"), Step::Verifying, texts::layoutBroken,
+        { "layout, verify", patch::errors::layoutBroken("fw.Bak"), Step::Verifying, texts::layoutBroken,
             "fw.Bak: its tables overlap or lie past its end; no patch can have been made of it" },
-        { "backup not whole", Refusal(Reason::BackupNotWhole, "fw.Bak"), Step::Restoring, texts::backupNotWhole,
+        { "backup not whole", patch::errors::backupNotWhole("fw.Bak"), Step::Restoring, texts::backupNotWhole,
             "fw.Bak: not as long as fw.smg: cut short or another file's backup; nothing was restored" },
-        { "backup changed", Refusal(Reason::BackupChanged, "fw.Bak"), Step::Restoring, texts::backupChanged,
+        { "backup changed", patch::errors::backupChanged("fw.Bak"), Step::Restoring, texts::backupChanged,
             "fw.Bak: it changed while it was being restored; nothing was restored" },
         // The program's own checks.
-        { "not CG15", Refusal(Reason::NotCg15, "a.smg", 0, { "ABC", 0x40, 0 }), Step::Reading, texts::notCg15,
+        { "not CG15", errors::notCg15("a.smg", "ABC", 0x40), Step::Reading, texts::notCg15,
             "a.smg: not a CG15 file: expected \"drm\" (64 72 6D) at offset 64, found 41 42 43" },
-        { "not SpColour", Refusal(Reason::NotSpColour, "a.sch"), Step::Reading, texts::notSpColour,
+        { "not SpColour", errors::notSpColour("a.sch"), Step::Reading, texts::notSpColour,
             "a.sch: not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5" },
-        { "CG15 too short", Error::readFailed("a.smg", 0).because(Reason::Cg15TooShort, { {}, 304, 4665 }),
-            Step::Reading, texts::streamReadError,
+        { "CG15 too short", errors::cg15TooShort("a.smg", 304, 4665), Step::Reading, texts::streamReadError,
             "a.smg: not a CG15 file: no DRM marker: 304 bytes, 4665 needed to hold one" },
-        { "SpColour too short", Error::readFailed("a.sch", 0).because(Reason::SpColourTooShort, { {}, 300, 304 }),
-            Step::Reading, texts::streamReadError, "a.sch: too short for a SpColour file: 300 bytes, 304 needed" },
-        { "not MultiFont", Error::cannotOpen("m.data", 0).because(Reason::NotMultiFont), Step::Reading,
-            "Unable to open file \"m.data\"",
+        { "SpColour too short", errors::spColourTooShort("a.sch", 300, 304), Step::Reading, texts::streamReadError,
+            "a.sch: too short for a SpColour file: 300 bytes, 304 needed" },
+        { "not MultiFont", errors::notMultiFont("m.data"), Step::Reading, "Unable to open file \"m.data\"",
             "m.data: not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9" },
-        { "MultiFont too short", Error::readFailed("m.data", 0).because(Reason::MultiFontTooShort, { {}, 239, 240 }),
-            Step::Reading, texts::streamReadError,
+        { "MultiFont too short", errors::multiFontTooShort("m.data", 239, 240), Step::Reading, texts::streamReadError,
             "m.data: too short for a MultiFont data file: 239 bytes, 240 needed" },
-        { "backup is the file", OutputIsInput("fw.smg").because(Reason::BackupIsTheFile, { "b/fw.Bak", 0, 0 }),
-            Step::Reading, "Unable to create file \"fw.smg\"",
-            "fw.smg: cannot restore: its backup b/fw.Bak is the file itself" },
-        { "not writable", Error::cannotCreate("fw.smg", EACCES).because(Reason::NotWritable), Step::Reading,
-            "Unable to create file \"fw.smg\"", "fw.smg: cannot restore: Permission denied" },
-        { "extract over its CG15 file", OutputIsInput("x.sch").because(Reason::OutputIsTheCg15), Step::Extracting,
+        { "backup is the file", errors::backupIsTheFile("fw.smg", "b/fw.Bak"), Step::Reading,
+            "Unable to create file \"fw.smg\"", "fw.smg: cannot restore: its backup b/fw.Bak is the file itself" },
+        { "not writable", errors::notWritable("fw.smg"), Step::Reading, "Unable to create file \"fw.smg\"",
+            "fw.smg: cannot restore: Permission denied" },
+        { "extract over its CG15 file", errors::outputIsTheCg15("x.sch"), Step::Extracting,
             "Unable to create file \"x.sch\"", "x.sch: cannot create: it is the CG15 file the styles are read from" },
-        { "extract would replace", Error::cannotCreate("x.sch", EEXIST).because(Reason::WouldReplace), Step::Extracting,
-            "Unable to create file \"x.sch\"", "x.sch: not replaced (give --force to replace it): File exists" },
-        { "folder unreadable", Error::cannotOpen("styles", EACCES).because(Reason::FolderUnreadable), Step::Reading,
+        { "extract would replace", errors::wouldReplace("x.sch"), Step::Extracting, "Unable to create file \"x.sch\"",
+            "x.sch: not replaced (give --force to replace it): File exists" },
+        { "folder unreadable", errors::folderUnreadable("styles", EACCES), Step::Reading,
             "Unable to open file \"styles\"", "styles: cannot read the folder: Permission denied" },
-        { "folder busy",
-            Error::cannotCreate("out", EWOULDBLOCK).because(Reason::FolderBusy, { "tintwright-cli extract", 7, 0 }),
-            Step::Extracting,
+        { "folder busy", Error::folderBusy("out", "tintwright-cli extract", 7), Step::Extracting,
             "Unable to create file \"out\"\r\n\r\nAnother Tintwright Command Is Writing Its Files There "
             "(tintwright-cli extract, process 7)\r\n\r\nTry Again When It Has Finished",
             "out: cannot write into the folder: another Tintwright command is writing its files there "
             "(tintwright-cli extract, process 7); nothing was written" },
-        { "original is the patched file", Error::cannotOpen("fw.Bak", 0).because(Reason::OriginalIsPatched),
-            Step::Reading, "Unable to open file \"fw.Bak\"",
-            "fw.Bak: cannot compare: the original is the patched file itself" },
+        { "original is the patched file", errors::originalIsPatched("fw.Bak"), Step::Reading,
+            "Unable to open file \"fw.Bak\"", "fw.Bak: cannot compare: the original is the patched file itself" },
     };
     for (const Case& c : cases) {
-        const Failure f = failureOf(c.error, "fw.smg", c.step);
-        const ErrorWords words = wordsOf(f);
+        const ErrorWords words = describe(failureOf(c.error, "fw.smg", c.step));
         EXPECT_EQ(words.window.whole(), c.window) << c.name;
-        EXPECT_EQ(windowTextOf(f).whole(), c.window) << c.name;
         EXPECT_EQ(words.line(), c.line) << c.name;
+        EXPECT_TRUE(words.namesFile()) << c.name;
+    }
+}
+
+// An error that reaches a front outside any step: one of the core is told
+// by its own file where it names one, by its window text on one line where
+// it names none; any other exception by its text.
+TEST(ErrorWords, AnErrorOutsideAStepIsToldByWhatItKnows)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        ErrorWords::From from;
+        bool namesFile;
+        std::string window;
+        std::string line;
+    } cases[] = {
+        { "a core error naming its file", [] { throw Error::writeFailed("out.bin", EIO); }, ErrorWords::From::Core,
+            true, texts::streamWriteError, "out.bin: cannot write the file: Input/output error" },
+        { "a core error naming none", [] { throw Error::fileChanged(); }, ErrorWords::From::Core, false,
+            texts::fileChanged, oneLine(texts::fileChanged) },
+        { "another exception", [] { throw std::runtime_error("Two\r\nLines"); }, ErrorWords::From::Other, false,
+            "Two\r\nLines", "Two - Lines" },
+    };
+    for (const Case& c : cases) {
+        try {
+            c.raise();
+            ADD_FAILURE() << c.name;
+        } catch (const std::exception& e) {
+            const ErrorWords words = describe(e);
+            EXPECT_EQ(words.from, c.from) << c.name;
+            EXPECT_EQ(words.namesFile(), c.namesFile) << c.name;
+            EXPECT_EQ(words.window.whole(), c.window) << c.name;
+            EXPECT_EQ(words.line(), c.line) << c.name;
+        }
     }
 }
 
@@ -138,11 +165,11 @@ TEST(ErrorWords, EveryKindAndReasonGivesTheWindowTextAndTheLine)
 // it its own way; one that names none holds it all before.
 TEST(ErrorWords, TheWindowTextKeepsTheNamedFileApart)
 {
-    const WindowText named = windowTextOf(Error::cannotCreate("x/\xC9.sch", EINVAL));
+    const WindowText named = describe(Error::cannotCreate("x/\xC9.sch", EINVAL)).window;
     EXPECT_EQ(named.before, texts::unableToCreateBefore);
     EXPECT_EQ(named.file, std::optional<std::string>("x/\xC9.sch"));
     EXPECT_EQ(named.after, texts::fileNameAfter);
-    const WindowText plain = windowTextOf(Error::readFailed("x", 0));
+    const WindowText plain = describe(Error::readFailed("x", 0)).window;
     EXPECT_EQ(plain.before, texts::streamReadError);
     EXPECT_FALSE(plain.file.has_value());
 }

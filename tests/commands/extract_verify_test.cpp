@@ -71,8 +71,8 @@ TEST(ExtractCommand, RefusesTakenNamesUnlessForcedAndItsInputAlways)
     x.cg15 = "fw.smg";
     // A taken name: nothing at all is written.
     Failure f = failureOf([&] { extractStyles(x); });
-    EXPECT_EQ(f.file().bytes, "Silver.sch");
-    EXPECT_EQ(f.happened(), "not replaced (give --force to replace it)");
+    EXPECT_EQ(describe(f).file.bytes, "Silver.sch");
+    EXPECT_EQ(describe(f).happened, "not replaced (give --force to replace it)");
     EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "Silver.sch", "fw.smg" }));
     x.force = true;
     EXPECT_EQ(extractStyles(x).written.size(), 6u);
@@ -85,8 +85,8 @@ TEST(ExtractCommand, RefusesTakenNamesUnlessForcedAndItsInputAlways)
         other.write("fw.smg", cg15);
         ASSERT_EQ(std::string(how) == "hard" ? ::link("fw.smg", "fw.smg.sch") : ::symlink("fw.smg", "fw.smg.sch"), 0);
         f = failureOf([&] { extractStyles(x); });
-        EXPECT_EQ(f.file().bytes, "fw.smg.sch") << how;
-        EXPECT_EQ(f.cause(), "it is the CG15 file the styles are read from") << how;
+        EXPECT_EQ(describe(f).file.bytes, "fw.smg.sch") << how;
+        EXPECT_EQ(describe(f).cause, "it is the CG15 file the styles are read from") << how;
         EXPECT_EQ(fixtures::listFolder(other.path()), (std::vector<std::string> { "fw.smg", "fw.smg.sch" })) << how;
         EXPECT_EQ(fixtures::readFile("fw.smg"), cg15) << how;
     }
@@ -101,7 +101,7 @@ TEST(ExtractCommand, AFolderUnderALaterNameLeavesNothing)
     x.cg15 = "fw.smg";
     x.force = true;
     const Failure f = failureOf([&] { extractStyles(x); });
-    EXPECT_EQ(f.file().bytes, "Solar.sch");
+    EXPECT_EQ(describe(f).file.bytes, "Solar.sch");
     EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "Solar.sch", "fw.smg" }));
 }
 
@@ -131,7 +131,7 @@ TEST(ExtractCommand, WholeOrNotAtAll)
             const Failure f = failureOf([&] { extractStyles(x); });
             faults::disarm();
             EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { "fw.smg" })
-                << int(op) << " " << n << ": " << f.line();
+                << int(op) << " " << n << ": " << describe(f).line();
         }
     }
 }
@@ -192,14 +192,14 @@ TEST(VerifyCommand, RefusesWhatCannotBeAPatchsOriginal)
     ASSERT_EQ(::link("fw.smg", "fw.Bak"), 0);
     VerifyRequest v;
     v.patched = "fw.smg";
-    EXPECT_EQ(failureOf([&] { verifyPatch(v); }).cause(), "the original is the patched file itself");
+    EXPECT_EQ(describe(failureOf([&] { verifyPatch(v); })).cause, "the original is the patched file itself");
     v.original = "broken.smg";
-    EXPECT_EQ(failureOf([&] { verifyPatch(v); }).happened(),
+    EXPECT_EQ(describe(failureOf([&] { verifyPatch(v); })).happened,
         "its tables overlap or lie past its end; no patch can have been made of it");
     v.original = "upper.smg";
     EXPECT_EQ(fixtures::windowText(failureOf([&] { verifyPatch(v); })), texts::notCg15);
     v.original = "nowhere.Bak";
-    EXPECT_EQ(failureOf([&] { verifyPatch(v); }).happened(), "cannot open");
+    EXPECT_EQ(describe(failureOf([&] { verifyPatch(v); })).happened, "cannot open");
 }
 
 } // namespace

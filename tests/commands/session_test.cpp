@@ -305,7 +305,7 @@ TEST(Session, ARefusedLoadSaysWhatStaysLoaded)
             "Could not load empty.sch into slot 1: the file is empty (0 bytes). fw.smg stays loaded as the CG15 "
             "file, with slots 2, 5 and 6.");
         EXPECT_EQ(text::refusedLoad("empty.sch", 7, 0, f, session),
-            "Could not load empty.sch as the CG15 file: " + wordsOf(f).happened
+            "Could not load empty.sch as the CG15 file: " + describe(f).happened
                 + ". fw.smg stays loaded as the "
                   "CG15 file, with slots 2, 5 and 6.");
     }

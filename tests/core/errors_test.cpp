@@ -3,6 +3,7 @@
 #include "commands/failure_of.h"
 #include "fileio/error.h"
 #include "fileio/file.h"
+#include "patch/patch_errors.h"
 #include "spcolour/spcolour.h"
 #include "support/error_text.h"
 #include "support/temp_dir.h"
@@ -128,7 +129,7 @@ TEST(Errors, TheReasonIsTheFailedCallsWhateverRunsBeforeOrAfter)
         const commands::Failure f = fixtures::failureOf([&] { commands::onFile("step", c.step); });
         EXPECT_EQ(f.kind(), c.kind) << c.name;
         EXPECT_EQ(f.errorNumber(), c.errorNumber) << c.name;
-        EXPECT_EQ(f.line(), c.line) << c.name;
+        EXPECT_EQ(commands::describe(f).line(), c.line) << c.name;
     }
 }
 
@@ -136,13 +137,16 @@ TEST(Errors, TheReasonIsTheFailedCallsWhateverRunsBeforeOrAfter)
 // which the table then words.
 TEST(Errors, ARefusalKeepsItsReason)
 {
-    const Refusal refusal(Refusal::Reason::BackupChanged, "fw.Bak");
+    const Error refusal = patch::errors::backupChanged("fw.Bak");
     const commands::Failure f = commands::failureOf(refusal, "fw.smg", commands::Step::Restoring);
-    EXPECT_EQ(f.kind(), Error::Kind::Refused);
-    EXPECT_EQ(f.reason(), Refusal::Reason::BackupChanged);
+    EXPECT_EQ(f.kind(), Error::Kind::Declined);
+    EXPECT_EQ(f.reason<patch::PatchReason>(), patch::PatchReason::BackupChanged);
+    // A reason of one layer is none of another's.
+    EXPECT_FALSE(f.reason<FileReason>().has_value());
+    EXPECT_FALSE(Error::cannotOpen("fw.smg", ENOENT).hasReason());
     EXPECT_EQ(f.path(), "fw.Bak");
     EXPECT_EQ(f.stepFile().bytes, "fw.smg");
-    EXPECT_EQ(f.line(), "fw.Bak: it changed while it was being restored; nothing was restored");
+    EXPECT_EQ(commands::describe(f).line(), "fw.Bak: it changed while it was being restored; nothing was restored");
 }
 
 } // namespace

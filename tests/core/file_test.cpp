@@ -6,8 +6,10 @@
 #include "support/temp_dir.h"
 #include "texts/texts.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -103,6 +105,35 @@ TEST(StagedFile, AppearsOnlyWhenCommitted)
     f.commit();
     EXPECT_EQ(fixtures::readFile("out.bin"), (Bytes { 7, 8 }));
     EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { "out.bin" });
+}
+
+// A placing the file system or the caller's terms refuse says why, with the
+// system's number, and leaves the file staged for another name; a refused
+// fault is a failed call too.
+TEST(StagedFile, ARefusedPlacingReturnsItsReasonAndKeepsTheFile)
+{
+    fixtures::TempDir dir;
+    dir.write("taken.bin", Bytes { 1 });
+    StagedFile f = StagedFile::create("out.bin", 0600);
+    f.write(Bytes { 4, 2 });
+    const std::optional<Error> taken = f.place("taken.bin", false);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->kind(), Error::Kind::CannotCreate);
+    EXPECT_EQ(taken->path(), "taken.bin");
+    EXPECT_EQ(taken->errorNumber(), EEXIST);
+    EXPECT_EQ(fixtures::readFile("taken.bin"), (Bytes { 1 }));
+
+    faults::failNth(faults::Op::Rename, 1);
+    const std::optional<Error> fault = f.placeAs("free.bin", StagedFile::Taking::FreeName);
+    faults::disarm();
+    ASSERT_TRUE(fault.has_value());
+    EXPECT_EQ(fault->path(), "free.bin");
+    EXPECT_NE(fault->errorNumber(), 0);
+    EXPECT_FALSE(fixtures::exists("free.bin"));
+
+    EXPECT_FALSE(f.place("free.bin", false).has_value());
+    f.settle();
+    EXPECT_EQ(fixtures::readFile("free.bin"), (Bytes { 4, 2 }));
 }
 
 TEST(StagedFile, ReplacesAPlantedLinkWithoutFollowingIt)

@@ -38,7 +38,7 @@ TEST(InPlacePatch, AllSlotsAllOptionsWithBackups)
     for (int k = 1; k <= 6; ++k)
         r.styleBackups[size_t(k - 1)] = cg15::textFieldOf(cg15::defaultStyleNames[size_t(k - 1)]);
 
-    ASSERT_EQ(patch::patchInPlace(r).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(r).outcome, tw::Replacement::Ending::Done);
 
     EXPECT_EQ(fixtures::readFile(fx.path), expectedPatch(fx.original, fx.shape, slots, true, &mf, true));
     EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.Bak")), fx.original);
@@ -131,7 +131,7 @@ TEST(InPlacePatch, KeepsModeAndPatchesThroughALink)
     fx.in.slots[0] = slotWith("X", 1);
     auto r = fx.request(false);
     r.cg15FileName = fx.dir.file("links/phone.smg");
-    ASSERT_EQ(patch::patchInPlace(r).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(r).outcome, tw::Replacement::Ending::Done);
     struct stat st {
     };
     ASSERT_EQ(::lstat("links/phone.smg", &st), 0);
@@ -170,7 +170,7 @@ TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
     Fixture fx;
     ASSERT_EQ(::link(fx.path.c_str(), fx.dir.file("other-name.smg").c_str()), 0);
     fx.in.slots[0] = slotWith("X", 1);
-    ASSERT_EQ(patch::patchInPlace(fx.request()).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(fx.request()).outcome, tw::Replacement::Ending::Done);
     struct stat backup {
     }, other {};
     ASSERT_EQ(::stat(fx.dir.file("phone.Bak").c_str(), &backup), 0);
@@ -183,7 +183,7 @@ TEST(InPlacePatch, BackupIsACopyOfItsOwnWhereverItMustBe)
     Fixture ro;
     ::chmod(ro.path.c_str(), 0444);
     ro.in.slots[0] = slotWith("X", 1);
-    ASSERT_EQ(patch::patchInPlace(ro.request()).outcome, tw::Replacement::Outcome::KeptAsTemp);
+    ASSERT_EQ(patch::patchInPlace(ro.request()).outcome, tw::Replacement::Ending::KeptAsTemp);
     struct stat kept {
     }, copy {};
     ::stat(ro.path.c_str(), &kept);
@@ -197,7 +197,7 @@ TEST(InPlacePatch, ReadOnlyFileIsNeverReplaced)
     Fixture fx;
     ::chmod(fx.path.c_str(), 0444);
     fx.in.slots[0] = slotWith("X", 1);
-    EXPECT_EQ(patch::patchInPlace(fx.request(false)).outcome, tw::Replacement::Outcome::KeptAsTemp);
+    EXPECT_EQ(patch::patchInPlace(fx.request(false)).outcome, tw::Replacement::Ending::KeptAsTemp);
     EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
     EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.tmp")),
         expectedPatch(fx.original, fx.shape, { { 1, slotWith("X", 1) } }, true, nullptr, false));
@@ -209,7 +209,7 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         try {
             patch::patchInPlace(r);
             ADD_FAILURE() << "patched";
-        } catch (const Refusal& e) {
+        } catch (const Error& e) {
             EXPECT_EQ(fixtures::windowText(e), text);
         }
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
@@ -280,7 +280,7 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
             r.styleBackups[0] = cg15::textFieldOf("Moto");
             faults::failNth(op, n);
             std::string error;
-            tw::Replacement::Outcome outcome {};
+            tw::Replacement::Ending outcome {};
             try {
                 outcome = patch::patchInPlace(r).outcome;
             } catch (const Error& e) {
@@ -293,7 +293,7 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
                 // The last rename is the replacement itself (the backups
                 // take their names before it): refused, the patched bytes
                 // wait in the ".tmp" file.
-                EXPECT_EQ(outcome, tw::Replacement::Outcome::KeptAsTemp);
+                EXPECT_EQ(outcome, tw::Replacement::Ending::KeptAsTemp);
                 EXPECT_EQ(fixtures::readFile(fx.dir.file("phone.tmp")), patched);
                 result = "replacement refused: phone.tmp complete, second message";
             } else if (op == Op::Write || op == Op::Flush) {
@@ -319,7 +319,7 @@ TEST(InPlacePatch, EveryFaultLeavesTheFileWholeAndARerunWorks)
                 EXPECT_FALSE(fixtures::exists(fx.dir.file("phone.tmp")));
             }
 
-            EXPECT_EQ(patch::patchInPlace(fx.request()).outcome, tw::Replacement::Outcome::Done);
+            EXPECT_EQ(patch::patchInPlace(fx.request()).outcome, tw::Replacement::Ending::Done);
             EXPECT_EQ(fixtures::readFile(fx.path), patched);
             std::cout << "fault " << opName << " #" << n << ": " << result << "; CG15 file unchanged; rerun patched\n";
         }
@@ -349,7 +349,7 @@ TEST(InPlacePatch, AccessListsAndExtendedAttributesAreCarriedOver)
     ASSERT_NE(before.find("user.origin=\"bench-3\""), std::string::npos) << before;
 
     fx.in.slots[0] = slotWith("X", 1);
-    ASSERT_EQ(patch::patchInPlace(fx.request(false)).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(fx.request(false)).outcome, tw::Replacement::Ending::Done);
     EXPECT_EQ(listing(), before);
     EXPECT_EQ(fixtures::readFile(fx.path),
         expectedPatch(fx.original, fx.shape, { { 1, slotWith("X", 1) } }, true, nullptr, false));
@@ -412,7 +412,7 @@ TEST(InPlacePatch, StaleTempGoesAndNothingStagedShows)
     fx.in.slots[0] = slotWith("X", 1);
     std::vector<std::string> seen;
     faults::actAt(faults::Op::Replace, 1, [&] { seen = fixtures::listFolder(fx.dir.path()); });
-    ASSERT_EQ(patch::patchInPlace(fx.request(true)).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(fx.request(true)).outcome, tw::Replacement::Ending::Done);
     faults::disarm();
     EXPECT_EQ(seen, (std::vector<std::string> { "phone.smg", "phone.tmp" }));
     EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { "phone.Bak", "phone.smg" }));
@@ -425,7 +425,7 @@ TEST(InPlacePatch, LongestNamesArePatched)
     const std::string name = std::string(251, 'p') + ".smg";
     Fixture fx(name);
     fx.in.slots[0] = slotWith("X", 1);
-    ASSERT_EQ(patch::patchInPlace(fx.request(true)).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(fx.request(true)).outcome, tw::Replacement::Ending::Done);
     EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { std::string(251, 'p') + ".Bak", name }));
 }
 
@@ -439,7 +439,7 @@ TEST(InPlacePatch, BackupsGoToTheBackupFolder)
     r.styleBackups[0] = cg15::textFieldOf("Moto");
     r.backupFolder = fx.dir.file("kept");
     EXPECT_EQ(patch::sideFilesOf(fx.path, r.backupFolder).backup, fx.dir.file("kept/phone.Bak"));
-    ASSERT_EQ(patch::patchInPlace(r).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(r).outcome, tw::Replacement::Ending::Done);
     EXPECT_EQ(fixtures::listFolder(fx.dir.path()), (std::vector<std::string> { "kept", "phone.smg" }));
     EXPECT_EQ(fixtures::listFolder(fx.dir.file("kept")), (std::vector<std::string> { "Moto.sch", "phone.Bak" }));
     EXPECT_EQ(fixtures::readFile(fx.dir.file("kept/phone.Bak")), fx.original);
@@ -491,7 +491,7 @@ TEST(InPlacePatch, LayoutOverTheLoadedHeaderIsRefusedByBothPatches)
         const auto refusalOf = [](commands::Step step, const std::function<void()>& f) {
             try {
                 f();
-            } catch (const Refusal& e) {
+            } catch (const Error& e) {
                 return fixtures::windowText(e, step);
             }
             return std::string("no refusal");

@@ -168,8 +168,8 @@ TEST(OtherPrograms, NeverGetTheirFileReplacedOrLoseAPatchSilently)
 
             std::string refusal;
             try {
-                EXPECT_EQ(patch::patchInPlace(request).outcome, tw::Replacement::Outcome::Done);
-            } catch (const Refusal& e) {
+                EXPECT_EQ(patch::patchInPlace(request).outcome, tw::Replacement::Ending::Done);
+            } catch (const Error& e) {
                 refusal = fixtures::windowText(e);
             }
             faults::disarm();
@@ -202,7 +202,7 @@ TEST(OtherPrograms, HoldingTheOldFileOpenCannotChangeTheBackup)
     const int held = ::open(fx.path.c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     fx.in.slots[0] = slotWith("Mine", 0x11);
-    ASSERT_EQ(patch::patchInPlace(fx.request(true)).outcome, tw::Replacement::Outcome::Done);
+    ASSERT_EQ(patch::patchInPlace(fx.request(true)).outcome, tw::Replacement::Ending::Done);
 
     // The same old file, now opened for writing through the open handle.
     const int writer = ::open(("/proc/self/fd/" + std::to_string(held)).c_str(), O_WRONLY);
@@ -228,7 +228,7 @@ TEST(OtherPrograms, AFileHeldElsewhereIsNotPatched)
         try {
             patch::patchInPlace(fx.request(true));
             ADD_FAILURE() << "patched";
-        } catch (const Refusal& e) {
+        } catch (const Error& e) {
             EXPECT_EQ(fixtures::windowText(e), texts::heldByTintwright);
         }
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
@@ -252,7 +252,7 @@ TEST(OtherPrograms, AFileHeldElsewhereIsNotPatched)
         std::string refusal;
         try {
             patch::patchInPlace(fx.request(true));
-        } catch (const Refusal& e) {
+        } catch (const Error& e) {
             refusal = fixtures::windowText(e);
         }
         ::kill(writer, SIGKILL);

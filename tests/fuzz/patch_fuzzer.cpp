@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             request.styleBackups[size_t(k)] = contents.styleName[size_t(k)];
     }
     try {
-        check(patch::patchInPlace(request).outcome == tw::Replacement::Outcome::Done);
+        check(patch::patchInPlace(request).outcome == tw::Replacement::Ending::Done);
     } catch (const Error&) {
         // Refused (layout) or stopped (a style name that is no file name):
         // the firmware file is untouched and nothing partial is left.

@@ -13,8 +13,9 @@ namespace fixtures
 // its own step, any other error as raised in `step`.
 inline std::string windowText(const tw::Error& e, tw::commands::Step step = tw::commands::Step::Reading)
 {
-    const auto* failure = dynamic_cast<const tw::commands::Failure*>(&e);
-    return tw::commands::windowTextOf(e, failure ? failure->step() : step).whole();
+    if (const auto* failure = dynamic_cast<const tw::commands::Failure*>(&e))
+        return tw::commands::describe(*failure).window.whole();
+    return tw::commands::describe(tw::commands::failureOf(e, e.path(), step)).window.whole();
 }
 
 // The window's text of the tw::Error that `run` throws, worded for `step`;
