@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
@@ -328,9 +329,11 @@ CommandLock::Holder CommandLock::holder() const
     const int fd = openLockFile(key_, O_RDONLY);
     if (fd < 0)
         return who;
-    // The holder leaves its name just after it takes the lock: a command
-    // refused in that instant looks again for a moment.
-    for (int attempt = 0; attempt < 50 && who.name.empty(); ++attempt) {
+    // The holder leaves its name just after it takes the lock, over the
+    // name of the one before: a command refused in that instant finds no
+    // name, or one of a process that has ended, and looks again for a
+    // moment. Past that moment the last name found is the best there is.
+    for (int attempt = 0; attempt < 50; ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::array<char, 512> buffer {};
@@ -341,6 +344,8 @@ CommandLock::Holder CommandLock::holder() const
             continue;
         who.name = record.substr(0, end);
         who.pid = std::strtol(record.c_str() + end + 1, nullptr, 10);
+        if (who.pid <= 0 || ::kill(pid_t(who.pid), 0) == 0 || errno != ESRCH)
+            break;
     }
     ::close(fd);
     return who;
