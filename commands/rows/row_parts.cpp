@@ -25,6 +25,13 @@ Report writtenReport(std::string_view command, const std::string& cg15, const Re
         return report;
     }
     report.document = json::document(std::string(command), json::outcome(cg15, result));
+    // A patch asked to check what it wrote (the page's) says what it found.
+    if (result.verdict)
+        report.document["verdict"] = json::verdict(*result.verdict);
+    else if (result.verifyFailure) {
+        const ErrorWords words = describe(*result.verifyFailure);
+        report.document["verdictFailure"] = { { "line", words.line() }, { "message", words.window.whole() } };
+    }
     report.text = text::written(result);
     report.placed = text::placed(result);
     report.placedFiles = json::placedFiles(cg15, result);

@@ -80,10 +80,15 @@ TEST(Rows, ASessionLoadedBeforeHandPatchesAsTheFilesNamed)
     PatchOptions boxes;
     boxes.backupCg15 = false;
     boxes.styleBackup = {};
+    boxes.verify = true; // as the page asks
     PatchRequest unnamed;
     static_cast<PatchOptions&>(unnamed) = boxes;
     const Report fromSession = runRow("patch", loaded, request::toJson(unnamed));
     EXPECT_EQ(fromSession.document["outcome"], "patched");
+    EXPECT_FALSE(fromNames.document.contains("verdict"));
+    ASSERT_TRUE(fromSession.document.contains("verdict"));
+    EXPECT_EQ(fromSession.document["verdict"]["clean"], true);
+    EXPECT_EQ(fromSession.document["verdict"]["slots"][0]["styleBody"]["changed"], true);
     EXPECT_EQ(contentsOf("b.smg"), contentsOf("a.smg"));
     EXPECT_FALSE(loaded.cg15Stream().has_value()); // a patch closes the file, as in the window
 }
