@@ -28,7 +28,8 @@ pyflakes3 "${python_scripts[@]}" || status=1
 
 # Debian's ESLint finds its modules through NODE_PATH. The page's files are
 # templates that web/tools/build_site.py fills in: each {{name}} is linted
-# as a value. A file with import or export lines is an ES module.
+# as a value. The page's files are ES modules (.eslintrc.json); elsewhere a
+# file with import or export lines is one.
 eslint_run() {
     NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs eslint --format unix --max-warnings 0 "$@"
 }
@@ -37,7 +38,10 @@ js_files=(web/page/*.js tests/web/*.js)
 echo "-- eslint: ${#js_files[@]} files"
 for file in "${js_files[@]}"; do
     options=()
-    grep -qE '^(import|export) ' "$file" && options+=(--parser-options=sourceType:module)
+    case $file in
+    web/page/*) ;;
+    *) grep -qE '^(import|export) ' "$file" && options+=(--parser-options=sourceType:module) ;;
+    esac
     sed -E 's/\{\{[A-Za-z0-9_:]+\}\}/null/g' "$file" | eslint_run "${options[@]}" --stdin --stdin-filename "$file" ||
         status=1
 done

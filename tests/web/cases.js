@@ -10,7 +10,6 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const vm = require('vm');
 
 const [cli, fixtureWriter, nodeModule, workerJs] = process.argv.slice(2).map((p) => path.resolve(p));
 const createTintwright = require(nodeModule);
@@ -490,12 +489,13 @@ const ruleCases = [
       { write: false, message: T.tempKept, messageIfNotWritten: T.tempKept });
   } },
   { name: 'the status line and the message box show a control character as the core shows it', run: (ops, read, T) => {
-    // The page's status.js, on elements that only hold their text.
+    // The page's status.js, on elements that only hold their text; the
+    // page's HTML carries the core's texts.
     const elements = {};
     const $ = (id) => (elements[id] = elements[id] || { textContent: '', addEventListener() {}, showModal() {}, focus() {} });
-    const context = { self: { tintwright: { T, $ } }, document: {} };
-    vm.runInNewContext(fs.readFileSync(path.join(path.dirname(workerJs), 'status.js'), 'utf8'), context);
-    const { say, message } = context.self.tintwright.status;
+    $('texts').textContent = JSON.stringify(T);
+    global.document = { getElementById: $ };
+    const { say, message } = require(path.join(path.dirname(workerJs), 'status.js'));
     say('Could not load \x1b]0;owned\x07\x85.smg.\n');
     assert.strictEqual(elements.Status.textContent, 'Could not load ?]0;owned??.smg.?');
     say('Loaded Caf\u00e9 \u65e5.smg');

@@ -1,104 +1,115 @@
 // The controls wired to their commands, the shortcuts, and the start: the
 // worker, the installed page's files, the service worker.
-'use strict';
-(() => {
-  const tw = self.tintwright;
-  const { T, $, slots, state } = tw;
-  const { call } = tw.core;
-  const { say, message, command } = tw.status;
-  const { form, loads, makeFiles, results } = tw;
+import { $, slots } from './controls.js';
+import * as core from './core_client.js';
+import { listenForDrops, loadDropped } from './drops.js';
+import * as form from './form.js';
+import * as loads from './loads.js';
+import * as makeFiles from './make_files.js';
+import * as results from './results.js';
+import { offerSaveAll } from './save_all.js';
+import { cg15Gone, sideFolderChosen } from './state.js';
+import { say, message, command, doingOf } from './status.js';
+import { T } from './texts.js';
+import { verifyFiles } from './verify_files.js';
 
-  // Alt with P, C or A, on the physical key, in every browser and keyboard
-  // layout (an accesskey is Alt+Shift in some browsers, Ctrl+Option on a Mac).
-  const shortcuts = { KeyP: 'Button8', KeyC: 'Button9', KeyA: 'MenuItem4' };
-  document.addEventListener('keydown', (e) => {
-    if (!e.altKey || e.metaKey || !shortcuts[e.code] || $('MessageBox').open) return;
-    e.preventDefault();
-    $(shortcuts[e.code]).click();
+const { call } = core;
+
+// Alt with P, C or A, on the physical key, in every browser and keyboard
+// layout (an accesskey is Alt+Shift in some browsers, Ctrl+Option on a Mac).
+const shortcuts = { KeyP: 'Button8', KeyC: 'Button9', KeyA: 'MenuItem4' };
+document.addEventListener('keydown', (e) => {
+  if (!e.altKey || e.metaKey || !shortcuts[e.code] || $('MessageBox').open) return;
+  e.preventDefault();
+  $(shortcuts[e.code]).click();
+});
+
+// The chooser is emptied even when the page is still working and says
+// so: the same file chosen again must come as a new choice.
+function pickFile(input, load) {
+  const run = command(load);
+  input.addEventListener('change', () => {
+    const file = input.files[0];
+    input.value = '';
+    if (file) run(file);
   });
+}
 
-  // The chooser is emptied even when the page is still working and says
-  // so: the same file chosen again must come as a new choice.
-  function pickFile(input, load) {
-    const run = command(load);
-    input.addEventListener('change', () => {
-      const file = input.files[0];
-      input.value = '';
-      if (file) run(file);
-    });
-  }
-
-  $('Button1').addEventListener('click', command(loads.chooseCg15));
-  pickFile($('OpenDialog1'), (file) => loads.cg15File(file, null));
-  $('Button11').addEventListener('click', command(async () => {
+$('Button1').addEventListener('click', command(loads.chooseCg15));
+pickFile($('OpenDialog1'), (file) => loads.cg15File(file, null));
+$('Button11').addEventListener('click', command(async () => {
+  results.clear();
+  if (!(await call('resetCg15'))) return;
+  cg15Gone(false);
+  form.showCg15NotLoaded();
+  say('The CG15 file is reset.');
+}));
+$('Button18').addEventListener('click', command(async () => {
+  results.clear();
+  await form.fullReset();
+  say('Everything is reset.');
+}));
+slots.forEach((s, i) => {
+  const k = i + 1;
+  s.load.addEventListener('click', () => s.dialog.click());
+  pickFile(s.dialog, (file) => loads.slotFile(k, file));
+  s.reset.addEventListener('click', command(async () => {
     results.clear();
-    if (!(await call('resetCg15'))) return;
-    state.cg15Loaded = false;
-    form.showCg15NotLoaded();
-    say('The CG15 file is reset.');
+    if (await call('resetSlot', { slot: k })) {
+      form.emptySlot(k);
+      say('Slot ' + k + ' is reset.');
+    }
   }));
-  $('Button18').addEventListener('click', command(async () => {
-    results.clear();
-    await form.fullReset();
-    say('Everything is reset.');
-  }));
-  slots.forEach((s, i) => {
-    const k = i + 1;
-    s.load.addEventListener('click', () => s.dialog.click());
-    pickFile(s.dialog, (file) => loads.slotFile(k, file));
-    s.reset.addEventListener('click', command(async () => {
-      results.clear();
-      if (await call('resetSlot', { slot: k })) {
-        form.emptySlot(k);
-        say('Slot ' + k + ' is reset.');
-      }
-    }));
+});
+$('MultiFontFile').addEventListener('click', () => $('OpenDialogMultiFont').click());
+pickFile($('OpenDialogMultiFont'), loads.multiFontFile);
+$('Button8').addEventListener('click', command(makeFiles.patchCg15));
+$('VerifyButton').addEventListener('click', command(verifyFiles));
+$('Button9').addEventListener('click', command(makeFiles.createFpa));
+for (const item of document.querySelectorAll('[data-runs]')) {
+  item.addEventListener('click', () => $(item.dataset.runs).click());
+}
+$('MenuItem4').addEventListener('click', command(() => message(T.about)));
+
+// Cancel ends the core's work under way (the worker is stopped), and the
+// page then holds the same files in a new one.
+$('BusyCancel').addEventListener('click', () => {
+  core.cancel((op) => {
+    const cancelled = 'Cancelled: ' + doingOf(op).toLowerCase() + '.';
+    say(cancelled + ' The page holds the same files.');
+    return cancelled;
+  }, loads.loadAgain);
+});
+
+listenForDrops();
+offerSaveAll();
+core.start();
+performance.mark('tintwright-interactive');  // controls answer; commands wait for the core
+// Usable once the core has answered.
+const ready = call('ready').then(() => {
+  performance.mark('tintwright-usable');
+  document.documentElement.dataset.ready = 'true';
+});
+// For tests and tools, the one name the page gives the window: load a CG15
+// file by a handle, pick the side folder.
+window.tintwright = Object.freeze({
+  ready,
+  loadCg15Handle: command(async (handle) => loads.cg15File(await handle.getFile(), handle)),
+  useSideFolder: sideFolderChosen,
+});
+
+// Files the system opens with the installed page go where dropped ones do.
+if ('launchQueue' in window) {
+  window.launchQueue.setConsumer(async ({ files }) => {
+    if (!files || !files.length) return;
+    const entries = await Promise.all(files.map(async (handle) => ({
+      file: await handle.getFile(), folder: false, handle: Promise.resolve(handle),
+    })));
+    await ready;
+    command(() => loadDropped(entries, null))();
   });
-  $('MultiFontFile').addEventListener('click', () => $('OpenDialogMultiFont').click());
-  pickFile($('OpenDialogMultiFont'), loads.multiFontFile);
-  $('Button8').addEventListener('click', command(makeFiles.patchCg15));
-  $('VerifyButton').addEventListener('click', command(tw.verifyFiles));
-  $('Button9').addEventListener('click', command(makeFiles.createFpa));
-  for (const item of document.querySelectorAll('[data-runs]')) {
-    item.addEventListener('click', () => $(item.dataset.runs).click());
-  }
-  $('MenuItem4').addEventListener('click', command(() => message(T.about)));
+}
 
-  // Cancel ends the core's work under way (the worker is stopped), and the
-  // page then holds the same files in a new one.
-  $('BusyCancel').addEventListener('click', () => {
-    tw.core.cancel((op) => {
-      const cancelled = 'Cancelled: ' + tw.status.doingOf(op).toLowerCase() + '.';
-      say(cancelled + ' The page holds the same files.');
-      return cancelled;
-    }, loads.loadAgain);
-  });
-
-  tw.core.start();
-  performance.mark('tintwright-interactive');  // controls answer; commands wait for the core
-  // Usable once the core has answered.
-  const ready = call('ready').then(() => {
-    performance.mark('tintwright-usable');
-    document.documentElement.dataset.ready = 'true';
-  });
-  // For tests and tools: load a CG15 file by a handle, pick the side folder.
-  tw.ready = ready;
-  tw.loadCg15Handle = command(async (handle) => loads.cg15File(await handle.getFile(), handle));
-  tw.useSideFolder = (folder) => { state.sideFolder = folder; };
-
-  // Files the system opens with the installed page go where dropped ones do.
-  if ('launchQueue' in window) {
-    window.launchQueue.setConsumer(async ({ files }) => {
-      if (!files || !files.length) return;
-      const entries = await Promise.all(files.map(async (handle) => ({
-        file: await handle.getFile(), folder: false, handle: Promise.resolve(handle),
-      })));
-      await ready;
-      command(() => tw.drops.loadDropped(entries, null))();
-    });
-  }
-
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  }
-})();
+if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}
