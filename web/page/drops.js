@@ -2,7 +2,7 @@
 // the firmware, SpColour files into the empty slots, one file dropped on
 // a row there) and which it leaves, and why; the page loads them and says
 // what it took.
-import { slots } from './controls.js';
+import { controls } from './controls.js';
 import { call } from './core_client.js';
 import * as loads from './loads.js';
 import { say, command } from './status.js';
@@ -34,7 +34,7 @@ async function loadDropped(entries, target) {
 function dropTarget(node) {
   const row = node instanceof Element ? node.closest('.slot, .cg15') : null;
   if (!row) return null;
-  return row.classList.contains('cg15') ? 'cg15' : slots.findIndex((s) => s.row === row) + 1;
+  return row.classList.contains('cg15') ? 'cg15' : controls.slotOfRow(row);
 }
 let highlighted = null;
 function highlight(target) {
@@ -48,7 +48,7 @@ function listenForDrops() {
     e.preventDefault();
     if (e.dataTransfer) e.dataTransfer.dropEffect = 'copy';
     const t = dropTarget(e.target);
-    highlight(t === 'cg15' ? document.querySelector('.cg15') : t ? slots[t - 1].row : document.body);
+    highlight(t === 'cg15' ? document.querySelector('.cg15') : t ? controls.slotRow(t) : document.body);
   });
   document.addEventListener('dragleave', (e) => {
     if (!e.relatedTarget) highlight(null);

@@ -1,11 +1,11 @@
 // The files-loaded table: each file the page holds, with its size and
 // checksums: the CRC32 at a glance, the SHA-256 in full on demand.
-import { $ } from './controls.js';
+import { controls } from './controls.js';
 import * as lineBreaks from './line_breaks.js';
 import { state } from './state.js';
 
 // Each cell names its column, for a phone, where the rows stack.
-const headings = () => [...$('InputsTable').tHead.rows[0].cells].map((th) => th.textContent);
+const headings = () => [...controls.inputsTable.tHead.rows[0].cells].map((th) => th.textContent);
 function sumsCells(row, sums) {
   const [, , size, crc, sha256] = headings();
   const cell = (text, className, heading) => {
@@ -47,7 +47,7 @@ function show() {
     rows.push([state.multiFont.usable ? 'MultiFont data (accepted)' : 'MultiFont data (refused)',
       state.multiFont.name, state.multiFont.sums]);
   }
-  const list = $('InputsList');
+  const list = controls.inputsList;
   list.textContent = '';
   for (const [role, name, sums] of rows) {
     const tr = document.createElement('tr');
@@ -61,7 +61,7 @@ function show() {
     sumsCells(tr, sums);
     list.append(tr);
   }
-  $('InputsTable').hidden = rows.length === 0;
-  $('InputsEmpty').hidden = rows.length > 0;
+  controls.inputsTable.hidden = rows.length === 0;
+  controls.inputsEmpty.hidden = rows.length > 0;
 }
 export { show };

@@ -1,6 +1,6 @@
 // Loading the files the user gives: the CG15 file, a slot's SpColour file
 // and the MultiFont data file, each shown as the core answers its load.
-import { $, slotCount, slots } from './controls.js';
+import { controls } from './controls.js';
 import { call } from './core_client.js';
 import * as form from './form.js';
 import * as inputsTable from './inputs_table.js';
@@ -28,7 +28,7 @@ async function cg15File(file, handle) {
       styleLinks.clear();
       inputsTable.show();
       await message(r.message);
-      for (const s of slots) s.right.textContent = T.cg15NotLoaded;
+      for (const k of controls.slotNumbers) controls.slotStringIdPanel(k).textContent = T.cg15NotLoaded;
       form.nameSlots();
       return false;
     }
@@ -38,15 +38,15 @@ async function cg15File(file, handle) {
       sumsTaken(loaded, sums);
       inputsTable.show();
     });
-    $('CheckBox1').checked = true;
-    $('Panel1').textContent = r.firmwareName;
-    for (let k = 1; k <= slotCount; ++k) {
-      slots[k - 1].left.textContent = r.styleNames[k - 1];
+    controls.cg15BackupBox.checked = true;
+    controls.firmwareName.textContent = r.firmwareName;
+    for (const k of controls.slotNumbers) {
+      controls.slotStylePanel(k).textContent = r.styleNames[k - 1];
       form.showRightPanel(k);
       form.nameSlot(k);
     }
-    $('Panel14').textContent = r.namesNotice;
-    $('Panel14').hidden = false;
+    controls.namesNotice.textContent = r.namesNotice;
+    controls.namesNotice.hidden = false;
     styleLinks.offer();
     inputsTable.show();
     say('Loaded ' + file.name + ' as the CG15 file: firmware ' + r.firmwareName + ', ' + r.sizeText + '.');
@@ -70,15 +70,14 @@ async function slotFile(k, file) {
       form.emptySlot(k);
       return false;
     }
-    const s = slots[k - 1];
     const loaded = { name: file.name, styleName: r.styleName, sums: null, file };
     slotFileLoaded(k, loaded);
     call('sums', { slot: k }).then((sums) => {
       sumsTaken(loaded, sums);
       inputsTable.show();
     });
-    s.backup.checked = true;
-    s.load.textContent = r.styleName;
+    controls.slotBackupBox(k).checked = true;
+    controls.slotLoadButton(k).textContent = r.styleName;
     form.showRightPanel(k);
     form.nameSlot(k);
     inputsTable.show();
@@ -94,8 +93,8 @@ async function multiFontFile(file) {
     const usable = await call('multiFont', { file });
     const sums = await call('multiFontSums');
     multiFontGiven({ name: file.name, usable, sums, file });
-    $('CheckBox9').disabled = !usable;
-    if (!usable) $('CheckBox9').checked = false;
+    controls.multiFontBox.disabled = !usable;
+    if (!usable) controls.multiFontBox.checked = false;
     inputsTable.show();
     say(usable
       ? 'Accepted ' + file.name + ' as the MultiFont data file: "Also Patch For MultiFont" can now be ticked.'
@@ -126,6 +125,6 @@ async function chooseCg15() {
     });
     return cg15File(await handle.getFile(), handle);
   }
-  $('OpenDialog1').click();
+  controls.cg15Chooser.click();
 }
 export { cg15File, slotFile, multiFontFile, loadAgain, chooseCg15 };

@@ -1,6 +1,6 @@
 // The controls wired to their commands, the shortcuts, and the start: the
 // worker, the installed page's files, the service worker.
-import { $, slots } from './controls.js';
+import { controls } from './controls.js';
 import * as core from './core_client.js';
 import { listenForDrops, loadDropped } from './drops.js';
 import * as form from './form.js';
@@ -17,11 +17,11 @@ const { call } = core;
 
 // Alt with P, C or A, on the physical key, in every browser and keyboard
 // layout (an accesskey is Alt+Shift in some browsers, Ctrl+Option on a Mac).
-const shortcuts = { KeyP: 'Button8', KeyC: 'Button9', KeyA: 'MenuItem4' };
+const shortcuts = { KeyP: controls.patchButton, KeyC: controls.fpaButton, KeyA: controls.aboutItem };
 document.addEventListener('keydown', (e) => {
-  if (!e.altKey || e.metaKey || !shortcuts[e.code] || $('MessageBox').open) return;
+  if (!e.altKey || e.metaKey || !shortcuts[e.code] || controls.messageBox.open) return;
   e.preventDefault();
-  $(shortcuts[e.code]).click();
+  shortcuts[e.code].click();
 });
 
 // The chooser is emptied even when the page is still working and says
@@ -35,25 +35,24 @@ function pickFile(input, load) {
   });
 }
 
-$('Button1').addEventListener('click', command(loads.chooseCg15));
-pickFile($('OpenDialog1'), (file) => loads.cg15File(file, null));
-$('Button11').addEventListener('click', command(async () => {
+controls.loadCg15Button.addEventListener('click', command(loads.chooseCg15));
+pickFile(controls.cg15Chooser, (file) => loads.cg15File(file, null));
+controls.resetCg15Button.addEventListener('click', command(async () => {
   results.clear();
   if (!(await call('resetCg15'))) return;
   cg15Gone(false);
   form.showCg15NotLoaded();
   say('The CG15 file is reset.');
 }));
-$('Button18').addEventListener('click', command(async () => {
+controls.fullResetButton.addEventListener('click', command(async () => {
   results.clear();
   await form.fullReset();
   say('Everything is reset.');
 }));
-slots.forEach((s, i) => {
-  const k = i + 1;
-  s.load.addEventListener('click', () => s.dialog.click());
-  pickFile(s.dialog, (file) => loads.slotFile(k, file));
-  s.reset.addEventListener('click', command(async () => {
+controls.slotNumbers.forEach((k) => {
+  controls.slotLoadButton(k).addEventListener('click', () => controls.slotChooser(k).click());
+  pickFile(controls.slotChooser(k), (file) => loads.slotFile(k, file));
+  controls.slotResetButton(k).addEventListener('click', command(async () => {
     results.clear();
     if (await call('resetSlot', { slot: k })) {
       form.emptySlot(k);
@@ -61,19 +60,19 @@ slots.forEach((s, i) => {
     }
   }));
 });
-$('MultiFontFile').addEventListener('click', () => $('OpenDialogMultiFont').click());
-pickFile($('OpenDialogMultiFont'), loads.multiFontFile);
-$('Button8').addEventListener('click', command(makeFiles.patchCg15));
-$('VerifyButton').addEventListener('click', command(verifyFiles));
-$('Button9').addEventListener('click', command(makeFiles.createFpa));
-for (const item of document.querySelectorAll('[data-runs]')) {
-  item.addEventListener('click', () => $(item.dataset.runs).click());
+controls.multiFontButton.addEventListener('click', () => controls.multiFontChooser.click());
+pickFile(controls.multiFontChooser, loads.multiFontFile);
+controls.patchButton.addEventListener('click', command(makeFiles.patchCg15));
+controls.verifyButton.addEventListener('click', command(verifyFiles));
+controls.fpaButton.addEventListener('click', command(makeFiles.createFpa));
+for (const { item, button } of controls.menuItemsForButtons()) {
+  item.addEventListener('click', () => button.click());
 }
-$('MenuItem4').addEventListener('click', command(() => message(T.about)));
+controls.aboutItem.addEventListener('click', command(() => message(T.about)));
 
 // Cancel ends the core's work under way (the worker is stopped), and the
 // page then holds the same files in a new one.
-$('BusyCancel').addEventListener('click', () => {
+controls.busyCancel.addEventListener('click', () => {
   core.cancel((op) => {
     const cancelled = 'Cancelled: ' + doingOf(op).toLowerCase() + '.';
     say(cancelled + ' The page holds the same files.');

@@ -1,7 +1,7 @@
 // The two commands that make files: Patch CG15 File (offered to save, or
 // written back over the user's file where the browser lets it) and Create
 // FPA Patch.
-import { $ } from './controls.js';
+import { controls } from './controls.js';
 import { call, callTimed, withSums, askSums } from './core_client.js';
 import * as form from './form.js';
 import * as results from './results.js';
@@ -87,7 +87,7 @@ async function patchCg15() {
     results.showMain(patched, null);
     for (const file of side) results.listSide(file, null);
   }
-  if (r.verdict) verdictView.show($('ResultsVerdict'), r.verdict, 'What the patch changed');
+  if (r.verdict) verdictView.show(controls.resultsVerdict, r.verdict, 'What the patch changed');
   say('Patched: ' + (wroteBack ? patched.name + ' written back in place' : patched.saveAs + ' is ready to save')
     + ' (' + patched.sizeText + ').');
   document.documentElement.dataset.lastCoreMs = String(reply.coreMs);

@@ -2,7 +2,7 @@
 // the results, so any way of saving a link (click, middle click, "Save link
 // as", a long press) saves the same bytes. The results stay until the next
 // load or reset.
-import { $ } from './controls.js';
+import { controls } from './controls.js';
 import * as lineBreaks from './line_breaks.js';
 import { state } from './state.js';
 
@@ -15,13 +15,13 @@ function clear() {
   objectUrls = [];
   unsaved.clear();
   offered.files = [];
-  $('SaveAllRow').hidden = true;
-  $('ResultsMain').textContent = '';
-  $('ResultsList').textContent = '';
-  $('ResultsVerdict').textContent = '';
-  $('ResultsTitle').textContent = 'Results';
-  $('ResultsNote').textContent = 'Nothing to save yet: the files a patch or an FPA script makes appear here, to save.';
-  $('Results').classList.remove('filled');
+  controls.saveAllRow.hidden = true;
+  controls.resultsMain.textContent = '';
+  controls.resultsList.textContent = '';
+  controls.resultsVerdict.textContent = '';
+  controls.resultsTitle.textContent = 'Results';
+  controls.resultsNote.textContent = 'Nothing to save yet: the files a patch or an FPA script makes appear here, to save.';
+  controls.results.classList.remove('filled');
 }
 // Where the page offers a file under a name other than its own, the name
 // a browser or system would change or refuse.
@@ -53,7 +53,7 @@ function saveLink(file, caption) {
   a.dataset.kind = file.kind;
   unsaved.add(a);
   offered.files.push(file);
-  $('SaveAllRow').hidden = false;
+  controls.saveAllRow.hidden = false;
   const saved = () => unsaved.delete(a);
   a.addEventListener('click', saved);
   a.addEventListener('auxclick', saved);
@@ -64,7 +64,7 @@ function saveLink(file, caption) {
 // checksums, and the original's SHA-256 beside it. Each file comes with
 // its role in the core's words.
 function showMain(file, writtenTo) {
-  const box = $('ResultsMain');
+  const box = controls.resultsMain;
   const p = document.createElement('p');
   p.className = 'main-file';
   if (writtenTo) {
@@ -98,16 +98,16 @@ function listSide(file, writtenTo) {
     li.append(saveLink(file, file.saveAs), ' - ' + file.role + savedAsNote(file));
   }
   li.append(sumsLine(file));
-  $('ResultsList').append(li);
+  controls.resultsList.append(li);
 }
 function show(title, note) {
-  $('ResultsTitle').textContent = title;
-  $('ResultsNote').textContent = note;
-  $('Results').classList.add('filled');
+  controls.resultsTitle.textContent = title;
+  controls.resultsNote.textContent = note;
+  controls.results.classList.add('filled');
   offered.cg15Name = state.cg15 ? state.cg15.name : null;
   // A whole copy of the CG15 file or of the MultiFont data file (when the
   // command patched it too) lies over its bytes; the rest is written whole.
-  offered.sources = [state.cg15, $('CheckBox9').checked && state.multiFont]
+  offered.sources = [state.cg15, controls.multiFontBox.checked && state.multiFont]
     .filter((held) => held && held.file).map((held) => held.file);
 }
 // Saved by "Save all": leaving the page need not ask for them.
@@ -116,7 +116,7 @@ function markSaved(names) {
 }
 // After the command's message: the results take focus and come into view.
 function present() {
-  const panel = $('Results');
+  const panel = controls.results;
   panel.focus({ preventScroll: true });
   panel.scrollIntoView({ block: 'start', behavior: 'instant' });
 }

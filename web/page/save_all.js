@@ -3,7 +3,7 @@
 // the user picks, each file goes there whole or not at all; elsewhere, or
 // when the user prefers it, they come as one ZIP archive with each file
 // stored as it is (a flashing tool reads them; nothing gains from packing).
-import { $ } from './controls.js';
+import { controls } from './controls.js';
 import * as results from './results.js';
 import { say, command } from './status.js';
 import * as writeBack from './write_back.js';
@@ -191,10 +191,10 @@ async function asArchive() {
 
 // The row's buttons and what it says they save.
 export function offerSaveAll() {
-  $('SaveAll').addEventListener('click', command(canPickFolder ? intoFolder : asArchive));
-  $('SaveAllZip').addEventListener('click', command(asArchive));
-  $('SaveAllZip').hidden = !canPickFolder;
-  $('SaveAllWhere').textContent = canPickFolder
+  controls.saveAllButton.addEventListener('click', command(canPickFolder ? intoFolder : asArchive));
+  controls.saveAllZipButton.addEventListener('click', command(asArchive));
+  controls.saveAllZipButton.hidden = !canPickFolder;
+  controls.saveAllWhere.textContent = canPickFolder
     ? 'Every file above at once: into a folder you choose, or as one ZIP archive.'
     : 'Every file above at once, as one ZIP archive.';
 }

@@ -1,6 +1,6 @@
 // What the page tells the user: the window's message box, the one status
 // region, and the sign of work that lasts.
-import { $ } from './controls.js';
+import { controls } from './controls.js';
 import { T } from './texts.js';
 
 // Every text the page tells passes here: a file's name from the browser or
@@ -17,17 +17,17 @@ const shownText = shownBy(T.shownInText);  // the message box keeps its line bre
 // The window's modal message box: one text, one OK button.
 function message(text) {
   return new Promise((resolve) => {
-    const box = $('MessageBox');
-    $('MessageText').textContent = shownText(text);
+    const box = controls.messageBox;
+    controls.messageText.textContent = shownText(text);
     box.addEventListener('close', () => resolve(), { once: true });
     box.showModal();
-    $('MessageOk').focus();
+    controls.messageOk.focus();
   });
 }
 
 // One summary a command, in the page's one status region.
 function say(text) {
-  $('Status').textContent = shownLine(text);
+  controls.status.textContent = shownLine(text);
 }
 // A command the core could not carry out: its one line naming the file
 // in the status, its standard text in the message box.
@@ -46,14 +46,14 @@ const doing = { sums: 'Taking checksums', writtenSums: 'Taking checksums', patch
   verify: 'Verifying' };
 const doingOf = (op) => doing[op] || 'Working';
 function progress({ op, doneText, totalText }) {
-  $('BusyText').textContent = doingOf(op) + ': ' + doneText + ' of ' + totalText;
-  $('BusyCancel').hidden = false;
-  $('Busy').hidden = false;
+  controls.busyText.textContent = doingOf(op) + ': ' + doneText + ' of ' + totalText;
+  controls.busyCancel.hidden = false;
+  controls.busy.hidden = false;
 }
 function progressEnded() {
-  $('BusyText').textContent = 'Working…';
-  $('BusyCancel').hidden = true;
-  if (!document.body.classList.contains('working')) $('Busy').hidden = true;
+  controls.busyText.textContent = 'Working…';
+  controls.busyCancel.hidden = true;
+  if (!document.body.classList.contains('working')) controls.busy.hidden = true;
 }
 function command(run) {
   return async (...args) => {
@@ -64,7 +64,7 @@ function command(run) {
     busy = true;
     document.body.setAttribute('aria-busy', 'true');
     const sign = setTimeout(() => {
-      $('Busy').hidden = false;
+      controls.busy.hidden = false;
       document.body.classList.add('working');
     }, 200);
     try {
@@ -73,7 +73,7 @@ function command(run) {
       if (!(e && e.name === 'AbortError')) await message(String(e && e.message ? e.message : e));
     } finally {
       clearTimeout(sign);
-      $('Busy').hidden = true;
+      controls.busy.hidden = true;
       document.body.classList.remove('working');
       busy = false;
       document.body.removeAttribute('aria-busy');

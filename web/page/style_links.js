@@ -1,13 +1,13 @@
 // Each row offers the style its slot holds now, as the SpColour file the
 // core's extract writes for that slot, under the name every system keeps.
 // The links are real addresses of the bytes, made when the file loads.
-import { slots } from './controls.js';
+import { controls } from './controls.js';
 import { call } from './core_client.js';
 import { savedAsNote } from './results.js';
 import { say } from './status.js';
 
 // In the page's HTML, so that their place is kept from the first paint.
-const links = slots.map((_, i) => document.getElementById('SaveStyle' + (i + 1)));
+const links = controls.slotNumbers.map(controls.slotSaveStyleLink);
 let urls = [];
 let generation = 0;
 function clear() {

@@ -1,15 +1,15 @@
 // Verify a patched file: the two files the user chose, and the core's
 // verdict on them.
-import { $ } from './controls.js';
+import { controls } from './controls.js';
 import { call } from './core_client.js';
 import { ReadError, readFile } from './reading.js';
 import { say, message } from './status.js';
 import * as verdictView from './verdict_view.js';
 
 async function verifyFiles() {
-  const patched = $('VerifyPatched').files[0];
-  const original = $('VerifyOriginal').files[0];
-  const box = $('VerifyVerdict');
+  const patched = controls.verifyPatchedChooser.files[0];
+  const original = controls.verifyOriginalChooser.files[0];
+  const box = controls.verifyVerdict;
   if (!patched || !original) {
     say('Choose the patched file and its original first.');
     return message('Choose the patched file and its original (the .Bak or the file before the patch) first.');
