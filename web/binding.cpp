@@ -19,6 +19,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -433,10 +434,52 @@ val fileSums(const std::string& path)
     });
 }
 
+// ------------------------------------------------------ the page's commands
+// The commands the page asks of its worker, as the core sees them: each
+// one's name and what it reads of the files, which its progress counts:
+// "nothing" (too little to tell), "heldFile" (the file loaded into the slot
+// asked, 0 the CG15 file), "loadedTwice" (the loaded CG15 file, and the
+// file patched from it for the verdict), "givenPair" (the patched file and
+// its original given) or "writtenFiles" (the files a command wrote).
+val commandList()
+{
+    struct Command {
+        const char* name;
+        const char* reads;
+    };
+    static constexpr std::array commands {
+        Command { "ready", "nothing" },
+        Command { "loadCg15", "nothing" },
+        Command { "loadSlot", "nothing" },
+        Command { "resetCg15", "nothing" },
+        Command { "resetSlot", "nothing" },
+        Command { "reset", "nothing" },
+        Command { "multiFont", "nothing" },
+        Command { "multiFontSums", "nothing" },
+        Command { "sums", "heldFile" },
+        Command { "refusal", "nothing" },
+        Command { "patch", "loadedTwice" },
+        Command { "fpa", "nothing" },
+        Command { "writtenSums", "writtenFiles" },
+        Command { "styles", "nothing" },
+        Command { "verify", "givenPair" },
+        Command { "writeBackRefusal", "nothing" },
+        Command { "checkWriteBack", "nothing" },
+        Command { "sizeRefusal", "nothing" },
+        Command { "planDrop", "nothing" },
+        Command { "dropSummary", "nothing" },
+    };
+    val list = val::array();
+    for (const Command& c : commands)
+        list.call<void>("push", object({ { "name", text(c.name) }, { "reads", text(c.reads) } }));
+    return list;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tintwright)
 {
+    emscripten::function("commandList", &commandList);
     emscripten::function("texts", &sharedTexts);
     emscripten::function("loadCg15", &loadCg15);
     emscripten::function("loadSlot", &loadSlot);

@@ -3,15 +3,15 @@
 // a row there) and which it leaves, and why; the page loads them and says
 // what it took.
 import { controls } from './controls.js';
-import { call } from './core_client.js';
 import * as loads from './loads.js';
 import { say, command } from './status.js';
+import { bridge } from './worker_bridge.js';
 
-function planDrop(entries, target) {
-  return call('planDrop', {
+async function planDrop(entries, target) {
+  return (await bridge.planDrop({
     files: entries.map((entry) => ({ name: entry.file.name, folder: entry.folder })),
     target,
-  });
+  })).value;
 }
 async function loadDropped(entries, target) {
   const plan = await planDrop(entries, target);
@@ -28,7 +28,7 @@ async function loadDropped(entries, target) {
     }
     (ok ? took : left).push(ok ? load.took : load.failed);
   }
-  const summary = await call('dropSummary', { took, left });
+  const { value: summary } = await bridge.dropSummary({ took, left });
   if (summary) say(summary);
 }
 function dropTarget(node) {

@@ -1,11 +1,11 @@
 // The window's form: the CG15 row, the six slots and the options, with
 // their resets, and the request a command takes from them.
 import { controls } from './controls.js';
-import { call } from './core_client.js';
 import * as inputsTable from './inputs_table.js';
 import { cg15Gone, slotEmptied, state } from './state.js';
 import * as styleLinks from './style_links.js';
 import { T } from './texts.js';
+import { bridge } from './worker_bridge.js';
 
 function showRightPanel(k) {
   const panel = controls.slotStringIdPanel(k);
@@ -55,7 +55,7 @@ function fullReset() {
   controls.storeNamesBox.checked = true;
   controls.multiFontBox.checked = false;
   controls.blankScreenBox.checked = false;
-  return call('reset');
+  return bridge.reset();
 }
 // The boxes as the core's patch and script take them.
 function request() {

@@ -1,7 +1,6 @@
 // Loading the files the user gives: the CG15 file, a slot's SpColour file
 // and the MultiFont data file, each shown as the core answers its load.
 import { controls } from './controls.js';
-import { call } from './core_client.js';
 import * as form from './form.js';
 import * as inputsTable from './inputs_table.js';
 import { loading } from './reading.js';
@@ -10,19 +9,20 @@ import { cg15Gone, cg15Loaded, multiFontGiven, slotFileLoaded, state, sumsTaken 
 import { say, message } from './status.js';
 import * as styleLinks from './style_links.js';
 import { T } from './texts.js';
+import { bridge } from './worker_bridge.js';
 
 async function cg15File(file, handle) {
   results.clear();
   const started = performance.now();
   return loading(file, async () => {
     const stamp = { size: file.size, lastModified: file.lastModified };
-    const r = await call('loadCg15', { name: file.name, file, stamp });
-    if (r.error !== undefined) {
+    const { tag, value: r } = await bridge.loadCg15({ name: file.name, file, stamp });
+    if (tag === 'error') {
       say(r.refused || 'Could not load ' + file.name + '.');
       await message(r.error);
       return false;
     }
-    if (r.message !== undefined) {
+    if (tag === 'refused') {
       say(r.refused);
       cg15Gone(true);
       styleLinks.clear();
@@ -34,7 +34,7 @@ async function cg15File(file, handle) {
     }
     const loaded = { name: file.name, handle: handle || null, sums: null, file };
     cg15Loaded(loaded, r);
-    call('sums', { slot: 0 }).then((sums) => {
+    bridge.sums({ slot: 0 }).then(({ value: sums }) => {
       sumsTaken(loaded, sums);
       inputsTable.show();
     });
@@ -58,13 +58,13 @@ async function cg15File(file, handle) {
 async function slotFile(k, file) {
   results.clear();
   return loading(file, async () => {
-    const r = await call('loadSlot', { slot: k, name: file.name, file });
-    if (r.error !== undefined) {
+    const { tag, value: r } = await bridge.loadSlot({ slot: k, name: file.name, file });
+    if (tag === 'error') {
       say(r.refused || 'Could not load ' + file.name + ' into slot ' + k + '.');
       await message(r.error);
       return false;
     }
-    if (r.message !== undefined) {
+    if (tag === 'refused') {
       say(r.refused);
       await message(r.message);
       form.emptySlot(k);
@@ -72,7 +72,7 @@ async function slotFile(k, file) {
     }
     const loaded = { name: file.name, styleName: r.styleName, sums: null, file };
     slotFileLoaded(k, loaded);
-    call('sums', { slot: k }).then((sums) => {
+    bridge.sums({ slot: k }).then(({ value: sums }) => {
       sumsTaken(loaded, sums);
       inputsTable.show();
     });
@@ -90,8 +90,8 @@ async function multiFontFile(file) {
   return loading(file, async () => {
     // The option follows the file last given: one that is not a MultiFont
     // data file turns it off rather than leaving it to fail the patch.
-    const usable = await call('multiFont', { file });
-    const sums = await call('multiFontSums');
+    const { value: usable } = await bridge.multiFont({ file });
+    const { value: sums } = await bridge.multiFontSums();
     multiFontGiven({ name: file.name, usable, sums, file });
     controls.multiFontBox.disabled = !usable;
     if (!usable) controls.multiFontBox.checked = false;
@@ -106,15 +106,15 @@ async function multiFontFile(file) {
 // After the worker was stopped (Cancel): the files the page holds, given
 // to the new one as they were (each a reference to the user's file, so
 // cheap), in the order they were loaded in; the checksums taken stay.
-// Asked by `ask`, which goes before what else waits.
-async function loadAgain(ask) {
-  if (state.multiFont) await ask('multiFont', { file: state.multiFont.file });
+// Asked of `first` (the bridge's commands, asked before what else waits).
+async function loadAgain(first) {
+  if (state.multiFont) await first.multiFont({ file: state.multiFont.file });
   if (state.cg15Loaded && state.cg15) {
     const { file } = state.cg15;
-    await ask('loadCg15', { name: file.name, file, stamp: { size: file.size, lastModified: file.lastModified } });
+    await first.loadCg15({ name: file.name, file, stamp: { size: file.size, lastModified: file.lastModified } });
   }
   for (const [i, loaded] of state.slotFiles.entries()) {
-    if (loaded && state.slotLoaded[i]) await ask('loadSlot', { slot: i + 1, name: loaded.file.name, file: loaded.file });
+    if (loaded && state.slotLoaded[i]) await first.loadSlot({ slot: i + 1, name: loaded.file.name, file: loaded.file });
   }
 }
 

@@ -1,7 +1,6 @@
 // The controls wired to their commands, the shortcuts, and the start: the
 // worker, the installed page's files, the service worker.
 import { controls } from './controls.js';
-import * as core from './core_client.js';
 import { listenForDrops, loadDropped } from './drops.js';
 import * as form from './form.js';
 import * as loads from './loads.js';
@@ -9,11 +8,10 @@ import * as makeFiles from './make_files.js';
 import * as results from './results.js';
 import { offerSaveAll } from './save_all.js';
 import { cg15Gone, sideFolderChosen } from './state.js';
-import { say, message, command, doingOf } from './status.js';
+import { say, message, command, progress, progressEnded, cancelShownWork, doingOf } from './status.js';
 import { T } from './texts.js';
 import { verifyFiles } from './verify_files.js';
-
-const { call } = core;
+import { bridge, startWorker } from './worker_bridge.js';
 
 // Alt with P, C or A, on the physical key, in every browser and keyboard
 // layout (an accesskey is Alt+Shift in some browsers, Ctrl+Option on a Mac).
@@ -39,7 +37,7 @@ controls.loadCg15Button.addEventListener('click', command(loads.chooseCg15));
 pickFile(controls.cg15Chooser, (file) => loads.cg15File(file, null));
 controls.resetCg15Button.addEventListener('click', command(async () => {
   results.clear();
-  if (!(await call('resetCg15'))) return;
+  if (!(await bridge.resetCg15()).value) return;
   cg15Gone(false);
   form.showCg15NotLoaded();
   say('The CG15 file is reset.');
@@ -54,7 +52,7 @@ controls.slotNumbers.forEach((k) => {
   pickFile(controls.slotChooser(k), (file) => loads.slotFile(k, file));
   controls.slotResetButton(k).addEventListener('click', command(async () => {
     results.clear();
-    if (await call('resetSlot', { slot: k })) {
+    if ((await bridge.resetSlot({ slot: k })).value) {
       form.emptySlot(k);
       say('Slot ' + k + ' is reset.');
     }
@@ -72,20 +70,23 @@ controls.aboutItem.addEventListener('click', command(() => message(T.about)));
 
 // Cancel ends the core's work under way (the worker is stopped), and the
 // page then holds the same files in a new one.
-controls.busyCancel.addEventListener('click', () => {
-  core.cancel((op) => {
-    const cancelled = 'Cancelled: ' + doingOf(op).toLowerCase() + '.';
-    say(cancelled + ' The page holds the same files.');
-    return cancelled;
-  }, loads.loadAgain);
-});
+controls.busyCancel.addEventListener('click', cancelShownWork);
 
 listenForDrops();
 offerSaveAll();
-core.start();
+startWorker({
+  progress,
+  progressEnded,
+  cancelled: (name) => {
+    const cancelled = 'Cancelled: ' + doingOf(name).toLowerCase() + '.';
+    say(cancelled + ' The page holds the same files.');
+    return cancelled;
+  },
+  reload: loads.loadAgain,
+});
 performance.mark('tintwright-interactive');  // controls answer; commands wait for the core
 // Usable once the core has answered.
-const ready = call('ready').then(() => {
+const ready = bridge.ready().then(() => {
   performance.mark('tintwright-usable');
   document.documentElement.dataset.ready = 'true';
 });

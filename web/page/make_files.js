@@ -2,18 +2,18 @@
 // written back over the user's file where the browser lets it) and Create
 // FPA Patch.
 import { controls } from './controls.js';
-import { call, callTimed, withSums, askSums } from './core_client.js';
 import * as form from './form.js';
 import * as results from './results.js';
 import { sideFolderChosen, state } from './state.js';
 import { say, message, failed } from './status.js';
 import * as verdictView from './verdict_view.js';
 import * as writeBack from './write_back.js';
+import { bridge, withSums, askSums } from './worker_bridge.js';
 
 
 async function patchCg15() {
-  const refusal = await call('refusal', { command: 'patch', ...form.request() });
-  if (refusal) {
+  const { tag: before, value: refusal } = await bridge.refusal({ command: 'patch', ...form.request() });
+  if (before === 'refused') {
     say('Nothing to patch yet: load a CG15 file and at least one SpColour file.');
     return message(refusal.message);
   }
@@ -29,15 +29,15 @@ async function patchCg15() {
       } catch (e) { /* cancelled or not allowed: the side files become downloads */ }
     }
     if (inPlace) {
-      const changed = await call('writeBackRefusal', { now: await writeBack.stampNow() });
+      const { value: changed } = await bridge.writeBackRefusal({ now: await writeBack.stampNow() });
       if (changed) return message(changed);
     }
   }
-  const reply = await callTimed('patch', form.request());
+  const reply = await bridge.patch(form.request());
   const replied = performance.now() - started;
-  const r = reply.result;
-  if (r.error !== undefined) return failed(r);
-  if (!r.files) return message(r.message);
+  const r = reply.value;
+  if (reply.tag === 'error') return failed(r);
+  if (reply.tag === 'refused') return message(r.message);
   results.clear();
   withSums(reply.id, r.files);
   let text = r.message;
@@ -50,7 +50,7 @@ async function patchCg15() {
   if (inPlace) {
     // Once more just before writing: the core lets the patch go over the
     // user's file only while it is the one loaded.
-    const check = await call('checkWriteBack', { now: await writeBack.stampNow() });
+    const { value: check } = await bridge.checkWriteBack({ now: await writeBack.stampNow() });
     text = check.message;
     if (check.write) {
       if (folder) for (const file of side) await writeBack.writeInto(folder, file);
@@ -99,15 +99,15 @@ async function patchCg15() {
 }
 
 async function createFpa() {
-  const refusal = await call('refusal', { command: 'fpa', ...form.request() });
-  if (refusal) {
+  const { tag: before, value: refusal } = await bridge.refusal({ command: 'fpa', ...form.request() });
+  if (before === 'refused') {
     say('Nothing to make a patch with yet: load a CG15 file and at least one SpColour file.');
     return message(refusal.message);
   }
-  const reply = await callTimed('fpa', form.request());
-  const r = reply.result;
-  if (r.error !== undefined) return failed(r);
-  if (!r.files) return message(r.message);
+  const reply = await bridge.fpa(form.request());
+  const r = reply.value;
+  if (reply.tag === 'error') return failed(r);
+  if (reply.tag === 'refused') return message(r.message);
   results.clear();
   withSums(reply.id, r.files);
   askSums(reply.id);

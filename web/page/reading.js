@@ -1,7 +1,7 @@
 // A file the user gave, checked before the worker reads it: the worker gets
 // the File itself (a reference, never its bytes) and reads it in slices.
-import { call } from './core_client.js';
 import { say, message } from './status.js';
+import { bridge } from './worker_bridge.js';
 
 // Errors of the browser's file reading, in words that name the file.
 class ReadError extends Error {}
@@ -10,7 +10,7 @@ class ReadError extends Error {}
 // gone since it was chosen) is said before the worker is asked.
 async function readFile(file) {
   const quoted = '"' + file.name + '"';
-  const refusal = await call('sizeRefusal', { name: file.name, size: file.size });
+  const { value: refusal } = await bridge.sizeRefusal({ name: file.name, size: file.size });
   if (refusal) throw new ReadError(refusal);
   try {
     await file.slice(0, 1).arrayBuffer();

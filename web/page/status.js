@@ -44,13 +44,20 @@ let busy = false;
 // offers to cancel it; checksums taken after a load show it too.
 const doing = { sums: 'Taking checksums', writtenSums: 'Taking checksums', patch: 'Patching and checking',
   verify: 'Verifying' };
-const doingOf = (op) => doing[op] || 'Working';
-function progress({ op, doneText, totalText }) {
-  controls.busyText.textContent = doingOf(op) + ': ' + doneText + ' of ' + totalText;
+const doingOf = (name) => doing[name] || 'Working';
+// The work whose progress the sign shows ends by `cancel`.
+let cancelShown = null;
+function progress({ doneText, totalText }, name, cancel) {
+  cancelShown = cancel;
+  controls.busyText.textContent = doingOf(name) + ': ' + doneText + ' of ' + totalText;
   controls.busyCancel.hidden = false;
   controls.busy.hidden = false;
 }
+function cancelShownWork() {
+  if (cancelShown) cancelShown();
+}
 function progressEnded() {
+  cancelShown = null;
   controls.busyText.textContent = 'Working…';
   controls.busyCancel.hidden = true;
   if (!document.body.classList.contains('working')) controls.busy.hidden = true;
@@ -80,4 +87,4 @@ function command(run) {
     }
   };
 }
-export { message, say, failed, command, progress, progressEnded, doingOf };
+export { message, say, failed, command, progress, progressEnded, cancelShownWork, doingOf };

@@ -2,9 +2,9 @@
 // core's extract writes for that slot, under the name every system keeps.
 // The links are real addresses of the bytes, made when the file loads.
 import { controls } from './controls.js';
-import { call } from './core_client.js';
 import { savedAsNote } from './results.js';
 import { say } from './status.js';
+import { bridge } from './worker_bridge.js';
 
 // In the page's HTML, so that their place is kept from the first paint.
 const links = controls.slotNumbers.map(controls.slotSaveStyleLink);
@@ -25,9 +25,9 @@ function clear() {
 async function offer() {
   clear();
   const asked = generation;
-  const r = await call('styles');
+  const { tag, value: r } = await bridge.styles();
   if (asked !== generation) return;  // another file came since
-  if (r.error !== undefined) {
+  if (tag === 'error') {
     say('The styles of this file cannot be saved: ' + r.error);
     return;
   }

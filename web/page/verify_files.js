@@ -1,10 +1,10 @@
 // Verify a patched file: the two files the user chose, and the core's
 // verdict on them.
 import { controls } from './controls.js';
-import { call } from './core_client.js';
 import { ReadError, readFile } from './reading.js';
 import { say, message } from './status.js';
 import * as verdictView from './verdict_view.js';
+import { bridge } from './worker_bridge.js';
 
 async function verifyFiles() {
   const patched = controls.verifyPatchedChooser.files[0];
@@ -22,9 +22,9 @@ async function verifyFiles() {
     say(e.message);
     return message(e.message);
   }
-  const r = await call('verify', { patched: { name: patched.name, file: files[0] },
+  const { tag, value: r } = await bridge.verify({ patched: { name: patched.name, file: files[0] },
     original: { name: original.name, file: files[1] } });
-  if (r.error !== undefined) {
+  if (tag === 'error') {
     box.textContent = '';
     say('Could not verify ' + patched.name + '.');
     return message(r.error);

@@ -161,13 +161,14 @@ export function commandsOf(core) {
     // The size and checksums of the MultiFont data file last given.
     multiFontSums() { return core.fileSums(multiFontName); },
     // How many bytes of the files given a command reads, for its progress
-    // (0: too few to tell): a patch reads the loaded file and the patched
-    // one for its verdict, a verdict the two files, checksums their file.
-    readsOf(op, args) {
+    // (0: too few to tell), by what the core's list says it reads: a patch
+    // reads the loaded file and the patched one for its verdict, a verdict
+    // the two files, checksums their file.
+    readsOf(reads, request) {
       const sizeOf = (path) => core.FS.stat(path).size;
-      if (op === 'sums') return sizeOf(heldPath(args.slot));
-      if (op === 'patch') return cg15 ? 2 * sizeOf(cg15.folder + '/' + cg15.name) : 0;
-      if (op === 'verify') return args.patched.file.size + args.original.file.size;
+      if (reads === 'heldFile') return sizeOf(heldPath(request.slot));
+      if (reads === 'loadedTwice') return cg15 ? 2 * sizeOf(cg15.folder + '/' + cg15.name) : 0;
+      if (reads === 'givenPair') return request.patched.file.size + request.original.file.size;
       return 0;
     },
     // The size and checksums of a file loaded (slot 0: the CG15 file), taken

@@ -1,6 +1,8 @@
-// The worker the page runs the core in: each message a command of
-// worker.js on the one instance of the core module, each answer posted
-// with the id it was asked with.
+// The worker the page runs the core in: each message a request for one
+// command of the core's list ({ id, name, request }), run by worker.js on
+// the one instance of the core module; each answer is posted with the id
+// it was asked with, tagged (see worker_bridge.js), and so is each word of
+// its progress.
 // The core's options come first: served as a folder, the fetch of its
 // WebAssembly begins before the module's script runs (see core_fetched.js).
 import { coreOptions } from 'tintwright-core-options';
@@ -9,6 +11,17 @@ import { commandsOf } from './worker.js';
 
 const cores = createTintwright(coreOptions);
 const commands = cores.then(commandsOf);
+// What each command reads, for its progress, by its name.
+const reads = cores.then((core) => new Map(core.commandList().map((c) => [c.name, c.reads])));
+
+// An answer's tag: a failure carries its error; a refusal an outcome with
+// no files (a file that is not one, nothing to patch); the rest is done,
+// a patch that kept its ".tmp" among them.
+function tagOf(value) {
+  if (value && typeof value === 'object' && value.error !== undefined) return 'error';
+  if (value && typeof value === 'object' && value.outcome !== undefined && !value.files) return 'refused';
+  return 'done';
+}
 
 // A patch or a script made from a file that changed since it was loaded
 // would mix the bytes read then with those there now, or offer files that
@@ -35,7 +48,7 @@ const answersWithSums = new Set(['patch', 'fpa']);
 const written = new Map();
 // Work that reads much tells the page how far it is, from its second
 // second on, a few times a second.
-const tellProgress = (core, op, total) => {
+const tellProgress = (core, id, total) => {
   const started = performance.now();
   let done = 0;
   let told = 0;
@@ -44,31 +57,34 @@ const tellProgress = (core, op, total) => {
     const now = performance.now();
     if (now - started < 1000 || now - told < 200) return;
     told = now;
-    self.postMessage({ progress: { op, doneText: core.sizeText(done), totalText: core.sizeText(total) } });
+    self.postMessage({ id, progress: { doneText: core.sizeText(done), totalText: core.sizeText(total) } });
   };
 };
-self.onmessage = async ({ data: { id, op, args } }) => {
+const answer = (id, value, coreMs) => self.postMessage({ id, tag: tagOf(value), value, coreMs });
+self.onmessage = async ({ data: { id, name, request } }) => {
   try {
     const ops = await commands;
     const core = await cores;
-    if (op === 'writtenSums') {
+    const read = (await reads).get(name);
+    if (read === undefined) throw new Error(name + ' is not a command of the core');
+    if (read === 'writtenFiles') {
       // Asked for once the page has done what must come first (a write
       // back checks the user's file before anything else waits here).
-      const files = written.get(args.id) || [];
-      written.delete(args.id);
-      tellProgress(core, op, files.reduce((sum, file) => sum + (ops.sumsKnown(file) ? 0 : file.blob.size), 0));
-      self.postMessage({ id, result: files.map((file) => ops.sumsOfWritten(file)) });
+      const files = written.get(request.id) || [];
+      written.delete(request.id);
+      tellProgress(core, id, files.reduce((sum, file) => sum + (ops.sumsKnown(file) ? 0 : file.blob.size), 0));
+      answer(id, files.map((file) => ops.sumsOfWritten(file)));
       return;
     }
-    tellProgress(core, op, ops.readsOf(op, args || {}));
+    tellProgress(core, id, ops.readsOf(read, request));
     const started = performance.now();
-    const changedBefore = readsGiven.has(op) && changedAnswer(core, ops);
+    const changedBefore = readsGiven.has(name) && changedAnswer(core, ops);
     if (changedBefore) {
-      self.postMessage({ id, result: changedBefore });
+      answer(id, changedBefore);
       return;
     }
-    let result = ops[op](args || {});
-    if (readsGiven.has(op)) result = changedAnswer(core, ops) || result;
+    let result = ops[name](request);
+    if (readsGiven.has(name)) result = changedAnswer(core, ops) || result;
     const coreMs = performance.now() - started;
     // Each file goes to the page as a Blob, made here: the copy a Blob
     // takes of the bytes written costs a moment, better spent off the
@@ -82,9 +98,9 @@ self.onmessage = async ({ data: { id, op, args } }) => {
       delete file.parts;
       delete file.base;
     }
-    if (files.length && answersWithSums.has(op)) written.set(id, files);
-    self.postMessage({ id, result, coreMs });
+    if (files.length && answersWithSums.has(name)) written.set(id, files);
+    answer(id, result, coreMs);
   } catch (e) {
-    self.postMessage({ id, result: { error: String(e && e.message ? e.message : e) } });
+    answer(id, { error: String(e && e.message ? e.message : e) });
   }
 };

@@ -95,8 +95,11 @@ def one_file_policy(app_code, style_code):
 
 
 def core_texts(node, module):
-    script = "require(process.argv[1])().then(m => process.stdout.write(JSON.stringify(m.texts())))"
-    return json.loads(subprocess.run([node, "-e", script, module], check=True, capture_output=True).stdout)
+    """The core's texts, and the commands the page asks of its worker."""
+    script = ("require(process.argv[1])().then(m => process.stdout.write(JSON.stringify("
+              "{ texts: m.texts(), commands: m.commandList() })))")
+    told = json.loads(subprocess.run([node, "-e", script, module], check=True, capture_output=True).stdout)
+    return told["texts"], told["commands"]
 
 
 def with_access_key(caption):
@@ -105,7 +108,7 @@ def with_access_key(caption):
     return html.escape(before) + "<u>" + html.escape(after[:1]) + "</u>" + html.escape(after[1:])
 
 
-def page_html(template, texts, policy):
+def page_html(template, texts, commands, policy):
     e = lambda text: html.escape(text, quote=True)  # noqa: E731
     rows = "\n      ".join(
         SLOT_ROW.format(k=k, left=2 * k, right=2 * k + 1, box=k + 1, load=k + 1, reset=k + 11,
@@ -119,6 +122,7 @@ def page_html(template, texts, policy):
     fill.update({key + ":u": with_access_key(texts[key]) for key in ("patchCg15File", "createFpaPatch")})
     fill.update({
         "texts": json.dumps(texts).replace("</", "<\\/"),
+        "commands": json.dumps(commands).replace("</", "<\\/"),
         "slots": rows,
         "csp": policy,
     })
@@ -180,10 +184,10 @@ def main():
         a.add_argument("--" + name, required=True)
     args = a.parse_args()
 
-    texts = core_texts(args.node, os.path.abspath(args.node_module))
+    texts, commands = core_texts(args.node, os.path.abspath(args.node_module))
     read = lambda name: open(os.path.join(args.page, name), encoding="utf-8").read()  # noqa: E731
     style_code = "\n" + read("style.css")
-    index = with_style(page_html(read("index.html"), texts, folder_policy(style_code)), style_code)
+    index = with_style(page_html(read("index.html"), texts, commands, folder_policy(style_code)), style_code)
     pictures = {png: bmp_to_png.png(*picture(os.path.join(args.resources, bmp), recolour))
                 for png, (bmp, recolour) in PICTURES.items()}
     pictures.update({png: bmp_to_png.convert(os.path.join(args.resources, bmp)) for png, bmp in ICON.items()})
@@ -216,7 +220,8 @@ def main():
     # The one file.
     data_uri = lambda png: "data:image/png;base64," + base64.b64encode(pictures[png]).decode()  # noqa: E731
     app_code = "\n" + inline_script(app)
-    single = with_style(page_html(read("index.html"), texts, one_file_policy(app_code, style_code)), style_code)
+    single = with_style(page_html(read("index.html"), texts, commands, one_file_policy(app_code, style_code)),
+                        style_code)
     single = single.replace('<script src="app.js" defer></script>', "")
     single = single.replace(START_CORE, "").replace(MANIFEST, "")
     for png in pictures:
