@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Lints the scripts: shellcheck on every shell script, pyflakes on every Python script and
-# ESLint (.eslintrc.json) on the page's and the browser tests' JavaScript.
+# ESLint (.eslintrc.json) on the page's and the browser tests' JavaScript,
+# and that the page's JavaScript writes no sentence of its own (tests/web/page_sentences.js).
 # With a build folder, the bash completion it generated is checked too (its
 # template in packaging/completion/ is no script until filled in).
 #   tools/lint_scripts.sh [BUILD_DIR]
@@ -45,4 +46,8 @@ for file in "${js_files[@]}"; do
     sed -E 's/\{\{[A-Za-z0-9_:]+\}\}/null/g' "$file" | eslint_run "${options[@]}" --stdin --stdin-filename "$file" ||
         status=1
 done
+
+# Every sentence the page shows comes from the core's words.
+echo "-- sentences in the page's JavaScript"
+NODE_PATH=/usr/share/nodejs:/usr/lib/nodejs node tests/web/page_sentences.js web/page/*.js || status=1
 exit $status

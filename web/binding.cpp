@@ -9,6 +9,7 @@
 #include "commands/given_files.h"
 #include "commands/names.h"
 #include "commands/offered_files.h"
+#include "commands/page_text.h"
 #include "commands/report_json.h"
 #include "commands/report_text.h"
 #include "commands/session.h"
@@ -441,38 +442,146 @@ val fileSums(const std::string& path)
 // asked, 0 the CG15 file), "loadedTwice" (the loaded CG15 file, and the
 // file patched from it for the verdict), "givenPair" (the patched file and
 // its original given) or "writtenFiles" (the files a command wrote).
+struct PageCommand {
+    const char* name;
+    const char* reads;
+};
+constexpr std::array pageCommands {
+    PageCommand { "ready", "nothing" },
+    PageCommand { "loadCg15", "nothing" },
+    PageCommand { "loadSlot", "nothing" },
+    PageCommand { "resetCg15", "nothing" },
+    PageCommand { "resetSlot", "nothing" },
+    PageCommand { "reset", "nothing" },
+    PageCommand { "multiFont", "nothing" },
+    PageCommand { "multiFontSums", "nothing" },
+    PageCommand { "sums", "heldFile" },
+    PageCommand { "refusal", "nothing" },
+    PageCommand { "patch", "loadedTwice" },
+    PageCommand { "fpa", "nothing" },
+    PageCommand { "writtenSums", "writtenFiles" },
+    PageCommand { "styles", "nothing" },
+    PageCommand { "verify", "givenPair" },
+    PageCommand { "writeBackRefusal", "nothing" },
+    PageCommand { "checkWriteBack", "nothing" },
+    PageCommand { "sizeRefusal", "nothing" },
+    PageCommand { "planDrop", "nothing" },
+    PageCommand { "dropSummary", "nothing" },
+};
+
 val commandList()
 {
-    struct Command {
-        const char* name;
-        const char* reads;
-    };
-    static constexpr std::array commands {
-        Command { "ready", "nothing" },
-        Command { "loadCg15", "nothing" },
-        Command { "loadSlot", "nothing" },
-        Command { "resetCg15", "nothing" },
-        Command { "resetSlot", "nothing" },
-        Command { "reset", "nothing" },
-        Command { "multiFont", "nothing" },
-        Command { "multiFontSums", "nothing" },
-        Command { "sums", "heldFile" },
-        Command { "refusal", "nothing" },
-        Command { "patch", "loadedTwice" },
-        Command { "fpa", "nothing" },
-        Command { "writtenSums", "writtenFiles" },
-        Command { "styles", "nothing" },
-        Command { "verify", "givenPair" },
-        Command { "writeBackRefusal", "nothing" },
-        Command { "checkWriteBack", "nothing" },
-        Command { "sizeRefusal", "nothing" },
-        Command { "planDrop", "nothing" },
-        Command { "dropSummary", "nothing" },
-    };
     val list = val::array();
-    for (const Command& c : commands)
+    for (const PageCommand& c : pageCommands)
         list.call<void>("push", object({ { "name", text(c.name) }, { "reads", text(c.reads) } }));
     return list;
+}
+
+// The sentences only the page says (commands/page_text.h), each asked with
+// its values' names in braces, which the page fills in: a template, or
+// for a sentence that depends on how many files or on a choice, {
+// by: "count", one, other }, { by: NAME, true, false } or, for one that
+// depends on the command, { by: "command", <each command>: ... }.
+val pageTexts()
+{
+    namespace t = commands::text;
+    const auto byCount = [](auto sentence) {
+        return object({ { "by", text("count") }, { "one", text(sentence(1)) }, { "other", text(sentence(2)) } });
+    };
+    const auto byChoice = [](const char* choice, auto sentence) {
+        return object({ { "by", text(choice) }, { "true", text(sentence(true)) }, { "false", text(sentence(false)) } });
+    };
+    const auto byCommand = [](auto sentence) {
+        val out = object({ { "by", text("command") }, { "other", text(sentence("")) } });
+        for (const PageCommand& c : pageCommands)
+            out.set(c.name, text(sentence(c.name)));
+        return out;
+    };
+    return object({
+        { "couldNotLoad", text(t::couldNotLoad("{file}")) },
+        { "couldNotLoadIntoSlot", text(t::couldNotLoadIntoSlot("{file}", "{slot}")) },
+        { "loadedCg15", text(t::loadedCg15("{file}", "{firmware}", "{size}")) },
+        { "loadedIntoSlot", text(t::loadedIntoSlot("{file}", "{slot}", "{style}")) },
+        { "multiFontAccepted", text(t::multiFontAccepted("{file}")) },
+        { "multiFontRefused", text(t::multiFontRefused("{file}")) },
+        { "cannotRead", text(t::cannotRead("{file}")) },
+        { "cg15IsReset", text(t::cg15IsReset()) },
+        { "everythingIsReset", text(t::everythingIsReset()) },
+        { "slotIsReset", text(t::slotIsReset("{slot}")) },
+        { "doing", byCommand([](const std::string& c) { return t::doing(c); }) },
+        { "progress", text(t::progress("{doing}", "{done}", "{total}")) },
+        { "working", text(t::working()) },
+        { "stillWorking", text(t::stillWorking()) },
+        { "cancelled", byCommand([](const std::string& c) { return t::cancelled(c); }) },
+        { "cancelledFilesKept", byCommand([](const std::string& c) { return t::cancelledFilesKept(c); }) },
+        { "nothingToPatchYet", text(t::nothingToPatchYet()) },
+        { "nothingForFpaYet", text(t::nothingForFpaYet()) },
+        { "cancelledBeforeWriteBack", text(t::cancelledBeforeWriteBack()) },
+        { "writtenToYourFiles", text(t::writtenToYourFiles()) },
+        { "replacedBackupsInFolder", text(t::replacedBackupsInFolder("{folder}")) },
+        { "replacedSaveBackups", text(t::replacedSaveBackups()) },
+        { "writtenBackOverLoaded", text(t::writtenBackOverLoaded()) },
+        { "savedInFolder", text(t::savedInFolder("{folder}")) },
+        { "saveYourPatchedFirmware", text(t::saveYourPatchedFirmware()) },
+        { "savePatchedNote", text(t::savePatchedNote()) },
+        { "whatThePatchChanged", text(t::whatThePatchChanged()) },
+        { "patchedWrittenBack", text(t::patchedWrittenBack("{file}", "{size}")) },
+        { "patchedReadyToSave", text(t::patchedReadyToSave("{file}", "{size}")) },
+        { "saveYourFpaScript", text(t::saveYourFpaScript()) },
+        { "saveFpaNote", text(t::saveFpaNote()) },
+        { "fpaReadyToSave", text(t::fpaReadyToSave("{file}", "{size}")) },
+        { "results", text(t::results()) },
+        { "nothingToSaveYet", text(t::nothingToSaveYet()) },
+        { "savedAsNote", text(t::savedAsNote("{saveAs}", "{file}")) },
+        { "takingItsChecksums", text(t::takingItsChecksums()) },
+        { "checksumsNotTaken", text(t::checksumsNotTaken()) },
+        { "sumsLine", text(t::sumsLine("{size}", "{crc32}", "{sha256}")) },
+        { "mainFileWritten", text(t::mainFileWritten("{file}", "{role}", "{where}")) },
+        { "sideFileWritten", text(t::sideFileWritten("{file}", "{role}", "{where}")) },
+        { "fileOffered", text(t::fileOffered("{link}", "{role}", "{note}")) },
+        { "saveCaption", text(t::saveCaption("{file}")) },
+        { "originalFirmware", text(t::originalFirmware("{file}", "{sha256}")) },
+        { "listSeparator", text(t::listSeparator()) },
+        { "everyFile", byCount([](size_t n) { return t::everyFile("{count}", n); }) },
+        { "cannotBeSavedUnderName", text(t::cannotBeSavedUnderName("{files}")) },
+        { "savedUnderOneName", text(t::savedUnderOneName("{files}")) },
+        { "nothingSavedChanged", byCount([](size_t n) { return t::nothingSavedChanged("{files}", n); }) },
+        { "noFolderChosen", text(t::noFolderChosen()) },
+        { "folderHasFolders", byCount([](size_t n) { return t::folderHasFolders("{folder}", "{names}", n); }) },
+        { "replaceInFolder", byCount([](size_t n) { return t::replaceInFolder("{folder}", "{files}", n); }) },
+        { "filesStayInFolder", text(t::filesStayInFolder("{folder}")) },
+        { "failedFile", text(t::failedFile("{file}", "{why}")) },
+        { "savedInTheFolder", text(t::savedInTheFolder("{every}", "{folder}", "{files}")) },
+        { "notSavedInFolder", byCount([](size_t n) { return t::notSavedInFolder("{folder}", "{files}", n); }) },
+        { "patchedHeldBack", text(t::patchedHeldBack("{file}")) },
+        { "savedFiles", text(t::savedFiles("{files}")) },
+        { "noFileSaved", text(t::noFileSaved()) },
+        { "elsewhere", byChoice("folder", [](bool folder) { return t::elsewhere(folder); }) },
+        { "archiveTooBig", text(t::archiveTooBig("{elsewhere}")) },
+        { "archiveFailed", text(t::archiveFailed("{elsewhere}")) },
+        { "savedArchive", text(t::savedArchive("{every}", "{archive}", "{files}")) },
+        { "saveAllWhere", byChoice("folder", [](bool folder) { return t::saveAllWhere(folder); }) },
+        { "stylesCannotBeSaved", text(t::stylesCannotBeSaved("{error}")) },
+        { "saveStyleLabel", text(t::saveStyleLabel("{slot}", "{style}", "{file}")) },
+        { "couldNotBeVerified", text(t::couldNotBeVerified("{error}")) },
+        { "chooseBothFirst", text(t::chooseBothFirst()) },
+        { "chooseBothFirstMessage", text(t::chooseBothFirstMessage()) },
+        { "couldNotVerify", text(t::couldNotVerify("{file}")) },
+        { "againstOriginal", text(t::againstOriginal("{patched}", "{original}")) },
+        { "verified", text(t::verified("{patched}", "{original}", "{brief}")) },
+        { "slotGroup", text(t::slotGroup("{slot}")) },
+        { "slotGroupStyle", text(t::slotGroupStyle("{style}")) },
+        { "slotGroupReplaced", text(t::slotGroupReplaced("{style}")) },
+        { "slotLoadLoaded", text(t::slotLoadLoaded("{style}", "{slot}", "{file}")) },
+        { "slotLoadEmpty", text(t::slotLoadEmpty("{slot}")) },
+        { "cg15FileRole", text(t::cg15FileRole()) },
+        { "slotFileRole", text(t::slotFileRole("{slot}", "{style}")) },
+        { "multiFontRole", byChoice("accepted", [](bool accepted) { return t::multiFontRole(accepted); }) },
+        { "notTaken", text(t::notTaken()) },
+        { "changedFiles", byCount([](size_t n) { return t::changedFiles("{files}", n); }) },
+        { "nothingMadeFrom", byCount([](size_t n) { return t::nothingMadeFrom("{changed}", n); }) },
+        { "nothingMade", byCount([](size_t n) { return t::nothingMade("{changed}", n); }) },
+    });
 }
 
 } // namespace
@@ -480,6 +589,7 @@ val commandList()
 EMSCRIPTEN_BINDINGS(tintwright)
 {
     emscripten::function("commandList", &commandList);
+    emscripten::function("pageTexts", &pageTexts);
     emscripten::function("texts", &sharedTexts);
     emscripten::function("loadCg15", &loadCg15);
     emscripten::function("loadSlot", &loadSlot);

@@ -4,7 +4,7 @@ import { controls } from './controls.js';
 import * as inputsTable from './inputs_table.js';
 import { cg15Gone, slotEmptied, state } from './state.js';
 import * as styleLinks from './style_links.js';
-import { T } from './texts.js';
+import { T, words } from './texts.js';
 import { bridge } from './worker_bridge.js';
 
 function showRightPanel(k) {
@@ -17,13 +17,13 @@ function showRightPanel(k) {
 // load button says what it does for that slot.
 function nameSlot(k) {
   const file = state.slotFiles[k - 1];
-  let name = 'Slot ' + k;
-  if (state.cg15Loaded) name += ', ' + state.styleNames[k - 1];
-  if (file) name += ', to be replaced by ' + file.styleName;
+  let name = words.slotGroup({ slot: k });
+  if (state.cg15Loaded) name += words.slotGroupStyle({ style: state.styleNames[k - 1] });
+  if (file) name += words.slotGroupReplaced({ style: file.styleName });
   controls.slotRow(k).setAttribute('aria-label', name);
   controls.slotLoadButton(k).setAttribute('aria-label', file
-    ? file.styleName + ': loaded into slot ' + k + ' from ' + file.name + '; load another SpColour file'
-    : T.clickToLoad + ': a SpColour file for slot ' + k);
+    ? words.slotLoadLoaded({ style: file.styleName, slot: k, file: file.name })
+    : words.slotLoadEmpty({ slot: k }));
 }
 function nameSlots() {
   for (const k of controls.slotNumbers) nameSlot(k);

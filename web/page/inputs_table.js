@@ -3,6 +3,7 @@
 import { controls } from './controls.js';
 import * as lineBreaks from './line_breaks.js';
 import { state } from './state.js';
+import { words } from './texts.js';
 
 // Each cell names its column, for a phone, where the rows stack.
 const headings = () => [...controls.inputsTable.tHead.rows[0].cells].map((th) => th.textContent);
@@ -17,7 +18,7 @@ function sumsCells(row, sums) {
     return td;
   };
   if (sums && sums.cancelled) {
-    cell('not taken', 'number');
+    cell(words.notTaken(), 'number');
     cell('', 'sum');
     cell('', 'sum');
     return;
@@ -39,12 +40,12 @@ function sumsCells(row, sums) {
 }
 function show() {
   const rows = [];
-  if (state.cg15) rows.push(['CG15 file', state.cg15.name, state.cg15.sums]);
+  if (state.cg15) rows.push([words.cg15FileRole(), state.cg15.name, state.cg15.sums]);
   state.slotFiles.forEach((file, i) => {
-    if (file) rows.push(['Slot ' + (i + 1) + ': ' + file.styleName, file.name, file.sums]);
+    if (file) rows.push([words.slotFileRole({ slot: i + 1, style: file.styleName }), file.name, file.sums]);
   });
   if (state.multiFont) {
-    rows.push([state.multiFont.usable ? 'MultiFont data (accepted)' : 'MultiFont data (refused)',
+    rows.push([words.multiFontRole({ accepted: state.multiFont.usable }),
       state.multiFont.name, state.multiFont.sums]);
   }
   const list = controls.inputsList;

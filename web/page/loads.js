@@ -8,7 +8,7 @@ import * as results from './results.js';
 import { cg15Gone, cg15Loaded, multiFontGiven, slotFileLoaded, state, sumsTaken } from './state.js';
 import { say, message } from './status.js';
 import * as styleLinks from './style_links.js';
-import { T } from './texts.js';
+import { T, words } from './texts.js';
 import { bridge } from './worker_bridge.js';
 
 async function cg15File(file, handle) {
@@ -18,7 +18,7 @@ async function cg15File(file, handle) {
     const stamp = { size: file.size, lastModified: file.lastModified };
     const { tag, value: r } = await bridge.loadCg15({ name: file.name, file, stamp });
     if (tag === 'error') {
-      say(r.refused || 'Could not load ' + file.name + '.');
+      say(r.refused || words.couldNotLoad({ file: file.name }));
       await message(r.error);
       return false;
     }
@@ -49,7 +49,7 @@ async function cg15File(file, handle) {
     controls.namesNotice.hidden = false;
     styleLinks.offer();
     inputsTable.show();
-    say('Loaded ' + file.name + ' as the CG15 file: firmware ' + r.firmwareName + ', ' + r.sizeText + '.');
+    say(words.loadedCg15({ file: file.name, firmware: r.firmwareName, size: r.sizeText }));
     document.documentElement.dataset.lastLoadMs = String(performance.now() - started);
     return true;
   });
@@ -60,7 +60,7 @@ async function slotFile(k, file) {
   return loading(file, async () => {
     const { tag, value: r } = await bridge.loadSlot({ slot: k, name: file.name, file });
     if (tag === 'error') {
-      say(r.refused || 'Could not load ' + file.name + ' into slot ' + k + '.');
+      say(r.refused || words.couldNotLoadIntoSlot({ file: file.name, slot: k }));
       await message(r.error);
       return false;
     }
@@ -81,7 +81,7 @@ async function slotFile(k, file) {
     form.showRightPanel(k);
     form.nameSlot(k);
     inputsTable.show();
-    say('Loaded ' + file.name + ' into slot ' + k + ': style ' + r.styleName + '.');
+    say(words.loadedIntoSlot({ file: file.name, slot: k, style: r.styleName }));
     return true;
   });
 }
@@ -96,9 +96,7 @@ async function multiFontFile(file) {
     controls.multiFontBox.disabled = !usable;
     if (!usable) controls.multiFontBox.checked = false;
     inputsTable.show();
-    say(usable
-      ? 'Accepted ' + file.name + ' as the MultiFont data file: "Also Patch For MultiFont" can now be ticked.'
-      : 'Refused ' + file.name + ': it is not a MultiFont data file, so "Also Patch For MultiFont" stays off.');
+    say(usable ? words.multiFontAccepted({ file: file.name }) : words.multiFontRefused({ file: file.name }));
     return usable;
   });
 }

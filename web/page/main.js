@@ -8,8 +8,8 @@ import * as makeFiles from './make_files.js';
 import * as results from './results.js';
 import { offerSaveAll } from './save_all.js';
 import { cg15Gone, sideFolderChosen } from './state.js';
-import { say, message, command, progress, progressEnded, cancelShownWork, doingOf } from './status.js';
-import { T } from './texts.js';
+import { say, message, command, progress, progressEnded, cancelShownWork } from './status.js';
+import { T, words } from './texts.js';
 import { verifyFiles } from './verify_files.js';
 import { bridge, startWorker } from './worker_bridge.js';
 
@@ -40,12 +40,12 @@ controls.resetCg15Button.addEventListener('click', command(async () => {
   if (!(await bridge.resetCg15()).value) return;
   cg15Gone(false);
   form.showCg15NotLoaded();
-  say('The CG15 file is reset.');
+  say(words.cg15IsReset());
 }));
 controls.fullResetButton.addEventListener('click', command(async () => {
   results.clear();
   await form.fullReset();
-  say('Everything is reset.');
+  say(words.everythingIsReset());
 }));
 controls.slotNumbers.forEach((k) => {
   controls.slotLoadButton(k).addEventListener('click', () => controls.slotChooser(k).click());
@@ -54,7 +54,7 @@ controls.slotNumbers.forEach((k) => {
     results.clear();
     if ((await bridge.resetSlot({ slot: k })).value) {
       form.emptySlot(k);
-      say('Slot ' + k + ' is reset.');
+      say(words.slotIsReset({ slot: k }));
     }
   }));
 });
@@ -77,10 +77,9 @@ offerSaveAll();
 startWorker({
   progress,
   progressEnded,
-  cancelled: (name) => {
-    const cancelled = 'Cancelled: ' + doingOf(name).toLowerCase() + '.';
-    say(cancelled + ' The page holds the same files.');
-    return cancelled;
+  cancelled: (command) => {
+    say(words.cancelledFilesKept({ command }));
+    return words.cancelled({ command });
   },
   reload: loads.loadAgain,
 });

@@ -5,6 +5,7 @@ import { controls } from './controls.js';
 import * as form from './form.js';
 import * as results from './results.js';
 import { sideFolderChosen, state } from './state.js';
+import { words } from './texts.js';
 import { say, message, failed } from './status.js';
 import * as verdictView from './verdict_view.js';
 import * as writeBack from './write_back.js';
@@ -14,7 +15,7 @@ import { bridge, withSums, askSums } from './worker_bridge.js';
 async function patchCg15() {
   const { tag: before, value: refusal } = await bridge.refusal({ command: 'patch', ...form.request() });
   if (before === 'refused') {
-    say('Nothing to patch yet: load a CG15 file and at least one SpColour file.');
+    say(words.nothingToPatchYet());
     return message(refusal.message);
   }
   const started = performance.now();
@@ -62,7 +63,7 @@ async function patchCg15() {
       const sums = await Promise.all(r.files.map((file) => file.sumsReady));
       if (sums.some((s) => !s)) {
         // Cancelled meanwhile: nothing more is written.
-        text = 'Cancelled: taking checksums. Nothing was written over the file you loaded; save the results below.';
+        text = words.cancelledBeforeWriteBack();
       } else {
         if (!folder) for (const file of side) file.blob = await writeBack.detached(file.blob);
         try {
@@ -76,20 +77,19 @@ async function patchCg15() {
   }
   if (!sumsAsked) askSums(reply.id);
   if (wroteBack) {
-    results.show('Written to your files', folder
-      ? 'The patched firmware replaced the file you loaded; the backups are in the folder ' + folder.name + '.'
-      : 'The patched firmware replaced the file you loaded; save the backups below.');
-    results.showMain(patched, 'written back over the file you loaded');
-    for (const file of side) results.listSide(file, folder ? 'saved in the folder ' + folder.name : null);
+    results.show(words.writtenToYourFiles(), folder
+      ? words.replacedBackupsInFolder({ folder: folder.name })
+      : words.replacedSaveBackups());
+    results.showMain(patched, words.writtenBackOverLoaded());
+    for (const file of side) results.listSide(file, folder ? words.savedInFolder({ folder: folder.name }) : null);
   } else {
-    results.show('Save your patched firmware', 'Nothing is saved until you save it here. Flash only the patched'
-      + ' firmware; check its SHA-256 after copying it.');
+    results.show(words.saveYourPatchedFirmware(), words.savePatchedNote());
     results.showMain(patched, null);
     for (const file of side) results.listSide(file, null);
   }
-  if (r.verdict) verdictView.show(controls.resultsVerdict, r.verdict, 'What the patch changed');
-  say('Patched: ' + (wroteBack ? patched.name + ' written back in place' : patched.saveAs + ' is ready to save')
-    + ' (' + patched.sizeText + ').');
+  if (r.verdict) verdictView.show(controls.resultsVerdict, r.verdict, words.whatThePatchChanged());
+  say(wroteBack ? words.patchedWrittenBack({ file: patched.name, size: patched.sizeText })
+    : words.patchedReadyToSave({ file: patched.saveAs, size: patched.sizeText }));
   document.documentElement.dataset.lastCoreMs = String(reply.coreMs);
   document.documentElement.dataset.lastReplyMs = String(replied);
   document.documentElement.dataset.lastClickMs = String(performance.now() - started);
@@ -101,7 +101,7 @@ async function patchCg15() {
 async function createFpa() {
   const { tag: before, value: refusal } = await bridge.refusal({ command: 'fpa', ...form.request() });
   if (before === 'refused') {
-    say('Nothing to make a patch with yet: load a CG15 file and at least one SpColour file.');
+    say(words.nothingForFpaYet());
     return message(refusal.message);
   }
   const reply = await bridge.fpa(form.request());
@@ -112,10 +112,10 @@ async function createFpa() {
   withSums(reply.id, r.files);
   askSums(reply.id);
   const [script, ...side] = r.files;
-  results.show('Save your FPA script', 'Nothing is saved until you save it here. Apply it with Flash & Backup.');
+  results.show(words.saveYourFpaScript(), words.saveFpaNote());
   results.showMain(script, null);
   for (const file of side) results.listSide(file, null);
-  say('FPA script ' + script.saveAs + ' is ready to save (' + script.sizeText + ').');
+  say(words.fpaReadyToSave({ file: script.saveAs, size: script.sizeText }));
   await message(r.message);
   await form.fullReset();
   results.present();

@@ -5,6 +5,7 @@
 import { controls } from './controls.js';
 import * as lineBreaks from './line_breaks.js';
 import { state } from './state.js';
+import { words } from './texts.js';
 
 let objectUrls = [];
 const unsaved = new Set();
@@ -19,27 +20,27 @@ function clear() {
   controls.resultsMain.textContent = '';
   controls.resultsList.textContent = '';
   controls.resultsVerdict.textContent = '';
-  controls.resultsTitle.textContent = 'Results';
-  controls.resultsNote.textContent = 'Nothing to save yet: the files a patch or an FPA script makes appear here, to save.';
+  controls.resultsTitle.textContent = words.results();
+  controls.resultsNote.textContent = words.nothingToSaveYet();
   controls.results.classList.remove('filled');
 }
 // Where the page offers a file under a name other than its own, the name
 // a browser or system would change or refuse.
 function savedAsNote(file) {
-  return file.saveAs === file.name ? ''
-    : ' (saved as "' + file.saveAs + '": some browsers or systems would change or refuse "' + file.name + '")';
+  return file.saveAs === file.name ? '' : words.savedAsNote({ saveAs: file.saveAs, file: file.name });
 }
 function sumsLine(file) {
   const p = document.createElement('p');
   p.className = 'sums';
-  p.textContent = 'Taking its checksums…';
+  p.textContent = words.takingItsChecksums();
   file.sumsReady.then((sums) => {
     if (!sums) {
-      p.textContent = 'Checksums not taken: cancelled.';
+      p.textContent = words.checksumsNotTaken();
       return;
     }
-    p.textContent = sums.sizeText + ' · CRC32 ' + sums.crc32 + ' · SHA-256 ';
-    p.append(lineBreaks.sha256(sums.sha256));
+    p.textContent = '';
+    const sha256 = lineBreaks.sha256(sums.sha256);
+    p.append(...words.sumsLine.parts({ size: sums.sizeText, crc32: sums.crc32, sha256 }));
   });
   return p;
 }
@@ -68,11 +69,11 @@ function showMain(file, writtenTo) {
   const p = document.createElement('p');
   p.className = 'main-file';
   if (writtenTo) {
-    p.append(lineBreaks.name(file.name), ' - ' + file.role + ' - ' + writtenTo + '.');
+    p.append(...words.mainFileWritten.parts({ file: lineBreaks.name(file.name), role: file.role, where: writtenTo }));
   } else {
-    const a = saveLink(file, 'Save ' + file.saveAs);
+    const a = saveLink(file, words.saveCaption({ file: file.saveAs }));
     a.className = 'main-action';
-    p.append(a, ' - ' + file.role + savedAsNote(file));
+    p.append(...words.fileOffered.parts({ link: a, role: file.role, note: savedAsNote(file) }));
   }
   box.append(p, sumsLine(file));
   const backup = file.kind !== 'script' && state.cg15;
@@ -82,8 +83,9 @@ function showMain(file, writtenTo) {
     original.className = 'sums';
     const name = state.cg15.name;
     const shown = (sums) => {
-      original.textContent = 'Original firmware ';
-      original.append(lineBreaks.name(name), ': SHA-256 ', lineBreaks.sha256(sums.sha256));
+      original.textContent = '';
+      const sha256 = lineBreaks.sha256(sums.sha256);
+      original.append(...words.originalFirmware.parts({ file: lineBreaks.name(name), sha256 }));
     };
     // Asked for right after loading, so answered before any command.
     if (state.cg15.sums && !state.cg15.sums.cancelled) shown(state.cg15.sums);
@@ -93,9 +95,10 @@ function showMain(file, writtenTo) {
 function listSide(file, writtenTo) {
   const li = document.createElement('li');
   if (writtenTo) {
-    li.append(lineBreaks.name(file.name), ' - ' + file.role + ' - ' + writtenTo);
+    li.append(...words.sideFileWritten.parts({ file: lineBreaks.name(file.name), role: file.role, where: writtenTo }));
   } else {
-    li.append(saveLink(file, file.saveAs), ' - ' + file.role + savedAsNote(file));
+    const link = saveLink(file, file.saveAs);
+    li.append(...words.fileOffered.parts({ link, role: file.role, note: savedAsNote(file) }));
   }
   li.append(sumsLine(file));
   controls.resultsList.append(li);

@@ -6,12 +6,13 @@
 import { controls } from './controls.js';
 import * as results from './results.js';
 import { say, command } from './status.js';
+import { words } from './texts.js';
 import * as writeBack from './write_back.js';
 
 const canPickFolder = typeof window.showDirectoryPicker === 'function';
 
-const list = (names) => names.join(', ');
-const every = (n) => (n === 1 ? 'the one file' : 'all ' + n + ' files');
+const list = (names) => names.join(words.listSeparator());
+const every = (n) => words.everyFile({ count: n });
 // A name that could reach outside the folder, or into a folder of the
 // archive: the core offers none such, and should it, nothing is written.
 const unsafe = (name) => name === '' || name === '.' || name === '..' || /[/\\]/.test(name);
@@ -21,7 +22,7 @@ function refused(files) {
   const names = files.map((file) => file.saveAs);
   const bad = names.filter(unsafe);
   if (bad.length) {
-    say('Nothing saved: ' + list(bad) + ' cannot be saved under that name; save the files one by one.');
+    say(words.cannotBeSavedUnderName({ files: list(bad) }));
     return true;
   }
   const seen = new Map();
@@ -32,7 +33,7 @@ function refused(files) {
     seen.set(key, name);
   }
   if (twice.size) {
-    say('Nothing saved: ' + list([...twice]) + ' would be saved under one name; save them one by one.');
+    say(words.savedUnderOneName({ files: list([...twice]) }));
     return true;
   }
   return false;
@@ -47,10 +48,7 @@ async function changedSince(sources) {
     if (await file.slice(0, 1).arrayBuffer().then(() => false, () => true)) names.push(file.name);
   }
   if (!names.length) return false;
-  const one = names.length === 1;
-  const them = one ? 'it' : 'them';
-  say('Nothing saved: ' + list(names) + (one ? ' changed since it was' : ' changed since they were')
-    + ' loaded, and the results are read from ' + them + '; load ' + them + ' again and run the command again.');
+  say(words.nothingSavedChanged({ files: list(names), count: names.length }));
   return true;
 }
 
@@ -96,7 +94,7 @@ async function intoFolder() {
     folder = await window.showDirectoryPicker({ id: 'tintwright-results', mode: 'readwrite' });
   } catch (e) {
     if (e.name !== 'AbortError') throw e;
-    say('Nothing saved: no folder was chosen.');
+    say(words.noFolderChosen());
     return;
   }
   const there = [];
@@ -107,13 +105,12 @@ async function intoFolder() {
   }
   // No file replaces a folder: asking to would end in a part of the files.
   if (folders.length) {
-    say('Nothing saved: the folder ' + folder.name + ' has ' + (folders.length === 1 ? 'a folder' : 'folders')
-      + ' named ' + list(folders) + ', which a file cannot replace; choose another folder.');
+    say(words.folderHasFolders({ folder: folder.name, names: list(folders), count: folders.length }));
     return;
   }
-  if (there.length && !window.confirm('The folder ' + folder.name + ' already has ' + list(there)
-      + '. Replace ' + (there.length === 1 ? 'it' : 'them') + ' with the results?')) {
-    say('Nothing saved: the files in the folder ' + folder.name + ' stay as they were.');
+  const replace = words.replaceInFolder({ folder: folder.name, files: list(there), count: there.length });
+  if (there.length && !window.confirm(replace)) {
+    say(words.filesStayInFolder({ folder: folder.name }));
     return;
   }
   // The backups go first and the patched firmware last, and only once its
@@ -134,18 +131,16 @@ async function intoFolder() {
       await writeOne(folder, file, there.includes(file.saveAs));
       written.push(file.saveAs);
     } catch (e) {
-      failed.push(file.saveAs + ' (' + (e && e.message ? e.message : e) + ')');
+      failed.push(words.failedFile({ file: file.saveAs, why: e && e.message ? e.message : e }));
     }
   }
   results.markSaved(written);
   if (!failed.length) {
-    say('Saved ' + every(written.length) + ' in the folder ' + folder.name + ': ' + list(written) + '.');
+    say(words.savedInTheFolder({ every: every(written.length), folder: folder.name, files: list(written) }));
   } else {
-    say('Not saved in the folder ' + folder.name + ': ' + list(failed) + '; nothing of '
-      + (failed.length === 1 ? 'it' : 'them') + ' was written, and any file there of the same name stays as'
-      + ' it was. '
-      + (held ? 'The patched firmware ' + held + ' was not saved either, as its backups were not. ' : '')
-      + (written.length ? 'Saved: ' + list(written) + '.' : 'No file was saved.'));
+    say(words.notSavedInFolder({ folder: folder.name, files: list(failed), count: failed.length })
+      + (held ? words.patchedHeldBack({ file: held }) : '')
+      + (written.length ? words.savedFiles({ files: list(written) }) : words.noFileSaved()));
   }
 }
 
@@ -154,13 +149,12 @@ let archiveUrl = null;  // the last archive, until the next one
 // files over this together are refused before any of them is read, as a
 // browser fails to hold them (after long work, with nothing to show).
 const archiveHolds = 1024 * 1024 * 1024;
-const elsewhere = () => (canPickFolder ? 'into a folder or ' : '') + 'one by one.';
+const elsewhere = () => words.elsewhere({ folder: canPickFolder });
 async function asArchive() {
   const { files, cg15Name, sources } = results.offered();
   if (refused(files) || (await changedSince(sources))) return;
   if (files.reduce((total, file) => total + file.blob.size, 0) > archiveHolds) {
-    say('Nothing saved: these files together are more than one ZIP archive made in your browser holds (1 GiB);'
-      + ' save them ' + elsewhere());
+    say(words.archiveTooBig({ elsewhere: elsewhere() }));
     return;
   }
   const zip = new (self.zipLibrary())();
@@ -169,8 +163,7 @@ async function asArchive() {
   try {
     archive = await zip.generateAsync({ type: 'blob', compression: 'STORE', mimeType: 'application/zip' });
   } catch (e) {
-    say('Nothing saved: your browser could not make one ZIP archive of these files (together too big for it,'
-      + ' or short of memory); save them ' + elsewhere());
+    say(words.archiveFailed({ elsewhere: elsewhere() }));
     return;
   }
   const name = archiveName(cg15Name);
@@ -185,8 +178,7 @@ async function asArchive() {
   a.remove();
   const names = files.map((file) => file.saveAs);
   results.markSaved(names);
-  say('Saved ' + every(names.length) + ' in one ZIP archive, ' + name + ', which your browser saves where it'
-    + ' saves downloads: ' + list(names) + '.');
+  say(words.savedArchive({ every: every(names.length), archive: name, files: list(names) }));
 }
 
 // The row's buttons and what it says they save.
@@ -194,7 +186,5 @@ export function offerSaveAll() {
   controls.saveAllButton.addEventListener('click', command(canPickFolder ? intoFolder : asArchive));
   controls.saveAllZipButton.addEventListener('click', command(asArchive));
   controls.saveAllZipButton.hidden = !canPickFolder;
-  controls.saveAllWhere.textContent = canPickFolder
-    ? 'Every file above at once: into a folder you choose, or as one ZIP archive.'
-    : 'Every file above at once, as one ZIP archive.';
+  controls.saveAllWhere.textContent = words.saveAllWhere({ folder: canPickFolder });
 }

@@ -1,7 +1,7 @@
 // What the page tells the user: the window's message box, the one status
 // region, and the sign of work that lasts.
 import { controls } from './controls.js';
-import { T } from './texts.js';
+import { T, words } from './texts.js';
 
 // Every text the page tells passes here: a file's name from the browser or
 // a system's message shows each character as the core shows it (its
@@ -42,14 +42,12 @@ let busy = false;
 // Work of the core that reads much (the worker tells how far it is from
 // its second second on) shows how far it is in the sign, which then
 // offers to cancel it; checksums taken after a load show it too.
-const doing = { sums: 'Taking checksums', writtenSums: 'Taking checksums', patch: 'Patching and checking',
-  verify: 'Verifying' };
-const doingOf = (name) => doing[name] || 'Working';
 // The work whose progress the sign shows ends by `cancel`.
 let cancelShown = null;
 function progress({ doneText, totalText }, name, cancel) {
   cancelShown = cancel;
-  controls.busyText.textContent = doingOf(name) + ': ' + doneText + ' of ' + totalText;
+  const doing = words.doing({ command: name });
+  controls.busyText.textContent = words.progress({ doing, done: doneText, total: totalText });
   controls.busyCancel.hidden = false;
   controls.busy.hidden = false;
 }
@@ -58,14 +56,14 @@ function cancelShownWork() {
 }
 function progressEnded() {
   cancelShown = null;
-  controls.busyText.textContent = 'Working…';
+  controls.busyText.textContent = words.working();
   controls.busyCancel.hidden = true;
   if (!document.body.classList.contains('working')) controls.busy.hidden = true;
 }
 function command(run) {
   return async (...args) => {
     if (busy) {
-      say('Still working: please wait until the page has finished.');
+      say(words.stillWorking());
       return;
     }
     busy = true;
@@ -87,4 +85,4 @@ function command(run) {
     }
   };
 }
-export { message, say, failed, command, progress, progressEnded, cancelShownWork, doingOf };
+export { message, say, failed, command, progress, progressEnded, cancelShownWork };

@@ -4,6 +4,7 @@
 import { controls } from './controls.js';
 import { savedAsNote } from './results.js';
 import { say } from './status.js';
+import { words } from './texts.js';
 import { bridge } from './worker_bridge.js';
 
 // In the page's HTML, so that their place is kept from the first paint.
@@ -28,7 +29,7 @@ async function offer() {
   const { tag, value: r } = await bridge.styles();
   if (asked !== generation) return;  // another file came since
   if (tag === 'error') {
-    say('The styles of this file cannot be saved: ' + r.error);
+    say(words.stylesCannotBeSaved({ error: r.error }));
     return;
   }
   for (const file of r.files) {
@@ -38,7 +39,7 @@ async function offer() {
     a.href = url;
     a.download = file.saveAs;
     a.dataset.styleName = file.styleName;
-    a.setAttribute('aria-label', 'Save style of slot ' + file.slot + ', ' + file.styleName + ', as ' + file.saveAs);
+    a.setAttribute('aria-label', words.saveStyleLabel({ slot: file.slot, style: file.styleName, file: file.saveAs }));
     a.title = file.name + savedAsNote(file);
     a.hidden = false;
   }

@@ -2,6 +2,7 @@
 // core's own sentences: per slot what changed and to what, the two option
 // areas, and any byte outside the regions a patch may change, with where
 // it lies.
+import { words } from './texts.js';
 
 function show(box, v, title) {
   box.textContent = '';
@@ -11,7 +12,7 @@ function show(box, v, title) {
   if (v.error !== undefined) {
     const p = document.createElement('p');
     p.className = 'verdict-fault';
-    p.textContent = 'It could not be verified: ' + v.error;
+    p.textContent = words.couldNotBeVerified({ error: v.error });
     box.append(p);
     return;
   }

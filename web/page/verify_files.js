@@ -3,6 +3,7 @@
 import { controls } from './controls.js';
 import { ReadError, readFile } from './reading.js';
 import { say, message } from './status.js';
+import { words } from './texts.js';
 import * as verdictView from './verdict_view.js';
 import { bridge } from './worker_bridge.js';
 
@@ -11,8 +12,8 @@ async function verifyFiles() {
   const original = controls.verifyOriginalChooser.files[0];
   const box = controls.verifyVerdict;
   if (!patched || !original) {
-    say('Choose the patched file and its original first.');
-    return message('Choose the patched file and its original (the .Bak or the file before the patch) first.');
+    say(words.chooseBothFirst());
+    return message(words.chooseBothFirstMessage());
   }
   let files;
   try {
@@ -26,12 +27,12 @@ async function verifyFiles() {
     original: { name: original.name, file: files[1] } });
   if (tag === 'error') {
     box.textContent = '';
-    say('Could not verify ' + patched.name + '.');
+    say(words.couldNotVerify({ file: patched.name }));
     return message(r.error);
   }
   const v = r.verdict;
-  verdictView.show(box, v, patched.name + ' against ' + original.name);
-  say(v.error !== undefined ? 'Could not verify ' + patched.name + '.'
-    : 'Verified ' + patched.name + ' against ' + original.name + ': ' + v.shown.brief + '.');
+  verdictView.show(box, v, words.againstOriginal({ patched: patched.name, original: original.name }));
+  say(v.error !== undefined ? words.couldNotVerify({ file: patched.name })
+    : words.verified({ patched: patched.name, original: original.name, brief: v.shown.brief }));
 }
 export { verifyFiles };

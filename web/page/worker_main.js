@@ -8,6 +8,7 @@
 import { coreOptions } from 'tintwright-core-options';
 import createTintwright from 'tintwright-core';
 import { commandsOf } from './worker.js';
+import { wordsOf } from './words.js';
 
 const cores = createTintwright(coreOptions);
 const commands = cores.then(commandsOf);
@@ -31,16 +32,15 @@ function tagOf(value) {
 const readsGiven = new Set(['patch', 'fpa']);
 // A changed CG15 file gets the window's own text in the message box; the
 // status line names every file that changed.
-const changedAnswer = (core, ops) => {
+const words = cores.then((core) => wordsOf(core.pageTexts()));
+const changedAnswer = (core, ops, said) => {
   const { names, cg15 } = ops.changedFiles();
   if (!names.length) return null;
-  const one = names.length === 1;
-  const them = one ? 'it' : 'them';
-  const line = names.join(', ') + (one ? ' has' : ' have') + ' changed since ' + (one ? 'it was' : 'they were')
-    + ' loaded (rewritten, cut short, moved or deleted)';
+  const count = names.length;
+  const changed = said.changedFiles({ files: names.join(said.listSeparator()), count });
   return {
-    error: cg15 ? core.texts().fileChanged : line + '. Nothing was made from ' + them + '; load ' + them + ' again.',
-    detail: 'Nothing made: ' + line + '; load ' + them + ' again.',
+    error: cg15 ? core.texts().fileChanged : said.nothingMadeFrom({ changed, count }),
+    detail: said.nothingMade({ changed, count }),
   };
 };
 // The files of each patch or script, until the page asks for their checksums.
@@ -65,8 +65,9 @@ self.onmessage = async ({ data: { id, name, request } }) => {
   try {
     const ops = await commands;
     const core = await cores;
+    const said = await words;
     const read = (await reads).get(name);
-    if (read === undefined) throw new Error(name + ' is not a command of the core');
+    if (read === undefined) throw new TypeError(name);  // no command of the core's list
     if (read === 'writtenFiles') {
       // Asked for once the page has done what must come first (a write
       // back checks the user's file before anything else waits here).
@@ -78,13 +79,13 @@ self.onmessage = async ({ data: { id, name, request } }) => {
     }
     tellProgress(core, id, ops.readsOf(read, request));
     const started = performance.now();
-    const changedBefore = readsGiven.has(name) && changedAnswer(core, ops);
+    const changedBefore = readsGiven.has(name) && changedAnswer(core, ops, said);
     if (changedBefore) {
       answer(id, changedBefore);
       return;
     }
     let result = ops[name](request);
-    if (readsGiven.has(name)) result = changedAnswer(core, ops) || result;
+    if (readsGiven.has(name)) result = changedAnswer(core, ops, said) || result;
     const coreMs = performance.now() - started;
     // Each file goes to the page as a Blob, made here: the copy a Blob
     // takes of the bytes written costs a moment, better spent off the

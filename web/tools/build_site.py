@@ -95,11 +95,12 @@ def one_file_policy(app_code, style_code):
 
 
 def core_texts(node, module):
-    """The core's texts, and the commands the page asks of its worker."""
+    """The core's texts, the sentences only the page says, and the commands
+    the page asks of its worker."""
     script = ("require(process.argv[1])().then(m => process.stdout.write(JSON.stringify("
-              "{ texts: m.texts(), commands: m.commandList() })))")
+              "{ texts: m.texts(), words: m.pageTexts(), commands: m.commandList() })))")
     told = json.loads(subprocess.run([node, "-e", script, module], check=True, capture_output=True).stdout)
-    return told["texts"], told["commands"]
+    return told["texts"], {"words": told["words"], "commands": told["commands"]}
 
 
 def with_access_key(caption):
@@ -108,7 +109,7 @@ def with_access_key(caption):
     return html.escape(before) + "<u>" + html.escape(after[:1]) + "</u>" + html.escape(after[1:])
 
 
-def page_html(template, texts, commands, policy):
+def page_html(template, texts, carried, policy):
     e = lambda text: html.escape(text, quote=True)  # noqa: E731
     rows = "\n      ".join(
         SLOT_ROW.format(k=k, left=2 * k, right=2 * k + 1, box=k + 1, load=k + 1, reset=k + 11,
@@ -122,7 +123,7 @@ def page_html(template, texts, commands, policy):
     fill.update({key + ":u": with_access_key(texts[key]) for key in ("patchCg15File", "createFpaPatch")})
     fill.update({
         "texts": json.dumps(texts).replace("</", "<\\/"),
-        "commands": json.dumps(commands).replace("</", "<\\/"),
+        **{key: json.dumps(value).replace("</", "<\\/") for key, value in carried.items()},
         "slots": rows,
         "csp": policy,
     })
@@ -184,10 +185,10 @@ def main():
         a.add_argument("--" + name, required=True)
     args = a.parse_args()
 
-    texts, commands = core_texts(args.node, os.path.abspath(args.node_module))
+    texts, carried = core_texts(args.node, os.path.abspath(args.node_module))
     read = lambda name: open(os.path.join(args.page, name), encoding="utf-8").read()  # noqa: E731
     style_code = "\n" + read("style.css")
-    index = with_style(page_html(read("index.html"), texts, commands, folder_policy(style_code)), style_code)
+    index = with_style(page_html(read("index.html"), texts, carried, folder_policy(style_code)), style_code)
     pictures = {png: bmp_to_png.png(*picture(os.path.join(args.resources, bmp), recolour))
                 for png, (bmp, recolour) in PICTURES.items()}
     pictures.update({png: bmp_to_png.convert(os.path.join(args.resources, bmp)) for png, bmp in ICON.items()})
@@ -220,7 +221,7 @@ def main():
     # The one file.
     data_uri = lambda png: "data:image/png;base64," + base64.b64encode(pictures[png]).decode()  # noqa: E731
     app_code = "\n" + inline_script(app)
-    single = with_style(page_html(read("index.html"), texts, commands, one_file_policy(app_code, style_code)),
+    single = with_style(page_html(read("index.html"), texts, carried, one_file_policy(app_code, style_code)),
                         style_code)
     single = single.replace('<script src="app.js" defer></script>', "")
     single = single.replace(START_CORE, "").replace(MANIFEST, "")
