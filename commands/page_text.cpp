@@ -3,11 +3,23 @@
 #include "texts/texts.h"
 
 #include <cctype>
+#include <initializer_list>
+#include <string_view>
 
 namespace tw::commands::text
 {
 namespace
 {
+
+// A sentence's pieces, one after the other: one call for each sentence,
+// rather than a chain of string additions built into each.
+std::string joined(std::initializer_list<std::string_view> pieces)
+{
+    std::string out;
+    for (const std::string_view piece : pieces)
+        out += piece;
+    return out;
+}
 
 // "it" or "them", as many files as `count`.
 std::string them(size_t count)
@@ -17,41 +29,43 @@ std::string them(size_t count)
 
 } // namespace
 
-std::string couldNotLoad(const std::string& file)
+std::string couldNotLoad(std::string_view file)
 {
-    return "Could not load " + file + ".";
+    return joined({ "Could not load ", file, "." });
 }
 
-std::string couldNotLoadIntoSlot(const std::string& file, const std::string& slot)
+std::string couldNotLoadIntoSlot(std::string_view file, std::string_view slot)
 {
-    return "Could not load " + file + " into slot " + slot + ".";
+    return joined({ "Could not load ", file, " into slot ", slot, "." });
 }
 
-std::string loadedCg15(const std::string& file, const std::string& firmware, const std::string& size)
+std::string loadedCg15(std::string_view file, std::string_view firmware, std::string_view size)
 {
-    return "Loaded " + file + " as the CG15 file: firmware " + firmware + ", " + size + ".";
+    return joined({ "Loaded ", file, " as the CG15 file: firmware ", firmware, ", ", size, "." });
 }
 
-std::string loadedIntoSlot(const std::string& file, const std::string& slot, const std::string& style)
+std::string loadedIntoSlot(std::string_view file, std::string_view slot, std::string_view style)
 {
-    return "Loaded " + file + " into slot " + slot + ": style " + style + ".";
+    return joined({ "Loaded ", file, " into slot ", slot, ": style ", style, "." });
 }
 
-std::string multiFontAccepted(const std::string& file)
+std::string multiFontAccepted(std::string_view file)
 {
-    return "Accepted " + file + " as the MultiFont data file: \"" + texts::alsoMultiFont + "\" can now be ticked.";
+    return joined(
+        { "Accepted ", file, " as the MultiFont data file: \"", texts::alsoMultiFont, "\" can now be ticked." });
 }
 
-std::string multiFontRefused(const std::string& file)
+std::string multiFontRefused(std::string_view file)
 {
-    return "Refused " + file + ": it is not a MultiFont data file, so \"" + texts::alsoMultiFont + "\" stays off.";
+    return joined(
+        { "Refused ", file, ": it is not a MultiFont data file, so \"", texts::alsoMultiFont, "\" stays off." });
 }
 
-std::string cannotRead(const std::string& file)
+std::string cannotRead(std::string_view file)
 {
-    return "Cannot read \"" + file
-        + "\": the browser could not read it (it may be a folder, or have been moved, changed or locked since it"
-          " was chosen).";
+    return joined({ "Cannot read \"", file,
+        "\": the browser could not read it (it may be a folder, or have been moved, changed or locked since it"
+        " was chosen)." });
 }
 
 std::string cg15IsReset()
@@ -64,12 +78,12 @@ std::string everythingIsReset()
     return "Everything is reset.";
 }
 
-std::string slotIsReset(const std::string& slot)
+std::string slotIsReset(std::string_view slot)
 {
-    return "Slot " + slot + " is reset.";
+    return joined({ "Slot ", slot, " is reset." });
 }
 
-std::string doing(const std::string& command)
+std::string doing(std::string_view command)
 {
     if (command == "sums" || command == "writtenSums")
         return "Taking checksums";
@@ -80,9 +94,9 @@ std::string doing(const std::string& command)
     return "Working";
 }
 
-std::string progress(const std::string& doing, const std::string& done, const std::string& total)
+std::string progress(std::string_view doing, std::string_view done, std::string_view total)
 {
-    return doing + ": " + done + " of " + total;
+    return joined({ doing, ": ", done, " of ", total });
 }
 
 std::string working()
@@ -95,17 +109,17 @@ std::string stillWorking()
     return "Still working: please wait until the page has finished.";
 }
 
-std::string cancelled(const std::string& command)
+std::string cancelled(std::string_view command)
 {
     std::string what = doing(command);
     for (char& c : what)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    return "Cancelled: " + what + ".";
+    return joined({ "Cancelled: ", what, "." });
 }
 
-std::string cancelledFilesKept(const std::string& command)
+std::string cancelledFilesKept(std::string_view command)
 {
-    return cancelled(command) + " The page holds the same files.";
+    return joined({ cancelled(command), " The page holds the same files." });
 }
 
 std::string nothingToPatchYet()
@@ -120,7 +134,8 @@ std::string nothingForFpaYet()
 
 std::string cancelledBeforeWriteBack()
 {
-    return cancelled("writtenSums") + " Nothing was written over the file you loaded; save the results below.";
+    return joined(
+        { cancelled("writtenSums"), " Nothing was written over the file you loaded; save the results below." });
 }
 
 std::string writtenToYourFiles()
@@ -128,9 +143,9 @@ std::string writtenToYourFiles()
     return "Written to your files";
 }
 
-std::string replacedBackupsInFolder(const std::string& folder)
+std::string replacedBackupsInFolder(std::string_view folder)
 {
-    return "The patched firmware replaced the file you loaded; the backups are in the folder " + folder + ".";
+    return joined({ "The patched firmware replaced the file you loaded; the backups are in the folder ", folder, "." });
 }
 
 std::string replacedSaveBackups()
@@ -143,9 +158,9 @@ std::string writtenBackOverLoaded()
     return "written back over the file you loaded";
 }
 
-std::string savedInFolder(const std::string& folder)
+std::string savedInFolder(std::string_view folder)
 {
-    return "saved in the folder " + folder;
+    return joined({ "saved in the folder ", folder });
 }
 
 std::string saveYourPatchedFirmware()
@@ -164,14 +179,14 @@ std::string whatThePatchChanged()
     return "What the patch changed";
 }
 
-std::string patchedWrittenBack(const std::string& file, const std::string& size)
+std::string patchedWrittenBack(std::string_view file, std::string_view size)
 {
-    return "Patched: " + file + " written back in place (" + size + ").";
+    return joined({ "Patched: ", file, " written back in place (", size, ")." });
 }
 
-std::string patchedReadyToSave(const std::string& file, const std::string& size)
+std::string patchedReadyToSave(std::string_view file, std::string_view size)
 {
-    return "Patched: " + file + " is ready to save (" + size + ").";
+    return joined({ "Patched: ", file, " is ready to save (", size, ")." });
 }
 
 std::string saveYourFpaScript()
@@ -184,9 +199,9 @@ std::string saveFpaNote()
     return "Nothing is saved until you save it here. Apply it with Flash & Backup.";
 }
 
-std::string fpaReadyToSave(const std::string& file, const std::string& size)
+std::string fpaReadyToSave(std::string_view file, std::string_view size)
 {
-    return "FPA script " + file + " is ready to save (" + size + ").";
+    return joined({ "FPA script ", file, " is ready to save (", size, ")." });
 }
 
 std::string results()
@@ -199,9 +214,9 @@ std::string nothingToSaveYet()
     return "Nothing to save yet: the files a patch or an FPA script makes appear here, to save.";
 }
 
-std::string savedAsNote(const std::string& saveAs, const std::string& file)
+std::string savedAsNote(std::string_view saveAs, std::string_view file)
 {
-    return " (saved as \"" + saveAs + "\": some browsers or systems would change or refuse \"" + file + "\")";
+    return joined({ " (saved as \"", saveAs, "\": some browsers or systems would change or refuse \"", file, "\")" });
 }
 
 std::string takingItsChecksums()
@@ -214,34 +229,34 @@ std::string checksumsNotTaken()
     return "Checksums not taken: cancelled.";
 }
 
-std::string sumsLine(const std::string& size, const std::string& crc32, const std::string& sha256)
+std::string sumsLine(std::string_view size, std::string_view crc32, std::string_view sha256)
 {
-    return size + " · CRC32 " + crc32 + " · SHA-256 " + sha256;
+    return joined({ size, " · CRC32 ", crc32, " · SHA-256 ", sha256 });
 }
 
-std::string mainFileWritten(const std::string& file, const std::string& role, const std::string& where)
+std::string mainFileWritten(std::string_view file, std::string_view role, std::string_view where)
 {
-    return sideFileWritten(file, role, where) + ".";
+    return joined({ sideFileWritten(file, role, where), "." });
 }
 
-std::string sideFileWritten(const std::string& file, const std::string& role, const std::string& where)
+std::string sideFileWritten(std::string_view file, std::string_view role, std::string_view where)
 {
-    return file + " - " + role + " - " + where;
+    return joined({ file, " - ", role, " - ", where });
 }
 
-std::string fileOffered(const std::string& link, const std::string& role, const std::string& note)
+std::string fileOffered(std::string_view link, std::string_view role, std::string_view note)
 {
-    return link + " - " + role + note;
+    return joined({ link, " - ", role, note });
 }
 
-std::string saveCaption(const std::string& file)
+std::string saveCaption(std::string_view file)
 {
-    return "Save " + file;
+    return joined({ "Save ", file });
 }
 
-std::string originalFirmware(const std::string& file, const std::string& sha256)
+std::string originalFirmware(std::string_view file, std::string_view sha256)
 {
-    return "Original firmware " + file + ": SHA-256 " + sha256;
+    return joined({ "Original firmware ", file, ": SHA-256 ", sha256 });
 }
 
 std::string listSeparator()
@@ -249,19 +264,19 @@ std::string listSeparator()
     return ", ";
 }
 
-std::string everyFile(const std::string& count, size_t n)
+std::string everyFile(std::string_view count, size_t n)
 {
-    return n == 1 ? "the one file" : "all " + count + " files";
+    return n == 1 ? "the one file" : joined({ "all ", count, " files" });
 }
 
-std::string cannotBeSavedUnderName(const std::string& files)
+std::string cannotBeSavedUnderName(std::string_view files)
 {
-    return "Nothing saved: " + files + " cannot be saved under that name; save the files one by one.";
+    return joined({ "Nothing saved: ", files, " cannot be saved under that name; save the files one by one." });
 }
 
-std::string savedUnderOneName(const std::string& files)
+std::string savedUnderOneName(std::string_view files)
 {
-    return "Nothing saved: " + files + " would be saved under one name; save them one by one.";
+    return joined({ "Nothing saved: ", files, " would be saved under one name; save them one by one." });
 }
 
 std::string changedSinceLoaded(size_t count)
@@ -269,10 +284,10 @@ std::string changedSinceLoaded(size_t count)
     return count == 1 ? "changed since it was loaded" : "changed since they were loaded";
 }
 
-std::string nothingSavedChanged(const std::string& files, size_t count)
+std::string nothingSavedChanged(std::string_view files, size_t count)
 {
-    return "Nothing saved: " + files + " " + changedSinceLoaded(count) + ", and the results are read from "
-        + them(count) + "; load " + them(count) + " again and run the command again.";
+    return joined({ "Nothing saved: ", files, " ", changedSinceLoaded(count), ", and the results are read from ",
+        them(count), "; load ", them(count), " again and run the command again." });
 }
 
 std::string noFolderChosen()
@@ -280,46 +295,46 @@ std::string noFolderChosen()
     return "Nothing saved: no folder was chosen.";
 }
 
-std::string folderHasFolders(const std::string& folder, const std::string& names, size_t count)
+std::string folderHasFolders(std::string_view folder, std::string_view names, size_t count)
 {
-    return "Nothing saved: the folder " + folder + " has " + (count == 1 ? "a folder" : "folders") + " named " + names
-        + ", which a file cannot replace; choose another folder.";
+    return joined({ "Nothing saved: the folder ", folder, " has ", (count == 1 ? "a folder" : "folders"), " named ",
+        names, ", which a file cannot replace; choose another folder." });
 }
 
-std::string replaceInFolder(const std::string& folder, const std::string& files, size_t count)
+std::string replaceInFolder(std::string_view folder, std::string_view files, size_t count)
 {
-    return "The folder " + folder + " already has " + files + ". Replace " + them(count) + " with the results?";
+    return joined({ "The folder ", folder, " already has ", files, ". Replace ", them(count), " with the results?" });
 }
 
-std::string filesStayInFolder(const std::string& folder)
+std::string filesStayInFolder(std::string_view folder)
 {
-    return "Nothing saved: the files in the folder " + folder + " stay as they were.";
+    return joined({ "Nothing saved: the files in the folder ", folder, " stay as they were." });
 }
 
-std::string failedFile(const std::string& file, const std::string& why)
+std::string failedFile(std::string_view file, std::string_view why)
 {
-    return file + " (" + why + ")";
+    return joined({ file, " (", why, ")" });
 }
 
-std::string savedInTheFolder(const std::string& every, const std::string& folder, const std::string& files)
+std::string savedInTheFolder(std::string_view every, std::string_view folder, std::string_view files)
 {
-    return "Saved " + every + " in the folder " + folder + ": " + files + ".";
+    return joined({ "Saved ", every, " in the folder ", folder, ": ", files, "." });
 }
 
-std::string notSavedInFolder(const std::string& folder, const std::string& files, size_t count)
+std::string notSavedInFolder(std::string_view folder, std::string_view files, size_t count)
 {
-    return "Not saved in the folder " + folder + ": " + files + "; nothing of " + them(count)
-        + " was written, and any file there of the same name stays as it was. ";
+    return joined({ "Not saved in the folder ", folder, ": ", files, "; nothing of ", them(count),
+        " was written, and any file there of the same name stays as it was. " });
 }
 
-std::string patchedHeldBack(const std::string& file)
+std::string patchedHeldBack(std::string_view file)
 {
-    return "The patched firmware " + file + " was not saved either, as its backups were not. ";
+    return joined({ "The patched firmware ", file, " was not saved either, as its backups were not. " });
 }
 
-std::string savedFiles(const std::string& files)
+std::string savedFiles(std::string_view files)
 {
-    return "Saved: " + files + ".";
+    return joined({ "Saved: ", files, "." });
 }
 
 std::string noFileSaved()
@@ -332,24 +347,26 @@ std::string elsewhere(bool folder)
     return folder ? "into a folder or one by one." : "one by one.";
 }
 
-std::string archiveTooBig(const std::string& elsewhere)
+std::string archiveTooBig(std::string_view elsewhere)
 {
-    return "Nothing saved: these files together are more than one ZIP archive made in your browser holds (1 GiB);"
-           " save them "
-        + elsewhere;
+    return joined(
+        { "Nothing saved: these files together are more than one ZIP archive made in your browser holds (1 GiB);"
+          " save them ",
+            elsewhere });
 }
 
-std::string archiveFailed(const std::string& elsewhere)
+std::string archiveFailed(std::string_view elsewhere)
 {
-    return "Nothing saved: your browser could not make one ZIP archive of these files (together too big for it,"
-           " or short of memory); save them "
-        + elsewhere;
+    return joined(
+        { "Nothing saved: your browser could not make one ZIP archive of these files (together too big for it,"
+          " or short of memory); save them ",
+            elsewhere });
 }
 
-std::string savedArchive(const std::string& every, const std::string& archive, const std::string& files)
+std::string savedArchive(std::string_view every, std::string_view archive, std::string_view files)
 {
-    return "Saved " + every + " in one ZIP archive, " + archive + ", which your browser saves where it saves"
-        + " downloads: " + files + ".";
+    return joined({ "Saved ", every, " in one ZIP archive, ", archive, ", which your browser saves where it saves",
+        " downloads: ", files, "." });
 }
 
 std::string saveAllWhere(bool folder)
@@ -358,19 +375,19 @@ std::string saveAllWhere(bool folder)
                   : "Every file above at once, as one ZIP archive.";
 }
 
-std::string stylesCannotBeSaved(const std::string& error)
+std::string stylesCannotBeSaved(std::string_view error)
 {
-    return "The styles of this file cannot be saved: " + error;
+    return joined({ "The styles of this file cannot be saved: ", error });
 }
 
-std::string saveStyleLabel(const std::string& slot, const std::string& style, const std::string& file)
+std::string saveStyleLabel(std::string_view slot, std::string_view style, std::string_view file)
 {
-    return "Save style of slot " + slot + ", " + style + ", as " + file;
+    return joined({ "Save style of slot ", slot, ", ", style, ", as ", file });
 }
 
-std::string couldNotBeVerified(const std::string& error)
+std::string couldNotBeVerified(std::string_view error)
 {
-    return "It could not be verified: " + error;
+    return joined({ "It could not be verified: ", error });
 }
 
 std::string chooseBothFirst()
@@ -383,44 +400,44 @@ std::string chooseBothFirstMessage()
     return "Choose the patched file and its original (the .Bak or the file before the patch) first.";
 }
 
-std::string couldNotVerify(const std::string& file)
+std::string couldNotVerify(std::string_view file)
 {
-    return "Could not verify " + file + ".";
+    return joined({ "Could not verify ", file, "." });
 }
 
-std::string againstOriginal(const std::string& patched, const std::string& original)
+std::string againstOriginal(std::string_view patched, std::string_view original)
 {
-    return patched + " against " + original;
+    return joined({ patched, " against ", original });
 }
 
-std::string verified(const std::string& patched, const std::string& original, const std::string& brief)
+std::string verified(std::string_view patched, std::string_view original, std::string_view brief)
 {
-    return "Verified " + againstOriginal(patched, original) + ": " + brief + ".";
+    return joined({ "Verified ", againstOriginal(patched, original), ": ", brief, "." });
 }
 
-std::string slotGroup(const std::string& slot)
+std::string slotGroup(std::string_view slot)
 {
-    return "Slot " + slot;
+    return joined({ "Slot ", slot });
 }
 
-std::string slotGroupStyle(const std::string& style)
+std::string slotGroupStyle(std::string_view style)
 {
-    return ", " + style;
+    return joined({ ", ", style });
 }
 
-std::string slotGroupReplaced(const std::string& style)
+std::string slotGroupReplaced(std::string_view style)
 {
-    return ", to be replaced by " + style;
+    return joined({ ", to be replaced by ", style });
 }
 
-std::string slotLoadLoaded(const std::string& style, const std::string& slot, const std::string& file)
+std::string slotLoadLoaded(std::string_view style, std::string_view slot, std::string_view file)
 {
-    return style + ": loaded into slot " + slot + " from " + file + "; load another SpColour file";
+    return joined({ style, ": loaded into slot ", slot, " from ", file, "; load another SpColour file" });
 }
 
-std::string slotLoadEmpty(const std::string& slot)
+std::string slotLoadEmpty(std::string_view slot)
 {
-    return std::string(texts::clickToLoad) + ": a SpColour file for slot " + slot;
+    return joined({ texts::clickToLoad, ": a SpColour file for slot ", slot });
 }
 
 std::string cg15FileRole()
@@ -428,9 +445,9 @@ std::string cg15FileRole()
     return "CG15 file";
 }
 
-std::string slotFileRole(const std::string& slot, const std::string& style)
+std::string slotFileRole(std::string_view slot, std::string_view style)
 {
-    return "Slot " + slot + ": " + style;
+    return joined({ "Slot ", slot, ": ", style });
 }
 
 std::string multiFontRole(bool accepted)
@@ -443,20 +460,20 @@ std::string notTaken()
     return "not taken";
 }
 
-std::string changedFiles(const std::string& files, size_t count)
+std::string changedFiles(std::string_view files, size_t count)
 {
-    return files + (count == 1 ? " has " : " have ") + changedSinceLoaded(count)
-        + " (rewritten, cut short, moved or deleted)";
+    return joined({ files, (count == 1 ? " has " : " have "), changedSinceLoaded(count),
+        " (rewritten, cut short, moved or deleted)" });
 }
 
-std::string nothingMadeFrom(const std::string& changed, size_t count)
+std::string nothingMadeFrom(std::string_view changed, size_t count)
 {
-    return changed + ". Nothing was made from " + them(count) + "; load " + them(count) + " again.";
+    return joined({ changed, ". Nothing was made from ", them(count), "; load ", them(count), " again." });
 }
 
-std::string nothingMade(const std::string& changed, size_t count)
+std::string nothingMade(std::string_view changed, size_t count)
 {
-    return "Nothing made: " + changed + "; load " + them(count) + " again.";
+    return joined({ "Nothing made: ", changed, "; load ", them(count), " again." });
 }
 
 } // namespace tw::commands::text

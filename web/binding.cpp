@@ -22,6 +22,7 @@
 
 #include <array>
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -485,103 +486,116 @@ val commandList()
 val pageTexts()
 {
     namespace t = commands::text;
-    const auto byCount = [](auto sentence) {
-        return object({ { "by", text("count") }, { "one", text(sentence(1)) }, { "other", text(sentence(2)) } });
+    using Plain = std::string (*)();
+    static constexpr std::pair<const char*, Plain> plain[] = {
+        { "couldNotLoad", [] { return t::couldNotLoad("{file}"); } },
+        { "couldNotLoadIntoSlot", [] { return t::couldNotLoadIntoSlot("{file}", "{slot}"); } },
+        { "loadedCg15", [] { return t::loadedCg15("{file}", "{firmware}", "{size}"); } },
+        { "loadedIntoSlot", [] { return t::loadedIntoSlot("{file}", "{slot}", "{style}"); } },
+        { "multiFontAccepted", [] { return t::multiFontAccepted("{file}"); } },
+        { "multiFontRefused", [] { return t::multiFontRefused("{file}"); } },
+        { "cannotRead", [] { return t::cannotRead("{file}"); } },
+        { "cg15IsReset", [] { return t::cg15IsReset(); } },
+        { "everythingIsReset", [] { return t::everythingIsReset(); } },
+        { "slotIsReset", [] { return t::slotIsReset("{slot}"); } },
+        { "progress", [] { return t::progress("{doing}", "{done}", "{total}"); } },
+        { "working", [] { return t::working(); } },
+        { "stillWorking", [] { return t::stillWorking(); } },
+        { "nothingToPatchYet", [] { return t::nothingToPatchYet(); } },
+        { "nothingForFpaYet", [] { return t::nothingForFpaYet(); } },
+        { "cancelledBeforeWriteBack", [] { return t::cancelledBeforeWriteBack(); } },
+        { "writtenToYourFiles", [] { return t::writtenToYourFiles(); } },
+        { "replacedBackupsInFolder", [] { return t::replacedBackupsInFolder("{folder}"); } },
+        { "replacedSaveBackups", [] { return t::replacedSaveBackups(); } },
+        { "writtenBackOverLoaded", [] { return t::writtenBackOverLoaded(); } },
+        { "savedInFolder", [] { return t::savedInFolder("{folder}"); } },
+        { "saveYourPatchedFirmware", [] { return t::saveYourPatchedFirmware(); } },
+        { "savePatchedNote", [] { return t::savePatchedNote(); } },
+        { "whatThePatchChanged", [] { return t::whatThePatchChanged(); } },
+        { "patchedWrittenBack", [] { return t::patchedWrittenBack("{file}", "{size}"); } },
+        { "patchedReadyToSave", [] { return t::patchedReadyToSave("{file}", "{size}"); } },
+        { "saveYourFpaScript", [] { return t::saveYourFpaScript(); } },
+        { "saveFpaNote", [] { return t::saveFpaNote(); } },
+        { "fpaReadyToSave", [] { return t::fpaReadyToSave("{file}", "{size}"); } },
+        { "results", [] { return t::results(); } },
+        { "nothingToSaveYet", [] { return t::nothingToSaveYet(); } },
+        { "savedAsNote", [] { return t::savedAsNote("{saveAs}", "{file}"); } },
+        { "takingItsChecksums", [] { return t::takingItsChecksums(); } },
+        { "checksumsNotTaken", [] { return t::checksumsNotTaken(); } },
+        { "sumsLine", [] { return t::sumsLine("{size}", "{crc32}", "{sha256}"); } },
+        { "mainFileWritten", [] { return t::mainFileWritten("{file}", "{role}", "{where}"); } },
+        { "sideFileWritten", [] { return t::sideFileWritten("{file}", "{role}", "{where}"); } },
+        { "fileOffered", [] { return t::fileOffered("{link}", "{role}", "{note}"); } },
+        { "saveCaption", [] { return t::saveCaption("{file}"); } },
+        { "originalFirmware", [] { return t::originalFirmware("{file}", "{sha256}"); } },
+        { "listSeparator", [] { return t::listSeparator(); } },
+        { "cannotBeSavedUnderName", [] { return t::cannotBeSavedUnderName("{files}"); } },
+        { "savedUnderOneName", [] { return t::savedUnderOneName("{files}"); } },
+        { "noFolderChosen", [] { return t::noFolderChosen(); } },
+        { "filesStayInFolder", [] { return t::filesStayInFolder("{folder}"); } },
+        { "failedFile", [] { return t::failedFile("{file}", "{why}"); } },
+        { "savedInTheFolder", [] { return t::savedInTheFolder("{every}", "{folder}", "{files}"); } },
+        { "patchedHeldBack", [] { return t::patchedHeldBack("{file}"); } },
+        { "savedFiles", [] { return t::savedFiles("{files}"); } },
+        { "noFileSaved", [] { return t::noFileSaved(); } },
+        { "archiveTooBig", [] { return t::archiveTooBig("{elsewhere}"); } },
+        { "archiveFailed", [] { return t::archiveFailed("{elsewhere}"); } },
+        { "savedArchive", [] { return t::savedArchive("{every}", "{archive}", "{files}"); } },
+        { "stylesCannotBeSaved", [] { return t::stylesCannotBeSaved("{error}"); } },
+        { "saveStyleLabel", [] { return t::saveStyleLabel("{slot}", "{style}", "{file}"); } },
+        { "couldNotBeVerified", [] { return t::couldNotBeVerified("{error}"); } },
+        { "chooseBothFirst", [] { return t::chooseBothFirst(); } },
+        { "chooseBothFirstMessage", [] { return t::chooseBothFirstMessage(); } },
+        { "couldNotVerify", [] { return t::couldNotVerify("{file}"); } },
+        { "againstOriginal", [] { return t::againstOriginal("{patched}", "{original}"); } },
+        { "verified", [] { return t::verified("{patched}", "{original}", "{brief}"); } },
+        { "slotGroup", [] { return t::slotGroup("{slot}"); } },
+        { "slotGroupStyle", [] { return t::slotGroupStyle("{style}"); } },
+        { "slotGroupReplaced", [] { return t::slotGroupReplaced("{style}"); } },
+        { "slotLoadLoaded", [] { return t::slotLoadLoaded("{style}", "{slot}", "{file}"); } },
+        { "slotLoadEmpty", [] { return t::slotLoadEmpty("{slot}"); } },
+        { "cg15FileRole", [] { return t::cg15FileRole(); } },
+        { "slotFileRole", [] { return t::slotFileRole("{slot}", "{style}"); } },
+        { "notTaken", [] { return t::notTaken(); } },
     };
-    const auto byChoice = [](const char* choice, auto sentence) {
-        return object({ { "by", text(choice) }, { "true", text(sentence(true)) }, { "false", text(sentence(false)) } });
+    using Counted = std::string (*)(size_t);
+    static constexpr std::pair<const char*, Counted> counted[] = {
+        { "everyFile", [](size_t n) { return t::everyFile("{count}", n); } },
+        { "nothingSavedChanged", [](size_t n) { return t::nothingSavedChanged("{files}", n); } },
+        { "folderHasFolders", [](size_t n) { return t::folderHasFolders("{folder}", "{names}", n); } },
+        { "replaceInFolder", [](size_t n) { return t::replaceInFolder("{folder}", "{files}", n); } },
+        { "notSavedInFolder", [](size_t n) { return t::notSavedInFolder("{folder}", "{files}", n); } },
+        { "changedFiles", [](size_t n) { return t::changedFiles("{files}", n); } },
+        { "nothingMadeFrom", [](size_t n) { return t::nothingMadeFrom("{changed}", n); } },
+        { "nothingMade", [](size_t n) { return t::nothingMade("{changed}", n); } },
     };
-    const auto byCommand = [](auto sentence) {
-        val out = object({ { "by", text("command") }, { "other", text(sentence("")) } });
+    using Chosen = std::string (*)(bool);
+    static constexpr std::tuple<const char*, const char*, Chosen> chosen[] = {
+        { "elsewhere", "folder", [](bool folder) { return t::elsewhere(folder); } },
+        { "saveAllWhere", "folder", [](bool folder) { return t::saveAllWhere(folder); } },
+        { "multiFontRole", "accepted", [](bool accepted) { return t::multiFontRole(accepted); } },
+    };
+    using OfCommand = std::string (*)(std::string_view);
+    static constexpr std::pair<const char*, OfCommand> ofCommand[] = {
+        { "doing", [](std::string_view c) { return t::doing(c); } },
+        { "cancelled", [](std::string_view c) { return t::cancelled(c); } },
+        { "cancelledFilesKept", [](std::string_view c) { return t::cancelledFilesKept(c); } },
+    };
+    val out = val::object();
+    for (const auto& [key, sentence] : plain)
+        out.set(key, text(sentence()));
+    for (const auto& [key, sentence] : counted)
+        out.set(key, object({ { "by", text("count") }, { "one", text(sentence(1)) }, { "other", text(sentence(2)) } }));
+    for (const auto& [key, by, sentence] : chosen)
+        out.set(
+            key, object({ { "by", text(by) }, { "true", text(sentence(true)) }, { "false", text(sentence(false)) } }));
+    for (const auto& [key, sentence] : ofCommand) {
+        val byCommand = object({ { "by", text("command") }, { "other", text(sentence("")) } });
         for (const PageCommand& c : pageCommands)
-            out.set(c.name, text(sentence(c.name)));
-        return out;
-    };
-    return object({
-        { "couldNotLoad", text(t::couldNotLoad("{file}")) },
-        { "couldNotLoadIntoSlot", text(t::couldNotLoadIntoSlot("{file}", "{slot}")) },
-        { "loadedCg15", text(t::loadedCg15("{file}", "{firmware}", "{size}")) },
-        { "loadedIntoSlot", text(t::loadedIntoSlot("{file}", "{slot}", "{style}")) },
-        { "multiFontAccepted", text(t::multiFontAccepted("{file}")) },
-        { "multiFontRefused", text(t::multiFontRefused("{file}")) },
-        { "cannotRead", text(t::cannotRead("{file}")) },
-        { "cg15IsReset", text(t::cg15IsReset()) },
-        { "everythingIsReset", text(t::everythingIsReset()) },
-        { "slotIsReset", text(t::slotIsReset("{slot}")) },
-        { "doing", byCommand([](const std::string& c) { return t::doing(c); }) },
-        { "progress", text(t::progress("{doing}", "{done}", "{total}")) },
-        { "working", text(t::working()) },
-        { "stillWorking", text(t::stillWorking()) },
-        { "cancelled", byCommand([](const std::string& c) { return t::cancelled(c); }) },
-        { "cancelledFilesKept", byCommand([](const std::string& c) { return t::cancelledFilesKept(c); }) },
-        { "nothingToPatchYet", text(t::nothingToPatchYet()) },
-        { "nothingForFpaYet", text(t::nothingForFpaYet()) },
-        { "cancelledBeforeWriteBack", text(t::cancelledBeforeWriteBack()) },
-        { "writtenToYourFiles", text(t::writtenToYourFiles()) },
-        { "replacedBackupsInFolder", text(t::replacedBackupsInFolder("{folder}")) },
-        { "replacedSaveBackups", text(t::replacedSaveBackups()) },
-        { "writtenBackOverLoaded", text(t::writtenBackOverLoaded()) },
-        { "savedInFolder", text(t::savedInFolder("{folder}")) },
-        { "saveYourPatchedFirmware", text(t::saveYourPatchedFirmware()) },
-        { "savePatchedNote", text(t::savePatchedNote()) },
-        { "whatThePatchChanged", text(t::whatThePatchChanged()) },
-        { "patchedWrittenBack", text(t::patchedWrittenBack("{file}", "{size}")) },
-        { "patchedReadyToSave", text(t::patchedReadyToSave("{file}", "{size}")) },
-        { "saveYourFpaScript", text(t::saveYourFpaScript()) },
-        { "saveFpaNote", text(t::saveFpaNote()) },
-        { "fpaReadyToSave", text(t::fpaReadyToSave("{file}", "{size}")) },
-        { "results", text(t::results()) },
-        { "nothingToSaveYet", text(t::nothingToSaveYet()) },
-        { "savedAsNote", text(t::savedAsNote("{saveAs}", "{file}")) },
-        { "takingItsChecksums", text(t::takingItsChecksums()) },
-        { "checksumsNotTaken", text(t::checksumsNotTaken()) },
-        { "sumsLine", text(t::sumsLine("{size}", "{crc32}", "{sha256}")) },
-        { "mainFileWritten", text(t::mainFileWritten("{file}", "{role}", "{where}")) },
-        { "sideFileWritten", text(t::sideFileWritten("{file}", "{role}", "{where}")) },
-        { "fileOffered", text(t::fileOffered("{link}", "{role}", "{note}")) },
-        { "saveCaption", text(t::saveCaption("{file}")) },
-        { "originalFirmware", text(t::originalFirmware("{file}", "{sha256}")) },
-        { "listSeparator", text(t::listSeparator()) },
-        { "everyFile", byCount([](size_t n) { return t::everyFile("{count}", n); }) },
-        { "cannotBeSavedUnderName", text(t::cannotBeSavedUnderName("{files}")) },
-        { "savedUnderOneName", text(t::savedUnderOneName("{files}")) },
-        { "nothingSavedChanged", byCount([](size_t n) { return t::nothingSavedChanged("{files}", n); }) },
-        { "noFolderChosen", text(t::noFolderChosen()) },
-        { "folderHasFolders", byCount([](size_t n) { return t::folderHasFolders("{folder}", "{names}", n); }) },
-        { "replaceInFolder", byCount([](size_t n) { return t::replaceInFolder("{folder}", "{files}", n); }) },
-        { "filesStayInFolder", text(t::filesStayInFolder("{folder}")) },
-        { "failedFile", text(t::failedFile("{file}", "{why}")) },
-        { "savedInTheFolder", text(t::savedInTheFolder("{every}", "{folder}", "{files}")) },
-        { "notSavedInFolder", byCount([](size_t n) { return t::notSavedInFolder("{folder}", "{files}", n); }) },
-        { "patchedHeldBack", text(t::patchedHeldBack("{file}")) },
-        { "savedFiles", text(t::savedFiles("{files}")) },
-        { "noFileSaved", text(t::noFileSaved()) },
-        { "elsewhere", byChoice("folder", [](bool folder) { return t::elsewhere(folder); }) },
-        { "archiveTooBig", text(t::archiveTooBig("{elsewhere}")) },
-        { "archiveFailed", text(t::archiveFailed("{elsewhere}")) },
-        { "savedArchive", text(t::savedArchive("{every}", "{archive}", "{files}")) },
-        { "saveAllWhere", byChoice("folder", [](bool folder) { return t::saveAllWhere(folder); }) },
-        { "stylesCannotBeSaved", text(t::stylesCannotBeSaved("{error}")) },
-        { "saveStyleLabel", text(t::saveStyleLabel("{slot}", "{style}", "{file}")) },
-        { "couldNotBeVerified", text(t::couldNotBeVerified("{error}")) },
-        { "chooseBothFirst", text(t::chooseBothFirst()) },
-        { "chooseBothFirstMessage", text(t::chooseBothFirstMessage()) },
-        { "couldNotVerify", text(t::couldNotVerify("{file}")) },
-        { "againstOriginal", text(t::againstOriginal("{patched}", "{original}")) },
-        { "verified", text(t::verified("{patched}", "{original}", "{brief}")) },
-        { "slotGroup", text(t::slotGroup("{slot}")) },
-        { "slotGroupStyle", text(t::slotGroupStyle("{style}")) },
-        { "slotGroupReplaced", text(t::slotGroupReplaced("{style}")) },
-        { "slotLoadLoaded", text(t::slotLoadLoaded("{style}", "{slot}", "{file}")) },
-        { "slotLoadEmpty", text(t::slotLoadEmpty("{slot}")) },
-        { "cg15FileRole", text(t::cg15FileRole()) },
-        { "slotFileRole", text(t::slotFileRole("{slot}", "{style}")) },
-        { "multiFontRole", byChoice("accepted", [](bool accepted) { return t::multiFontRole(accepted); }) },
-        { "notTaken", text(t::notTaken()) },
-        { "changedFiles", byCount([](size_t n) { return t::changedFiles("{files}", n); }) },
-        { "nothingMadeFrom", byCount([](size_t n) { return t::nothingMadeFrom("{changed}", n); }) },
-        { "nothingMade", byCount([](size_t n) { return t::nothingMade("{changed}", n); }) },
-    });
+            byCommand.set(c.name, text(sentence(c.name)));
+        out.set(key, byCommand);
+    }
+    return out;
 }
 
 } // namespace

@@ -508,6 +508,13 @@ const ruleCases = [
   { name: "the page's sentences are the core's, with each value put in once as it is", run: (ops, read, T, core) => {
     const { wordsOf } = require(path.join(path.dirname(workerJs), 'words.js'));
     const words = wordsOf(core.pageTexts());
+    // Every sentence the page's modules ask for is one the core words.
+    const page = path.dirname(workerJs);
+    for (const file of fs.readdirSync(page).filter((name) => name.endsWith('.js'))) {
+      for (const [, name] of fs.readFileSync(path.join(page, file), 'utf8').matchAll(/\b(?:words|said)\.(\w+)[.(]/g)) {
+        assert.strictEqual(typeof words[name], 'function', file + ' asks for words.' + name);
+      }
+    }
     assert.strictEqual(words.loadedCg15({ file: '{size}.smg', firmware: 'R1', size: '4,096 bytes' }),
       'Loaded {size}.smg as the CG15 file: firmware R1, 4,096 bytes.');
     assert.strictEqual(words.replaceInFolder({ folder: 'out', files: 'a', count: 2 }),
