@@ -10,6 +10,7 @@
 #include "commands/names.h"
 #include "commands/number_text.h"
 #include "commands/offered_files.h"
+#include "commands/page_text.h"
 #include "commands/registry.h"
 #include "commands/report_json.h"
 #include "commands/report_text.h"
@@ -22,7 +23,9 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -434,10 +437,174 @@ val fileSums(const std::string& path)
     });
 }
 
+// ------------------------------------------------------ the page's commands
+// The commands the page asks of its worker, as the core sees them: each
+// one's name and what it reads of the files, which its progress counts:
+// "nothing" (too little to tell), "heldFile" (the file loaded into the slot
+// asked, 0 the CG15 file), "loadedTwice" (the loaded CG15 file, and the
+// file patched from it for the verdict), "givenPair" (the patched file and
+// its original given) or "writtenFiles" (the files a command wrote).
+struct PageCommand {
+    const char* name;
+    const char* reads;
+};
+constexpr std::array pageCommands {
+    PageCommand { "ready", "nothing" },
+    PageCommand { "loadCg15", "nothing" },
+    PageCommand { "loadSlot", "nothing" },
+    PageCommand { "resetCg15", "nothing" },
+    PageCommand { "resetSlot", "nothing" },
+    PageCommand { "reset", "nothing" },
+    PageCommand { "multiFont", "nothing" },
+    PageCommand { "multiFontSums", "nothing" },
+    PageCommand { "sums", "heldFile" },
+    PageCommand { "refusal", "nothing" },
+    PageCommand { "patch", "loadedTwice" },
+    PageCommand { "fpa", "nothing" },
+    PageCommand { "writtenSums", "writtenFiles" },
+    PageCommand { "styles", "nothing" },
+    PageCommand { "verify", "givenPair" },
+    PageCommand { "writeBackRefusal", "nothing" },
+    PageCommand { "checkWriteBack", "nothing" },
+    PageCommand { "sizeRefusal", "nothing" },
+    PageCommand { "planDrop", "nothing" },
+    PageCommand { "dropSummary", "nothing" },
+};
+
+val commandList()
+{
+    val list = val::array();
+    for (const PageCommand& c : pageCommands)
+        list.call<void>("push", object({ { "name", text(c.name) }, { "reads", text(c.reads) } }));
+    return list;
+}
+
+// The sentences only the page says (commands/page_text.h), each asked with
+// its values' names in braces, which the page fills in: a template, or
+// for a sentence that depends on how many files or on a choice, {
+// by: "count", one, other }, { by: NAME, true, false } or, for one that
+// depends on the command, { by: "command", <each command>: ... }.
+val pageTexts()
+{
+    namespace t = commands::text;
+    using Plain = std::string (*)();
+    static constexpr std::pair<const char*, Plain> plain[] = {
+        { "couldNotLoad", [] { return t::couldNotLoad("{file}"); } },
+        { "couldNotLoadIntoSlot", [] { return t::couldNotLoadIntoSlot("{file}", "{slot}"); } },
+        { "loadedCg15", [] { return t::loadedCg15("{file}", "{firmware}", "{size}"); } },
+        { "loadedIntoSlot", [] { return t::loadedIntoSlot("{file}", "{slot}", "{style}"); } },
+        { "multiFontAccepted", [] { return t::multiFontAccepted("{file}"); } },
+        { "multiFontRefused", [] { return t::multiFontRefused("{file}"); } },
+        { "cannotRead", [] { return t::cannotRead("{file}"); } },
+        { "cg15IsReset", [] { return t::cg15IsReset(); } },
+        { "everythingIsReset", [] { return t::everythingIsReset(); } },
+        { "slotIsReset", [] { return t::slotIsReset("{slot}"); } },
+        { "progress", [] { return t::progress("{doing}", "{done}", "{total}"); } },
+        { "working", [] { return t::working(); } },
+        { "stillWorking", [] { return t::stillWorking(); } },
+        { "nothingToPatchYet", [] { return t::nothingToPatchYet(); } },
+        { "nothingForFpaYet", [] { return t::nothingForFpaYet(); } },
+        { "cancelledBeforeWriteBack", [] { return t::cancelledBeforeWriteBack(); } },
+        { "writtenToYourFiles", [] { return t::writtenToYourFiles(); } },
+        { "replacedBackupsInFolder", [] { return t::replacedBackupsInFolder("{folder}"); } },
+        { "replacedSaveBackups", [] { return t::replacedSaveBackups(); } },
+        { "writtenBackOverLoaded", [] { return t::writtenBackOverLoaded(); } },
+        { "savedInFolder", [] { return t::savedInFolder("{folder}"); } },
+        { "saveYourPatchedFirmware", [] { return t::saveYourPatchedFirmware(); } },
+        { "savePatchedNote", [] { return t::savePatchedNote(); } },
+        { "whatThePatchChanged", [] { return t::whatThePatchChanged(); } },
+        { "patchedWrittenBack", [] { return t::patchedWrittenBack("{file}", "{size}"); } },
+        { "patchedReadyToSave", [] { return t::patchedReadyToSave("{file}", "{size}"); } },
+        { "saveYourFpaScript", [] { return t::saveYourFpaScript(); } },
+        { "saveFpaNote", [] { return t::saveFpaNote(); } },
+        { "fpaReadyToSave", [] { return t::fpaReadyToSave("{file}", "{size}"); } },
+        { "results", [] { return t::results(); } },
+        { "nothingToSaveYet", [] { return t::nothingToSaveYet(); } },
+        { "savedAsNote", [] { return t::savedAsNote("{saveAs}", "{file}"); } },
+        { "takingItsChecksums", [] { return t::takingItsChecksums(); } },
+        { "checksumsNotTaken", [] { return t::checksumsNotTaken(); } },
+        { "sumsLine", [] { return t::sumsLine("{size}", "{crc32}", "{sha256}"); } },
+        { "mainFileWritten", [] { return t::mainFileWritten("{file}", "{role}", "{where}"); } },
+        { "sideFileWritten", [] { return t::sideFileWritten("{file}", "{role}", "{where}"); } },
+        { "fileOffered", [] { return t::fileOffered("{link}", "{role}", "{note}"); } },
+        { "saveCaption", [] { return t::saveCaption("{file}"); } },
+        { "originalFirmware", [] { return t::originalFirmware("{file}", "{sha256}"); } },
+        { "listSeparator", [] { return t::listSeparator(); } },
+        { "cannotBeSavedUnderName", [] { return t::cannotBeSavedUnderName("{files}"); } },
+        { "savedUnderOneName", [] { return t::savedUnderOneName("{files}"); } },
+        { "noFolderChosen", [] { return t::noFolderChosen(); } },
+        { "filesStayInFolder", [] { return t::filesStayInFolder("{folder}"); } },
+        { "failedFile", [] { return t::failedFile("{file}", "{why}"); } },
+        { "savedInTheFolder", [] { return t::savedInTheFolder("{every}", "{folder}", "{files}"); } },
+        { "patchedHeldBack", [] { return t::patchedHeldBack("{file}"); } },
+        { "savedFiles", [] { return t::savedFiles("{files}"); } },
+        { "noFileSaved", [] { return t::noFileSaved(); } },
+        { "archiveTooBig", [] { return t::archiveTooBig("{elsewhere}"); } },
+        { "archiveFailed", [] { return t::archiveFailed("{elsewhere}"); } },
+        { "savedArchive", [] { return t::savedArchive("{every}", "{archive}", "{files}"); } },
+        { "stylesCannotBeSaved", [] { return t::stylesCannotBeSaved("{error}"); } },
+        { "saveStyleLabel", [] { return t::saveStyleLabel("{slot}", "{style}", "{file}"); } },
+        { "couldNotBeVerified", [] { return t::couldNotBeVerified("{error}"); } },
+        { "chooseBothFirst", [] { return t::chooseBothFirst(); } },
+        { "chooseBothFirstMessage", [] { return t::chooseBothFirstMessage(); } },
+        { "couldNotVerify", [] { return t::couldNotVerify("{file}"); } },
+        { "againstOriginal", [] { return t::againstOriginal("{patched}", "{original}"); } },
+        { "verified", [] { return t::verified("{patched}", "{original}", "{brief}"); } },
+        { "slotGroup", [] { return t::slotGroup("{slot}"); } },
+        { "slotGroupStyle", [] { return t::slotGroupStyle("{style}"); } },
+        { "slotGroupReplaced", [] { return t::slotGroupReplaced("{style}"); } },
+        { "slotLoadLoaded", [] { return t::slotLoadLoaded("{style}", "{slot}", "{file}"); } },
+        { "slotLoadEmpty", [] { return t::slotLoadEmpty("{slot}"); } },
+        { "cg15FileRole", [] { return t::cg15FileRole(); } },
+        { "slotFileRole", [] { return t::slotFileRole("{slot}", "{style}"); } },
+        { "notTaken", [] { return t::notTaken(); } },
+    };
+    using Counted = std::string (*)(size_t);
+    static constexpr std::pair<const char*, Counted> counted[] = {
+        { "everyFile", [](size_t n) { return t::everyFile("{count}", n); } },
+        { "nothingSavedChanged", [](size_t n) { return t::nothingSavedChanged("{files}", n); } },
+        { "folderHasFolders", [](size_t n) { return t::folderHasFolders("{folder}", "{names}", n); } },
+        { "replaceInFolder", [](size_t n) { return t::replaceInFolder("{folder}", "{files}", n); } },
+        { "notSavedInFolder", [](size_t n) { return t::notSavedInFolder("{folder}", "{files}", n); } },
+        { "changedFiles", [](size_t n) { return t::changedFiles("{files}", n); } },
+        { "nothingMadeFrom", [](size_t n) { return t::nothingMadeFrom("{changed}", n); } },
+        { "nothingMade", [](size_t n) { return t::nothingMade("{changed}", n); } },
+    };
+    using Chosen = std::string (*)(bool);
+    static constexpr std::tuple<const char*, const char*, Chosen> chosen[] = {
+        { "elsewhere", "folder", [](bool folder) { return t::elsewhere(folder); } },
+        { "saveAllWhere", "folder", [](bool folder) { return t::saveAllWhere(folder); } },
+        { "multiFontRole", "accepted", [](bool accepted) { return t::multiFontRole(accepted); } },
+    };
+    using OfCommand = std::string (*)(std::string_view);
+    static constexpr std::pair<const char*, OfCommand> ofCommand[] = {
+        { "doing", [](std::string_view c) { return t::doing(c); } },
+        { "cancelled", [](std::string_view c) { return t::cancelled(c); } },
+        { "cancelledFilesKept", [](std::string_view c) { return t::cancelledFilesKept(c); } },
+    };
+    val out = val::object();
+    for (const auto& [key, sentence] : plain)
+        out.set(key, text(sentence()));
+    for (const auto& [key, sentence] : counted)
+        out.set(key, object({ { "by", text("count") }, { "one", text(sentence(1)) }, { "other", text(sentence(2)) } }));
+    for (const auto& [key, by, sentence] : chosen)
+        out.set(
+            key, object({ { "by", text(by) }, { "true", text(sentence(true)) }, { "false", text(sentence(false)) } }));
+    for (const auto& [key, sentence] : ofCommand) {
+        val byCommand = object({ { "by", text("command") }, { "other", text(sentence("")) } });
+        for (const PageCommand& c : pageCommands)
+            byCommand.set(c.name, text(sentence(c.name)));
+        out.set(key, byCommand);
+    }
+    return out;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(tintwright)
 {
+    emscripten::function("commandList", &commandList);
+    emscripten::function("pageTexts", &pageTexts);
     emscripten::function("texts", &sharedTexts);
     emscripten::function("loadCg15", &loadCg15);
     emscripten::function("loadSlot", &loadSlot);

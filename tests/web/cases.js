@@ -10,7 +10,6 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const vm = require('vm');
 
 const [cli, fixtureWriter, nodeModule, workerJs] = process.argv.slice(2).map((p) => path.resolve(p));
 const createTintwright = require(nodeModule);
@@ -489,13 +488,15 @@ const ruleCases = [
     assert.deepStrictEqual(ops.checkWriteBack({ now: stamp }),
       { write: false, message: T.tempKept, messageIfNotWritten: T.tempKept });
   } },
-  { name: 'the status line and the message box show a control character as the core shows it', run: (ops, read, T) => {
-    // The page's status.js, on elements that only hold their text.
+  { name: 'the status line and the message box show a control character as the core shows it', run: (ops, read, T, core) => {
+    // The page's status.js, on elements that only hold their text; the
+    // page's HTML carries the core's texts and words.
     const elements = {};
     const $ = (id) => (elements[id] = elements[id] || { textContent: '', addEventListener() {}, showModal() {}, focus() {} });
-    const context = { self: { tintwright: { T, $ } }, document: {} };
-    vm.runInNewContext(fs.readFileSync(path.join(path.dirname(workerJs), 'status.js'), 'utf8'), context);
-    const { say, message } = context.self.tintwright.status;
+    $('texts').textContent = JSON.stringify(T);
+    $('words').textContent = JSON.stringify(core.pageTexts());
+    global.document = { getElementById: $ };
+    const { say, message } = require(path.join(path.dirname(workerJs), 'status.js'));
     say('Could not load \x1b]0;owned\x07\x85.smg.\n');
     assert.strictEqual(elements.Status.textContent, 'Could not load ?]0;owned??.smg.?');
     say('Loaded Caf\u00e9 \u65e5.smg');
@@ -503,6 +504,31 @@ const ruleCases = [
     message(T.notCg15 + '\x1b[5m\x7f');
     assert.strictEqual(elements.MessageText.textContent, T.notCg15 + '?[5m?');
     assert.ok(T.notCg15.includes('\r\n'));
+  } },
+  { name: "the page's sentences are the core's, with each value put in once as it is", run: (ops, read, T, core) => {
+    const { wordsOf } = require(path.join(path.dirname(workerJs), 'words.js'));
+    const words = wordsOf(core.pageTexts());
+    // Every sentence the page's modules ask for is one the core words.
+    const page = path.dirname(workerJs);
+    for (const file of fs.readdirSync(page).filter((name) => name.endsWith('.js'))) {
+      for (const [, name] of fs.readFileSync(path.join(page, file), 'utf8').matchAll(/\b(?:words|said)\.(\w+)[.(]/g)) {
+        assert.strictEqual(typeof words[name], 'function', file + ' asks for words.' + name);
+      }
+    }
+    assert.strictEqual(words.loadedCg15({ file: '{size}.smg', firmware: 'R1', size: '4,096 bytes' }),
+      'Loaded {size}.smg as the CG15 file: firmware R1, 4,096 bytes.');
+    assert.strictEqual(words.replaceInFolder({ folder: 'out', files: 'a', count: 2 }),
+      'The folder out already has a. Replace them with the results?');
+    assert.strictEqual(words.everyFile({ count: 1 }), 'the one file');
+    assert.strictEqual(words.elsewhere({ folder: false }), 'one by one.');
+    assert.strictEqual(words.cancelledFilesKept({ command: 'verify' }), 'Cancelled: verifying. The page holds the same files.');
+    assert.strictEqual(words.doing({ command: 'ready' }), 'Working');
+    // As pieces: a value that is an element stays one, text beside text is one piece.
+    const element = { element: true };
+    assert.deepStrictEqual(words.sumsLine.parts({ size: '4 bytes', crc32: '0A', sha256: element }),
+      ['4 bytes · CRC32 0A · SHA-256 ', element]);
+    assert.deepStrictEqual(words.fileOffered.parts({ link: element, role: 'the backup', note: '' }),
+      [element, ' - the backup']);
   } },
   { name: 'files the page does not read, and where dropped files go', run: (ops, read) => {
     assert.strictEqual(ops.sizeRefusal({ name: 'fw.smg', size: 300 }), '');

@@ -2,53 +2,53 @@
 // the firmware, SpColour files into the empty slots, one file dropped on
 // a row there) and which it leaves, and why; the page loads them and says
 // what it took.
-'use strict';
-(() => {
-  const tw = self.tintwright;
-  const { slots } = tw;
-  const { call } = tw.core;
-  const { say, reportingFailures } = tw.status;
-  const { loads } = tw;
-  function planDrop(entries, target) {
-    return call('planDrop', {
-      files: entries.map((entry) => ({ name: entry.file.name, folder: entry.folder })),
-      target,
-    });
-  }
-  async function loadDropped(entries, target) {
-    const plan = await planDrop(entries, target);
-    const took = [];
-    const left = [...plan.left];
-    for (const load of plan.loads) {
-      const entry = entries[load.file];
-      let ok;
-      if (load.slot === 0) {
-        const h = entry.handle ? await entry.handle.catch(() => null) : null;
-        ok = await loads.cg15File(entry.file, h && h.kind === 'file' ? h : null);
-      } else {
-        ok = await loads.slotFile(load.slot, entry.file);
-      }
-      (ok ? took : left).push(ok ? load.took : load.failed);
+import { controls } from './controls.js';
+import * as loads from './loads.js';
+import { say, reportingFailures } from './status.js';
+import { bridge } from './worker_bridge.js';
+
+async function planDrop(entries, target) {
+  return (await bridge.planDrop({
+    files: entries.map((entry) => ({ name: entry.file.name, folder: entry.folder })),
+    target,
+  })).value;
+}
+async function loadDropped(entries, target) {
+  const plan = await planDrop(entries, target);
+  const took = [];
+  const left = [...plan.left];
+  for (const load of plan.loads) {
+    const entry = entries[load.file];
+    let ok;
+    if (load.slot === 0) {
+      const h = entry.handle ? await entry.handle.catch(() => null) : null;
+      ok = await loads.cg15File(entry.file, h && h.kind === 'file' ? h : null);
+    } else {
+      ok = await loads.slotFile(load.slot, entry.file);
     }
-    const summary = await call('dropSummary', { took, left });
-    if (summary) say(summary);
+    (ok ? took : left).push(ok ? load.took : load.failed);
   }
-  function dropTarget(node) {
-    const row = node instanceof Element ? node.closest('.slot, .cg15') : null;
-    if (!row) return null;
-    return row.classList.contains('cg15') ? 'cg15' : slots.findIndex((s) => s.row === row) + 1;
-  }
-  let highlighted = null;
-  function highlight(target) {
-    if (highlighted) highlighted.classList.remove('drop-target');
-    highlighted = target;
-    if (highlighted) highlighted.classList.add('drop-target');
-  }
+  const { value: summary } = await bridge.dropSummary({ took, left });
+  if (summary) say(summary);
+}
+function dropTarget(node) {
+  const row = node instanceof Element ? node.closest('.slot, .cg15') : null;
+  if (!row) return null;
+  return row.classList.contains('cg15') ? 'cg15' : controls.slotOfRow(row);
+}
+let highlighted = null;
+function highlight(target) {
+  if (highlighted) highlighted.classList.remove('drop-target');
+  highlighted = target;
+  if (highlighted) highlighted.classList.add('drop-target');
+}
+// Files dropped anywhere on the page are loaded where the core says.
+function listenForDrops() {
   document.addEventListener('dragover', (e) => {
     e.preventDefault();
     if (e.dataTransfer) e.dataTransfer.dropEffect = 'copy';
     const t = dropTarget(e.target);
-    highlight(t === 'cg15' ? document.querySelector('.cg15') : t ? slots[t - 1].row : document.body);
+    highlight(t === 'cg15' ? document.querySelector('.cg15') : t ? controls.slotRow(t) : document.body);
   });
   document.addEventListener('dragleave', (e) => {
     if (!e.relatedTarget) highlight(null);
@@ -73,5 +73,5 @@
     const target = dropTarget(e.target);
     reportingFailures(() => loadDropped(entries, target))();
   });
-  tw.drops = { loadDropped };
-})();
+}
+export { loadDropped, listenForDrops };

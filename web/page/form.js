@@ -1,73 +1,70 @@
 // The window's form: the CG15 row, the six slots and the options, with
 // their resets, and the request a command takes from them.
-'use strict';
-(() => {
-  const tw = self.tintwright;
-  const { T, $, slotCount, slots, state } = tw;
-  const { call } = tw.core;
-  function showRightPanel(k) {
-    const s = slots[k - 1];
-    if (!state.cg15Loaded) s.right.textContent = T.cg15NotLoaded;
-    else if (state.slotLoaded[k - 1]) s.right.textContent = state.stringIds[k - 1];
-    else s.right.textContent = T.awaitingSpColour;
+import { controls } from './controls.js';
+import * as inputsTable from './inputs_table.js';
+import { cg15Gone, slotEmptied, state } from './state.js';
+import * as styleLinks from './style_links.js';
+import { T, words } from './texts.js';
+import { bridge } from './worker_bridge.js';
+
+function showRightPanel(k) {
+  const panel = controls.slotStringIdPanel(k);
+  if (!state.cg15Loaded) panel.textContent = T.cg15NotLoaded;
+  else if (state.slotLoaded[k - 1]) panel.textContent = state.stringIds[k - 1];
+  else panel.textContent = T.awaitingSpColour;
+}
+// Each slot is a group named by its number and its current style; its
+// load button says what it does for that slot.
+function nameSlot(k) {
+  const file = state.slotFiles[k - 1];
+  let name = words.slotGroup({ slot: k });
+  if (state.cg15Loaded) name += words.slotGroupStyle({ style: state.styleNames[k - 1] });
+  if (file) name += words.slotGroupReplaced({ style: file.styleName });
+  controls.slotRow(k).setAttribute('aria-label', name);
+  controls.slotLoadButton(k).setAttribute('aria-label', file
+    ? words.slotLoadLoaded({ style: file.styleName, slot: k, file: file.name })
+    : words.slotLoadEmpty({ slot: k }));
+}
+function nameSlots() {
+  for (const k of controls.slotNumbers) nameSlot(k);
+}
+function showCg15NotLoaded() {
+  styleLinks.clear();
+  controls.cg15BackupBox.checked = false;
+  controls.namesNotice.hidden = true;
+  controls.firmwareName.textContent = T.cg15NotLoaded;
+  for (const k of controls.slotNumbers) {
+    controls.slotStylePanel(k).textContent = T.cg15NotLoaded;
+    controls.slotStringIdPanel(k).textContent = T.cg15NotLoaded;
   }
-  // Each slot is a group named by its number and its current style; its
-  // load button says what it does for that slot.
-  function nameSlot(k) {
-    const s = slots[k - 1];
-    const file = state.slotFiles[k - 1];
-    let name = 'Slot ' + k;
-    if (state.cg15Loaded) name += ', ' + state.styleNames[k - 1];
-    if (file) name += ', to be replaced by ' + file.styleName;
-    s.row.setAttribute('aria-label', name);
-    s.load.setAttribute('aria-label', file
-      ? file.styleName + ': loaded into slot ' + k + ' from ' + file.name + '; load another SpColour file'
-      : T.clickToLoad + ': a SpColour file for slot ' + k);
-  }
-  function nameSlots() {
-    for (let k = 1; k <= slotCount; ++k) nameSlot(k);
-  }
-  function showCg15NotLoaded() {
-    tw.styleLinks.clear();
-    $('CheckBox1').checked = false;
-    $('Panel14').hidden = true;
-    $('Panel1').textContent = T.cg15NotLoaded;
-    for (const s of slots) {
-      s.left.textContent = T.cg15NotLoaded;
-      s.right.textContent = T.cg15NotLoaded;
-    }
-    nameSlots();
-    tw.inputsTable.show();
-  }
-  function emptySlot(k) {
-    const s = slots[k - 1];
-    state.slotLoaded[k - 1] = false;
-    state.slotFiles[k - 1] = null;
-    s.backup.checked = false;
-    s.load.textContent = T.clickToLoad;
-    showRightPanel(k);
-    nameSlot(k);
-    tw.inputsTable.show();
-  }
-  function fullReset() {
-    state.cg15Loaded = false;
-    state.cg15 = null;
-    showCg15NotLoaded();
-    for (let k = 1; k <= slotCount; ++k) emptySlot(k);
-    $('CheckBox8').checked = true;
-    $('CheckBox9').checked = false;
-    $('CheckBox10').checked = false;
-    return call('reset');
-  }
-  // The boxes as the core's patch and script take them.
-  function request() {
-    return {
-      slots: state.slotLoaded.map((loaded, i) => (loaded ? { backup: slots[i].backup.checked } : null)),
-      backup: $('CheckBox1').checked,
-      storeNames: $('CheckBox8').checked,
-      multiFont: $('CheckBox9').checked,
-      blankScreen: $('CheckBox10').checked,
-    };
-  }
-  tw.form = { showRightPanel, nameSlot, nameSlots, showCg15NotLoaded, emptySlot, fullReset, request };
-})();
+  nameSlots();
+  inputsTable.show();
+}
+function emptySlot(k) {
+  slotEmptied(k);
+  controls.slotBackupBox(k).checked = false;
+  controls.slotLoadButton(k).textContent = T.clickToLoad;
+  showRightPanel(k);
+  nameSlot(k);
+  inputsTable.show();
+}
+function fullReset() {
+  cg15Gone(true);
+  showCg15NotLoaded();
+  for (const k of controls.slotNumbers) emptySlot(k);
+  controls.storeNamesBox.checked = true;
+  controls.multiFontBox.checked = false;
+  controls.blankScreenBox.checked = false;
+  return bridge.reset();
+}
+// The boxes as the core's patch and script take them.
+function request() {
+  return {
+    slots: state.slotLoaded.map((loaded, i) => (loaded ? { backup: controls.slotBackupBox(i + 1).checked } : null)),
+    backup: controls.cg15BackupBox.checked,
+    storeNames: controls.storeNamesBox.checked,
+    multiFont: controls.multiFontBox.checked,
+    blankScreen: controls.blankScreenBox.checked,
+  };
+}
+export { showRightPanel, nameSlot, nameSlots, showCg15NotLoaded, emptySlot, fullReset, request };

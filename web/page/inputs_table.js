@@ -1,68 +1,68 @@
 // The files-loaded table: each file the page holds, with its size and
 // checksums: the CRC32 at a glance, the SHA-256 in full on demand.
-'use strict';
-(() => {
-  const tw = self.tintwright;
-  const { $, state, lineBreaks } = tw;
-  // Each cell names its column, for a phone, where the rows stack.
-  const headings = () => [...$('InputsTable').tHead.rows[0].cells].map((th) => th.textContent);
-  function sumsCells(row, sums) {
-    const [, , size, crc, sha256] = headings();
-    const cell = (text, className, heading) => {
-      const td = document.createElement('td');
-      td.textContent = text;
-      td.className = className;
-      td.dataset.label = heading;
-      row.append(td);
-      return td;
-    };
-    if (sums && sums.cancelled) {
-      cell('not taken', 'number');
-      cell('', 'sum');
-      cell('', 'sum');
-      return;
-    }
-    if (!sums) {
-      cell('…', 'number', size);
-      cell('…', 'sum', crc);
-      cell('…', 'sum', sha256);
-      return;
-    }
-    cell(sums.sizeText, 'number', size);
-    cell(sums.crc32, 'sum', crc);
-    const sha = cell('', 'sum', sha256);
-    const details = document.createElement('details');
-    const summary = document.createElement('summary');
-    summary.textContent = sums.sha256.slice(0, 8) + '…';
-    details.append(summary, lineBreaks.sha256(sums.sha256));
-    sha.append(details);
+import { controls } from './controls.js';
+import * as lineBreaks from './line_breaks.js';
+import { state } from './state.js';
+import { words } from './texts.js';
+
+// Each cell names its column, for a phone, where the rows stack.
+const headings = () => [...controls.inputsTable.tHead.rows[0].cells].map((th) => th.textContent);
+function sumsCells(row, sums) {
+  const [, , size, crc, sha256] = headings();
+  const cell = (text, className, heading) => {
+    const td = document.createElement('td');
+    td.textContent = text;
+    td.className = className;
+    td.dataset.label = heading;
+    row.append(td);
+    return td;
+  };
+  if (sums && sums.cancelled) {
+    cell(words.notTaken(), 'number');
+    cell('', 'sum');
+    cell('', 'sum');
+    return;
   }
-  function show() {
-    const rows = [];
-    if (state.cg15) rows.push(['CG15 file', state.cg15.name, state.cg15.sums]);
-    state.slotFiles.forEach((file, i) => {
-      if (file) rows.push(['Slot ' + (i + 1) + ': ' + file.styleName, file.name, file.sums]);
-    });
-    if (state.multiFont) {
-      rows.push([state.multiFont.usable ? 'MultiFont data (accepted)' : 'MultiFont data (refused)',
-        state.multiFont.name, state.multiFont.sums]);
-    }
-    const list = $('InputsList');
-    list.textContent = '';
-    for (const [role, name, sums] of rows) {
-      const tr = document.createElement('tr');
-      const th = document.createElement('th');
-      th.scope = 'row';
-      th.append(lineBreaks.name(role));
-      const file = document.createElement('td');
-      file.append(lineBreaks.name(name));
-      file.className = 'name';
-      tr.append(th, file);
-      sumsCells(tr, sums);
-      list.append(tr);
-    }
-    $('InputsTable').hidden = rows.length === 0;
-    $('InputsEmpty').hidden = rows.length > 0;
+  if (!sums) {
+    cell('…', 'number', size);
+    cell('…', 'sum', crc);
+    cell('…', 'sum', sha256);
+    return;
   }
-  tw.inputsTable = { show };
-})();
+  cell(sums.sizeText, 'number', size);
+  cell(sums.crc32, 'sum', crc);
+  const sha = cell('', 'sum', sha256);
+  const details = document.createElement('details');
+  const summary = document.createElement('summary');
+  summary.textContent = sums.sha256.slice(0, 8) + '…';
+  details.append(summary, lineBreaks.sha256(sums.sha256));
+  sha.append(details);
+}
+function show() {
+  const rows = [];
+  if (state.cg15) rows.push([words.cg15FileRole(), state.cg15.name, state.cg15.sums]);
+  state.slotFiles.forEach((file, i) => {
+    if (file) rows.push([words.slotFileRole({ slot: i + 1, style: file.styleName }), file.name, file.sums]);
+  });
+  if (state.multiFont) {
+    rows.push([words.multiFontRole({ accepted: state.multiFont.usable }),
+      state.multiFont.name, state.multiFont.sums]);
+  }
+  const list = controls.inputsList;
+  list.textContent = '';
+  for (const [role, name, sums] of rows) {
+    const tr = document.createElement('tr');
+    const th = document.createElement('th');
+    th.scope = 'row';
+    th.append(lineBreaks.name(role));
+    const file = document.createElement('td');
+    file.append(lineBreaks.name(name));
+    file.className = 'name';
+    tr.append(th, file);
+    sumsCells(tr, sums);
+    list.append(tr);
+  }
+  controls.inputsTable.hidden = rows.length === 0;
+  controls.inputsEmpty.hidden = rows.length > 0;
+}
+export { show };

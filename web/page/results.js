@@ -2,128 +2,132 @@
 // the results, so any way of saving a link (click, middle click, "Save link
 // as", a long press) saves the same bytes. The results stay until the next
 // load or reset.
-'use strict';
-(() => {
-  const tw = self.tintwright;
-  const { $, state, lineBreaks } = tw;
-  let objectUrls = [];
-  const unsaved = new Set();
-  // What "Save all" saves, and the files given that the results are read from.
-  const offered = { files: [], cg15Name: null, sources: [] };
-  function clear() {
-    for (const url of objectUrls) URL.revokeObjectURL(url);
-    objectUrls = [];
-    unsaved.clear();
-    offered.files = [];
-    $('SaveAllRow').hidden = true;
-    $('ResultsMain').textContent = '';
-    $('ResultsList').textContent = '';
-    $('ResultsVerdict').textContent = '';
-    $('ResultsTitle').textContent = 'Results';
-    $('ResultsNote').textContent = 'Nothing to save yet: the files a patch or an FPA script makes appear here, to save.';
-    $('Results').classList.remove('filled');
-  }
-  // Where the page offers a file under a name other than its own, the name
-  // a browser or system would change or refuse.
-  function savedAsNote(file) {
-    return file.saveAs === file.name ? ''
-      : ' (saved as "' + file.saveAs + '": some browsers or systems would change or refuse "' + file.name + '")';
-  }
-  function sumsLine(file) {
-    const p = document.createElement('p');
-    p.className = 'sums';
-    p.textContent = 'Taking its checksums…';
-    file.sumsReady.then((sums) => {
-      if (!sums) {
-        p.textContent = 'Checksums not taken: cancelled.';
-        return;
-      }
-      p.textContent = sums.sizeText + ' · CRC32 ' + sums.crc32 + ' · SHA-256 ';
-      p.append(lineBreaks.sha256(sums.sha256));
-    });
-    return p;
-  }
-  function saveLink(file, caption) {
-    const a = document.createElement('a');
-    const url = URL.createObjectURL(file.blob);
-    objectUrls.push(url);
-    a.href = url;
-    a.download = file.saveAs;
-    a.append(lineBreaks.name(caption));
-    a.dataset.kind = file.kind;
-    unsaved.add(a);
-    offered.files.push(file);
-    $('SaveAllRow').hidden = false;
-    const saved = () => unsaved.delete(a);
-    a.addEventListener('click', saved);
-    a.addEventListener('auxclick', saved);
-    a.addEventListener('contextmenu', saved);
-    return a;
-  }
-  // The main file of a command: saved (or written) with its name, size and
-  // checksums, and the original's SHA-256 beside it. Each file comes with
-  // its role in the core's words.
-  function showMain(file, writtenTo) {
-    const box = $('ResultsMain');
-    const p = document.createElement('p');
-    p.className = 'main-file';
-    if (writtenTo) {
-      p.append(lineBreaks.name(file.name), ' - ' + file.role + ' - ' + writtenTo + '.');
-    } else {
-      const a = saveLink(file, 'Save ' + file.saveAs);
-      a.className = 'main-action';
-      p.append(a, ' - ' + file.role + savedAsNote(file));
+import { controls } from './controls.js';
+import * as lineBreaks from './line_breaks.js';
+import { state } from './state.js';
+import { words } from './texts.js';
+
+let objectUrls = [];
+const unsaved = new Set();
+// What "Save all" saves, and the files given that the results are read from.
+const offered = { files: [], cg15Name: null, sources: [] };
+function clear() {
+  for (const url of objectUrls) URL.revokeObjectURL(url);
+  objectUrls = [];
+  unsaved.clear();
+  offered.files = [];
+  controls.saveAllRow.hidden = true;
+  controls.resultsMain.textContent = '';
+  controls.resultsList.textContent = '';
+  controls.resultsVerdict.textContent = '';
+  controls.resultsTitle.textContent = words.results();
+  controls.resultsNote.textContent = words.nothingToSaveYet();
+  controls.results.classList.remove('filled');
+}
+// Where the page offers a file under a name other than its own, the name
+// a browser or system would change or refuse.
+function savedAsNote(file) {
+  return file.saveAs === file.name ? '' : words.savedAsNote({ saveAs: file.saveAs, file: file.name });
+}
+function sumsLine(file) {
+  const p = document.createElement('p');
+  p.className = 'sums';
+  p.textContent = words.takingItsChecksums();
+  file.sumsReady.then((sums) => {
+    if (!sums) {
+      p.textContent = words.checksumsNotTaken();
+      return;
     }
-    box.append(p, sumsLine(file));
-    const backup = file.kind !== 'script' && state.cg15;
-    if (backup) {
-      // The loaded file's sums, taken at loading.
-      const original = document.createElement('p');
-      original.className = 'sums';
-      const name = state.cg15.name;
-      const shown = (sums) => {
-        original.textContent = 'Original firmware ';
-        original.append(lineBreaks.name(name), ': SHA-256 ', lineBreaks.sha256(sums.sha256));
-      };
-      // Asked for right after loading, so answered before any command.
-      if (state.cg15.sums && !state.cg15.sums.cancelled) shown(state.cg15.sums);
-      box.append(original);
-    }
-  }
-  function listSide(file, writtenTo) {
-    const li = document.createElement('li');
-    if (writtenTo) {
-      li.append(lineBreaks.name(file.name), ' - ' + file.role + ' - ' + writtenTo);
-    } else {
-      li.append(saveLink(file, file.saveAs), ' - ' + file.role + savedAsNote(file));
-    }
-    li.append(sumsLine(file));
-    $('ResultsList').append(li);
-  }
-  function show(title, note) {
-    $('ResultsTitle').textContent = title;
-    $('ResultsNote').textContent = note;
-    $('Results').classList.add('filled');
-    offered.cg15Name = state.cg15 ? state.cg15.name : null;
-    // A whole copy of the CG15 file or of the MultiFont data file (when the
-    // command patched it too) lies over its bytes; the rest is written whole.
-    offered.sources = [state.cg15, $('CheckBox9').checked && state.multiFont]
-      .filter((held) => held && held.file).map((held) => held.file);
-  }
-  // Saved by "Save all": leaving the page need not ask for them.
-  function markSaved(names) {
-    for (const a of [...unsaved]) if (names.includes(a.download)) unsaved.delete(a);
-  }
-  // After the command's message: the results take focus and come into view.
-  function present() {
-    const panel = $('Results');
-    panel.focus({ preventScroll: true });
-    panel.scrollIntoView({ block: 'start', behavior: 'instant' });
-  }
-  window.addEventListener('beforeunload', (e) => {
-    if (unsaved.size === 0) return;
-    e.preventDefault();
-    e.returnValue = '';
+    p.textContent = '';
+    const sha256 = lineBreaks.sha256(sums.sha256);
+    p.append(...words.sumsLine.parts({ size: sums.sizeText, crc32: sums.crc32, sha256 }));
   });
-  tw.results = { clear, savedAsNote, showMain, listSide, show, present, offered: () => offered, markSaved };
-})();
+  return p;
+}
+function saveLink(file, caption) {
+  const a = document.createElement('a');
+  const url = URL.createObjectURL(file.blob);
+  objectUrls.push(url);
+  a.href = url;
+  a.download = file.saveAs;
+  a.append(lineBreaks.name(caption));
+  a.dataset.kind = file.kind;
+  unsaved.add(a);
+  offered.files.push(file);
+  controls.saveAllRow.hidden = false;
+  const saved = () => unsaved.delete(a);
+  a.addEventListener('click', saved);
+  a.addEventListener('auxclick', saved);
+  a.addEventListener('contextmenu', saved);
+  return a;
+}
+// The main file of a command: saved (or written) with its name, size and
+// checksums, and the original's SHA-256 beside it. Each file comes with
+// its role in the core's words.
+function showMain(file, writtenTo) {
+  const box = controls.resultsMain;
+  const p = document.createElement('p');
+  p.className = 'main-file';
+  if (writtenTo) {
+    p.append(...words.mainFileWritten.parts({ file: lineBreaks.name(file.name), role: file.role, where: writtenTo }));
+  } else {
+    const a = saveLink(file, words.saveCaption({ file: file.saveAs }));
+    a.className = 'main-action';
+    p.append(...words.fileOffered.parts({ link: a, role: file.role, note: savedAsNote(file) }));
+  }
+  box.append(p, sumsLine(file));
+  const backup = file.kind !== 'script' && state.cg15;
+  if (backup) {
+    // The loaded file's sums, taken at loading.
+    const original = document.createElement('p');
+    original.className = 'sums';
+    const name = state.cg15.name;
+    const shown = (sums) => {
+      original.textContent = '';
+      const sha256 = lineBreaks.sha256(sums.sha256);
+      original.append(...words.originalFirmware.parts({ file: lineBreaks.name(name), sha256 }));
+    };
+    // Asked for right after loading, so answered before any command.
+    if (state.cg15.sums && !state.cg15.sums.cancelled) shown(state.cg15.sums);
+    box.append(original);
+  }
+}
+function listSide(file, writtenTo) {
+  const li = document.createElement('li');
+  if (writtenTo) {
+    li.append(...words.sideFileWritten.parts({ file: lineBreaks.name(file.name), role: file.role, where: writtenTo }));
+  } else {
+    const link = saveLink(file, file.saveAs);
+    li.append(...words.fileOffered.parts({ link, role: file.role, note: savedAsNote(file) }));
+  }
+  li.append(sumsLine(file));
+  controls.resultsList.append(li);
+}
+function show(title, note) {
+  controls.resultsTitle.textContent = title;
+  controls.resultsNote.textContent = note;
+  controls.results.classList.add('filled');
+  offered.cg15Name = state.cg15 ? state.cg15.name : null;
+  // A whole copy of the CG15 file or of the MultiFont data file (when the
+  // command patched it too) lies over its bytes; the rest is written whole.
+  offered.sources = [state.cg15, controls.multiFontBox.checked && state.multiFont]
+    .filter((held) => held && held.file).map((held) => held.file);
+}
+// Saved by "Save all": leaving the page need not ask for them.
+function markSaved(names) {
+  for (const a of [...unsaved]) if (names.includes(a.download)) unsaved.delete(a);
+}
+// After the command's message: the results take focus and come into view.
+function present() {
+  const panel = controls.results;
+  panel.focus({ preventScroll: true });
+  panel.scrollIntoView({ block: 'start', behavior: 'instant' });
+}
+window.addEventListener('beforeunload', (e) => {
+  if (unsaved.size === 0) return;
+  e.preventDefault();
+  e.returnValue = '';
+});
+// What "Save all" saves now.
+const offeredNow = () => offered;
+export { clear, savedAsNote, showMain, listSide, show, present, offeredNow as offered, markSaved };

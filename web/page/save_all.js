@@ -3,197 +3,188 @@
 // the user picks, each file goes there whole or not at all; elsewhere, or
 // when the user prefers it, they come as one ZIP archive with each file
 // stored as it is (a flashing tool reads them; nothing gains from packing).
-'use strict';
-(() => {
-  const tw = self.tintwright;
-  const { $ } = tw;
-  const { say, reportingFailures } = tw.status;
-  const { results, writeBack } = tw;
-  const canPickFolder = typeof window.showDirectoryPicker === 'function';
+import { controls } from './controls.js';
+import * as results from './results.js';
+import { say, reportingFailures } from './status.js';
+import { words } from './texts.js';
+import * as writeBack from './write_back.js';
 
-  const list = (names) => names.join(', ');
-  const every = (n) => (n === 1 ? 'the one file' : 'all ' + n + ' files');
-  // A name that could reach outside the folder, or into a folder of the
-  // archive: the core offers none such, and should it, nothing is written.
-  const unsafe = (name) => name === '' || name === '.' || name === '..' || /[/\\]/.test(name);
-  // Two files under one name (as a system that ignores case sees them)
-  // would leave only the later one in a folder or an archive.
-  function refused(files) {
-    const names = files.map((file) => file.saveAs);
-    const bad = names.filter(unsafe);
-    if (bad.length) {
-      say('Nothing saved: ' + list(bad) + ' cannot be saved under that name; save the files one by one.');
-      return true;
-    }
-    const seen = new Map();
-    const twice = new Set();
-    for (const name of names) {
-      const key = name.normalize('NFC').toLowerCase();
-      if (seen.has(key)) twice.add(seen.get(key)).add(name);
-      seen.set(key, name);
-    }
-    if (twice.size) {
-      say('Nothing saved: ' + list([...twice]) + ' would be saved under one name; save them one by one.');
-      return true;
-    }
-    return false;
-  }
+const canPickFolder = typeof window.showDirectoryPicker === 'function';
 
-  // The results are read from the files they were made from, which the
-  // browser refuses to read once one changed on disk since it was loaded:
-  // that is said of the file, before anything is saved.
-  async function changedSince(sources) {
-    const names = [];
-    for (const file of sources) {
-      if (await file.slice(0, 1).arrayBuffer().then(() => false, () => true)) names.push(file.name);
-    }
-    if (!names.length) return false;
-    const one = names.length === 1;
-    const them = one ? 'it' : 'them';
-    say('Nothing saved: ' + list(names) + (one ? ' changed since it was' : ' changed since they were')
-      + ' loaded, and the results are read from ' + them + '; load ' + them + ' again and run the command again.');
+const list = (names) => names.join(words.listSeparator());
+const every = (n) => words.everyFile({ count: n });
+// A name that could reach outside the folder, or into a folder of the
+// archive: the core offers none such, and should it, nothing is written.
+const unsafe = (name) => name === '' || name === '.' || name === '..' || /[/\\]/.test(name);
+// Two files under one name (as a system that ignores case sees them)
+// would leave only the later one in a folder or an archive.
+function refused(files) {
+  const names = files.map((file) => file.saveAs);
+  const bad = names.filter(unsafe);
+  if (bad.length) {
+    say(words.cannotBeSavedUnderName({ files: list(bad) }));
     return true;
   }
-
-  // A plain name after the CG15 file, where its stem is one every system
-  // keeps as it is and short enough that the name, and the one a browser
-  // downloads it under until it is whole (Chromium's ".crdownload"), stay
-  // within the 255 bytes a name may have: a longer one is never saved, yet
-  // the page would say it was.
-  function archiveName(cg15Name) {
-    const stem = cg15Name ? cg15Name.replace(/\.[^.]*$/, '') : '';
-    const plain = /^[\p{L}\p{N}_][\p{L}\p{N} _.()+-]*$/u.test(stem) && new TextEncoder().encode(stem).length <= 200;
-    return plain ? stem + '-tintwright.zip' : 'tintwright-results.zip';
+  const seen = new Map();
+  const twice = new Set();
+  for (const name of names) {
+    const key = name.normalize('NFC').toLowerCase();
+    if (seen.has(key)) twice.add(seen.get(key)).add(name);
+    seen.set(key, name);
   }
+  if (twice.size) {
+    say(words.savedUnderOneName({ files: list([...twice]) }));
+    return true;
+  }
+  return false;
+}
 
-  // What the folder holds under a name: 'file', 'folder' or nothing.
-  async function present(folder, name) {
+// The results are read from the files they were made from, which the
+// browser refuses to read once one changed on disk since it was loaded:
+// that is said of the file, before anything is saved.
+async function changedSince(sources) {
+  const names = [];
+  for (const file of sources) {
+    if (await file.slice(0, 1).arrayBuffer().then(() => false, () => true)) names.push(file.name);
+  }
+  if (!names.length) return false;
+  say(words.nothingSavedChanged({ files: list(names), count: names.length }));
+  return true;
+}
+
+// A plain name after the CG15 file, where its stem is one every system
+// keeps as it is and short enough that the name, and the one a browser
+// downloads it under until it is whole (Chromium's ".crdownload"), stay
+// within the 255 bytes a name may have: a longer one is never saved, yet
+// the page would say it was.
+function archiveName(cg15Name) {
+  const stem = cg15Name ? cg15Name.replace(/\.[^.]*$/, '') : '';
+  const plain = /^[\p{L}\p{N}_][\p{L}\p{N} _.()+-]*$/u.test(stem) && new TextEncoder().encode(stem).length <= 200;
+  return plain ? stem + '-tintwright.zip' : 'tintwright-results.zip';
+}
+
+// What the folder holds under a name: 'file', 'folder' or nothing.
+async function present(folder, name) {
+  try {
+    await folder.getFileHandle(name);
+    return 'file';
+  } catch (e) {
+    if (e.name === 'NotFoundError') return null;
+    if (e.name === 'TypeMismatchError') return 'folder';
+    throw e;
+  }
+}
+// The browser writes aside and puts the file in place when it is whole; a
+// file made empty for this write goes again if the write fails.
+async function writeOne(folder, file, existed) {
+  const handle = await folder.getFileHandle(file.saveAs, { create: true });
+  try {
+    await writeBack.writeWhole(handle, file.blob);
+  } catch (e) {
+    if (!existed) await folder.removeEntry(file.saveAs).catch(() => {});
+    throw e;
+  }
+}
+
+async function intoFolder() {
+  const { files, sources } = results.offered();
+  if (refused(files) || (await changedSince(sources))) return;
+  let folder;
+  try {
+    folder = await window.showDirectoryPicker({ id: 'tintwright-results', mode: 'readwrite' });
+  } catch (e) {
+    if (e.name !== 'AbortError') throw e;
+    say(words.noFolderChosen());
+    return;
+  }
+  const there = [];
+  const folders = [];
+  for (const file of files) {
+    const held = await present(folder, file.saveAs);
+    if (held) (held === 'file' ? there : folders).push(file.saveAs);
+  }
+  // No file replaces a folder: asking to would end in a part of the files.
+  if (folders.length) {
+    say(words.folderHasFolders({ folder: folder.name, names: list(folders), count: folders.length }));
+    return;
+  }
+  const replace = words.replaceInFolder({ folder: folder.name, files: list(there), count: there.length });
+  if (there.length && !window.confirm(replace)) {
+    say(words.filesStayInFolder({ folder: folder.name }));
+    return;
+  }
+  // The backups go first and the patched firmware last, and only once its
+  // backups are saved: the folder may be the one the loaded file lies in,
+  // whose name the patched firmware takes, and the backups are read from
+  // that file.
+  const ordered = [...files.filter((file) => file.kind !== 'patched'),
+    ...files.filter((file) => file.kind === 'patched')];
+  const written = [];
+  const failed = [];
+  let held = null;
+  for (const file of ordered) {
+    if (file.kind === 'patched' && failed.length) {
+      held = file.saveAs;
+      continue;
+    }
     try {
-      await folder.getFileHandle(name);
-      return 'file';
+      await writeOne(folder, file, there.includes(file.saveAs));
+      written.push(file.saveAs);
     } catch (e) {
-      if (e.name === 'NotFoundError') return null;
-      if (e.name === 'TypeMismatchError') return 'folder';
-      throw e;
+      failed.push(words.failedFile({ file: file.saveAs, why: e && e.message ? e.message : e }));
     }
   }
-  // The browser writes aside and puts the file in place when it is whole; a
-  // file made empty for this write goes again if the write fails.
-  async function writeOne(folder, file, existed) {
-    const handle = await folder.getFileHandle(file.saveAs, { create: true });
-    try {
-      await writeBack.writeWhole(handle, file.blob);
-    } catch (e) {
-      if (!existed) await folder.removeEntry(file.saveAs).catch(() => {});
-      throw e;
-    }
+  results.markSaved(written);
+  if (!failed.length) {
+    say(words.savedInTheFolder({ every: every(written.length), folder: folder.name, files: list(written) }));
+  } else {
+    say(words.notSavedInFolder({ folder: folder.name, files: list(failed), count: failed.length })
+      + (held ? words.patchedHeldBack({ file: held }) : '')
+      + (written.length ? words.savedFiles({ files: list(written) }) : words.noFileSaved()));
   }
+}
 
-  async function intoFolder() {
-    const { files, sources } = results.offered();
-    if (refused(files) || (await changedSince(sources))) return;
-    let folder;
-    try {
-      folder = await window.showDirectoryPicker({ id: 'tintwright-results', mode: 'readwrite' });
-    } catch (e) {
-      if (e.name !== 'AbortError') throw e;
-      say('Nothing saved: no folder was chosen.');
-      return;
-    }
-    const there = [];
-    const folders = [];
-    for (const file of files) {
-      const held = await present(folder, file.saveAs);
-      if (held) (held === 'file' ? there : folders).push(file.saveAs);
-    }
-    // No file replaces a folder: asking to would end in a part of the files.
-    if (folders.length) {
-      say('Nothing saved: the folder ' + folder.name + ' has ' + (folders.length === 1 ? 'a folder' : 'folders')
-        + ' named ' + list(folders) + ', which a file cannot replace; choose another folder.');
-      return;
-    }
-    if (there.length && !window.confirm('The folder ' + folder.name + ' already has ' + list(there)
-        + '. Replace ' + (there.length === 1 ? 'it' : 'them') + ' with the results?')) {
-      say('Nothing saved: the files in the folder ' + folder.name + ' stay as they were.');
-      return;
-    }
-    // The backups go first and the patched firmware last, and only once its
-    // backups are saved: the folder may be the one the loaded file lies in,
-    // whose name the patched firmware takes, and the backups are read from
-    // that file.
-    const ordered = [...files.filter((file) => file.kind !== 'patched'),
-      ...files.filter((file) => file.kind === 'patched')];
-    const written = [];
-    const failed = [];
-    let held = null;
-    for (const file of ordered) {
-      if (file.kind === 'patched' && failed.length) {
-        held = file.saveAs;
-        continue;
-      }
-      try {
-        await writeOne(folder, file, there.includes(file.saveAs));
-        written.push(file.saveAs);
-      } catch (e) {
-        failed.push(file.saveAs + ' (' + (e && e.message ? e.message : e) + ')');
-      }
-    }
-    results.markSaved(written);
-    if (!failed.length) {
-      say('Saved ' + every(written.length) + ' in the folder ' + folder.name + ': ' + list(written) + '.');
-    } else {
-      say('Not saved in the folder ' + folder.name + ': ' + list(failed) + '; nothing of '
-        + (failed.length === 1 ? 'it' : 'them') + ' was written, and any file there of the same name stays as'
-        + ' it was. '
-        + (held ? 'The patched firmware ' + held + ' was not saved either, as its backups were not. ' : '')
-        + (written.length ? 'Saved: ' + list(written) + '.' : 'No file was saved.'));
-    }
+let archiveUrl = null;  // the last archive, until the next one
+// The archive is made in the page's memory, each file read whole into it:
+// files over this together are refused before any of them is read, as a
+// browser fails to hold them (after long work, with nothing to show).
+const archiveHolds = 1024 * 1024 * 1024;
+const elsewhere = () => words.elsewhere({ folder: canPickFolder });
+async function asArchive() {
+  const { files, cg15Name, sources } = results.offered();
+  if (refused(files) || (await changedSince(sources))) return;
+  if (files.reduce((total, file) => total + file.blob.size, 0) > archiveHolds) {
+    say(words.archiveTooBig({ elsewhere: elsewhere() }));
+    return;
   }
-
-  let archiveUrl = null;  // the last archive, until the next one
-  // The archive is made in the page's memory, each file read whole into it:
-  // files over this together are refused before any of them is read, as a
-  // browser fails to hold them (after long work, with nothing to show).
-  const archiveHolds = 1024 * 1024 * 1024;
-  const elsewhere = () => (canPickFolder ? 'into a folder or ' : '') + 'one by one.';
-  async function asArchive() {
-    const { files, cg15Name, sources } = results.offered();
-    if (refused(files) || (await changedSince(sources))) return;
-    if (files.reduce((total, file) => total + file.blob.size, 0) > archiveHolds) {
-      say('Nothing saved: these files together are more than one ZIP archive made in your browser holds (1 GiB);'
-        + ' save them ' + elsewhere());
-      return;
-    }
-    const zip = new (self.zipLibrary())();
-    for (const file of files) zip.file(file.saveAs, file.blob, { binary: true, createFolders: false });
-    let archive;
-    try {
-      archive = await zip.generateAsync({ type: 'blob', compression: 'STORE', mimeType: 'application/zip' });
-    } catch (e) {
-      say('Nothing saved: your browser could not make one ZIP archive of these files (together too big for it,'
-        + ' or short of memory); save them ' + elsewhere());
-      return;
-    }
-    const name = archiveName(cg15Name);
-    if (archiveUrl) URL.revokeObjectURL(archiveUrl);
-    archiveUrl = URL.createObjectURL(archive);
-    const a = document.createElement('a');
-    a.href = archiveUrl;
-    a.download = name;
-    a.hidden = true;
-    document.body.append(a);
-    a.click();
-    a.remove();
-    const names = files.map((file) => file.saveAs);
-    results.markSaved(names);
-    say('Saved ' + every(names.length) + ' in one ZIP archive, ' + name + ', which your browser saves where it'
-      + ' saves downloads: ' + list(names) + '.');
+  const zip = new (self.zipLibrary())();
+  for (const file of files) zip.file(file.saveAs, file.blob, { binary: true, createFolders: false });
+  let archive;
+  try {
+    archive = await zip.generateAsync({ type: 'blob', compression: 'STORE', mimeType: 'application/zip' });
+  } catch (e) {
+    say(words.archiveFailed({ elsewhere: elsewhere() }));
+    return;
   }
+  const name = archiveName(cg15Name);
+  if (archiveUrl) URL.revokeObjectURL(archiveUrl);
+  archiveUrl = URL.createObjectURL(archive);
+  const a = document.createElement('a');
+  a.href = archiveUrl;
+  a.download = name;
+  a.hidden = true;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  const names = files.map((file) => file.saveAs);
+  results.markSaved(names);
+  say(words.savedArchive({ every: every(names.length), archive: name, files: list(names) }));
+}
 
-  $('SaveAll').addEventListener('click', reportingFailures(canPickFolder ? intoFolder : asArchive));
-  $('SaveAllZip').addEventListener('click', reportingFailures(asArchive));
-  $('SaveAllZip').hidden = !canPickFolder;
-  $('SaveAllWhere').textContent = canPickFolder
-    ? 'Every file above at once: into a folder you choose, or as one ZIP archive.'
-    : 'Every file above at once, as one ZIP archive.';
-})();
+// The row's buttons and what it says they save.
+export function offerSaveAll() {
+  controls.saveAllButton.addEventListener('click', reportingFailures(canPickFolder ? intoFolder : asArchive));
+  controls.saveAllZipButton.addEventListener('click', reportingFailures(asArchive));
+  controls.saveAllZipButton.hidden = !canPickFolder;
+  controls.saveAllWhere.textContent = words.saveAllWhere({ folder: canPickFolder });
+}

@@ -5,11 +5,10 @@
 // where the MultiFont data file is looked up), each slot's SpColour file in
 // a folder of its own. A file comes as the user's File (read in slices as
 // the core reads it, never copied whole) or, under node, as its bytes.
-'use strict';
 
 // The commands the page sends, on one instance of the core module. Node
 // runs the same ones in the tests.
-function commandsOf(core) {
+export function commandsOf(core) {
   const multiFontName = 'MultiFontInfo.Data';
   core.FS.mkdir('/w');
   core.FS.mkdir('/slots');
@@ -162,13 +161,14 @@ function commandsOf(core) {
     // The size and checksums of the MultiFont data file last given.
     multiFontSums() { return core.fileSums(multiFontName); },
     // How many bytes of the files given a command reads, for its progress
-    // (0: too few to tell): a patch reads the loaded file and the patched
-    // one for its verdict, a verdict the two files, checksums their file.
-    readsOf(op, args) {
+    // (0: too few to tell), by what the core's list says it reads: a patch
+    // reads the loaded file and the patched one for its verdict, a verdict
+    // the two files, checksums their file.
+    readsOf(reads, request) {
       const sizeOf = (path) => core.FS.stat(path).size;
-      if (op === 'sums') return sizeOf(heldPath(args.slot));
-      if (op === 'patch') return cg15 ? 2 * sizeOf(cg15.folder + '/' + cg15.name) : 0;
-      if (op === 'verify') return args.patched.file.size + args.original.file.size;
+      if (reads === 'heldFile') return sizeOf(heldPath(request.slot));
+      if (reads === 'loadedTwice') return cg15 ? 2 * sizeOf(cg15.folder + '/' + cg15.name) : 0;
+      if (reads === 'givenPair') return request.patched.file.size + request.original.file.size;
       return 0;
     },
     // The size and checksums of a file loaded (slot 0: the CG15 file), taken
@@ -270,107 +270,4 @@ function commandsOf(core) {
     },
   };
   return ops;
-}
-
-if (typeof module === 'object' && module.exports) {
-  module.exports = { commandsOf };
-} else {
-  // The module's script comes first in this script (see build_site.py).
-  // Served as a folder, its WebAssembly lies beside it, and its fetch began
-  // before anything else here ran; the page built as one file carries the
-  // WebAssembly inside the module.
-  let options = {};
-  if (self.tintwrightCoreWasm) {
-    const wasm = self.tintwrightCoreWasm;
-    options = {
-      instantiateWasm(imports, done) {
-        // A server that does not say application/wasm gets the slower way.
-        wasm.then((response) => WebAssembly.instantiateStreaming(response.clone(), imports)
-          .catch(() => response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports))))
-          .then((r) => done(r.instance, r.module));
-        return {};
-      },
-    };
-  }
-  const cores = self.createTintwright(options);
-  const commands = cores.then(commandsOf);
-
-  // A patch or a script made from a file that changed since it was loaded
-  // would mix the bytes read then with those there now, or offer files that
-  // cannot be read: the files are checked before the command reads them and
-  // again before its files are offered, and a change is told as one (not
-  // as the read error a read of such a file fails with).
-  const readsGiven = new Set(['patch', 'fpa']);
-  // A changed CG15 file gets the window's own text in the message box; the
-  // status line names every file that changed.
-  const changedAnswer = (core, ops) => {
-    const { names, cg15 } = ops.changedFiles();
-    if (!names.length) return null;
-    const one = names.length === 1;
-    const them = one ? 'it' : 'them';
-    const line = names.join(', ') + (one ? ' has' : ' have') + ' changed since ' + (one ? 'it was' : 'they were')
-      + ' loaded (rewritten, cut short, moved or deleted)';
-    return {
-      error: cg15 ? core.texts().fileChanged : line + '. Nothing was made from ' + them + '; load ' + them + ' again.',
-      detail: 'Nothing made: ' + line + '; load ' + them + ' again.',
-    };
-  };
-  // The files of each patch or script, until the page asks for their checksums.
-  const answersWithSums = new Set(['patch', 'fpa']);
-  const written = new Map();
-  // Work that reads much tells the page how far it is, from its second
-  // second on, a few times a second.
-  const tellProgress = (core, op, total) => {
-    const started = performance.now();
-    let done = 0;
-    let told = 0;
-    core.layeredFiles.onRead = total <= 0 ? null : (bytes) => {
-      done = Math.min(total, done + bytes);
-      const now = performance.now();
-      if (now - started < 1000 || now - told < 200) return;
-      told = now;
-      self.postMessage({ progress: { op, doneText: core.sizeText(done), totalText: core.sizeText(total) } });
-    };
-  };
-  self.onmessage = async ({ data: { id, op, args } }) => {
-    try {
-      const ops = await commands;
-      const core = await cores;
-      if (op === 'writtenSums') {
-        // Asked for once the page has done what must come first (a write
-        // back checks the user's file before anything else waits here).
-        const files = written.get(args.id) || [];
-        written.delete(args.id);
-        tellProgress(core, op, files.reduce((sum, file) => sum + (ops.sumsKnown(file) ? 0 : file.blob.size), 0));
-        self.postMessage({ id, result: files.map((file) => ops.sumsOfWritten(file)) });
-        return;
-      }
-      tellProgress(core, op, ops.readsOf(op, args || {}));
-      const started = performance.now();
-      const changedBefore = readsGiven.has(op) && changedAnswer(core, ops);
-      if (changedBefore) {
-        self.postMessage({ id, result: changedBefore });
-        return;
-      }
-      let result = ops[op](args || {});
-      if (readsGiven.has(op)) result = changedAnswer(core, ops) || result;
-      const coreMs = performance.now() - started;
-      // Each file goes to the page as a Blob, made here: the copy a Blob
-      // takes of the bytes written costs a moment, better spent off the
-      // page's thread, and the page makes its address at once. Their
-      // checksums follow when the page asks, while it already shows the files.
-      const files = [];
-      for (const file of (result && result.files) || []) {
-        file.blob = ops.blobOfWritten(file);
-        files.push({ base: file.base, bytes: file.bytes, blob: file.blob });
-        delete file.bytes;
-        delete file.parts;
-        delete file.base;
-      }
-      if (files.length && answersWithSums.has(op)) written.set(id, files);
-      self.postMessage({ id, result, coreMs });
-    } catch (e) {
-      self.postMessage({ id, result: { error: String(e && e.message ? e.message : e) } });
-    }
-  };
 }

@@ -49,16 +49,20 @@ ICON = {"icon.png": "icon.bmp"}
 ICONS = {"icon-128.png": "icons/hicolor/128x128/apps/org.larkmoor.Tintwright.png",
          "icon-256.png": "icons/hicolor/256x256/apps/org.larkmoor.Tintwright.png",
          "icon.svg": "icons/hicolor/scalable/apps/org.larkmoor.Tintwright.svg"}
-# The page's own scripts, in the order they run: each opens or extends the
-# one namespace (self.tintwright) with what the later ones use. Served as a
-# folder and built as one file alike, they run as one script, app.js.
-PAGE_SCRIPTS = ("page.js", "core_client.js", "status.js", "reading.js", "line_breaks.js", "inputs_table.js",
-                "results.js", "style_links.js", "form.js", "verdict_view.js", "loads.js", "write_back.js", "save_all.js",
-                "make_files.js", "verify_files.js", "drops.js", "main.js")
-# Scripts of the page that are not part of app.js.
-OTHER_SCRIPTS = {"worker.js", "sw.js"}
+# The page's modules, bundled by esbuild from their entry: main.js for the
+# page (app.js), worker_main.js for the worker (worker.js), which imports the
+# core's module script as "tintwright-core" and its options as
+# "tintwright-core-options". Both run as classic scripts (an IIFE each):
+# the page's from its <script defer>, the worker's from new Worker().
+PAGE_ENTRY = "main.js"
+WORKER_ENTRY = "worker_main.js"
+# The core's options: served as a folder its WebAssembly is fetched from
+# beside the worker; built as one file it travels inside the module's script.
+FETCHED_CORE, INSIDE_CORE = "core_fetched.js", "core_inside.js"
+# Under node the module's script asks for node's own modules; in a browser
+# it never reaches those lines, so they are left as they are.
+NODE_BUILTINS = ("fs", "path", "crypto")
 MANIFEST = '<link rel="manifest" href="manifest.webmanifest">\n'
-WASM_FETCH = "self.tintwrightCoreWasm = fetch('tintwright_core.wasm');\n"
 
 
 def source_hash(code):
@@ -91,8 +95,12 @@ def one_file_policy(app_code, style_code):
 
 
 def core_texts(node, module):
-    script = "require(process.argv[1])().then(m => process.stdout.write(JSON.stringify(m.texts())))"
-    return json.loads(subprocess.run([node, "-e", script, module], check=True, capture_output=True).stdout)
+    """The core's texts, the sentences only the page says, and the commands
+    the page asks of its worker."""
+    script = ("require(process.argv[1])().then(m => process.stdout.write(JSON.stringify("
+              "{ texts: m.texts(), words: m.pageTexts(), commands: m.commandList() })))")
+    told = json.loads(subprocess.run([node, "-e", script, module], check=True, capture_output=True).stdout)
+    return told["texts"], {"words": told["words"], "commands": told["commands"]}
 
 
 def with_access_key(caption):
@@ -101,7 +109,7 @@ def with_access_key(caption):
     return html.escape(before) + "<u>" + html.escape(after[:1]) + "</u>" + html.escape(after[1:])
 
 
-def page_html(template, texts, policy):
+def page_html(template, texts, carried, policy):
     e = lambda text: html.escape(text, quote=True)  # noqa: E731
     rows = "\n      ".join(
         SLOT_ROW.format(k=k, left=2 * k, right=2 * k + 1, box=k + 1, load=k + 1, reset=k + 11,
@@ -115,6 +123,7 @@ def page_html(template, texts, policy):
     fill.update({key + ":u": with_access_key(texts[key]) for key in ("patchCg15File", "createFpaPatch")})
     fill.update({
         "texts": json.dumps(texts).replace("</", "<\\/"),
+        **{key: json.dumps(value).replace("</", "<\\/") for key, value in carried.items()},
         "slots": rows,
         "csp": policy,
     })
@@ -127,15 +136,30 @@ def page_html(template, texts, policy):
     return template
 
 
-def page_script(page):
-    """The page's scripts as the one script app.js, in their order, then the
-    archive library (JSZip) that "Save all" uses when it is clicked."""
-    present = {name for name in os.listdir(page) if name.endswith(".js")} - OTHER_SCRIPTS
-    if present != set(PAGE_SCRIPTS):
-        raise SystemExit("build_site: the page's scripts are not the ones listed: " + ", ".join(
-            sorted(present ^ set(PAGE_SCRIPTS))))
-    return "".join(open(os.path.join(page, name), encoding="utf-8").read() for name in PAGE_SCRIPTS) + (
-        zip_library.browser_build())
+def bundle(esbuild, entry, aliases=None):
+    """One entry module and all it imports as one script, by esbuild, made
+    small (the core's module script comes minified, and would otherwise be
+    laid out again); its texts kept as written (UTF-8, not escaped)."""
+    command = [esbuild, entry, "--bundle", "--format=iife", "--platform=browser", "--minify", "--charset=utf8",
+               "--log-level=warning"]
+    command += ["--alias:%s=%s" % (name, path) for name, path in (aliases or {}).items()]
+    command += ["--external:" + name for name in NODE_BUILTINS]
+    return subprocess.run(command, check=True, capture_output=True, encoding="utf-8").stdout
+
+
+def page_script(esbuild, page):
+    """The page's modules as the one script app.js, then the archive library
+    (JSZip) that "Save all" uses when it is clicked."""
+    return bundle(esbuild, os.path.join(page, PAGE_ENTRY)) + zip_library.browser_build()
+
+
+def worker_script(esbuild, page, core_js, options):
+    """The worker as one script: the core's module script (core_js) and the
+    worker's own modules, with the core's options from `options`."""
+    return bundle(esbuild, os.path.join(page, WORKER_ENTRY), {
+        "tintwright-core": os.path.abspath(core_js),
+        "tintwright-core-options": os.path.abspath(os.path.join(page, options)),
+    })
 
 
 def with_style(page, style_code):
@@ -157,14 +181,14 @@ def inline_script(code):
 
 def main():
     a = argparse.ArgumentParser()
-    for name in ("page", "resources", "node", "node-module", "core", "site", "single"):
+    for name in ("page", "resources", "node", "node-module", "core", "esbuild", "site", "single"):
         a.add_argument("--" + name, required=True)
     args = a.parse_args()
 
-    texts = core_texts(args.node, os.path.abspath(args.node_module))
+    texts, carried = core_texts(args.node, os.path.abspath(args.node_module))
     read = lambda name: open(os.path.join(args.page, name), encoding="utf-8").read()  # noqa: E731
     style_code = "\n" + read("style.css")
-    index = with_style(page_html(read("index.html"), texts, folder_policy(style_code)), style_code)
+    index = with_style(page_html(read("index.html"), texts, carried, folder_policy(style_code)), style_code)
     pictures = {png: bmp_to_png.png(*picture(os.path.join(args.resources, bmp), recolour))
                 for png, (bmp, recolour) in PICTURES.items()}
     pictures.update({png: bmp_to_png.convert(os.path.join(args.resources, bmp)) for png, bmp in ICON.items()})
@@ -178,7 +202,7 @@ def main():
     os.makedirs(args.site)
     outputs = {"index.html": index.encode(), **pictures, **icons}
     outputs["manifest.webmanifest"] = read("manifest.webmanifest").encode()
-    app = page_script(args.page)
+    app = page_script(args.esbuild, args.page)
     outputs["app.js"] = app.encode()
     core_js = os.path.splitext(args.core)[0]
     with open(core_js + ".wasm", "rb") as f:
@@ -186,8 +210,7 @@ def main():
     # The worker is one script: the fetch of the WebAssembly first (it runs
     # while the rest compiles), the module's script, then the worker's own
     # code; no second script is fetched before the core can start.
-    with open(core_js + ".js", encoding="utf-8") as f:
-        outputs["worker.js"] = (WASM_FETCH + f.read() + "\n" + read("worker.js")).encode()
+    outputs["worker.js"] = worker_script(args.esbuild, args.page, core_js + ".js", FETCHED_CORE).encode()
     version = hashlib.sha256(b"".join(outputs[k] for k in sorted(outputs))).hexdigest()[:12]
     cached = ["./"] + sorted(outputs)
     outputs["sw.js"] = read("sw.js").replace("{{version}}", version).replace("{{files}}", json.dumps(cached)).encode()
@@ -198,13 +221,13 @@ def main():
     # The one file.
     data_uri = lambda png: "data:image/png;base64," + base64.b64encode(pictures[png]).decode()  # noqa: E731
     app_code = "\n" + inline_script(app)
-    single = with_style(page_html(read("index.html"), texts, one_file_policy(app_code, style_code)), style_code)
+    single = with_style(page_html(read("index.html"), texts, carried, one_file_policy(app_code, style_code)),
+                        style_code)
     single = single.replace('<script src="app.js" defer></script>', "")
     single = single.replace(START_CORE, "").replace(MANIFEST, "")
     for png in pictures:
         single = single.replace('"' + png + '"', '"' + data_uri(png) + '"')
-    with open(args.node_module, encoding="utf-8") as f:
-        worker_source = f.read() + "\n" + read("worker.js")
+    worker_source = worker_script(args.esbuild, args.page, args.node_module, INSIDE_CORE)
     single = single.replace(
         "</body>",
         '<script type="text/plain" id="worker-source">' + inline_script(worker_source) + "</script>\n"

@@ -1,0 +1,479 @@
+#include "commands/page_text.h"
+
+#include "texts/texts.h"
+
+#include <cctype>
+#include <initializer_list>
+#include <string_view>
+
+namespace tw::commands::text
+{
+namespace
+{
+
+// A sentence's pieces, one after the other: one call for each sentence,
+// rather than a chain of string additions built into each.
+std::string joined(std::initializer_list<std::string_view> pieces)
+{
+    std::string out;
+    for (const std::string_view piece : pieces)
+        out += piece;
+    return out;
+}
+
+// "it" or "them", as many files as `count`.
+std::string them(size_t count)
+{
+    return count == 1 ? "it" : "them";
+}
+
+} // namespace
+
+std::string couldNotLoad(std::string_view file)
+{
+    return joined({ "Could not load ", file, "." });
+}
+
+std::string couldNotLoadIntoSlot(std::string_view file, std::string_view slot)
+{
+    return joined({ "Could not load ", file, " into slot ", slot, "." });
+}
+
+std::string loadedCg15(std::string_view file, std::string_view firmware, std::string_view size)
+{
+    return joined({ "Loaded ", file, " as the CG15 file: firmware ", firmware, ", ", size, "." });
+}
+
+std::string loadedIntoSlot(std::string_view file, std::string_view slot, std::string_view style)
+{
+    return joined({ "Loaded ", file, " into slot ", slot, ": style ", style, "." });
+}
+
+std::string multiFontAccepted(std::string_view file)
+{
+    return joined(
+        { "Accepted ", file, " as the MultiFont data file: \"", texts::alsoMultiFont, "\" can now be ticked." });
+}
+
+std::string multiFontRefused(std::string_view file)
+{
+    return joined(
+        { "Refused ", file, ": it is not a MultiFont data file, so \"", texts::alsoMultiFont, "\" stays off." });
+}
+
+std::string cannotRead(std::string_view file)
+{
+    return joined({ "Cannot read \"", file,
+        "\": the browser could not read it (it may be a folder, or have been moved, changed or locked since it"
+        " was chosen)." });
+}
+
+std::string cg15IsReset()
+{
+    return "The CG15 file is reset.";
+}
+
+std::string everythingIsReset()
+{
+    return "Everything is reset.";
+}
+
+std::string slotIsReset(std::string_view slot)
+{
+    return joined({ "Slot ", slot, " is reset." });
+}
+
+std::string doing(std::string_view command)
+{
+    if (command == "sums" || command == "writtenSums")
+        return "Taking checksums";
+    if (command == "patch")
+        return "Patching and checking";
+    if (command == "verify")
+        return "Verifying";
+    return "Working";
+}
+
+std::string progress(std::string_view doing, std::string_view done, std::string_view total)
+{
+    return joined({ doing, ": ", done, " of ", total });
+}
+
+std::string working()
+{
+    return "Working…";
+}
+
+std::string stillWorking()
+{
+    return "Still working: please wait until the page has finished.";
+}
+
+std::string cancelled(std::string_view command)
+{
+    std::string what = doing(command);
+    for (char& c : what)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return joined({ "Cancelled: ", what, "." });
+}
+
+std::string cancelledFilesKept(std::string_view command)
+{
+    return joined({ cancelled(command), " The page holds the same files." });
+}
+
+std::string nothingToPatchYet()
+{
+    return "Nothing to patch yet: load a CG15 file and at least one SpColour file.";
+}
+
+std::string nothingForFpaYet()
+{
+    return "Nothing to make a patch with yet: load a CG15 file and at least one SpColour file.";
+}
+
+std::string cancelledBeforeWriteBack()
+{
+    return joined(
+        { cancelled("writtenSums"), " Nothing was written over the file you loaded; save the results below." });
+}
+
+std::string writtenToYourFiles()
+{
+    return "Written to your files";
+}
+
+std::string replacedBackupsInFolder(std::string_view folder)
+{
+    return joined({ "The patched firmware replaced the file you loaded; the backups are in the folder ", folder, "." });
+}
+
+std::string replacedSaveBackups()
+{
+    return "The patched firmware replaced the file you loaded; save the backups below.";
+}
+
+std::string writtenBackOverLoaded()
+{
+    return "written back over the file you loaded";
+}
+
+std::string savedInFolder(std::string_view folder)
+{
+    return joined({ "saved in the folder ", folder });
+}
+
+std::string saveYourPatchedFirmware()
+{
+    return "Save your patched firmware";
+}
+
+std::string savePatchedNote()
+{
+    return "Nothing is saved until you save it here. Flash only the patched firmware; check its SHA-256 after"
+           " copying it.";
+}
+
+std::string whatThePatchChanged()
+{
+    return "What the patch changed";
+}
+
+std::string patchedWrittenBack(std::string_view file, std::string_view size)
+{
+    return joined({ "Patched: ", file, " written back in place (", size, ")." });
+}
+
+std::string patchedReadyToSave(std::string_view file, std::string_view size)
+{
+    return joined({ "Patched: ", file, " is ready to save (", size, ")." });
+}
+
+std::string saveYourFpaScript()
+{
+    return "Save your FPA script";
+}
+
+std::string saveFpaNote()
+{
+    return "Nothing is saved until you save it here. Apply it with Flash & Backup.";
+}
+
+std::string fpaReadyToSave(std::string_view file, std::string_view size)
+{
+    return joined({ "FPA script ", file, " is ready to save (", size, ")." });
+}
+
+std::string results()
+{
+    return "Results";
+}
+
+std::string nothingToSaveYet()
+{
+    return "Nothing to save yet: the files a patch or an FPA script makes appear here, to save.";
+}
+
+std::string savedAsNote(std::string_view saveAs, std::string_view file)
+{
+    return joined({ " (saved as \"", saveAs, "\": some browsers or systems would change or refuse \"", file, "\")" });
+}
+
+std::string takingItsChecksums()
+{
+    return "Taking its checksums…";
+}
+
+std::string checksumsNotTaken()
+{
+    return "Checksums not taken: cancelled.";
+}
+
+std::string sumsLine(std::string_view size, std::string_view crc32, std::string_view sha256)
+{
+    return joined({ size, " · CRC32 ", crc32, " · SHA-256 ", sha256 });
+}
+
+std::string mainFileWritten(std::string_view file, std::string_view role, std::string_view where)
+{
+    return joined({ sideFileWritten(file, role, where), "." });
+}
+
+std::string sideFileWritten(std::string_view file, std::string_view role, std::string_view where)
+{
+    return joined({ file, " - ", role, " - ", where });
+}
+
+std::string fileOffered(std::string_view link, std::string_view role, std::string_view note)
+{
+    return joined({ link, " - ", role, note });
+}
+
+std::string saveCaption(std::string_view file)
+{
+    return joined({ "Save ", file });
+}
+
+std::string originalFirmware(std::string_view file, std::string_view sha256)
+{
+    return joined({ "Original firmware ", file, ": SHA-256 ", sha256 });
+}
+
+std::string listSeparator()
+{
+    return ", ";
+}
+
+std::string everyFile(std::string_view count, size_t n)
+{
+    return n == 1 ? "the one file" : joined({ "all ", count, " files" });
+}
+
+std::string cannotBeSavedUnderName(std::string_view files)
+{
+    return joined({ "Nothing saved: ", files, " cannot be saved under that name; save the files one by one." });
+}
+
+std::string savedUnderOneName(std::string_view files)
+{
+    return joined({ "Nothing saved: ", files, " would be saved under one name; save them one by one." });
+}
+
+std::string changedSinceLoaded(size_t count)
+{
+    return count == 1 ? "changed since it was loaded" : "changed since they were loaded";
+}
+
+std::string nothingSavedChanged(std::string_view files, size_t count)
+{
+    return joined({ "Nothing saved: ", files, " ", changedSinceLoaded(count), ", and the results are read from ",
+        them(count), "; load ", them(count), " again and run the command again." });
+}
+
+std::string noFolderChosen()
+{
+    return "Nothing saved: no folder was chosen.";
+}
+
+std::string folderHasFolders(std::string_view folder, std::string_view names, size_t count)
+{
+    return joined({ "Nothing saved: the folder ", folder, " has ", (count == 1 ? "a folder" : "folders"), " named ",
+        names, ", which a file cannot replace; choose another folder." });
+}
+
+std::string replaceInFolder(std::string_view folder, std::string_view files, size_t count)
+{
+    return joined({ "The folder ", folder, " already has ", files, ". Replace ", them(count), " with the results?" });
+}
+
+std::string filesStayInFolder(std::string_view folder)
+{
+    return joined({ "Nothing saved: the files in the folder ", folder, " stay as they were." });
+}
+
+std::string failedFile(std::string_view file, std::string_view why)
+{
+    return joined({ file, " (", why, ")" });
+}
+
+std::string savedInTheFolder(std::string_view every, std::string_view folder, std::string_view files)
+{
+    return joined({ "Saved ", every, " in the folder ", folder, ": ", files, "." });
+}
+
+std::string notSavedInFolder(std::string_view folder, std::string_view files, size_t count)
+{
+    return joined({ "Not saved in the folder ", folder, ": ", files, "; nothing of ", them(count),
+        " was written, and any file there of the same name stays as it was. " });
+}
+
+std::string patchedHeldBack(std::string_view file)
+{
+    return joined({ "The patched firmware ", file, " was not saved either, as its backups were not. " });
+}
+
+std::string savedFiles(std::string_view files)
+{
+    return joined({ "Saved: ", files, "." });
+}
+
+std::string noFileSaved()
+{
+    return "No file was saved.";
+}
+
+std::string elsewhere(bool folder)
+{
+    return folder ? "into a folder or one by one." : "one by one.";
+}
+
+std::string archiveTooBig(std::string_view elsewhere)
+{
+    return joined(
+        { "Nothing saved: these files together are more than one ZIP archive made in your browser holds (1 GiB);"
+          " save them ",
+            elsewhere });
+}
+
+std::string archiveFailed(std::string_view elsewhere)
+{
+    return joined(
+        { "Nothing saved: your browser could not make one ZIP archive of these files (together too big for it,"
+          " or short of memory); save them ",
+            elsewhere });
+}
+
+std::string savedArchive(std::string_view every, std::string_view archive, std::string_view files)
+{
+    return joined({ "Saved ", every, " in one ZIP archive, ", archive, ", which your browser saves where it saves",
+        " downloads: ", files, "." });
+}
+
+std::string saveAllWhere(bool folder)
+{
+    return folder ? "Every file above at once: into a folder you choose, or as one ZIP archive."
+                  : "Every file above at once, as one ZIP archive.";
+}
+
+std::string stylesCannotBeSaved(std::string_view error)
+{
+    return joined({ "The styles of this file cannot be saved: ", error });
+}
+
+std::string saveStyleLabel(std::string_view slot, std::string_view style, std::string_view file)
+{
+    return joined({ "Save style of slot ", slot, ", ", style, ", as ", file });
+}
+
+std::string couldNotBeVerified(std::string_view error)
+{
+    return joined({ "It could not be verified: ", error });
+}
+
+std::string chooseBothFirst()
+{
+    return "Choose the patched file and its original first.";
+}
+
+std::string chooseBothFirstMessage()
+{
+    return "Choose the patched file and its original (the .Bak or the file before the patch) first.";
+}
+
+std::string couldNotVerify(std::string_view file)
+{
+    return joined({ "Could not verify ", file, "." });
+}
+
+std::string againstOriginal(std::string_view patched, std::string_view original)
+{
+    return joined({ patched, " against ", original });
+}
+
+std::string verified(std::string_view patched, std::string_view original, std::string_view brief)
+{
+    return joined({ "Verified ", againstOriginal(patched, original), ": ", brief, "." });
+}
+
+std::string slotGroup(std::string_view slot)
+{
+    return joined({ "Slot ", slot });
+}
+
+std::string slotGroupStyle(std::string_view style)
+{
+    return joined({ ", ", style });
+}
+
+std::string slotGroupReplaced(std::string_view style)
+{
+    return joined({ ", to be replaced by ", style });
+}
+
+std::string slotLoadLoaded(std::string_view style, std::string_view slot, std::string_view file)
+{
+    return joined({ style, ": loaded into slot ", slot, " from ", file, "; load another SpColour file" });
+}
+
+std::string slotLoadEmpty(std::string_view slot)
+{
+    return joined({ texts::clickToLoad, ": a SpColour file for slot ", slot });
+}
+
+std::string cg15FileRole()
+{
+    return "CG15 file";
+}
+
+std::string slotFileRole(std::string_view slot, std::string_view style)
+{
+    return joined({ "Slot ", slot, ": ", style });
+}
+
+std::string multiFontRole(bool accepted)
+{
+    return accepted ? "MultiFont data (accepted)" : "MultiFont data (refused)";
+}
+
+std::string notTaken()
+{
+    return "not taken";
+}
+
+std::string changedFiles(std::string_view files, size_t count)
+{
+    return joined({ files, (count == 1 ? " has " : " have "), changedSinceLoaded(count),
+        " (rewritten, cut short, moved or deleted)" });
+}
+
+std::string nothingMadeFrom(std::string_view changed, size_t count)
+{
+    return joined({ changed, ". Nothing was made from ", them(count), "; load ", them(count), " again." });
+}
+
+std::string nothingMade(std::string_view changed, size_t count)
+{
+    return joined({ "Nothing made: ", changed, "; load ", them(count), " again." });
+}
+
+} // namespace tw::commands::text

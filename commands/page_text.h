@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The sentences only the page says: what it tells of the files the user
+// gives it, of the files it offers or writes, of "Save all" and of its own
+// work. Each takes the values it names (file names as the page shows them,
+// sizes already worded) and returns the sentence; a `count` chooses
+// between one file and several. The page is built with each of them asked
+// with its values' names in braces ("{file}"), and fills them in.
+namespace tw::commands::text
+{
+
+// ------------------------------------------------------------- loading
+// "Could not load fw.smg." / "Could not load a.sch into slot 2."
+std::string couldNotLoad(std::string_view file);
+std::string couldNotLoadIntoSlot(std::string_view file, std::string_view slot);
+// "Loaded fw.smg as the CG15 file: firmware R1234, 4,096 bytes."
+std::string loadedCg15(std::string_view file, std::string_view firmware, std::string_view size);
+// "Loaded a.sch into slot 2: style Moto."
+std::string loadedIntoSlot(std::string_view file, std::string_view slot, std::string_view style);
+std::string multiFontAccepted(std::string_view file);
+std::string multiFontRefused(std::string_view file);
+// A file the browser could not read, though it was chosen.
+std::string cannotRead(std::string_view file);
+
+// ------------------------------------------------------------- resets
+std::string cg15IsReset();
+std::string everythingIsReset();
+std::string slotIsReset(std::string_view slot);
+
+// ------------------------------------------------------ the page's work
+// What a command of the page's worker is doing while it reads much:
+// "Taking checksums", "Patching and checking", "Verifying", else "Working".
+std::string doing(std::string_view command);
+// "Verifying: 12.0 MiB of 64.0 MiB"
+std::string progress(std::string_view doing, std::string_view done, std::string_view total);
+// The sign of work before the worker tells how far it is.
+std::string working();
+std::string stillWorking();
+// A command the user cancelled: "Cancelled: verifying."; and the status
+// line that says so, with what the page holds after it.
+std::string cancelled(std::string_view command);
+std::string cancelledFilesKept(std::string_view command);
+
+// ------------------------------------------- the files a command makes
+std::string nothingToPatchYet();
+std::string nothingForFpaYet();
+// The checksums of a write-back cancelled before it wrote.
+std::string cancelledBeforeWriteBack();
+std::string writtenToYourFiles();
+std::string replacedBackupsInFolder(std::string_view folder);
+std::string replacedSaveBackups();
+std::string writtenBackOverLoaded();
+std::string savedInFolder(std::string_view folder);
+std::string saveYourPatchedFirmware();
+std::string savePatchedNote();
+std::string whatThePatchChanged();
+// "Patched: fw.smg written back in place (4,096 bytes)." / "Patched: fw.smg
+// is ready to save (4,096 bytes)."
+std::string patchedWrittenBack(std::string_view file, std::string_view size);
+std::string patchedReadyToSave(std::string_view file, std::string_view size);
+std::string saveYourFpaScript();
+std::string saveFpaNote();
+std::string fpaReadyToSave(std::string_view file, std::string_view size);
+
+// ---------------------------------------------------- the results panel
+std::string results();
+std::string nothingToSaveYet();
+// After a file offered under a name (`saveAs`) other than its own.
+std::string savedAsNote(std::string_view saveAs, std::string_view file);
+std::string takingItsChecksums();
+std::string checksumsNotTaken();
+// "4,096 bytes · CRC32 0A1B2C3D · SHA-256 ..."
+std::string sumsLine(std::string_view size, std::string_view crc32, std::string_view sha256);
+// A file written where the user's files are: "fw.smg - the patched firmware
+// - written back over the file you loaded." (`written`), a side file
+// without the full stop; a file offered by its link ("Save fw.smg - the
+// patched firmware", then a note such as savedAsNote).
+std::string mainFileWritten(std::string_view file, std::string_view role, std::string_view where);
+std::string sideFileWritten(std::string_view file, std::string_view role, std::string_view where);
+std::string fileOffered(std::string_view link, std::string_view role, std::string_view note);
+std::string saveCaption(std::string_view file);
+std::string originalFirmware(std::string_view file, std::string_view sha256);
+
+// --------------------------------------------------------------- Save all
+// Between the names of a list: "a.sch, b.sch".
+std::string listSeparator();
+// "the one file" / "all 3 files"
+std::string everyFile(std::string_view count, size_t n);
+std::string cannotBeSavedUnderName(std::string_view files);
+std::string savedUnderOneName(std::string_view files);
+// "changed since it was loaded" / "changed since they were loaded", as the
+// page says it of the files given, whenever it says it.
+std::string changedSinceLoaded(size_t count);
+std::string nothingSavedChanged(std::string_view files, size_t count);
+std::string noFolderChosen();
+std::string folderHasFolders(std::string_view folder, std::string_view names, size_t count);
+std::string replaceInFolder(std::string_view folder, std::string_view files, size_t count);
+std::string filesStayInFolder(std::string_view folder);
+// A file that could not be written, and why: "a.sch (Quota exceeded)".
+std::string failedFile(std::string_view file, std::string_view why);
+std::string savedInTheFolder(std::string_view every, std::string_view folder, std::string_view files);
+std::string notSavedInFolder(std::string_view folder, std::string_view files, size_t count);
+std::string patchedHeldBack(std::string_view file);
+std::string savedFiles(std::string_view files);
+std::string noFileSaved();
+// Where else the files can be saved: "into a folder or one by one." where
+// the browser lets the page pick a folder, else "one by one.".
+std::string elsewhere(bool folder);
+std::string archiveTooBig(std::string_view elsewhere);
+std::string archiveFailed(std::string_view elsewhere);
+std::string savedArchive(std::string_view every, std::string_view archive, std::string_view files);
+std::string saveAllWhere(bool folder);
+
+// ----------------------------------------------------- styles and verify
+std::string stylesCannotBeSaved(std::string_view error);
+std::string saveStyleLabel(std::string_view slot, std::string_view style, std::string_view file);
+std::string couldNotBeVerified(std::string_view error);
+std::string chooseBothFirst();
+std::string chooseBothFirstMessage();
+std::string couldNotVerify(std::string_view file);
+std::string againstOriginal(std::string_view patched, std::string_view original);
+std::string verified(std::string_view patched, std::string_view original, std::string_view brief);
+
+// ------------------------------------------------ the slots and the table
+// A slot's group, named "Slot 2", then ", Moto" (its style now), then ",
+// to be replaced by Silver" (the style loaded into it).
+std::string slotGroup(std::string_view slot);
+std::string slotGroupStyle(std::string_view style);
+std::string slotGroupReplaced(std::string_view style);
+// A slot's load button, named for what it does.
+std::string slotLoadLoaded(std::string_view style, std::string_view slot, std::string_view file);
+std::string slotLoadEmpty(std::string_view slot);
+// The files-loaded table: each file's role, and sums not taken.
+std::string cg15FileRole();
+std::string slotFileRole(std::string_view slot, std::string_view style);
+std::string multiFontRole(bool accepted);
+std::string notTaken();
+
+// -------------------------------------- files changed since they were loaded
+// "fw.smg has changed since it was loaded (rewritten, cut short, moved or
+// deleted)", for the two sentences after it.
+std::string changedFiles(std::string_view files, size_t count);
+std::string nothingMadeFrom(std::string_view changed, size_t count);
+std::string nothingMade(std::string_view changed, size_t count);
+
+} // namespace tw::commands::text

@@ -1,0 +1,72 @@
+#include "commands/page_text.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tw::commands;
+
+namespace
+{
+
+// The sentences that change with how many files they speak of: the page
+// picks one of two templates by the count, and each must agree with it.
+TEST(PageText, SentencesAgreeWithHowManyFilesTheySpeakOf)
+{
+    const struct {
+        std::function<std::string(size_t)> sentence;
+        const char* one;
+        const char* several;
+    } cases[] = {
+        { [](size_t n) { return text::everyFile("3", n); }, "the one file", "all 3 files" },
+        { [](size_t n) { return text::changedFiles("a.sch", n); },
+            "a.sch has changed since it was loaded (rewritten, cut short, moved or deleted)",
+            "a.sch have changed since they were loaded (rewritten, cut short, moved or deleted)" },
+        { [](size_t n) { return text::nothingSavedChanged("a.sch", n); },
+            "Nothing saved: a.sch changed since it was loaded, and the results are read from it; load it again and"
+            " run the command again.",
+            "Nothing saved: a.sch changed since they were loaded, and the results are read from them; load them"
+            " again and run the command again." },
+        { [](size_t n) { return text::folderHasFolders("out", "a", n); },
+            "Nothing saved: the folder out has a folder named a, which a file cannot replace; choose another"
+            " folder.",
+            "Nothing saved: the folder out has folders named a, which a file cannot replace; choose another"
+            " folder." },
+        { [](size_t n) { return text::replaceInFolder("out", "a", n); },
+            "The folder out already has a. Replace it with the results?",
+            "The folder out already has a. Replace them with the results?" },
+        { [](size_t n) { return text::nothingMadeFrom("x", n); }, "x. Nothing was made from it; load it again.",
+            "x. Nothing was made from them; load them again." },
+        { [](size_t n) { return text::nothingMade("x", n); }, "Nothing made: x; load it again.",
+            "Nothing made: x; load them again." },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.sentence(1), c.one);
+        EXPECT_EQ(c.sentence(2), c.several);
+    }
+}
+
+// What the sign of work says of each command, and the words of its cancel.
+TEST(PageText, WorkIsNamedByTheCommandThatDoesIt)
+{
+    const struct {
+        const char* command;
+        const char* doing;
+        const char* cancelled;
+    } cases[] = {
+        { "sums", "Taking checksums", "Cancelled: taking checksums." },
+        { "writtenSums", "Taking checksums", "Cancelled: taking checksums." },
+        { "patch", "Patching and checking", "Cancelled: patching and checking." },
+        { "verify", "Verifying", "Cancelled: verifying." },
+        { "loadCg15", "Working", "Cancelled: working." },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::doing(c.command), c.doing) << c.command;
+        EXPECT_EQ(text::cancelled(c.command), c.cancelled) << c.command;
+        EXPECT_EQ(text::cancelledFilesKept(c.command), std::string(c.cancelled) + " The page holds the same files.");
+    }
+    EXPECT_EQ(text::cancelledBeforeWriteBack(),
+        "Cancelled: taking checksums. Nothing was written over the file you loaded; save the results below.");
+}
+
+} // namespace

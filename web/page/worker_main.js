@@ -1,0 +1,107 @@
+// The worker the page runs the core in: each message a request for one
+// command of the core's list ({ id, name, request }), run by worker.js on
+// the one instance of the core module; each answer is posted with the id
+// it was asked with, tagged (see worker_bridge.js), and so is each word of
+// its progress.
+// The core's options come first: served as a folder, the fetch of its
+// WebAssembly begins before the module's script runs (see core_fetched.js).
+import { coreOptions } from 'tintwright-core-options';
+import createTintwright from 'tintwright-core';
+import { commandsOf } from './worker.js';
+import { wordsOf } from './words.js';
+
+const cores = createTintwright(coreOptions);
+const commands = cores.then(commandsOf);
+// What each command reads, for its progress, by its name.
+const reads = cores.then((core) => new Map(core.commandList().map((c) => [c.name, c.reads])));
+
+// An answer's tag: a failure carries its error; a refusal an outcome with
+// no files (a file that is not one, nothing to patch); the rest is done,
+// a patch that kept its ".tmp" among them.
+function tagOf(value) {
+  if (value && typeof value === 'object' && value.error !== undefined) return 'error';
+  if (value && typeof value === 'object' && value.outcome !== undefined && !value.files) return 'refused';
+  return 'done';
+}
+
+// A patch or a script made from a file that changed since it was loaded
+// would mix the bytes read then with those there now, or offer files that
+// cannot be read: the files are checked before the command reads them and
+// again before its files are offered, and a change is told as one (not
+// as the read error a read of such a file fails with).
+const readsGiven = new Set(['patch', 'fpa']);
+// A changed CG15 file gets the window's own text in the message box; the
+// status line names every file that changed.
+const words = cores.then((core) => wordsOf(core.pageTexts()));
+const changedAnswer = (core, ops, said) => {
+  const { names, cg15 } = ops.changedFiles();
+  if (!names.length) return null;
+  const count = names.length;
+  const changed = said.changedFiles({ files: names.join(said.listSeparator()), count });
+  return {
+    error: cg15 ? core.texts().fileChanged : said.nothingMadeFrom({ changed, count }),
+    detail: said.nothingMade({ changed, count }),
+  };
+};
+// The files of each patch or script, until the page asks for their checksums.
+const answersWithSums = new Set(['patch', 'fpa']);
+const written = new Map();
+// Work that reads much tells the page how far it is, from its second
+// second on, a few times a second.
+const tellProgress = (core, id, total) => {
+  const started = performance.now();
+  let done = 0;
+  let told = 0;
+  core.layeredFiles.onRead = total <= 0 ? null : (bytes) => {
+    done = Math.min(total, done + bytes);
+    const now = performance.now();
+    if (now - started < 1000 || now - told < 200) return;
+    told = now;
+    self.postMessage({ id, progress: { doneText: core.sizeText(done), totalText: core.sizeText(total) } });
+  };
+};
+const answer = (id, value, coreMs) => self.postMessage({ id, tag: tagOf(value), value, coreMs });
+self.onmessage = async ({ data: { id, name, request } }) => {
+  try {
+    const ops = await commands;
+    const core = await cores;
+    const said = await words;
+    const read = (await reads).get(name);
+    if (read === undefined) throw new TypeError(name);  // no command of the core's list
+    if (read === 'writtenFiles') {
+      // Asked for once the page has done what must come first (a write
+      // back checks the user's file before anything else waits here).
+      const files = written.get(request.id) || [];
+      written.delete(request.id);
+      tellProgress(core, id, files.reduce((sum, file) => sum + (ops.sumsKnown(file) ? 0 : file.blob.size), 0));
+      answer(id, files.map((file) => ops.sumsOfWritten(file)));
+      return;
+    }
+    tellProgress(core, id, ops.readsOf(read, request));
+    const started = performance.now();
+    const changedBefore = readsGiven.has(name) && changedAnswer(core, ops, said);
+    if (changedBefore) {
+      answer(id, changedBefore);
+      return;
+    }
+    let result = ops[name](request);
+    if (readsGiven.has(name)) result = changedAnswer(core, ops, said) || result;
+    const coreMs = performance.now() - started;
+    // Each file goes to the page as a Blob, made here: the copy a Blob
+    // takes of the bytes written costs a moment, better spent off the
+    // page's thread, and the page makes its address at once. Their
+    // checksums follow when the page asks, while it already shows the files.
+    const files = [];
+    for (const file of (result && result.files) || []) {
+      file.blob = ops.blobOfWritten(file);
+      files.push({ base: file.base, bytes: file.bytes, blob: file.blob });
+      delete file.bytes;
+      delete file.parts;
+      delete file.base;
+    }
+    if (files.length && answersWithSums.has(name)) written.set(id, files);
+    answer(id, result, coreMs);
+  } catch (e) {
+    answer(id, { error: String(e && e.message ? e.message : e) });
+  }
+};
