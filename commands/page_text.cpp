@@ -2,6 +2,7 @@
 
 #include "texts/texts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <initializer_list>
 #include <string_view>
@@ -85,7 +86,7 @@ std::string slotIsReset(std::string_view slot)
 
 std::string doing(std::string_view command)
 {
-    if (command == "sums" || command == "writtenSums")
+    if (std::find(checksumWork.begin(), checksumWork.end(), command) != checksumWork.end())
         return "Taking checksums";
     if (command == "patch")
         return "Patching and checking";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -34,7 +35,11 @@ std::string slotIsReset(std::string_view slot);
 // ------------------------------------------------------ the page's work
 // What a command of the page's worker is doing while it reads much:
 // "Taking checksums", "Patching and checking", "Verifying", else "Working".
+// `command` is a row's name, or one of the worker's own work below.
 std::string doing(std::string_view command);
+// The worker's own work that doing() words by its name, besides the rows:
+// the checksums of a file loaded and of the files a command wrote.
+inline constexpr std::array<std::string_view, 2> checksumWork { "sums", "writtenSums" };
 // "Verifying: 12.0 MiB of 64.0 MiB"
 std::string progress(std::string_view doing, std::string_view done, std::string_view total);
 // The sign of work before the worker tells how far it is.

@@ -14,9 +14,7 @@
 #include "commands/registry.h"
 #include "commands/report_json.h"
 #include "commands/report_text.h"
-#include "commands/rows/request.h"
 #include "commands/session.h"
-#include "commands/verify.h"
 #include "commands/write_back.h"
 #include "texts/texts.h"
 
@@ -25,6 +23,7 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -205,22 +204,6 @@ val loadSlot(int k, const std::string& path)
     });
 }
 
-// The resets: whether there was anything to reset.
-bool resetCg15()
-{
-    return session().resetCg15();
-}
-
-bool resetSlot(int k)
-{
-    return session().resetSlot(k);
-}
-
-void resetAll()
-{
-    session().resetAll();
-}
-
 // The files the session holds as loaded, so that the page keeps those and
 // no other: { cg15: path or "", slots: [six paths or ""] }.
 val heldFiles()
@@ -239,81 +222,12 @@ bool multiFontAvailable()
     return session().findMultiFont();
 }
 
-// The page's boxes: { slots: [six { backup } or null], backup, storeNames,
-// multiFont, blankScreen }.
-commands::PatchOptions optionsOf(const val& r)
-{
-    commands::PatchOptions out;
-    const val slots = r["slots"];
-    for (size_t i = 0; i < size_t(cg15::slotCount); ++i) {
-        const val s = slots[i];
-        out.styleBackup[i] = !s.isNull() && !s.isUndefined() && s["backup"].as<bool>();
-    }
-    out.backupCg15 = r["backup"].as<bool>();
-    out.storeNames = r["storeNames"].as<bool>();
-    out.multiFont = r["multiFont"].as<bool>();
-    out.blankScreen = r["blankScreen"].as<bool>();
-    return out;
-}
-
-// The outcome with the files that stand, in the order to show them (the
-// main file first): each with its role (as a key and in words), its own
-// name, the name it is offered under and where it lies (its bytes reach
-// JavaScript decoded as the file system decodes them, so the worker finds
-// the file under that name).
-val resultOf(const commands::Result& r)
-{
-    val files = val::array();
-    for (const commands::OfferedFile& f : commands::offeredFiles(r.written)) {
-        // A style backup holds the style the slot held at the last load.
-        const std::string styleName = f.role == commands::FileRole::StyleBackup
-            ? commands::latin1Name(cg15::textOf(session().styleName(f.slot))).text
-            : "";
-        files.call<void>("push",
-            object({ { "kind", text(commands::keyOf(f.role)) },
-                { "role", text(commands::text::roleWords(f.role, f.slot, styleName)) }, { "name", text(f.name) },
-                { "saveAs", text(f.offeredName) }, { "path", text(f.path.bytes) }, { "slot", val(f.slot) } }));
-    }
-    val result = outcome(r.outcome);
-    if (!r.written.empty())
-        result.set("files", files);
-    return result;
-}
-
 // What the page's last patch came to: whether its file may go back over the
 // user's depends on it (see checkWriteBack).
 commands::Outcome& lastPatch()
 {
     static commands::Outcome outcome = commands::Outcome::NothingToPatch;
     return outcome;
-}
-
-// A verdict as the page shows it: the core's structured form, with the
-// core's words for it in "shown".
-val verdictOf(const commands::Verdict& v)
-{
-    commands::json::json out = commands::json::verdict(v);
-    out["shown"] = commands::json::verdictSentences(commands::text::verdictSentences(v));
-    return parsed(out);
-}
-
-// The patch, with the core's verdict on what it wrote against the bytes it
-// loaded ({ error, ... } where that could not be made).
-val patchCg15(const val& options)
-{
-    lastPatch() = commands::Outcome::NothingToPatch;
-    return reportingFailures([&] {
-        commands::PatchOptions o = optionsOf(options);
-        o.verify = true;
-        const commands::Result r = session().patch(o);
-        lastPatch() = r.outcome;
-        val result = resultOf(r);
-        if (r.verdict)
-            result.set("verdict", verdictOf(*r.verdict));
-        else if (r.verifyFailure)
-            result.set("verdict", failureObject(*r.verifyFailure));
-        return result;
-    });
 }
 
 // The style of each slot of the loaded CG15 file as a SpColour file, each
@@ -335,11 +249,6 @@ val styles()
         }
         return object({ { "files", files } });
     });
-}
-
-val createFpa(const val& options)
-{
-    return reportingFailures([&] { return resultOf(session().createFpa(optionsOf(options))); });
 }
 
 // "patch" or "fpa" -> the command's refusal as an outcome, or null when it
@@ -435,48 +344,6 @@ val fileSums(const std::string& path)
             { "sizeText", text(commands::text::byteCountText(int64_t(sums.size), commands::text::ByteForm::Length)) },
             { "crc32", text(sums.crc32) }, { "sha256", text(sums.sha256) } });
     });
-}
-
-// ------------------------------------------------------ the page's commands
-// The commands the page asks of its worker, as the core sees them: each
-// one's name and what it reads of the files, which its progress counts:
-// "nothing" (too little to tell), "heldFile" (the file loaded into the slot
-// asked, 0 the CG15 file), "loadedTwice" (the loaded CG15 file, and the
-// file patched from it for the verdict), "givenPair" (the patched file and
-// its original given) or "writtenFiles" (the files a command wrote).
-struct PageCommand {
-    const char* name;
-    const char* reads;
-};
-constexpr std::array pageCommands {
-    PageCommand { "ready", "nothing" },
-    PageCommand { "loadCg15", "nothing" },
-    PageCommand { "loadSlot", "nothing" },
-    PageCommand { "resetCg15", "nothing" },
-    PageCommand { "resetSlot", "nothing" },
-    PageCommand { "reset", "nothing" },
-    PageCommand { "multiFont", "nothing" },
-    PageCommand { "multiFontSums", "nothing" },
-    PageCommand { "sums", "heldFile" },
-    PageCommand { "refusal", "nothing" },
-    PageCommand { "patch", "loadedTwice" },
-    PageCommand { "fpa", "nothing" },
-    PageCommand { "writtenSums", "writtenFiles" },
-    PageCommand { "styles", "nothing" },
-    PageCommand { "verify", "givenPair" },
-    PageCommand { "writeBackRefusal", "nothing" },
-    PageCommand { "checkWriteBack", "nothing" },
-    PageCommand { "sizeRefusal", "nothing" },
-    PageCommand { "planDrop", "nothing" },
-    PageCommand { "dropSummary", "nothing" },
-};
-
-val commandList()
-{
-    val list = val::array();
-    for (const PageCommand& c : pageCommands)
-        list.call<void>("push", object({ { "name", text(c.name) }, { "reads", text(c.reads) } }));
-    return list;
 }
 
 // The sentences only the page says (commands/page_text.h), each asked with
@@ -592,8 +459,10 @@ val pageTexts()
             key, object({ { "by", text(by) }, { "true", text(sentence(true)) }, { "false", text(sentence(false)) } }));
     for (const auto& [key, sentence] : ofCommand) {
         val byCommand = object({ { "by", text("command") }, { "other", text(sentence("")) } });
-        for (const PageCommand& c : pageCommands)
-            byCommand.set(c.name, text(sentence(c.name)));
+        for (const commands::Row& row : commands::rows())
+            byCommand.set(std::string(row.name), text(sentence(row.name)));
+        for (const std::string_view work : t::checksumWork)
+            byCommand.set(std::string(work), text(sentence(work)));
         out.set(key, byCommand);
     }
     return out;
@@ -603,18 +472,12 @@ val pageTexts()
 
 EMSCRIPTEN_BINDINGS(tintwright)
 {
-    emscripten::function("commandList", &commandList);
     emscripten::function("pageTexts", &pageTexts);
     emscripten::function("texts", &sharedTexts);
     emscripten::function("loadCg15", &loadCg15);
     emscripten::function("loadSlot", &loadSlot);
-    emscripten::function("resetCg15", &resetCg15);
-    emscripten::function("resetSlot", &resetSlot);
-    emscripten::function("resetAll", &resetAll);
     emscripten::function("heldFiles", &heldFiles);
     emscripten::function("multiFontAvailable", &multiFontAvailable);
-    emscripten::function("patch", &patchCg15);
-    emscripten::function("fpa", &createFpa);
     emscripten::function("styles", &styles);
     emscripten::function("fileSums", &fileSums);
     emscripten::function("refusalBefore", &refusalBefore);
@@ -626,23 +489,10 @@ EMSCRIPTEN_BINDINGS(tintwright)
     emscripten::function("planDrop", &planDrop);
 }
 
-// ------------------------------------------------ extract, verify, checksums
-// Plain results for the page's "Save style" action and its verdict on a
-// patched file; the same commands as the command line's extract and verify.
+// ------------------------------------------------------ what a drop took
 
 namespace
 {
-
-std::vector<int> intsOf(const val& array)
-{
-    std::vector<int> out;
-    if (array.isUndefined() || array.isNull())
-        return out;
-    const int length = array["length"].as<int>();
-    for (int i = 0; i < length; ++i)
-        out.push_back(array[i].as<int>());
-    return out;
-}
 
 std::vector<std::string> stringsOf(const val& array)
 {
@@ -661,73 +511,10 @@ std::string dropSummary(const val& took, const val& left)
     return commands::dropSummary(stringsOf(took), stringsOf(left));
 }
 
-// { cg15, slots: [k, ...] (none: all six), folder, force } -> { files: [{
-// slot, styleName, bodyCrc32, name, saveAs, path }], sameName: [{ slot,
-// keptSlot }] }, saveAs being the name the file is offered under.
-val extractStyles(const val& request)
-{
-    return reportingFailures([&] {
-        commands::ExtractRequest r;
-        r.cg15 = request["cg15"].as<std::string>();
-        r.slots = intsOf(request["slots"]);
-        if (!request["folder"].isUndefined())
-            r.folder = request["folder"].as<std::string>();
-        r.force = !request["force"].isUndefined() && request["force"].as<bool>();
-        commands::Session fresh;
-        commands::request::loadCg15File(fresh, r.cg15, InputFile::Hold::Reading);
-        const commands::ExtractResult result = fresh.extract(r);
-        val files = val::array();
-        for (const commands::ExtractedFile& f : result.written) {
-            files.call<void>("push",
-                object({ { "slot", val(f.slot) }, { "styleName", text(f.styleName.text) },
-                    { "bodyCrc32", text(f.bodyCrc32) }, { "name", text(commands::lastPartOf(f.name.text)) },
-                    { "saveAs", text(commands::offeredNameOf(f.name)) }, { "path", text(f.name.bytes) } }));
-        }
-        val sameName = val::array();
-        for (const commands::SameName& s : result.sameName)
-            sameName.call<void>("push", object({ { "slot", val(s.slot) }, { "keptSlot", val(s.keptSlot) } }));
-        return object({ { "files", files }, { "sameName", sameName } });
-    });
-}
-
-// { patched, original, styles: [path, ...] } -> the verdict as the command
-// line's JSON has it, with the page's sentences of it ("shown").
-val verifyPatch(const val& request)
-{
-    return reportingFailures([&] {
-        commands::VerifyRequest r;
-        r.patched = request["patched"].as<std::string>();
-        if (!request["original"].isUndefined() && !request["original"].isNull())
-            r.original = request["original"].as<std::string>();
-        r.styles = stringsOf(request["styles"]);
-        return verdictOf(commands::verifyPatch(r));
-    });
-}
-
-// The figures info shows: { sha256 } of any file, and for a CG15 file the
-// CRC-32 of each style body as { sha256, bodyCrc32: [six] }.
-val checksums(const std::string& path)
-{
-    return reportingFailures([&] {
-        val out = object({ { "sha256", text(commands::sha256OfFile(path)) } });
-        if (commands::kindOf(path) == commands::FileKind::Cg15) {
-            const commands::Cg15File file = commands::requireCg15(path);
-            val crcs = val::array();
-            for (const std::string& crc : commands::bodyCrc32s(file))
-                crcs.call<void>("push", crc.empty() ? val::null() : text(crc));
-            out.set("bodyCrc32", crcs);
-        }
-        return out;
-    });
-}
-
 } // namespace
 
-EMSCRIPTEN_BINDINGS(tintwright_extract_verify)
+EMSCRIPTEN_BINDINGS(tintwright_drops)
 {
-    emscripten::function("extractStyles", &extractStyles);
-    emscripten::function("verifyPatch", &verifyPatch);
-    emscripten::function("checksums", &checksums);
     emscripten::function("dropSummary", &dropSummary);
 }
 
@@ -776,11 +563,75 @@ double readsOf(const std::string& name, const std::string& request)
     return double(rowOf(name).reads(session(), commands::Json::parse(request)));
 }
 
-// `request` (JSON text) -> { tag: "done", report, words, failures: [{ line,
-// error, file }] }, or a failure as every command's: { tag: "refused" (the
-// command declined to run) or "error", error, file, detail }.
+// The exact bytes of a name in a report ({ text, hex }).
+std::string bytesOf(const commands::Json& name)
+{
+    const std::string hex = name.at("hex").get<std::string>();
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+commands::FileRole roleOfKey(const std::string& key)
+{
+    using R = commands::FileRole;
+    for (const R role : { R::Patched, R::Temp, R::Script, R::Cg15Backup, R::StyleBackup, R::Restored }) {
+        if (key == commands::keyOf(role))
+            return role;
+    }
+    throw Error("no file role \"" + key + "\"");
+}
+
+// What the page alone needs of the files a report names as written, in the
+// core's words and names: each file that stands once, in the order to show
+// (the main file first), with its own name, the name it is offered under
+// and where it lies (its bytes reach JavaScript decoded as the file system
+// decodes them, so the worker finds the file under that name to take it
+// out); a file of a command's own (a patch's, a script's) with its role, as
+// a key and in words.
+val offeredOf(const commands::Json& written)
+{
+    val files = val::array();
+    if (!written.is_array())
+        return files;
+    const auto offered = [&](const commands::Name& path, int slot) {
+        val file = object({ { "name", text(commands::lastPartOf(path.text)) },
+            { "saveAs", text(commands::offeredNameOf(path)) }, { "path", text(path.bytes) }, { "slot", val(slot) } });
+        files.call<void>("push", file);
+        return file;
+    };
+    std::vector<commands::WrittenFile> withRoles;
+    for (const commands::Json& entry : written) {
+        commands::Name name { bytesOf(entry.at("name")), entry.at("name").at("text").get<std::string>() };
+        if (entry.contains("role"))
+            withRoles.push_back({ roleOfKey(entry.at("role").get<std::string>()), entry.value("slot", 0), name });
+        else
+            offered(name, entry.value("slot", 0)); // a style extracted
+    }
+    for (const commands::OfferedFile& f : commands::offeredFiles(withRoles)) {
+        // A style backup holds the style the slot held at the last load.
+        const std::string styleName = f.role == commands::FileRole::StyleBackup
+            ? commands::latin1Name(cg15::textOf(session().styleName(f.slot))).text
+            : "";
+        val file = offered(f.path, f.slot);
+        file.set("kind", text(commands::keyOf(f.role)));
+        file.set("role", text(commands::text::roleWords(f.role, f.slot, styleName)));
+    }
+    return files;
+}
+
+// `request` (JSON text) -> { tag: "done", report, text, failures: [{ line,
+// error, file, written }], files }, or a failure as every command's: { tag:
+// "refused" (the command declined to run) or "error", error, file, detail }.
+// "files" are the files written (offeredOf), told by the report or, for a
+// command that failed after it wrote (a patch that kept its ".tmp"), by
+// the failure's "written" ({ outcome, message, written }).
 val run(const std::string& name, const std::string& request)
 {
+    const bool patch = name == "patch";
+    if (patch)
+        lastPatch() = commands::Outcome::NothingToPatch;
     val answer = reportingFailures([&] {
         commands::Report report;
         try {
@@ -792,13 +643,24 @@ val run(const std::string& name, const std::string& request)
             refused.set("tag", text(declined ? "refused" : "error"));
             return refused;
         }
+        if (patch)
+            lastPatch() = report.outcome;
+        const commands::Json* written = report.document.is_object() ? &report.document : nullptr;
         val failures = val::array();
-        for (const commands::ToldFailure& f : report.failures)
-            failures.call<void>("push",
-                object({ { "line", text(f.line) }, { "error", text(f.words ? f.words->window.whole() : f.line) },
-                    { "file", text(f.words ? f.words->file.text : "") } }));
+        for (const commands::ToldFailure& f : report.failures) {
+            val failure
+                = object({ { "line", text(f.line) }, { "error", text(f.words ? f.words->window.whole() : f.line) },
+                    { "file", text(f.words ? f.words->file.text : "") } });
+            if (f.written.is_object()) {
+                failure.set("written", parsed(f.written));
+                written = written ? written : &f.written;
+            }
+            failures.call<void>("push", failure);
+        }
+        const commands::Json none;
         return object({ { "tag", text("done") }, { "report", parsed(report.document) }, { "text", text(report.text) },
-            { "failures", failures } });
+            { "failures", failures },
+            { "files", offeredOf(written && written->contains("written") ? written->at("written") : none) } });
     });
     if (answer["tag"].isUndefined())
         answer.set("tag", text("error"));

@@ -19,7 +19,7 @@ void loadPatch(Session& session, const Json& request)
 Report runPatch(Session& session, const Json& request)
 {
     const std::string cg15 = request::cg15Of(request, session);
-    return writtenReport("patch", cg15, session.patch(request::patchOf(request)));
+    return writtenReport("patch", cg15, session.patch(request::patchOf(request)), request);
 }
 
 void loadFpa(Session& session, const Json& request)
@@ -29,7 +29,8 @@ void loadFpa(Session& session, const Json& request)
 
 Report runFpa(Session& session, const Json& request)
 {
-    return writtenReport("fpa", request::cg15Of(request, session), session.createFpa(request::patchOf(request)));
+    return writtenReport(
+        "fpa", request::cg15Of(request, session), session.createFpa(request::patchOf(request)), request);
 }
 
 // The loaded file, copied whole into the patched one, and the patched file

@@ -23,7 +23,8 @@ std::string cg15Of(const Json& request, const Session& session);
 
 // A patch or a script: {"cg15", "slots": [six names or null], "multiFontFile",
 // "styleBackup": [six], "storeNames", "multiFont", "blankScreen",
-// "backupCg15", "folder", "backupFolder", "verify"}.
+// "backupCg15", "folder", "backupFolder", "verify", "shown"}: "verify" and
+// "shown" (the verdict's sentences, see verdictDocument) are the page's.
 PatchRequest patchOf(const Json& request);
 Json toJson(const PatchRequest& request);
 // The same without files: a front that loaded them before.

@@ -32,7 +32,7 @@ Report runPlanRestore(Session& session, const Json& request)
 Report runRestore(Session& session, const Json& request)
 {
     const RestoreRequest r = restoreOf(request, session);
-    return writtenReport("restore", r.cg15, restoreCg15(r));
+    return writtenReport("restore", r.cg15, restoreCg15(r), request);
 }
 
 } // namespace

@@ -15,7 +15,15 @@ ToldFailure toldOf(const Failure& failure)
     return { std::move(line), std::move(words), nullptr };
 }
 
-Report writtenReport(std::string_view command, const std::string& cg15, const Result& result)
+Json verdictDocument(const Verdict& verdict, const Json& request)
+{
+    Json document = json::verdict(verdict);
+    if (const auto shown = request.find("shown"); shown != request.end() && shown->is_boolean() && shown->get<bool>())
+        document["shown"] = json::verdictSentences(text::verdictSentences(verdict));
+    return document;
+}
+
+Report writtenReport(std::string_view command, const std::string& cg15, const Result& result, const Json& request)
 {
     Report report;
     report.outcome = result.outcome;
@@ -27,7 +35,7 @@ Report writtenReport(std::string_view command, const std::string& cg15, const Re
     report.document = json::document(std::string(command), json::outcome(cg15, result));
     // A patch asked to check what it wrote (the page's) says what it found.
     if (result.verdict)
-        report.document["verdict"] = json::verdict(*result.verdict);
+        report.document["verdict"] = verdictDocument(*result.verdict, request);
     else if (result.verifyFailure) {
         const ErrorWords words = describe(*result.verifyFailure);
         report.document["verdictFailure"] = { { "line", words.line() }, { "message", words.window.whole() } };

@@ -18,7 +18,13 @@ ToldFailure toldOf(const Failure& failure);
 // Patch, FPA and restore: the files `result` wrote, as the versioned
 // document of `command` and in words; a CG15 file that could not be replaced
 // is a failure that names the ".tmp" kept instead, with nothing to print.
-Report writtenReport(std::string_view command, const std::string& cg15, const Result& result);
+// A verdict is told as verdictDocument tells it for `request`.
+Report writtenReport(std::string_view command, const std::string& cg15, const Result& result, const Json& request);
+
+// A verdict as its document; with the page's sentences of it as "shown"
+// where the request asks for them ("shown": true, which the command line
+// never sends).
+Json verdictDocument(const Verdict& verdict, const Json& request);
 
 // A row that loads nothing before it runs.
 void loadsNothing(Session& session, const Json& request);

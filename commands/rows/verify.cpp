@@ -13,7 +13,7 @@ namespace tw::commands
 namespace
 {
 
-// {"patched", "original" (none: the ".Bak"), "backupFolder", "styles": [name, ...]}
+// {"patched", "original" (none: the ".Bak"), "backupFolder", "styles": [name, ...], "shown"}
 Report runVerify(Session& /*session*/, const Json& request)
 {
     VerifyRequest r;
@@ -24,7 +24,7 @@ Report runVerify(Session& /*session*/, const Json& request)
         r.styles = styles->get<std::vector<std::string>>();
     const Verdict verdict = verifyPatch(r);
     Report report;
-    report.document = json::verdict(verdict);
+    report.document = verdictDocument(verdict, request);
     report.text = text::verdict(verdict);
     if (!verdict.clean())
         report.failures.push_back(toldOf(Failure(Error(verdict.fault()), verdict.patched)));

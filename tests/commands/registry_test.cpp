@@ -93,6 +93,38 @@ TEST(Rows, ASessionLoadedBeforeHandPatchesAsTheFilesNamed)
     EXPECT_FALSE(loaded.cg15Stream().has_value()); // a patch closes the file, as in the window
 }
 
+// The page's sentences of a verdict come only when a request asks for
+// them, as the command line never does: its documents stay as they are.
+TEST(Rows, AVerdictCarriesThePagesSentencesOnlyWhenAsked)
+{
+    fixtures::TempDir dir;
+    dir.write("fw.smg", fixtures::cg15());
+    dir.write("s.sch", fixtures::spColour("Sunset", 0x5A));
+    PatchRequest patch;
+    patch.cg15 = "fw.smg";
+    patch.slots[0] = "s.sch";
+    patch.verify = true;
+    Json asked = request::toJson(patch);
+    asked["shown"] = true;
+    Session session;
+    const Report patched = runRow("patch", session, asked);
+    ASSERT_TRUE(patched.document.contains("verdict"));
+    EXPECT_EQ(
+        patched.document["verdict"]["shown"]["summary"], "Clean: the files differ only where a patch may change them.");
+
+    const Json verify { { "patched", "fw.smg" }, { "styles", { "s.sch" } } };
+    Session other;
+    const Report plain = runRow("verify", other, verify);
+    EXPECT_FALSE(plain.document.contains("shown"));
+    Json withSentences = verify;
+    withSentences["shown"] = true;
+    const Report worded = runRow("verify", other, withSentences);
+    EXPECT_EQ(worded.document["shown"]["summary"], patched.document["verdict"]["shown"]["summary"]);
+    Json without = worded.document;
+    without.erase("shown");
+    EXPECT_EQ(without, plain.document);
+}
+
 TEST(Rows, NamesNeedsAndResets)
 {
     for (const Row& row : rows())

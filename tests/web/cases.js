@@ -81,6 +81,12 @@ function native(c, command) {
   return { ok: run.status === 0, written, message, output: run.stdout.toString() + run.stderr.toString() };
 }
 
+// The page's boxes as the core's patch and script take them (as the page's
+// form.js gives them), with the verdict the page asks of a patch.
+const coreRequest = ({ slots, backup, ...boxes }) => ({
+  styleBackup: slots.map((slot) => !!slot && slot.backup), backupCg15: backup, ...boxes, verify: true, shown: true,
+});
+
 // What the page does: load each file as its button would, then the command.
 async function page(c, command) {
   const core = await createTintwright();
@@ -101,10 +107,10 @@ async function page(c, command) {
   const written = new Map();
   let outcome;
   if (messages.length === 0) {
-    const r = ops[command]({
+    const r = ops.run(command, coreRequest({
       slots, backup: c.backup !== false, storeNames: c.storeNames !== false,
       multiFont: !!c.multiFont, blankScreen: !!c.blankScreen,
-    });
+    }));
     messages.push(r.error || r.message);
     outcome = r.outcome;
     for (const file of r.files || []) written.set(Buffer.from(file.name, 'latin1').toString('latin1'), Buffer.from(file.bytes));
@@ -149,7 +155,7 @@ main();
 
 // ------------------------------------------------------------------------
 // Extract and verify: one table, through the command line and through the
-// module's extractStyles and verifyPatch, after the cases above.
+// module's rows of them, after the cases above.
 const styleCases = [
   { name: 'every slot equals the patch\'s style backups', extract: { cg15: 'named.smg' } },
   { name: 'styles of one name give the later slot\'s file', extract: { cg15: 'same-names.smg' } },
@@ -206,7 +212,7 @@ async function moduleExtract(fixtureDir, x) {
   const loaded = ops.loadCg15({ name: input, bytes: fs.readFileSync(path.join(fixtureDir, x.cg15)) });
   assert.strictEqual(loaded.error, undefined, 'the module loads ' + input);
   if (x.taken) core.FS.writeFile(x.taken, 'kept');
-  const r = core.extractStyles({ cg15: input, slots: x.slots || [], force: !!x.force });
+  const r = core.run('extract', JSON.stringify({ cg15: input, slots: x.slots || [], force: !!x.force }));
   const written = new Map();
   for (const file of r.files || []) written.set(Buffer.from(file.name, 'latin1').toString('latin1'), Buffer.from(core.FS.readFile(file.path)));
   // The page's styles, each slot its own, are the bytes extract writes.
@@ -284,8 +290,8 @@ async function moduleVerify(fixtureDir, v) {
     stylePaths.push(r.path);
   }
   if (v.multiFont) ops.multiFont({ bytes: read('MultiFontInfo.Data') });
-  const r = ops.patch({ slots, backup: true, storeNames: v.storeNames !== false, multiFont: !!v.multiFont,
-    blankScreen: !!v.blankScreen });
+  const r = ops.run('patch', coreRequest({ slots, backup: true, storeNames: v.storeNames !== false,
+    multiFont: !!v.multiFont, blankScreen: !!v.blankScreen }));
   assert.strictEqual(r.outcome, 'patched', JSON.stringify(r));
   assert.strictEqual(r.verdict && r.verdict.clean, true, 'the patch finds what it wrote clean');
   const byKind = (kind) => Buffer.from(r.files.find((f) => f.kind === kind).bytes);
@@ -293,8 +299,10 @@ async function moduleVerify(fixtureDir, v) {
   core.FS.mkdir('/verify');
   core.FS.writeFile('/verify/patched.smg', files.patched);
   core.FS.writeFile('/verify/original.Bak', files.bak);
-  const verdict = core.verifyPatch({ patched: '/verify/patched.smg', original: '/verify/original.Bak', styles: stylePaths });
-  assert.strictEqual(verdict.error, undefined, verdict.error);
+  const answer = core.run('verify', JSON.stringify({ patched: '/verify/patched.smg', original: '/verify/original.Bak',
+    styles: stylePaths, shown: true }));
+  assert.strictEqual(answer.error, undefined, answer.error);
+  const verdict = answer.report;
   return { verdict: figuresOf(verdict), summary: verdict.shown.summary };
 }
 
@@ -320,10 +328,14 @@ async function styleMain() {
         const told = n.out.files[0];
         const core = await createTintwright();
         core.FS.writeFile('/' + c.info, fs.readFileSync(path.join(fixtureDir, c.info)));
-        const m = core.checksums('/' + c.info);
+        const m = core.run('info', JSON.stringify({ files: ['/' + c.info] })).report.files[0];
         assert.strictEqual(m.sha256, told.sha256, 'the same SHA-256');
-        if (told.slots) assert.deepStrictEqual(m.bodyCrc32, told.slots.map((s) => s.bodyCrc32), 'the same body CRC-32s');
-        else assert.strictEqual(m.bodyCrc32, undefined);
+        if (told.slots) {
+          assert.deepStrictEqual(m.slots.map((s) => s.bodyCrc32), told.slots.map((s) => s.bodyCrc32),
+            'the same body CRC-32s');
+        } else {
+          assert.strictEqual(m.slots, undefined);
+        }
         console.log('ok    info: ' + c.name + '  ' + m.sha256);
       } else if (c.extract) {
         const x = c.extract;
@@ -410,28 +422,29 @@ const ruleCases = [
     const request = { slots, backup: true, storeNames: true, multiFont: false, blankScreen: false };
     assert.deepStrictEqual(ops.refusal({ command: 'patch', ...request }), { outcome: 'nothingToPatch', message: T.nothingToPatch });
     assert.deepStrictEqual(ops.refusal({ command: 'fpa', ...request }), { outcome: 'nothingForFpa', message: T.nothingForFpa });
-    assert.deepStrictEqual(ops.patch(request), { outcome: 'nothingToPatch', message: T.nothingToPatch });
-    assert.deepStrictEqual(ops.fpa(request), { outcome: 'nothingForFpa', message: T.nothingForFpa });
+    assert.deepStrictEqual(ops.run('patch', coreRequest(request)), { outcome: 'nothingToPatch', message: T.nothingToPatch });
+    assert.deepStrictEqual(ops.run('fpa', coreRequest(request)), { outcome: 'nothingForFpa', message: T.nothingForFpa });
     // Loaded, then refused by a file that is not one, or reset: none is loaded.
     assert.strictEqual(ops.loadCg15({ name: 'default.smg', bytes: read('default.smg') }).error, undefined);
     assert.strictEqual(ops.refusal({ command: 'patch', ...request }), null);
     // The slot reset in the core's session: no style, nothing to patch.
-    assert.strictEqual(ops.resetSlot({ slot: 1 }), true);
-    assert.strictEqual(ops.resetSlot({ slot: 1 }), false);
+    assert.strictEqual(ops.run('resetSlot', { slot: 1 }), true);
+    assert.strictEqual(ops.run('resetSlot', { slot: 1 }), false);
     assert.strictEqual(ops.refusal({ command: 'patch', ...request }).outcome, 'nothingToPatch');
     ops.loadSlot({ slot: 1, name: 'style1.sch', bytes: read('style1.sch') });
     assert.strictEqual(ops.loadCg15({ name: 'not-cg15.smg', bytes: read('not-cg15.smg') }).message, T.notCg15);
     assert.strictEqual(ops.refusal({ command: 'fpa', ...request }).outcome, 'nothingForFpa');
     assert.strictEqual(ops.loadCg15({ name: 'default.smg', bytes: read('default.smg') }).error, undefined);
-    ops.resetCg15();
-    assert.strictEqual(ops.patch(request).outcome, 'nothingToPatch');
+    ops.run('resetCg15', {});
+    assert.strictEqual(ops.run('patch', coreRequest(request)).outcome, 'nothingToPatch');
   } },
   { name: 'the files that stand, main file first, under the names they are offered', run: (ops, read) => {
     ops.loadCg15({ name: 'awkward-names.smg', bytes: read('awkward-names.smg') });
     const slots = [1, 2, 3, 4, 5, 6].map((k) => ({
       path: ops.loadSlot({ slot: k, name: 'style' + k + '.sch', bytes: read('style' + k + '.sch') }).path, backup: true,
     }));
-    const r = ops.patch({ slots, backup: true, storeNames: true, multiFont: false, blankScreen: false });
+    const r = ops.run('patch', coreRequest({ slots, backup: true, storeNames: true, multiFont: false,
+      blankScreen: false }));
     assert.deepStrictEqual(r.files.map((f) => [f.kind, f.slot, f.name, f.saveAs]), [
       ['patched', 0, 'awkward-names.smg', 'awkward-names.smg'], ['cg15Backup', 0, 'awkward-names.Bak', 'awkward-names.Bak'],
       ['styleBackup', 1, '..sch', '_.sch'], ['styleBackup', 2, '.Dn7c.sch', '_Dn7c.sch'],
@@ -444,8 +457,8 @@ const ruleCases = [
     ops.loadCg15({ name: 'same-names.smg', bytes: read('same-names.smg') });
     const slot = (k) => ({ path: ops.loadSlot({ slot: k, name: 'style' + k + '.sch', bytes: read('style' + k + '.sch') }).path,
       backup: true });
-    const r = ops.patch({ slots: [slot(1), null, slot(3), null, null, null], backup: false, storeNames: true,
-      multiFont: false, blankScreen: false });
+    const r = ops.run('patch', coreRequest({ slots: [slot(1), null, slot(3), null, null, null], backup: false,
+      storeNames: true, multiFont: false, blankScreen: false }));
     assert.deepStrictEqual(r.files.map((f) => [f.kind, f.slot]), [['patched', 0], ['styleBackup', 3]]);
   } },
   { name: 'a MultiFont data file cut short is named in the failure', run: (ops, read) => {
@@ -455,7 +468,7 @@ const ruleCases = [
     const options = { slots: [{ backup: true }, null, null, null, null, null], backup: true, storeNames: true,
       multiFont: true, blankScreen: false };
     for (const command of ['patch', 'fpa']) {
-      const r = ops[command](options);
+      const r = ops.run(command, coreRequest(options));
       assert.strictEqual(r.error, 'Stream read error', command);
       assert.strictEqual(r.detail, 'MultiFontInfo.Data: too short for a MultiFont data file: 239 bytes, 240 needed',
         command);
@@ -466,8 +479,8 @@ const ruleCases = [
     const patch = (name) => {
       ops.loadCg15({ name, bytes: read('default.smg'), stamp });
       ops.loadSlot({ slot: 1, name: 'style1.sch', bytes: read('style1.sch') });
-      return ops.patch({ slots: [{ backup: true }, null, null, null, null, null], backup: true, storeNames: true,
-        multiFont: false, blankScreen: false });
+      return ops.run('patch', coreRequest({ slots: [{ backup: true }, null, null, null, null, null], backup: true,
+        storeNames: true, multiFont: false, blankScreen: false }));
     };
     ops.loadCg15({ name: 'default.smg', bytes: read('default.smg'), stamp });
     assert.strictEqual(ops.writeBackRefusal({ now: stamp }), null);
@@ -482,8 +495,8 @@ const ruleCases = [
     ops.loadCg15({ name: 'fw.smg', bytes: read('default.smg'), stamp });
     core.FS.chmod('fw.smg', 0o444);
     ops.loadSlot({ slot: 1, name: 'style1.sch', bytes: read('style1.sch') });
-    const kept = ops.patch({ slots: [{ backup: true }, null, null, null, null, null], backup: true, storeNames: true,
-      multiFont: false, blankScreen: false });
+    const kept = ops.run('patch', coreRequest({ slots: [{ backup: true }, null, null, null, null, null], backup: true,
+      storeNames: true, multiFont: false, blankScreen: false }));
     assert.strictEqual(kept.outcome, 'tempKept');
     assert.deepStrictEqual(ops.checkWriteBack({ now: stamp }),
       { write: false, message: T.tempKept, messageIfNotWritten: T.tempKept });

@@ -55,13 +55,13 @@ function fullReset() {
   controls.storeNamesBox.checked = true;
   controls.multiFontBox.checked = false;
   controls.blankScreenBox.checked = false;
-  return bridge.reset();
+  return bridge.resetAll();
 }
-// The boxes as the core's patch and script take them.
+// The boxes as the core's patch and script take them (commands/rows/request.h).
 function request() {
   return {
-    slots: state.slotLoaded.map((loaded, i) => (loaded ? { backup: controls.slotBackupBox(i + 1).checked } : null)),
-    backup: controls.cg15BackupBox.checked,
+    styleBackup: state.slotLoaded.map((loaded, i) => loaded && controls.slotBackupBox(i + 1).checked),
+    backupCg15: controls.cg15BackupBox.checked,
     storeNames: controls.storeNamesBox.checked,
     multiFont: controls.multiFontBox.checked,
     blankScreen: controls.blankScreenBox.checked,

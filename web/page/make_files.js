@@ -34,7 +34,8 @@ async function patchCg15() {
       if (changed) return message(changed);
     }
   }
-  const reply = await bridge.patch(form.request());
+  // The core checks what the patch wrote, and words its verdict, for the page.
+  const reply = await bridge.patch({ ...form.request(), verify: true, shown: true });
   const replied = performance.now() - started;
   const r = reply.value;
   if (reply.tag === 'error') return failed(r);

@@ -6,8 +6,9 @@
 // a folder of its own. A file comes as the user's File (read in slices as
 // the core reads it, never copied whole) or, under node, as its bytes.
 
-// The commands the page sends, on one instance of the core module. Node
-// runs the same ones in the tests.
+// The commands the page sends, on one instance of the core module: the
+// core's rows by the one run op, and the worker's own functions (see
+// worker_functions.js). Node runs the same ones in the tests.
 export function commandsOf(core) {
   const multiFontName = 'MultiFontInfo.Data';
   core.FS.mkdir('/w');
@@ -87,7 +88,110 @@ export function commandsOf(core) {
     }
   }
 
+  // A failure of a row, as the page shows any: { error, file, detail }.
+  function failureOf(answer) {
+    const failure = { ...answer };
+    delete failure.tag;
+    return failure;
+  }
+  // The core's report of a patch or a script as the page shows it: what it
+  // came to, the files it wrote (taken out of the file system) and the
+  // verdict on the patched file. A patch that kept its ".tmp" failed after
+  // it wrote: its failure tells what it wrote.
+  function madeFiles(answer) {
+    if (answer.tag !== 'done') return failureOf(answer);
+    const told = answer.report || answer.failures[0].written;
+    const result = { outcome: told.outcome, message: told.message };
+    if (answer.files.length) result.files = answer.files;
+    if (told.verdict) result.verdict = told.verdict;
+    else if (told.verdictFailure) result.verdict = { error: told.verdictFailure.message, detail: told.verdictFailure.line };
+    return takeFiles(result);
+  }
+  // The CG15 file's folder, gone with the file.
+  function dropCg15() {
+    if (cg15) {
+      core.FS.chdir('/w');
+      removeTree(cg15.folder);
+      core.FS.rmdir(cg15.folder);
+    }
+    cg15 = null;
+  }
+  const reset = (answer) => answer.tag === 'done' && answer.report.reset;
+  // What the worker does around a row of the core, by its name: `before`
+  // makes the core's request from the page's, with the files it names
+  // placed in the file system, and what removes them once the row ran;
+  // `after` makes the page's answer from the core's, and removes what the
+  // core no longer holds. A row without either takes the page's request and
+  // gives the core's answer.
+  const around = {
+    patch: { after: madeFiles },
+    fpa: { after: madeFiles },
+    // The verdict on a patched file against its original, both given by the
+    // user; neither stays in the file system.
+    verify: {
+      before({ patched, original }) {
+        const { FS } = core;
+        const folder = '/verify-' + ++serial;
+        FS.mkdir(folder);
+        FS.mkdir(folder + '/patched');
+        FS.mkdir(folder + '/original');
+        const removed = () => {
+          removeTree(folder);
+          FS.rmdir(folder);
+        };
+        try {
+          const patchedPath = folder + '/patched/' + core.placedName(patched.name);
+          const originalPath = folder + '/original/' + core.placedName(original.name);
+          place(patchedPath, patched);
+          place(originalPath, original);
+          return [{ patched: patchedPath, original: originalPath, styles: [], shown: true }, removed];
+        } catch (e) {
+          removed();
+          throw e;
+        }
+      },
+      after: (answer) => ({ verdict: answer.tag === 'done' ? answer.report : failureOf(answer) }),
+    },
+    // Reset of the CG15 row: no CG15 file is loaded any more.
+    resetCg15: {
+      after(answer) {
+        dropCg15();
+        return reset(answer);
+      },
+    },
+    // Reset of a slot: its file is closed and forgotten.
+    resetSlot: {
+      after(answer) {
+        keepHeldSlots();
+        return reset(answer);
+      },
+    },
+    // Forgets every file but the MultiFont data, as a full reset forgets them.
+    resetAll: {
+      after(answer) {
+        dropCg15();
+        removeTree('/slots');
+        return reset(answer);
+      },
+    },
+  };
+
   const ops = {
+    // A row of the core by its name, on the page's request: `reading` is
+    // told how many bytes it reads, for its progress, once its files are
+    // in place.
+    run(name, request, reading = () => {}) {
+      const row = around[name] || {};
+      const [asked, removed] = row.before ? row.before(request) : [request, () => {}];
+      try {
+        const json = JSON.stringify(asked);
+        reading(core.readsOf(name, json));
+        const answer = core.run(name, json);
+        return row.after ? row.after(answer) : answer;
+      } finally {
+        removed();
+      }
+    },
     ready: () => true,
     // A file that cannot be read leaves the one loaded before in place; one
     // that is not a CG15 file leaves none loaded, as in the window. The
@@ -135,23 +239,6 @@ export function commandsOf(core) {
       keepHeldSlots();
       return result;
     },
-    // Reset of the CG15 row: no CG15 file is loaded any more.
-    resetCg15() {
-      const reset = core.resetCg15();
-      if (cg15) {
-        core.FS.chdir('/w');
-        removeTree(cg15.folder);
-        core.FS.rmdir(cg15.folder);
-      }
-      cg15 = null;
-      return reset;
-    },
-    // Reset of a slot: its file is closed and forgotten.
-    resetSlot({ slot }) {
-      const reset = core.resetSlot(slot);
-      keepHeldSlots();
-      return reset;
-    },
     multiFont(given) {
       multiFont = given;
       if (core.FS.analyzePath(multiFontName).exists) core.FS.unlink(multiFontName);
@@ -160,17 +247,10 @@ export function commandsOf(core) {
     },
     // The size and checksums of the MultiFont data file last given.
     multiFontSums() { return core.fileSums(multiFontName); },
-    // How many bytes of the files given a command reads, for its progress
-    // (0: too few to tell), by what the core's list says it reads: a patch
-    // reads the loaded file and the patched one for its verdict, a verdict
-    // the two files, checksums their file.
-    readsOf(reads, request) {
-      const sizeOf = (path) => core.FS.stat(path).size;
-      if (reads === 'heldFile') return sizeOf(heldPath(request.slot));
-      if (reads === 'loadedTwice') return cg15 ? 2 * sizeOf(cg15.folder + '/' + cg15.name) : 0;
-      if (reads === 'givenPair') return request.patched.file.size + request.original.file.size;
-      return 0;
-    },
+    // How many bytes of the files given a function of the worker's reads,
+    // for its progress (0: too few to tell): the checksums of a file
+    // loaded, that file (a row's come from the core, see run).
+    readsOf: (name, request) => (name === 'sums' ? core.FS.stat(heldPath(request.slot)).size : 0),
     // The size and checksums of a file loaded (slot 0: the CG15 file), taken
     // after its load has answered, so that the page shows the load at once.
     sums({ slot }) {
@@ -199,36 +279,11 @@ export function commandsOf(core) {
         core.FS.unlink('/written');
       }
     },
-    // The patch, with the core's verdict on what it wrote against the bytes
-    // it loaded.
-    patch(request) {
-      return takeFiles(core.patch(request));
-    },
     // The style of each slot of the loaded CG15 file as a SpColour file,
     // each slot its own; the core reads them from the file it holds.
     styles() {
       return core.styles();
     },
-    // The verdict on a patched file against its original, both given by the
-    // user; neither stays in the file system.
-    verify({ patched, original }) {
-      const { FS } = core;
-      const folder = '/verify-' + ++serial;
-      FS.mkdir(folder);
-      FS.mkdir(folder + '/patched');
-      FS.mkdir(folder + '/original');
-      try {
-        const patchedPath = folder + '/patched/' + core.placedName(patched.name);
-        const originalPath = folder + '/original/' + core.placedName(original.name);
-        place(patchedPath, patched);
-        place(originalPath, original);
-        return { verdict: core.verifyPatch({ patched: patchedPath, original: originalPath, styles: [] }) };
-      } finally {
-        removeTree(folder);
-        FS.rmdir(folder);
-      }
-    },
-    fpa(request) { return takeFiles(core.fpa(request)); },
     // What a patch or an FPA script would answer before it reads anything:
     // its refusal ({ outcome, message }), or null when it can run.
     refusal({ command }) { return core.refusalBefore(command); },
@@ -255,19 +310,6 @@ export function commandsOf(core) {
     // Where dropped files go, and what the page says of them.
     planDrop(drop) { return core.planDrop(drop); },
     dropSummary({ took, left }) { return core.dropSummary(took, left); },
-    // Forgets every file but the MultiFont data, as a full reset forgets them.
-    reset() {
-      const { FS } = core;
-      core.resetAll();
-      FS.chdir('/w');
-      if (cg15) {
-        removeTree(cg15.folder);
-        FS.rmdir(cg15.folder);
-      }
-      cg15 = null;
-      removeTree('/slots');
-      return true;
-    },
   };
   return ops;
 }

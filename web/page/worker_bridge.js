@@ -1,7 +1,8 @@
-// The page's side of the worker the core runs in: one function per command
-// of the core's list (the page's HTML carries it as it was built), each
-// posting a request with an id and returning the promise of its answer,
-// tagged:
+// The page's side of the worker the core runs in: one function per command,
+// each of the core's rows (the page's HTML carries them as the core listed
+// them when it was built) and each of the worker's own functions
+// (worker_functions.js), each posting a request with an id and returning
+// the promise of its answer, tagged:
 //   { tag: 'done', value }     what the command came to (a patch with its
 //                              files, ".tmp kept" among them);
 //   { tag: 'refused', value }  a refusal ({ outcome, message }, with the
@@ -13,7 +14,10 @@
 // A request ends early by its AbortSignal (`{ signal }`), or by the Cancel
 // of its progress: the worker is stopped and a new one started, which is
 // given the files the old one held before it is asked anything else.
-const commands = JSON.parse(document.getElementById('commands').textContent);
+import { workerFunctions } from './worker_functions.js';
+
+const commands = [...JSON.parse(document.getElementById('commands').textContent).map((row) => row.name),
+  ...workerFunctions];
 
 let worker = null;
 let source = null;
@@ -112,8 +116,8 @@ function ask(name, request, { signal, transfer, first } = {}) {
 }
 
 // bridge.loadCg15(request, { signal }), bridge.patch(...), ...: one for each
-// command of the core's list, each asking by `asking`.
-const commandsOf = (asking) => Object.freeze(Object.fromEntries(commands.map(({ name }) => [
+// command, each asking by `asking`.
+const commandsOf = (asking) => Object.freeze(Object.fromEntries(commands.map((name) => [
   name, (request, options) => asking(name, request || {}, options)])));
 const bridge = commandsOf(ask);
 

@@ -1,19 +1,21 @@
 // The worker the page runs the core in: each message a request for one
-// command of the core's list ({ id, name, request }), run by worker.js on
-// the one instance of the core module; each answer is posted with the id
-// it was asked with, tagged (see worker_bridge.js), and so is each word of
-// its progress.
+// command ({ id, name, request }): a row of the core's, or one of the
+// worker's own functions (worker_functions.js), run by worker.js on the one
+// instance of the core module; each answer is posted with the id it was
+// asked with, tagged (see worker_bridge.js), and so is each word of its
+// progress.
 // The core's options come first: served as a folder, the fetch of its
 // WebAssembly begins before the module's script runs (see core_fetched.js).
 import { coreOptions } from 'tintwright-core-options';
 import createTintwright from 'tintwright-core';
 import { commandsOf } from './worker.js';
+import { workerFunctions } from './worker_functions.js';
 import { wordsOf } from './words.js';
 
 const cores = createTintwright(coreOptions);
 const commands = cores.then(commandsOf);
-// What each command reads, for its progress, by its name.
-const reads = cores.then((core) => new Map(core.commandList().map((c) => [c.name, c.reads])));
+// The core's rows, by their names.
+const rows = cores.then((core) => new Set(core.commandRows().map((row) => row.name)));
 
 // An answer's tag: a failure carries its error; a refusal an outcome with
 // no files (a file that is not one, nothing to patch); the rest is done,
@@ -66,9 +68,9 @@ self.onmessage = async ({ data: { id, name, request } }) => {
     const ops = await commands;
     const core = await cores;
     const said = await words;
-    const read = (await reads).get(name);
-    if (read === undefined) throw new TypeError(name);  // no command of the core's list
-    if (read === 'writtenFiles') {
+    const row = (await rows).has(name);
+    if (!row && !workerFunctions.includes(name)) throw new TypeError(name);  // no command of the page's
+    if (name === 'writtenSums') {
       // Asked for once the page has done what must come first (a write
       // back checks the user's file before anything else waits here).
       const files = written.get(request.id) || [];
@@ -77,14 +79,14 @@ self.onmessage = async ({ data: { id, name, request } }) => {
       answer(id, files.map((file) => ops.sumsOfWritten(file)));
       return;
     }
-    tellProgress(core, id, ops.readsOf(read, request));
+    if (!row) tellProgress(core, id, ops.readsOf(name, request));
     const started = performance.now();
     const changedBefore = readsGiven.has(name) && changedAnswer(core, ops, said);
     if (changedBefore) {
       answer(id, changedBefore);
       return;
     }
-    let result = ops[name](request);
+    let result = row ? ops.run(name, request, (total) => tellProgress(core, id, total)) : ops[name](request);
     if (readsGiven.has(name)) result = changedAnswer(core, ops, said) || result;
     const coreMs = performance.now() - started;
     // Each file goes to the page as a Blob, made here: the copy a Blob

@@ -98,7 +98,7 @@ def core_texts(node, module):
     """The core's texts, the sentences only the page says, and the commands
     the page asks of its worker."""
     script = ("require(process.argv[1])().then(m => process.stdout.write(JSON.stringify("
-              "{ texts: m.texts(), words: m.pageTexts(), commands: m.commandList() })))")
+              "{ texts: m.texts(), words: m.pageTexts(), commands: m.commandRows() })))")
     told = json.loads(subprocess.run([node, "-e", script, module], check=True, capture_output=True).stdout)
     return told["texts"], {"words": told["words"], "commands": told["commands"]}
 
