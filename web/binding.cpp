@@ -22,6 +22,7 @@
 #include <emscripten/val.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -558,9 +559,43 @@ const commands::Row& rowOf(const std::string& name)
 }
 
 // How many bytes the command reads on the page's session, for its progress.
-double readsOf(const std::string& name, const std::string& request)
+// A request as the page made it, taken over value by value: JavaScript has
+// parsed it already, and the module needs no JSON parser of its own.
+commands::Json jsonOf(const val& v)
 {
-    return double(rowOf(name).reads(session(), commands::Json::parse(request)));
+    if (v.isNull() || v.isUndefined())
+        return nullptr;
+    if (v.isTrue() || v.isFalse())
+        return v.isTrue();
+    if (v.isNumber()) {
+        const double number = v.as<double>();
+        // Counts and slots are whole numbers, and the core reads them so.
+        if (std::trunc(number) == number && std::fabs(number) < 0x1p53)
+            return static_cast<int64_t>(number);
+        return number;
+    }
+    if (v.isString())
+        return v.as<std::string>();
+    if (val::global("Array").call<bool>("isArray", v)) {
+        commands::Json array = commands::Json::array();
+        const int length = v["length"].as<int>();
+        for (int i = 0; i < length; ++i)
+            array.push_back(jsonOf(v[i]));
+        return array;
+    }
+    commands::Json object = commands::Json::object();
+    const val keys = val::global("Object").call<val>("keys", v);
+    const int length = keys["length"].as<int>();
+    for (int i = 0; i < length; ++i) {
+        const std::string key = keys[i].as<std::string>();
+        object[key] = jsonOf(v[key]);
+    }
+    return object;
+}
+
+double readsOf(const std::string& name, const val& request)
+{
+    return double(rowOf(name).reads(session(), jsonOf(request)));
 }
 
 // The exact bytes of a name in a report ({ text, hex }).
@@ -621,13 +656,13 @@ val offeredOf(const commands::Json& written)
     return files;
 }
 
-// `request` (JSON text) -> { tag: "done", report, text, failures: [{ line,
+// `request` -> { tag: "done", report, text, failures: [{ line,
 // error, file, written }], files }, or a failure as every command's: { tag:
 // "refused" (the command declined to run) or "error", error, file, detail }.
 // "files" are the files written (offeredOf), told by the report or, for a
 // command that failed after it wrote (a patch that kept its ".tmp"), by
 // the failure's "written" ({ outcome, message, written }).
-val run(const std::string& name, const std::string& request)
+val run(const std::string& name, const val& request)
 {
     const bool patch = name == "patch";
     if (patch)
@@ -635,7 +670,7 @@ val run(const std::string& name, const std::string& request)
     val answer = reportingFailures([&] {
         commands::Report report;
         try {
-            report = commands::run(rowOf(name), session(), commands::Json::parse(request));
+            report = commands::run(rowOf(name), session(), jsonOf(request));
         } catch (const commands::Failure& f) {
             // A command that declined to run, as against one whose step failed.
             val refused = failureObject(f);

@@ -212,7 +212,7 @@ async function moduleExtract(fixtureDir, x) {
   const loaded = ops.loadCg15({ name: input, bytes: fs.readFileSync(path.join(fixtureDir, x.cg15)) });
   assert.strictEqual(loaded.error, undefined, 'the module loads ' + input);
   if (x.taken) core.FS.writeFile(x.taken, 'kept');
-  const r = core.run('extract', JSON.stringify({ cg15: input, slots: x.slots || [], force: !!x.force }));
+  const r = core.run('extract', { cg15: input, slots: x.slots || [], force: !!x.force });
   const written = new Map();
   for (const file of r.files || []) written.set(Buffer.from(file.name, 'latin1').toString('latin1'), Buffer.from(core.FS.readFile(file.path)));
   // The page's styles, each slot its own, are the bytes extract writes.
@@ -299,8 +299,8 @@ async function moduleVerify(fixtureDir, v) {
   core.FS.mkdir('/verify');
   core.FS.writeFile('/verify/patched.smg', files.patched);
   core.FS.writeFile('/verify/original.Bak', files.bak);
-  const answer = core.run('verify', JSON.stringify({ patched: '/verify/patched.smg', original: '/verify/original.Bak',
-    styles: stylePaths, shown: true }));
+  const answer = core.run('verify', { patched: '/verify/patched.smg', original: '/verify/original.Bak',
+    styles: stylePaths, shown: true });
   assert.strictEqual(answer.error, undefined, answer.error);
   const verdict = answer.report;
   return { verdict: figuresOf(verdict), summary: verdict.shown.summary };
@@ -328,7 +328,7 @@ async function styleMain() {
         const told = n.out.files[0];
         const core = await createTintwright();
         core.FS.writeFile('/' + c.info, fs.readFileSync(path.join(fixtureDir, c.info)));
-        const m = core.run('info', JSON.stringify({ files: ['/' + c.info] })).report.files[0];
+        const m = core.run('info', { files: ['/' + c.info] }).report.files[0];
         assert.strictEqual(m.sha256, told.sha256, 'the same SHA-256');
         if (told.slots) {
           assert.deepStrictEqual(m.slots.map((s) => s.bodyCrc32), told.slots.map((s) => s.bodyCrc32),

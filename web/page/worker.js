@@ -184,9 +184,8 @@ export function commandsOf(core) {
       const row = around[name] || {};
       const [asked, removed] = row.before ? row.before(request) : [request, () => {}];
       try {
-        const json = JSON.stringify(asked);
-        reading(core.readsOf(name, json));
-        const answer = core.run(name, json);
+        reading(core.readsOf(name, asked));
+        const answer = core.run(name, asked);
         return row.after ? row.after(answer) : answer;
       } finally {
         removed();
