@@ -10,10 +10,15 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { pathToFileURL } = require('url');
 
 const [cli, fixtureWriter, nodeModule, workerJs] = process.argv.slice(2).map((p) => path.resolve(p));
 const createTintwright = require(nodeModule);
-const { commandsOf } = require(workerJs);
+// The page's scripts are ES modules: imported, which every node the page's
+// tests run on can do (a require of them needs node 20.19).
+const importPage = (name) => import(pathToFileURL(path.join(path.dirname(workerJs), name)).href);
+let commandsOf = null;
+const workerLoaded = importPage(path.basename(workerJs)).then((m) => { ({ commandsOf } = m); });
 
 const allSlots = { 1: 'style1.sch', 2: 'style2.sch', 3: 'style3.sch', 4: 'style4.sch', 5: 'style5.sch', 6: 'style6.sch' };
 const cases = [
@@ -121,6 +126,7 @@ async function page(c, command) {
 const show = (name) => JSON.stringify(name);
 
 async function main() {
+  await workerLoaded;
   let failures = 0;
   if (!cliHasJson) console.log('note  the command line has no --json: messages are shown, not compared');
   for (const c of cases) {
@@ -501,7 +507,7 @@ const ruleCases = [
     assert.deepStrictEqual(ops.checkWriteBack({ now: stamp }),
       { write: false, message: T.tempKept, messageIfNotWritten: T.tempKept });
   } },
-  { name: 'the status line and the message box show a control character as the core shows it', run: (ops, read, T, core) => {
+  { name: 'the status line and the message box show a control character as the core shows it', run: async (ops, read, T, core) => {
     // The page's status.js, on elements that only hold their text; the
     // page's HTML carries the core's texts and words.
     const elements = {};
@@ -509,7 +515,7 @@ const ruleCases = [
     $('texts').textContent = JSON.stringify(T);
     $('words').textContent = JSON.stringify(core.pageTexts());
     global.document = { getElementById: $ };
-    const { say, message } = require(path.join(path.dirname(workerJs), 'status.js'));
+    const { say, message } = await importPage('status.js');
     say('Could not load \x1b]0;owned\x07\x85.smg.\n');
     assert.strictEqual(elements.Status.textContent, 'Could not load ?]0;owned??.smg.?');
     say('Loaded Caf\u00e9 \u65e5.smg');
@@ -518,8 +524,8 @@ const ruleCases = [
     assert.strictEqual(elements.MessageText.textContent, T.notCg15 + '?[5m?');
     assert.ok(T.notCg15.includes('\r\n'));
   } },
-  { name: "the page's sentences are the core's, with each value put in once as it is", run: (ops, read, T, core) => {
-    const { wordsOf } = require(path.join(path.dirname(workerJs), 'words.js'));
+  { name: "the page's sentences are the core's, with each value put in once as it is", run: async (ops, read, T, core) => {
+    const { wordsOf } = await importPage('words.js');
     const words = wordsOf(core.pageTexts());
     // Every sentence the page's modules ask for is one the core words.
     const page = path.dirname(workerJs);
@@ -570,7 +576,7 @@ async function ruleMain() {
   for (const c of ruleCases) {
     try {
       const core = await createTintwright();
-      c.run(commandsOf(core), read, core.texts(), core);
+      await c.run(commandsOf(core), read, core.texts(), core);
       console.log('ok    page rule: ' + c.name);
     } catch (e) {
       failures += 1;
