@@ -26,9 +26,4 @@ std::optional<std::string> givenFolder(const std::string& folder)
     return folder;
 }
 
-nlohmann::ordered_json optionalJson(const std::optional<std::string>& name)
-{
-    return name ? nlohmann::ordered_json(*name) : nlohmann::ordered_json(nullptr);
-}
-
 } // namespace cli

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -29,7 +28,5 @@ void addBackupDir(CLI::App& command, std::string& folder, const char* help);
 
 // A folder option's value: none when it was not given.
 std::optional<std::string> givenFolder(const std::string& folder);
-// A name given or none, as a request holds it.
-nlohmann::ordered_json optionalJson(const std::optional<std::string>& name);
 
 } // namespace cli

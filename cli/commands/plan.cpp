@@ -44,7 +44,8 @@ public:
     tw::commands::Json request() const override
     {
         if (restore_)
-            return { { "cg15", request_.cg15 }, { "backupFolder", optionalJson(request_.backupFolder) } };
+            return { { "cg15", request_.cg15 },
+                { "backupFolder", commands::request::nameOrNull(request_.backupFolder) } };
         return commands::request::toJson(request_);
     }
 

@@ -2,6 +2,7 @@
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/shared_options.h"
+#include "commands/rows/request.h"
 
 namespace cli
 {
@@ -26,7 +27,7 @@ public:
 
     tw::commands::Json request() const override
     {
-        return { { "cg15", cg15_ }, { "backupFolder", optionalJson(givenFolder(backupDir_)) } };
+        return { { "cg15", cg15_ }, { "backupFolder", tw::commands::request::nameOrNull(backupDir_) } };
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/shared_options.h"
+#include "commands/rows/request.h"
 
 namespace cli
 {
@@ -42,9 +43,8 @@ public:
 
     tw::commands::Json request() const override
     {
-        return { { "patched", patched_ },
-            { "original", optionalJson(against_.empty() ? std::nullopt : std::optional(against_)) },
-            { "backupFolder", optionalJson(givenFolder(backupDir_)) }, { "styles", styles_ } };
+        return { { "patched", patched_ }, { "original", tw::commands::request::nameOrNull(against_) },
+            { "backupFolder", tw::commands::request::nameOrNull(backupDir_) }, { "styles", styles_ } };
     }
 
 private:

@@ -31,6 +31,16 @@ std::optional<std::string> optionalText(const Json& request, const char* key)
     return it->get<std::string>();
 }
 
+Json nameOrNull(const std::optional<std::string>& name)
+{
+    return name ? nameOrNull(*name) : Json(nullptr);
+}
+
+Json nameOrNull(const std::string& name)
+{
+    return name.empty() ? Json(nullptr) : Json(name);
+}
+
 std::string cg15Of(const Json& request, const Session& session)
 {
     return optionalText(request, "cg15").value_or(session.cg15FileName());
@@ -62,13 +72,11 @@ Json toJson(const PatchRequest& r)
 {
     Json slots = Json::array();
     for (const auto& slot : r.slots)
-        slots.push_back(slot ? Json(*slot) : Json(nullptr));
-    auto optional = [](const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); };
-    return { { "cg15", r.cg15.empty() ? Json(nullptr) : Json(r.cg15) }, { "slots", slots },
-        { "multiFontFile", optional(r.multiFontFile) }, { "styleBackup", r.styleBackup },
-        { "storeNames", r.storeNames }, { "multiFont", r.multiFont }, { "blankScreen", r.blankScreen },
-        { "backupCg15", r.backupCg15 }, { "folder", optional(r.folder) }, { "backupFolder", optional(r.backupFolder) },
-        { "verify", r.verify } };
+        slots.push_back(nameOrNull(slot));
+    return { { "cg15", nameOrNull(r.cg15) }, { "slots", slots }, { "multiFontFile", nameOrNull(r.multiFontFile) },
+        { "styleBackup", r.styleBackup }, { "storeNames", r.storeNames }, { "multiFont", r.multiFont },
+        { "blankScreen", r.blankScreen }, { "backupCg15", r.backupCg15 }, { "folder", nameOrNull(r.folder) },
+        { "backupFolder", nameOrNull(r.backupFolder) }, { "verify", r.verify } };
 }
 
 Json toJson(const PatchOptions& options)
@@ -90,8 +98,8 @@ ExtractRequest extractOf(const Json& request)
 
 Json toJson(const ExtractRequest& r)
 {
-    return { { "cg15", r.cg15.empty() ? Json(nullptr) : Json(r.cg15) }, { "slots", r.slots },
-        { "folder", r.folder ? Json(*r.folder) : Json(nullptr) }, { "force", r.force } };
+    return { { "cg15", nameOrNull(r.cg15) }, { "slots", r.slots }, { "folder", nameOrNull(r.folder) },
+        { "force", r.force } };
 }
 
 void loadCg15File(Session& session, const std::string& path, InputFile::Hold hold)

@@ -17,6 +17,10 @@ namespace tw::commands::request
 {
 
 std::optional<std::string> optionalText(const Json& request, const char* key);
+// A name as a request holds it: null where none is given (an empty name
+// is none).
+Json nameOrNull(const std::optional<std::string>& name);
+Json nameOrNull(const std::string& name);
 // The CG15 file a command works on: the request's "cg15", else the one the
 // session loaded.
 std::string cg15Of(const Json& request, const Session& session);

@@ -10,25 +10,27 @@
 namespace fixtures
 {
 
-inline tw::commands::PlanResult planPatch(const tw::commands::PatchRequest& r)
+// A session of its own holding the files the request names.
+inline tw::commands::Session loadedFor(const tw::commands::PatchRequest& r, tw::InputFile::Hold hold)
 {
     tw::commands::Session session;
-    tw::commands::request::loadPatchFiles(session, r, tw::InputFile::Hold::Reading);
-    return session.plan(r);
+    tw::commands::request::loadPatchFiles(session, r, hold);
+    return session;
+}
+
+inline tw::commands::PlanResult planPatch(const tw::commands::PatchRequest& r)
+{
+    return loadedFor(r, tw::InputFile::Hold::Reading).plan(r);
 }
 
 inline tw::commands::Result patchCg15(const tw::commands::PatchRequest& r)
 {
-    tw::commands::Session session;
-    tw::commands::request::loadPatchFiles(session, r, tw::InputFile::Hold::Replacing);
-    return session.patch(r);
+    return loadedFor(r, tw::InputFile::Hold::Replacing).patch(r);
 }
 
 inline tw::commands::Result createFpa(const tw::commands::PatchRequest& r)
 {
-    tw::commands::Session session;
-    tw::commands::request::loadPatchFiles(session, r, tw::InputFile::Hold::Reading);
-    return session.createFpa(r);
+    return loadedFor(r, tw::InputFile::Hold::Reading).createFpa(r);
 }
 
 inline tw::commands::ExtractResult extractStyles(const tw::commands::ExtractRequest& r)
