@@ -987,7 +987,7 @@ class PageTest(PageHelpers, unittest.TestCase):
 
     def test_a_file_too_short_for_a_cg15_file_is_refused_in_words_that_name_it(self):
         # The window's own text in the message box; why, and what stays
-        # loaded, in the status line.
+        # loaded, in the status line and under that text.
         self.open_page()
         self.load("named.smg", {2: "style1.sch"})
         style = read_bytes(os.path.join(FIXTURES, "style1.sch"))
@@ -999,6 +999,8 @@ class PageTest(PageHelpers, unittest.TestCase):
             WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
             self.assertEqual(self.text_of("MessageText"), "Stream read error")
             self.assertEqual(self.text_of("Status"), status + " named.smg stays loaded as the CG15 file, with slot 2.")
+            # Why, in the message box under the window's text.
+            self.assertEqual(self.driver.find_element(By.ID, "MessageDetail").text, self.text_of("Status"))
             self.driver.find_element(By.ID, "MessageOk").click()
             self.idle()
 

@@ -47,8 +47,7 @@ function settle() {
 function message(text) {
   return new Promise((resolve) => {
     const box = controls.messageBox;
-    const shown = shownText(text);
-    controls.messageText.textContent = shown;
+    controls.messageText.textContent = shownText(text);
     const detail = said && said !== shownLine(text) ? said : '';
     controls.messageDetail.textContent = detail;
     controls.messageDetail.hidden = detail === '';
@@ -87,13 +86,16 @@ let signDue = false;  // the command has lasted long enough to show the sign
 // Work of the core that reads much (the worker tells how far it is from
 // its second second on) shows how far it is in the sign, which then
 // offers to cancel it; checksums taken after a load show it too, and so
-// does the archive of "Save all". `done` and `total` are bytes, for the
-// bar; their texts are the core's. The work ends by `cancel`.
+// does the archive of "Save all" (name "archive"). `done` and `total` are
+// bytes, for the bar; their texts are the core's (the worker's sizeText),
+// and without them the words say what the work is and the bar how far it
+// is. The work ends by `cancel`.
 let shownWork = null;  // { cancel, text, value, max } of the work whose progress is shown
 let toldAt = 0;
 const retell = 1000;  // how often the words change, so that a screen reader can follow them
 function progress({ done, total, doneText, totalText }, name, cancel) {
-  const text = words.progress({ command: name, done: doneText, total: totalText });
+  const text = doneText === undefined || totalText === undefined ? words.doing({ command: name })
+    : words.progress({ command: name, done: doneText, total: totalText });
   const now = performance.now();
   const first = !shownWork;
   shownWork = { cancel, text: first || now - toldAt >= retell ? text : shownWork.text, value: done, max: total };
@@ -130,7 +132,10 @@ function showSign() {
 function reportingFailures(run) {
   return async (...args) => {
     if (busy) {
+      // Not the answer of the command under way: its message keeps its own.
+      const before = said;
       say(words.stillWorking());
+      said = before;
       return;
     }
     busy = true;
