@@ -633,6 +633,10 @@ class PageTest(PageHelpers, unittest.TestCase):
                                        " document.getElementById('Button8').click();")
             WebDriverWait(self.driver, 120).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
             self.assertEqual(self.text_of("MessageText"), self.texts["patched"])
+            # The checksums of what it wrote go on under the message, which
+            # no sign of work runs under.
+            time.sleep(1.5)
+            self.assertFalse(self.driver.find_element(By.ID, "Busy").is_displayed())
             self.driver.find_element(By.ID, "MessageOk").click()
             self.idle()
             self.driver.set_script_timeout(120)

@@ -1,9 +1,10 @@
 """Grabs the page in headless Chromium, with a CG15 file and two styles
 loaded from the test builders' fixtures, for the README and for a look at
 each state of the page.
-    screenshot.py SITE_FOLDER FIXTURE_WRITER OUT.png [WIDTH HEIGHT] [--dark] [--results] [--state=STATE]
+    screenshot.py SITE_FOLDER FIXTURE_WRITER OUT.png [WIDTH HEIGHT] [--dark] [--results] [--state=STATE] [--at=ID]
 --dark shows the page in the system's dark colours; --results patches and
-shows the results panel (the same as --state=results). The states:
+shows the results panel (the same as --state=results); --at scrolls the
+element of that id to the top of the screen first. The states:
   empty      the page as it opens;
   loaded     a CG15 file and two styles loaded (the default);
   refused    a style too short refused, its message open;
@@ -113,6 +114,9 @@ def main():
             driver.get(url)
             browser.wait_ready(driver)
             show(driver, state, fixtures, fixture_writer)
+            at = next((f.split("=", 1)[1] for f in flags if f.startswith("--at=")), None)
+            if at:
+                driver.execute_script("document.getElementById(arguments[0]).scrollIntoView()", at)
             driver.save_screenshot(out)
     finally:
         shutil.rmtree(fixtures, ignore_errors=True)
