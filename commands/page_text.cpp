@@ -92,12 +92,22 @@ std::string doing(std::string_view command)
         return "Patching and checking";
     if (command == "verify")
         return "Verifying";
+    if (command == archiveWork)
+        return "Making the ZIP archive";
     return "Working";
 }
 
-std::string progress(std::string_view doing, std::string_view done, std::string_view total)
+std::string progress(std::string_view command, std::string_view done, std::string_view total)
 {
-    return joined({ doing, ": ", done, " of ", total });
+    // The bytes each command reads, as its row counts them.
+    std::string_view what;
+    if (command == "patch")
+        what = ", the CG15 file read twice: to patch it, then to check the patched file";
+    else if (command == "verify")
+        what = ", the patched file and its original";
+    else if (command == archiveWork)
+        what = ", the files it holds";
+    return joined({ doing(command), ": ", done, " of ", total, what });
 }
 
 std::string working()
@@ -112,9 +122,10 @@ std::string stillWorking()
 
 std::string cancelled(std::string_view command)
 {
+    // Its first letter only: a name in it ("ZIP") keeps its capitals.
     std::string what = doing(command);
-    for (char& c : what)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (!what.empty())
+        what[0] = char(std::tolower(static_cast<unsigned char>(what[0])));
     return joined({ "Cancelled: ", what, "." });
 }
 
@@ -258,6 +269,74 @@ std::string saveCaption(std::string_view file)
 std::string originalFirmware(std::string_view file, std::string_view sha256)
 {
     return joined({ "Original firmware ", file, ": SHA-256 ", sha256 });
+}
+
+std::string copySha256()
+{
+    return "Copy";
+}
+
+std::string copySha256Of(std::string_view file)
+{
+    return joined({ "Copy the SHA-256 of ", file });
+}
+
+std::string copiedSha256(std::string_view file)
+{
+    return joined({ "Copied the SHA-256 of ", file, "." });
+}
+
+std::string notCopiedSha256(std::string_view file)
+{
+    return joined(
+        { "The browser did not let the page copy the SHA-256 of ", file, "; select its digits and copy them." });
+}
+
+std::string compareHeading()
+{
+    return "Compare a SHA-256";
+}
+
+std::string compareLabel()
+{
+    return "Expected SHA-256, as its source gives it";
+}
+
+std::string compareButton()
+{
+    return "Compare";
+}
+
+std::string compareMatches(std::string_view files)
+{
+    return joined({ "It matches the SHA-256 of ", files, "." });
+}
+
+std::string compareMatchesNone(std::string_view count, size_t n)
+{
+    const std::string which = n == 1 ? std::string("It does not match the SHA-256 shown")
+                                     : joined({ "It matches none of the ", count, " SHA-256 sums shown" });
+    return joined({ which, ": none of these files is the one it was given for." });
+}
+
+std::string compareNothingShown()
+{
+    return "No SHA-256 is shown yet to compare it with: load a file, or make one, first.";
+}
+
+std::string compareNotSha256()
+{
+    return "That is not a SHA-256: one is 64 hexadecimal digits (0 to 9 and a to f).";
+}
+
+std::string fileAndRole(std::string_view file, std::string_view role)
+{
+    return joined({ file, " (", role, ")" });
+}
+
+std::string originalFirmwareRole()
+{
+    return "the original firmware";
 }
 
 std::string listSeparator()

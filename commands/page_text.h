@@ -35,13 +35,18 @@ std::string slotIsReset(std::string_view slot);
 // ------------------------------------------------------ the page's work
 // What a command of the page's worker is doing while it reads much:
 // "Taking checksums", "Patching and checking", "Verifying", else "Working".
-// `command` is a row's name, or one of the worker's own work below.
+// `command` is a row's name, or one of the work named below.
 std::string doing(std::string_view command);
 // The worker's own work that doing() words by its name, besides the rows:
 // the checksums of a file loaded and of the files a command wrote.
 inline constexpr std::array<std::string_view, 2> checksumWork { "sums", "writtenSums" };
-// "Verifying: 12.0 MiB of 64.0 MiB"
-std::string progress(std::string_view doing, std::string_view done, std::string_view total);
+// The page's own work that doing() words: the ZIP archive of "Save all".
+inline constexpr std::string_view archiveWork = "archive";
+// How far the work is, in bytes of what it reads, and what those bytes
+// are where they are more than the file it works on: "Patching and
+// checking: 576.1 MiB of 2.0 GiB, the CG15 file read twice: to patch it, then
+// to check the patched file".
+std::string progress(std::string_view command, std::string_view done, std::string_view total);
 // The sign of work before the worker tells how far it is.
 std::string working();
 std::string stillWorking();
@@ -89,6 +94,26 @@ std::string sideFileWritten(std::string_view file, std::string_view role, std::s
 std::string fileOffered(std::string_view link, std::string_view role, std::string_view note);
 std::string saveCaption(std::string_view file);
 std::string originalFirmware(std::string_view file, std::string_view sha256);
+// Each SHA-256 shown has a button that copies it ("Copy", named for the
+// file), which then says whether it did.
+std::string copySha256();
+std::string copySha256Of(std::string_view file);
+std::string copiedSha256(std::string_view file);
+std::string notCopiedSha256(std::string_view file);
+// The box that compares an expected SHA-256 with every one the page shows.
+std::string compareHeading();
+std::string compareLabel();
+std::string compareButton();
+// "It matches the SHA-256 of fw.smg, the patched firmware."
+std::string compareMatches(std::string_view files);
+std::string compareMatchesNone(std::string_view count, size_t n);
+std::string compareNothingShown();
+std::string compareNotSha256();
+// A file whose SHA-256 the page shows, with what it is: "fw.smg (the
+// patched firmware)".
+std::string fileAndRole(std::string_view file, std::string_view role);
+// The loaded file's role beside a patch's results.
+std::string originalFirmwareRole();
 
 // --------------------------------------------------------------- Save all
 // Between the names of a list: "a.sch, b.sch".

@@ -367,7 +367,6 @@ val pageTexts()
         { "cg15IsReset", [] { return t::cg15IsReset(); } },
         { "everythingIsReset", [] { return t::everythingIsReset(); } },
         { "slotIsReset", [] { return t::slotIsReset("{slot}"); } },
-        { "progress", [] { return t::progress("{doing}", "{done}", "{total}"); } },
         { "working", [] { return t::working(); } },
         { "stillWorking", [] { return t::stillWorking(); } },
         { "nothingToPatchYet", [] { return t::nothingToPatchYet(); } },
@@ -397,6 +396,18 @@ val pageTexts()
         { "fileOffered", [] { return t::fileOffered("{link}", "{role}", "{note}"); } },
         { "saveCaption", [] { return t::saveCaption("{file}"); } },
         { "originalFirmware", [] { return t::originalFirmware("{file}", "{sha256}"); } },
+        { "copySha256", [] { return t::copySha256(); } },
+        { "copySha256Of", [] { return t::copySha256Of("{file}"); } },
+        { "copiedSha256", [] { return t::copiedSha256("{file}"); } },
+        { "notCopiedSha256", [] { return t::notCopiedSha256("{file}"); } },
+        { "compareHeading", [] { return t::compareHeading(); } },
+        { "compareLabel", [] { return t::compareLabel(); } },
+        { "compareButton", [] { return t::compareButton(); } },
+        { "compareMatches", [] { return t::compareMatches("{files}"); } },
+        { "compareNothingShown", [] { return t::compareNothingShown(); } },
+        { "compareNotSha256", [] { return t::compareNotSha256(); } },
+        { "fileAndRole", [] { return t::fileAndRole("{file}", "{role}"); } },
+        { "originalFirmwareRole", [] { return t::originalFirmwareRole(); } },
         { "listSeparator", [] { return t::listSeparator(); } },
         { "cannotBeSavedUnderName", [] { return t::cannotBeSavedUnderName("{files}"); } },
         { "savedUnderOneName", [] { return t::savedUnderOneName("{files}"); } },
@@ -437,6 +448,7 @@ val pageTexts()
         { "changedFiles", [](size_t n) { return t::changedFiles("{files}", n); } },
         { "nothingMadeFrom", [](size_t n) { return t::nothingMadeFrom("{changed}", n); } },
         { "nothingMade", [](size_t n) { return t::nothingMade("{changed}", n); } },
+        { "compareMatchesNone", [](size_t n) { return t::compareMatchesNone("{count}", n); } },
     };
     using Chosen = std::string (*)(bool);
     static constexpr std::tuple<const char*, const char*, Chosen> chosen[] = {
@@ -449,6 +461,7 @@ val pageTexts()
         { "doing", [](std::string_view c) { return t::doing(c); } },
         { "cancelled", [](std::string_view c) { return t::cancelled(c); } },
         { "cancelledFilesKept", [](std::string_view c) { return t::cancelledFilesKept(c); } },
+        { "progress", [](std::string_view c) { return t::progress(c, "{done}", "{total}"); } },
     };
     val out = val::object();
     for (const auto& [key, sentence] : plain)
@@ -464,6 +477,7 @@ val pageTexts()
             byCommand.set(std::string(row.name), text(sentence(row.name)));
         for (const std::string_view work : t::checksumWork)
             byCommand.set(std::string(work), text(sentence(work)));
+        byCommand.set(std::string(t::archiveWork), text(sentence(t::archiveWork)));
         out.set(key, byCommand);
     }
     return out;

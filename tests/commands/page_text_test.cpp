@@ -39,6 +39,9 @@ TEST(PageText, SentencesAgreeWithHowManyFilesTheySpeakOf)
             "x. Nothing was made from them; load them again." },
         { [](size_t n) { return text::nothingMade("x", n); }, "Nothing made: x; load it again.",
             "Nothing made: x; load them again." },
+        { [](size_t n) { return text::compareMatchesNone("3", n); },
+            "It does not match the SHA-256 shown: none of these files is the one it was given for.",
+            "It matches none of the 3 SHA-256 sums shown: none of these files is the one it was given for." },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.sentence(1), c.one);
@@ -46,22 +49,31 @@ TEST(PageText, SentencesAgreeWithHowManyFilesTheySpeakOf)
     }
 }
 
-// What the sign of work says of each command, and the words of its cancel.
+// What the sign of work says of each command, how far it is (with what
+// the bytes are where they are more than the one file it works on, as a
+// patch that checks what it wrote reads its file twice), and the words of
+// its cancel.
 TEST(PageText, WorkIsNamedByTheCommandThatDoesIt)
 {
     const struct {
         const char* command;
         const char* doing;
+        const char* progress;
         const char* cancelled;
     } cases[] = {
-        { "sums", "Taking checksums", "Cancelled: taking checksums." },
-        { "writtenSums", "Taking checksums", "Cancelled: taking checksums." },
-        { "patch", "Patching and checking", "Cancelled: patching and checking." },
-        { "verify", "Verifying", "Cancelled: verifying." },
-        { "loadCg15", "Working", "Cancelled: working." },
+        { "sums", "Taking checksums", "Taking checksums: 1 of 2", "Cancelled: taking checksums." },
+        { "writtenSums", "Taking checksums", "Taking checksums: 1 of 2", "Cancelled: taking checksums." },
+        { "patch", "Patching and checking",
+            "Patching and checking: 1 of 2, the CG15 file read twice: to patch it, then to check the patched file",
+            "Cancelled: patching and checking." },
+        { "verify", "Verifying", "Verifying: 1 of 2, the patched file and its original", "Cancelled: verifying." },
+        { "archive", "Making the ZIP archive", "Making the ZIP archive: 1 of 2, the files it holds",
+            "Cancelled: making the ZIP archive." },
+        { "loadCg15", "Working", "Working: 1 of 2", "Cancelled: working." },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::doing(c.command), c.doing) << c.command;
+        EXPECT_EQ(text::progress(c.command, "1", "2"), c.progress) << c.command;
         EXPECT_EQ(text::cancelled(c.command), c.cancelled) << c.command;
         EXPECT_EQ(text::cancelledFilesKept(c.command), std::string(c.cancelled) + " The page holds the same files.");
     }

@@ -110,6 +110,15 @@ class PageHelpers:
         self.idle()
         return text
 
+    def refuse_style(self, k):
+        """Loads a file too short into slot k; returns the texts of its message box, and closes it."""
+        self.choose("OpenDialog%d" % (k + 1), "short.sch")
+        WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+        shown = (self.text_of("MessageText"), self.driver.find_element(By.ID, "MessageDetail").text)
+        self.driver.find_element(By.ID, "MessageOk").click()
+        self.idle()
+        return shown
+
     def download_all(self):
         links = self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]")
         names = [link.get_attribute("download") for link in links]
@@ -290,14 +299,21 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertEqual(name("Panel2"), "Overwrite Colour Style ? " + self.texts["cg15NotLoaded"])
         self.assertEqual(name("Panel13"), "Dnp.prf StringID " + self.texts["cg15NotLoaded"])
 
-    def test_every_caption_fits_its_control_on_a_wide_screen(self):
-        self.open_page()
-        self.load("named.smg", {4: "style4.sch"})
-        overflowing = self.driver.execute_script(
-            "return [...document.querySelectorAll('.window button, .window .check, .window .panel')]"
-            "  .filter((e) => e.offsetParent && e.scrollWidth > e.clientWidth)"
-            "  .map((e) => e.id || e.textContent.trim());")
-        self.assertEqual(overflowing, [])
+    def test_every_caption_fits_its_control_on_a_wide_screen_and_on_a_phone(self):
+        # "Awaiting SpColour File" among them, on the narrowest phone too.
+        for width in (1280, 390, 320):
+            with self.subTest(width=width):
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                            {"width": width, "height": 900, "deviceScaleFactor": 1,
+                                             "mobile": width < 700})
+                self.open_page()
+                self.load("named.smg", {4: "style4.sch"})
+                overflowing = self.driver.execute_script(
+                    "return [...document.querySelectorAll('.window button, .window .check, .window .panel')]"
+                    "  .filter((e) => e.offsetParent && e.scrollWidth > e.clientWidth)"
+                    "  .map((e) => e.id || e.textContent.trim());")
+                self.assertEqual(overflowing, [])
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def test_nothing_moves_under_the_pointer_through_loads_resets_and_a_patch(self):
         # Where each control of the form lies on the page; the names notice
@@ -322,6 +338,7 @@ class PageTest(PageHelpers, unittest.TestCase):
                     ("a style", lambda: self.load(None, {3: "style3.sch"})),
                     ("its reset", lambda: (self.driver.find_element(By.ID, "Button14").click(), self.idle())),
                     ("a CG15 file with names", lambda: self.load("named.smg", {1: "style4.sch"})),
+                    ("a style refused", lambda: self.refuse_style(2)),
                     ("a patch", lambda: self.run_command("Button8")),
                 )
                 for step, act in steps:
@@ -428,6 +445,41 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertEqual(small, [])
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
+    def test_text_is_at_least_14_px_and_every_target_24_px_on_a_desktop(self):
+        # String IDs, checksums and copy buttons among them: with a patch's
+        # results, then with files loaded and the table's sums open.
+        small = ("return [...document.querySelectorAll('body *')].filter((e) => e.offsetParent"
+                 "  && [...e.childNodes].some((n) => n.nodeType === 3 && n.data.trim())"
+                 "  && parseFloat(getComputedStyle(e).fontSize) < 14).map((e) => e.id || e.tagName + '.' + e.className);")
+        # Whatever takes a click: its box (a label's, for the box it holds
+        # too) at least 24 px each way.
+        targets = ("return [...document.querySelectorAll('button, a[href], input:not(.chooser), summary, label.check')]"
+                   "  .filter((e) => e.getClientRects().length && getComputedStyle(e).visibility !== 'hidden')"
+                   "  .map((e) => { const r = e.getBoundingClientRect(); return [e.id || e.tagName + '.' + e.className,"
+                   "    Math.round(r.width * 10) / 10, Math.round(r.height * 10) / 10]; })"
+                   "  .filter(([, w, h]) => w < 24 || h < 24);")
+
+        def results():
+            self.load("named.smg", {1: "style4.sch", 3: "style3.sch"})
+            self.run_command("Button8")
+            WebDriverWait(self.driver, 20).until(lambda d: "Taking its checksums" not in self.text_of("Results"))
+            self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#Results button.copy")), 5)
+
+        def loaded():
+            self.load("named.smg", {2: "style2.sch"})
+            WebDriverWait(self.driver, 20).until(
+                lambda d: len(d.find_elements(By.CSS_SELECTOR, "#InputsList button.copy")) == 2)
+            for details in self.driver.find_elements(By.CSS_SELECTOR, "#InputsTable details"):
+                details.click()
+
+        self.open_page()
+        for state, act in (("results", results), ("files loaded", loaded)):
+            with self.subTest(state=state):
+                act()
+                self.assertEqual(self.driver.execute_script(small), [])
+                self.assertEqual(self.driver.execute_script(targets), [])
+                self.assertTrue(self.driver.execute_script("return document.documentElement.scrollWidth <= innerWidth"))
+
     def test_the_banner_and_handset_sit_on_the_panel_colour_of_either_scheme(self):
         # The colour at a picture's top left corner, as drawn, beside the
         # page's panel colour.
@@ -531,22 +583,31 @@ class PageTest(PageHelpers, unittest.TestCase):
         try:
             subprocess.run([FIXTURE_WRITER, big, str(512 * 1024 * 1024)], check=True)
             self.open_page()
-            def cancel_when_told(doing, total):
+            # The bar counts the bytes read; its words say what they are.
+            def cancel_when_told(doing, total, total_bytes, what):
                 WebDriverWait(self.driver, 60, poll_frequency=0.05).until(
                     lambda d: d.find_element(By.ID, "BusyCancel").is_displayed())
-                self.assertRegex(self.text_of("BusyText"), r"^%s: [0-9.]+ (MiB|KiB) of %s$" % (doing, total))
+                self.assertRegex(self.text_of("BusyText"), r"^%s: [0-9.]+ (MiB|KiB) of %s%s$" % (doing, total, what))
+                bar = self.driver.execute_script(
+                    "const bar = document.getElementById('BusyBar');"
+                    "return [bar.tagName, bar.max, bar.value, bar.getAttribute('aria-labelledby')];")
+                self.assertEqual(bar[0:2], ["PROGRESS", total_bytes])
+                self.assertTrue(0 < bar[2] <= total_bytes, bar)
+                self.assertEqual(bar[3], "BusyText")
+                self.assertEqual(self.driver.find_element(By.ID, "BusyBar").accessible_name, self.text_of("BusyText"))
                 self.driver.find_element(By.ID, "BusyCancel").click()
                 self.assertEqual(self.text_of("Status"),
                                  "Cancelled: %s. The page holds the same files." % doing.lower())
 
             self.driver.find_element(By.ID, "OpenDialog1").send_keys(os.path.join(big, "big.smg"))
-            cancel_when_told("Taking checksums", r"512\.0 MiB")
+            cancel_when_told("Taking checksums", r"512\.0 MiB", 512 * 1024 * 1024, "")
             self.assertFalse(self.driver.find_element(By.ID, "Busy").is_displayed())
             self.assertIn("not taken", self.driver.find_element(By.ID, "InputsTable").text)
             slots = {2: "style2.sch"}
             self.load(None, slots)
             self.driver.find_element(By.ID, "Button8").click()
-            cancel_when_told("Patching and checking", r"1\.0 GiB")
+            cancel_when_told("Patching and checking", r"1\.0 GiB", 1024 * 1024 * 1024,
+                             ", the CG15 file read twice: to patch it, then to check the patched file")
             WebDriverWait(self.driver, 10).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
             self.assertEqual(self.text_of("MessageText"), "Cancelled: patching and checking.")
             self.driver.find_element(By.ID, "MessageOk").click()
@@ -572,6 +633,10 @@ class PageTest(PageHelpers, unittest.TestCase):
                                        " document.getElementById('Button8').click();")
             WebDriverWait(self.driver, 120).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
             self.assertEqual(self.text_of("MessageText"), self.texts["patched"])
+            # The checksums of what it wrote go on under the message, which
+            # no sign of work runs under.
+            time.sleep(1.5)
+            self.assertFalse(self.driver.find_element(By.ID, "Busy").is_displayed())
             self.driver.find_element(By.ID, "MessageOk").click()
             self.idle()
             self.driver.set_script_timeout(120)
@@ -926,7 +991,7 @@ class PageTest(PageHelpers, unittest.TestCase):
 
     def test_a_file_too_short_for_a_cg15_file_is_refused_in_words_that_name_it(self):
         # The window's own text in the message box; why, and what stays
-        # loaded, in the status line.
+        # loaded, in the status line and under that text.
         self.open_page()
         self.load("named.smg", {2: "style1.sch"})
         style = read_bytes(os.path.join(FIXTURES, "style1.sch"))
@@ -938,6 +1003,8 @@ class PageTest(PageHelpers, unittest.TestCase):
             WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
             self.assertEqual(self.text_of("MessageText"), "Stream read error")
             self.assertEqual(self.text_of("Status"), status + " named.smg stays loaded as the CG15 file, with slot 2.")
+            # Why, in the message box under the window's text.
+            self.assertEqual(self.driver.find_element(By.ID, "MessageDetail").text, self.text_of("Status"))
             self.driver.find_element(By.ID, "MessageOk").click()
             self.idle()
 
@@ -973,6 +1040,94 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertEqual(self.axe_violations(), [], "in dark colours")
         self.driver.set_window_size(390, 844)
         self.assertEqual(self.axe_violations(), [], "at a phone's width")
+
+    # ------------------------------------------------ answers where the user looks
+    def in_view(self, element_id):
+        return self.driver.execute_script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight;", element_id)
+
+    def test_each_answer_is_in_view_on_a_phone_or_in_the_message_under_the_window_text(self):
+        for width, scheme in ((390, "light"), (320, "dark")):
+            with self.subTest(width=width):
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                                            {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
+                self.phone(width)
+                # A load from the top of the page: its line is far below.
+                self.load("named.smg")
+                self.assertIn("Loaded named.smg", self.text_of("Status"))
+                self.assertTrue(self.in_view("Status"), "after a load")
+                # The next step lets it go back to its place.
+                self.driver.find_element(By.ID, "Panel1").click()
+                self.assertFalse(self.in_view("Status"), "after the next click")
+                # A refused style: the window's text, and under it why.
+                text, detail = self.refuse_style(2)
+                self.assertEqual(text, "Stream read error")
+                self.assertEqual(detail, self.text_of("Status"))
+                self.assertIn("too short for a SpColour file: 200 bytes, 304 needed", detail)
+                # No sign of work under the message of a patch; the message box
+                # stands out from the page.
+                self.load(None, {1: "style1.sch"})
+                self.driver.find_element(By.ID, "Button8").click()
+                WebDriverWait(self.driver, 30).until(
+                    lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+                self.assertFalse(self.driver.find_element(By.ID, "Busy").is_displayed())
+                colours = self.driver.execute_script(
+                    "return [getComputedStyle(document.getElementById('MessageBox')).backgroundColor,"
+                    "  getComputedStyle(document.body).backgroundColor]")
+                self.assertNotEqual(colours[0], colours[1])
+                self.driver.find_element(By.ID, "MessageOk").click()
+                self.idle()
+                # "Save all", low on the page: its line is in view too.
+                self.driver.find_element(By.ID, "SaveAllZip").click()
+                self.idle()
+                self.assertIn("in one ZIP archive", self.text_of("Status"))
+                self.assertTrue(self.in_view("Status"), "after Save all")
+                # Each slot's block shows its number.
+                self.assertEqual(self.driver.execute_script(
+                    "return getComputedStyle(document.getElementById('Slot3'), '::after').content"), '"Slot 3"')
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+    def test_each_sha256_copies_and_one_pasted_is_compared_with_those_shown(self):
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"], "origin": self.url.rstrip("/")})
+        self.open_page()
+        self.load("named.smg", {2: "style2.sch"})
+        self.run_command("Button8")
+        WebDriverWait(self.driver, 20).until(lambda d: "Taking its checksums" not in self.text_of("Results"))
+        patched = native("patch", "named.smg", {2: "style2.sch"})[b"named.smg"]
+        digest = hashlib.sha256(patched).hexdigest()
+        main = self.driver.find_element(By.CSS_SELECTOR, "#ResultsMain [data-sha256]")
+        self.assertEqual(main.get_attribute("data-sha256"), digest)
+        copy = main.find_element(By.CSS_SELECTOR, "button.copy")
+        self.assertEqual(copy.accessible_name, "Copy the SHA-256 of named.smg (the patched firmware)")
+        copy.click()
+        self.assertEqual(self.text_of("Status"), "Copied the SHA-256 of named.smg (the patched firmware).")
+        self.assertEqual(self.driver.execute_async_script(
+            "navigator.clipboard.readText().then(arguments[0], (e) => arguments[0]('error: ' + e))"), digest)
+        original = hashlib.sha256(read_bytes(os.path.join(FIXTURES, "named.smg"))).hexdigest()
+        cases = (
+            # As sha256sum prints it, in capitals: the patched firmware's.
+            (digest.upper() + "  named.smg", "It matches the SHA-256 of named.smg (the patched firmware).", 1),
+            # The original's: the backup holds it, and the table and the original's line show it.
+            (original, "It matches the SHA-256 of named.smg (the original firmware), named.Bak (backup of the"
+             " original firmware).", 2),
+            ("0" * 64, None, 0),
+            ("not a digest", "That is not a SHA-256: one is 64 hexadecimal digits (0 to 9 and a to f).", 0),
+        )
+        for pasted, said, marked in cases:
+            with self.subTest(pasted=pasted):
+                field = self.driver.find_element(By.ID, "CompareInput")
+                field.clear()
+                field.send_keys(pasted, Keys.ENTER)
+                status = self.text_of("Status")
+                if said:
+                    self.assertEqual(status, said)
+                else:
+                    self.assertRegex(status, r"^It matches none of the [0-9]+ SHA-256 sums shown: ")
+                self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, ".matches")) > 0, marked > 0)
+        self.assertEqual(self.axe_violations(), [], "with sums compared")
 
     # ------------------------------------------------ save style, verify
     def style_links(self):
@@ -1066,7 +1221,7 @@ class PageTest(PageHelpers, unittest.TestCase):
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
-    def test_slots_are_groups_named_by_slot_and_style_with_one_status_region(self):
+    def test_slots_are_groups_named_by_slot_and_style_with_one_status_region_and_one_for_work(self):
         self.open_page()
         self.load("named.smg", {3: "style3.sch"})
         group = self.driver.find_element(By.ID, "Slot3")
@@ -1078,7 +1233,7 @@ class PageTest(PageHelpers, unittest.TestCase):
         live = self.driver.execute_script(
             "return [...document.querySelectorAll('[aria-live]:not([aria-live=off]), [role=status], [role=alert],"
             " output:not([aria-live=off])')].map((e) => e.id)")
-        self.assertEqual(live, ["Status"])
+        self.assertEqual(live, ["Status", "Busy"])
         self.assertTrue(self.driver.find_element(By.ID, "Results").is_displayed())
 
     def test_text_spacing_and_forced_colours_hold(self):

@@ -51,13 +51,17 @@ export const controls = Object.freeze({
   aboutItem: $('MenuItem4'),
   menuItemsForButtons: () => [...document.querySelectorAll('[data-runs]')]
     .map((item) => ({ item, button: $(item.dataset.runs) })),
-  // What the page tells: the status line, the sign of work and the message box.
+  // What the page tells: the status line and the sign of work (held in
+  // view together), and the message box with the line under its text.
+  answers: $('Answers'),
   status: $('Status'),
   busy: $('Busy'),
+  busyBar: $('BusyBar'),
   busyText: $('BusyText'),
   busyCancel: $('BusyCancel'),
   messageBox: $('MessageBox'),
   messageText: $('MessageText'),
+  messageDetail: $('MessageDetail'),
   messageOk: $('MessageOk'),
   // The files-loaded table.
   inputsTable: $('InputsTable'),
@@ -74,6 +78,12 @@ export const controls = Object.freeze({
   saveAllButton: $('SaveAll'),
   saveAllZipButton: $('SaveAllZip'),
   saveAllWhere: $('SaveAllWhere'),
+  // The box that compares an expected SHA-256 with those shown.
+  compareTitle: $('CompareTitle'),
+  compareForm: $('CompareForm'),
+  compareLabel: $('CompareLabel'),
+  compareInput: $('CompareInput'),
+  compareButton: $('CompareButton'),
   // Verify a patched file.
   verifyPatchedChooser: $('VerifyPatched'),
   verifyOriginalChooser: $('VerifyOriginal'),

@@ -25,6 +25,10 @@ function nameSlot(k) {
     ? words.slotLoadLoaded({ style: file.styleName, slot: k, file: file.name })
     : words.slotLoadEmpty({ slot: k }));
 }
+// Each slot's block shows its number, where the rows stack (see style.css).
+function numberSlots() {
+  for (const k of controls.slotNumbers) controls.slotRow(k).dataset.slot = words.slotGroup({ slot: k });
+}
 function nameSlots() {
   for (const k of controls.slotNumbers) nameSlot(k);
 }
@@ -67,4 +71,4 @@ function request() {
     blankScreen: controls.blankScreenBox.checked,
   };
 }
-export { showRightPanel, nameSlot, nameSlots, showCg15NotLoaded, emptySlot, fullReset, request };
+export { showRightPanel, numberSlots, nameSlot, nameSlots, showCg15NotLoaded, emptySlot, fullReset, request };

@@ -2,12 +2,13 @@
 // checksums: the CRC32 at a glance, the SHA-256 in full on demand.
 import { controls } from './controls.js';
 import * as lineBreaks from './line_breaks.js';
+import * as sha256View from './sha256_view.js';
 import { state } from './state.js';
 import { words } from './texts.js';
 
 // Each cell names its column, for a phone, where the rows stack.
 const headings = () => [...controls.inputsTable.tHead.rows[0].cells].map((th) => th.textContent);
-function sumsCells(row, sums) {
+function sumsCells(row, sums, file) {
   const [, , size, crc, sha256] = headings();
   const cell = (text, className, heading) => {
     const td = document.createElement('td');
@@ -31,12 +32,14 @@ function sumsCells(row, sums) {
   }
   cell(sums.sizeText, 'number', size);
   cell(sums.crc32, 'sum', crc);
+  // Its first digits at a glance, all of them on demand, and its copy.
   const sha = cell('', 'sum', sha256);
   const details = document.createElement('details');
   const summary = document.createElement('summary');
   summary.textContent = sums.sha256.slice(0, 8) + '…';
-  details.append(summary, lineBreaks.sha256(sums.sha256));
-  sha.append(details);
+  const code = lineBreaks.sha256(sums.sha256);
+  details.append(summary, code);
+  sha.append(details, sha256View.copyButton(sums.sha256, file, sha, code));
 }
 function show() {
   const rows = [];
@@ -59,7 +62,7 @@ function show() {
     file.append(lineBreaks.name(name));
     file.className = 'name';
     tr.append(th, file);
-    sumsCells(tr, sums);
+    sumsCells(tr, sums, words.fileAndRole({ file: name, role }));
     list.append(tr);
   }
   controls.inputsTable.hidden = rows.length === 0;

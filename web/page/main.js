@@ -8,7 +8,8 @@ import * as makeFiles from './make_files.js';
 import * as results from './results.js';
 import { offerSaveAll } from './save_all.js';
 import { cg15Gone, sideFolderChosen } from './state.js';
-import { say, message, reportingFailures, progress, progressEnded, cancelShownWork } from './status.js';
+import { offerCompare } from './sha256_view.js';
+import { say, message, reportingFailures, progress, progressEnded, cancelShownWork, watchAnswers } from './status.js';
 import { T, words } from './texts.js';
 import { verifyFiles } from './verify_files.js';
 import { bridge, startWorker } from './worker_bridge.js';
@@ -74,6 +75,9 @@ controls.busyCancel.addEventListener('click', cancelShownWork);
 
 listenForDrops();
 offerSaveAll();
+offerCompare();
+watchAnswers();
+form.numberSlots();
 startWorker({
   progress,
   progressEnded,

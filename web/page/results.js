@@ -4,6 +4,7 @@
 // load or reset.
 import { controls } from './controls.js';
 import * as lineBreaks from './line_breaks.js';
+import * as sha256View from './sha256_view.js';
 import { state } from './state.js';
 import { words } from './texts.js';
 
@@ -39,7 +40,7 @@ function sumsLine(file) {
       return;
     }
     p.textContent = '';
-    const sha256 = lineBreaks.sha256(sums.sha256);
+    const sha256 = sha256View.sha256(sums.sha256, words.fileAndRole({ file: file.saveAs, role: file.role }));
     p.append(...words.sumsLine.parts({ size: sums.sizeText, crc32: sums.crc32, sha256 }));
   });
   return p;
@@ -84,7 +85,7 @@ function showMain(file, writtenTo) {
     const name = state.cg15.name;
     const shown = (sums) => {
       original.textContent = '';
-      const sha256 = lineBreaks.sha256(sums.sha256);
+      const sha256 = sha256View.sha256(sums.sha256, words.fileAndRole({ file: name, role: words.originalFirmwareRole() }));
       original.append(...words.originalFirmware.parts({ file: lineBreaks.name(name), sha256 }));
     };
     // Asked for right after loading, so answered before any command.

@@ -1,5 +1,12 @@
 // What the page tells the user: the window's message box, the one status
 // region, and the sign of work that lasts.
+//
+// An answer is where the user looks, whichever command gave it: the line
+// a command says (say) stands in view, held at the edge of the screen
+// where its place on the page is scrolled away (on a phone, the controls
+// and the status line are a screen or more apart), until the user does
+// something else; a message box shows the window's text and, under it,
+// the line the command said before it, which tells why.
 import { controls } from './controls.js';
 import { T, words } from './texts.js';
 
@@ -14,20 +21,55 @@ const shownBy = (table) => (text) => Array.from(String(text), (c) => {
 const shownLine = shownBy(T.shownInLine);
 const shownText = shownBy(T.shownInText);  // the message box keeps its line breaks
 
-// The window's modal message box: one text, one OK button.
+// The line the command under way said last, for a message box after it.
+let said = '';
+// The answers (the status line and the sign of work) are held in view
+// while the answer is new or work goes on; the class only places and
+// colours them, so nothing else on the page moves when it changes.
+let fresh = false;
+let working = false;
+function holdInView() {
+  const answers = controls.answers;
+  if (!answers.classList) return;
+  answers.classList.toggle('in-view', fresh || working);
+  answers.classList.toggle('working', working);
+}
+// The user's next step lets the answer go back to its place.
+function settle() {
+  if (!fresh) return;
+  fresh = false;
+  holdInView();
+}
+
+// The window's modal message box: one text, one OK button; under the text,
+// the line the command said before it (why, and what stays), where it adds
+// to the text. No sign of work runs under it: the command waits for OK.
 function message(text) {
   return new Promise((resolve) => {
     const box = controls.messageBox;
     controls.messageText.textContent = shownText(text);
-    box.addEventListener('close', () => resolve(), { once: true });
+    const detail = said && said !== shownLine(text) ? said : '';
+    controls.messageDetail.textContent = detail;
+    controls.messageDetail.hidden = detail === '';
+    said = '';
+    fresh = false;
+    signDue = false;  // what is left after OK is brief
+    box.addEventListener('close', () => {
+      resolve();
+      showSign();
+    }, { once: true });
     box.showModal();
+    showSign();
     controls.messageOk.focus();
   });
 }
 
-// One summary a command, in the page's one status region.
+// One summary a command, in the page's one status region, and in view.
 function say(text) {
   controls.status.textContent = shownLine(text);
+  said = controls.status.textContent;
+  fresh = true;
+  holdInView();
 }
 // A command the core could not carry out: its one line naming the file
 // in the status, its standard text in the message box.
@@ -37,40 +79,71 @@ function failed(r) {
 }
 
 // Work that lasts longer than a moment shows a sign, so that a click that
-// waits is not taken for one ignored. One command at a time, as in the window.
+// waits is not taken for one ignored: a bar, with what the work is and how
+// far it is in words. One command at a time, as in the window.
 let busy = false;
+let signDue = false;  // the command has lasted long enough to show the sign
 // Work of the core that reads much (the worker tells how far it is from
 // its second second on) shows how far it is in the sign, which then
-// offers to cancel it; checksums taken after a load show it too.
-// The work whose progress the sign shows ends by `cancel`.
-let cancelShown = null;
-function progress({ doneText, totalText }, name, cancel) {
-  cancelShown = cancel;
-  const doing = words.doing({ command: name });
-  controls.busyText.textContent = words.progress({ doing, done: doneText, total: totalText });
-  controls.busyCancel.hidden = false;
-  controls.busy.hidden = false;
+// offers to cancel it; checksums taken after a load show it too, and so
+// does the archive of "Save all" (name "archive"). `done` and `total` are
+// bytes, for the bar; their texts are the core's (the worker's sizeText),
+// and without them the words say what the work is and the bar how far it
+// is. The work ends by `cancel`.
+let shownWork = null;  // { cancel, text, value, max } of the work whose progress is shown
+let toldAt = 0;
+const retell = 1000;  // how often the words change, so that a screen reader can follow them
+function progress({ done, total, doneText, totalText }, name, cancel) {
+  const text = doneText === undefined || totalText === undefined ? words.doing({ command: name })
+    : words.progress({ command: name, done: doneText, total: totalText });
+  const now = performance.now();
+  const first = !shownWork;
+  shownWork = { cancel, text: first || now - toldAt >= retell ? text : shownWork.text, value: done, max: total };
+  if (shownWork.text === text) toldAt = now;
+  showSign();
 }
 function cancelShownWork() {
-  if (cancelShown) cancelShown();
+  if (shownWork && shownWork.cancel) shownWork.cancel();
 }
 function progressEnded() {
-  cancelShown = null;
-  controls.busyText.textContent = words.working();
-  controls.busyCancel.hidden = true;
-  if (!document.body.classList.contains('working')) controls.busy.hidden = true;
+  shownWork = null;
+  showSign();
 }
+// The sign as the work and the message box are now.
+function showSign() {
+  const open = controls.messageBox.open;
+  const shown = !open && (shownWork !== null || signDue);
+  const bar = controls.busyBar;
+  if (shownWork && typeof shownWork.max === 'number' && shownWork.max > 0) {
+    bar.max = shownWork.max;
+    bar.value = Math.min(shownWork.value, shownWork.max);
+  } else if (bar.removeAttribute) {
+    bar.removeAttribute('value');  // work that does not tell how far it is
+  }
+  const text = shownWork ? shownWork.text : words.working();
+  if (controls.busyText.textContent !== text) controls.busyText.textContent = text;
+  controls.busyCancel.hidden = !shownWork;
+  controls.busy.hidden = !shown;
+  working = shown;
+  if (document.body) document.body.classList.toggle('working', shown && busy);
+  holdInView();
+}
+
 function reportingFailures(run) {
   return async (...args) => {
     if (busy) {
+      // Not the answer of the command under way: its message keeps its own.
+      const before = said;
       say(words.stillWorking());
+      said = before;
       return;
     }
     busy = true;
+    said = '';
     document.body.setAttribute('aria-busy', 'true');
     const sign = setTimeout(() => {
-      controls.busy.hidden = false;
-      document.body.classList.add('working');
+      signDue = true;
+      showSign();
     }, 200);
     try {
       await run(...args);
@@ -78,11 +151,19 @@ function reportingFailures(run) {
       if (!(e && e.name === 'AbortError')) await message(String(e && e.message ? e.message : e));
     } finally {
       clearTimeout(sign);
-      controls.busy.hidden = true;
-      document.body.classList.remove('working');
+      signDue = false;
       busy = false;
+      said = '';
+      showSign();
       document.body.removeAttribute('aria-busy');
     }
   };
 }
-export { message, say, failed, reportingFailures, progress, progressEnded, cancelShownWork };
+
+// The answer goes back to its place at the user's next press of a key or
+// a pointer.
+function watchAnswers() {
+  document.addEventListener('pointerdown', settle, true);
+  document.addEventListener('keydown', settle, true);
+}
+export { message, say, failed, reportingFailures, progress, progressEnded, cancelShownWork, watchAnswers };

@@ -59,7 +59,7 @@ const tellProgress = (core, id, total) => {
     const now = performance.now();
     if (now - started < 1000 || now - told < 200) return;
     told = now;
-    self.postMessage({ id, progress: { doneText: core.sizeText(done), totalText: core.sizeText(total) } });
+    self.postMessage({ id, progress: { done, total, doneText: core.sizeText(done), totalText: core.sizeText(total) } });
   };
 };
 const answer = (id, value, coreMs) => self.postMessage({ id, tag: tagOf(value), value, coreMs });
