@@ -37,6 +37,10 @@ inline constexpr const char* patched = "CG15 File Has Been Patch - Flash to Phon
 inline constexpr const char* tempKept = "Unable to Overwrite Original File - Temp file created instead\r\n\r\nRename "
                                         "and then Flash to Phone\r\n\r\nDont Forget to update your Dynamic Prompt "
                                         "File\r\n\r\nSystem Will Now Reset";
+// An FPA patch that cannot be read, and one that does not suit the loaded
+// CG15 file.
+inline constexpr const char* notFpa = "Not an FPA Patch File!\r\n\r\nPlease Reload File";
+inline constexpr const char* fpaUnfit = "FPA Patch Does Not Suit This CG15 File\r\n\r\nNothing Has Been Changed";
 inline constexpr const char* nothingForFpa = "Nothing to Create Patch File With\r\n\r\nPlease Load Correct files";
 inline constexpr const char* fpaCreated = "Patch File Created Use Flash & Backup To Apply\r\n\r\nDont Forget to "
                                           "update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset";
