@@ -400,7 +400,8 @@ void wordReason(ScriptReason reason, const Failure& f, ErrorWords& w)
     }
     if (f.step() == Step::Patching || f.step() == Step::Scripting) {
         const bool forceable = !fpa::isMalformed(reason) && reason != ScriptReason::LinePastEnd;
-        const char* nothing = forceable ? "nothing was written (--force applies it all the same)" : "nothing was written";
+        const char* nothing
+            = forceable ? "nothing was written (--force applies it all the same)" : "nothing was written";
         w.cause = w.cause.empty() ? std::string(nothing) : w.cause + "; " + nothing;
     }
 }

@@ -146,8 +146,8 @@ void addFaults(Check& c, const std::string& scriptName)
             c.faults.push_back(errors::script(scriptName, rule.reason, first->line.line, first->line.offsetColumn));
     }
     if (!c.firmwareMatches)
-        c.faults.push_back(errors::script(scriptName, ScriptReason::FirmwareMismatch,
-            c.firmware ? c.firmware->line : 0, 0, c.firmware ? c.firmware->value : std::string()));
+        c.faults.push_back(errors::script(scriptName, ScriptReason::FirmwareMismatch, c.firmware ? c.firmware->line : 0,
+            0, c.firmware ? c.firmware->value : std::string()));
     if (!c.forCg15)
         c.faults.push_back(errors::script(scriptName, ScriptReason::NotForCg15, c.applyTo ? c.applyTo->line : 0, 0,
             c.applyTo ? c.applyTo->value : std::string()));
@@ -237,7 +237,8 @@ std::vector<patch::Edit> editsOf(const Source& source, const Check& check)
         }
         edits.push_back(std::move(edit));
     }
-    std::sort(edits.begin(), edits.end(), [](const patch::Edit& a, const patch::Edit& b) { return a.offset < b.offset; });
+    std::sort(
+        edits.begin(), edits.end(), [](const patch::Edit& a, const patch::Edit& b) { return a.offset < b.offset; });
     return edits;
 }
 

@@ -345,8 +345,8 @@ private:
             if (before.end() > after.offset) {
                 const PatchLine& later = order[i] > order[i - 1] ? after : before;
                 const PatchLine& earlier = order[i] > order[i - 1] ? before : after;
-                throw errors::script(name_, ScriptReason::SameByteTwice, later.line, later.offsetColumn,
-                    std::to_string(earlier.line));
+                throw errors::script(
+                    name_, ScriptReason::SameByteTwice, later.line, later.offsetColumn, std::to_string(earlier.line));
             }
         }
     }

@@ -37,10 +37,7 @@ public:
         }
     }
 
-    void insert(std::string_view text)
-    {
-        out_.write({ reinterpret_cast<const uint8_t*>(text.data()), text.size() });
-    }
+    void insert(std::string_view text) { out_.write({ reinterpret_cast<const uint8_t*>(text.data()), text.size() }); }
 
     // The line's digits in the script give way to those of the bytes there now.
     void replaceDigits(const PatchLine& line, const InputFile& cg15)
@@ -106,8 +103,8 @@ void stageUndo(Outputs& outputs, const std::string& path, const Source& source, 
     writer.copyTo(script.size);
 }
 
-std::string writeUndo(const Source& source, const Script& script, const std::string& scriptName,
-    const InputFile& cg15, const std::string& folder, std::span<const FileIdentity> inputs)
+std::string writeUndo(const Source& source, const Script& script, const std::string& scriptName, const InputFile& cg15,
+    const std::string& folder, std::span<const FileIdentity> inputs)
 {
     const std::string path = inFolder(folder, undoFileName(scriptName));
     Outputs outputs;

@@ -31,7 +31,7 @@ void stageUndo(Outputs& outputs, const std::string& path, const Source& source, 
 // Writes the undo script into `folder` whole or not at all; returns the path
 // written. No name among `inputs` (the script, the CG15 file) is written
 // over: that is Error::cannotCreate.
-std::string writeUndo(const Source& source, const Script& script, const std::string& scriptName,
-    const InputFile& cg15, const std::string& folder, std::span<const FileIdentity> inputs);
+std::string writeUndo(const Source& source, const Script& script, const std::string& scriptName, const InputFile& cg15,
+    const std::string& folder, std::span<const FileIdentity> inputs);
 
 } // namespace tw::fpa

@@ -54,8 +54,7 @@ Report runApply(Session& session, const Json& request)
     // The file is another now: nothing more is read of what was loaded.
     session.resetCg15();
 
-    Result result = Result::of(
-        patched.outcome == Replacement::Ending::Done ? Outcome::Patched : Outcome::KeptAsTemp);
+    Result result = Result::of(patched.outcome == Replacement::Ending::Done ? Outcome::Patched : Outcome::KeptAsTemp);
     for (const patch::WrittenPath& w : patched.written)
         result.written.push_back({ w.role, w.slot, pathName(w.path) });
     result.edits = std::move(r.plan);

@@ -125,8 +125,8 @@ std::string checkText(const ReadScript& s, const std::string& cg15, const fpa::C
 {
     std::string out = "script         " + pathName(s.path).text + "\n";
     out += "CG15 file      " + pathName(cg15).text + "\n";
-    out += "firmware       "
-        + keyWords(c.firmware, c.firmwareMatches, latin1Name(c.expectedFirmware).text, "Firmware") + "\n";
+    out += "firmware       " + keyWords(c.firmware, c.firmwareMatches, latin1Name(c.expectedFirmware).text, "Firmware")
+        + "\n";
     out += "apply to       " + keyWords(c.applyTo, c.forCg15, "CG15", "ApplyTo") + "\n";
     out += c.passes() ? "verdict        passes: every line lands in a colour area of this file\n"
                       : "verdict        does not pass: see below\n";

@@ -77,8 +77,7 @@ Json toJson(const PatchRequest& r)
     return { { "cg15", nameOrNull(r.cg15) }, { "slots", slots }, { "multiFontFile", nameOrNull(r.multiFontFile) },
         { "styleBackup", r.styleBackup }, { "storeNames", r.storeNames }, { "multiFont", r.multiFont },
         { "blankScreen", r.blankScreen }, { "backupCg15", r.backupCg15 }, { "folder", nameOrNull(r.folder) },
-        { "backupFolder", nameOrNull(r.backupFolder) }, { "verify", r.verify },
-        { "undo", r.undo } };
+        { "backupFolder", nameOrNull(r.backupFolder) }, { "verify", r.verify }, { "undo", r.undo } };
 }
 
 Json toJson(const PatchOptions& options)

@@ -40,7 +40,8 @@ TEST(CliFpa, StatusesAndWhereTheWordsGo)
     dir.write("bad.fpa", bytes(header + "C86:0"));
     const Case runs[] = {
         { { "check-fpa", "good.fpa", "fw.smg" }, 0, true, "" },
-        { { "check-fpa", "other.fpa", "fw.smg" }, 1, true, "other.fpa: it is made for another firmware: Firmware=V3XX\n" },
+        { { "check-fpa", "other.fpa", "fw.smg" }, 1, true,
+            "other.fpa: it is made for another firmware: Firmware=V3XX\n" },
         { { "check-fpa", "bad.fpa", "fw.smg" }, 1, false,
             "bad.fpa: not an FPA script: line 5, column 5: an odd number of hex digits\n" },
         { { "check-fpa", "good.fpa" }, 2, false, "" },

@@ -76,7 +76,8 @@ protected:
         dir.write("fw.smg", original);
         dir.write("MultiFontInfo.Data", fixtures::multiFont());
         for (int k : GetParam().slots)
-            dir.write("s" + std::to_string(k) + ".sch", fixtures::spColour("New " + std::to_string(k), uint8_t(0x30 + k)));
+            dir.write(
+                "s" + std::to_string(k) + ".sch", fixtures::spColour("New " + std::to_string(k), uint8_t(0x30 + k)));
     }
 
     PatchRequest request(const std::string& cg15) const
@@ -103,7 +104,8 @@ protected:
 
     void apply(const std::string& script, const std::string& cg15) const
     {
-        const Report r = runRow("apply-fpa", { { "script", script }, { "cg15", dir.file(cg15) }, { "backupCg15", false } });
+        const Report r
+            = runRow("apply-fpa", { { "script", script }, { "cg15", dir.file(cg15) }, { "backupCg15", false } });
         ASSERT_FALSE(r.failed());
         EXPECT_EQ(r.outcome, Outcome::Patched);
     }
@@ -160,7 +162,8 @@ TEST_P(FpaOutputs, CheckPassesApplyPatchesAndUndoTakesBack)
     ASSERT_FALSE(runRow("undo-fpa", undoRequest).failed());
     std::string expectedScript = text(fixtures::readFile(script));
     expectedScript.replace(expectedScript.find("Description=") + 12, 0, "Undo Undo ");
-    EXPECT_EQ(text(fixtures::readFile(dir.file("out/" + std::string(std::filesystem::path(undo).stem()) + "-Undo.fpa"))),
+    EXPECT_EQ(
+        text(fixtures::readFile(dir.file("out/" + std::string(std::filesystem::path(undo).stem()) + "-Undo.fpa"))),
         expectedScript);
 }
 
@@ -254,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(Malformed, HostileScripts,
             "bad.fpa: not an FPA script: line 5, column 1: it writes past offset 0x7FFFFFFF" },
         Malformed { "LastBytePastLimit", header + "7FFFFFFF:0001\r\n", R::PastOffsetLimit, 5, 12,
             "bad.fpa: not an FPA script: line 5, column 12: it writes past offset 0x7FFFFFFF" },
-        Malformed { "LongOffset", header + "000000000000000000408:00\r\n7FFFFFFFFFFFFFFFF:00\r\n",
-            R::PastOffsetLimit, 6, 1, "bad.fpa: not an FPA script: line 6, column 1:" },
+        Malformed { "LongOffset", header + "000000000000000000408:00\r\n7FFFFFFFFFFFFFFFF:00\r\n", R::PastOffsetLimit,
+            6, 1, "bad.fpa: not an FPA script: line 6, column 1:" },
         Malformed { "PatchLineInInfo", "[Patch_Info]\r\n408:00\r\n[Patch_Code]\r\nC86:00", R::OutsidePatchCode, 2, 1,
             "bad.fpa: not an FPA script: line 2, column 1: a patch line outside [Patch_Code]" },
         Malformed { "PatchLineFirst", "408:00\r\n[Patch_Code]\r\n", R::OutsidePatchCode, 1, 1,
@@ -276,8 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Malformed, HostileScripts,
             "bad.fpa: not an FPA script: line 6, column 1:" },
         Malformed { "OpenSection", "[Patch_Code\r\n408:00", R::NotUnderstood, 1, 1,
             "bad.fpa: not an FPA script: line 1, column 1:" },
-        Malformed { "FirmwareTwice", "[Patch_Info]\r\nFirmware=A\r\n firmware=B\r\n[Patch_Code]\r\n408:00",
-            R::KeyTwice, 3, 2, "bad.fpa: not an FPA script: line 3, column 2: firmware= is given twice" }),
+        Malformed { "FirmwareTwice", "[Patch_Info]\r\nFirmware=A\r\n firmware=B\r\n[Patch_Code]\r\n408:00", R::KeyTwice,
+            3, 2, "bad.fpa: not an FPA script: line 3, column 2: firmware= is given twice" }),
     [](const testing::TestParamInfo<Malformed>& c) { return std::string(c.param.name); });
 
 // -------------------------------------------------- scripts that do not suit
@@ -341,13 +344,11 @@ INSTANTIATE_TEST_SUITE_P(Unfit, UnfitScripts,
             { "u.fpa: line 5 writes over the DRM marker or the firmware name",
                 "u.fpa: line 5 writes outside the style bodies, the MultiFont area and the Blank Screen byte" },
             true },
-        Unfit { "PastTheEnd", header + "FFF:0000\r\n",
-            { "u.fpa: line 5 writes past the end of the CG15 file" }, false },
-        Unfit { "AnotherFirmware",
-            "[Patch_Info]\r\nFirmware=V3XX_OTHER\r\nApplyTo=CG15\r\n[Patch_Code]\r\n408:00",
+        Unfit {
+            "PastTheEnd", header + "FFF:0000\r\n", { "u.fpa: line 5 writes past the end of the CG15 file" }, false },
+        Unfit { "AnotherFirmware", "[Patch_Info]\r\nFirmware=V3XX_OTHER\r\nApplyTo=CG15\r\n[Patch_Code]\r\n408:00",
             { "u.fpa: it is made for another firmware: Firmware=V3XX_OTHER" }, true },
-        Unfit { "LowerCaseFirmware",
-            "[Patch_Info]\r\nFirmware=tw_test_01\r\nApplyTo=CG15\r\n[Patch_Code]\r\n408:00",
+        Unfit { "LowerCaseFirmware", "[Patch_Info]\r\nFirmware=tw_test_01\r\nApplyTo=CG15\r\n[Patch_Code]\r\n408:00",
             { "u.fpa: it is made for another firmware: Firmware=tw_test_01" }, true },
         Unfit { "NoFirmware", "[Patch_Info]\r\nApplyTo=CG15\r\n[Patch_Code]\r\n408:00",
             { "u.fpa: it names no firmware (no Firmware= line)" }, true },
@@ -365,8 +366,8 @@ TEST(FpaCheck, NamesWhereEachLineLands)
     for (int i = 0; i < 252; ++i)
         body += "41";
     dir.write("s.fpa",
-        bytes(header + "408:" + body + "\r\n" + "520:00\r\n" + "A94:0000\r\n" + "B80:00\r\n" + "C86:00\r\n" + "402:0000\r\n"
-            + "C90:00\r\n"));
+        bytes(header + "408:" + body + "\r\n" + "520:00\r\n" + "A94:0000\r\n" + "B80:00\r\n" + "C86:00\r\n"
+            + "402:0000\r\n" + "C90:00\r\n"));
     const Report r = runRow("check-fpa", { { "script", "s.fpa" }, { "cg15", "fw.smg" }, { "styles", { "a.sch" } } });
     const Json& lines = r.document.at("lines");
     ASSERT_EQ(lines.size(), 7U);
@@ -397,13 +398,15 @@ TEST(FpaUndo, KeepsTheScriptButItsBytes)
     fixtures::TempDir dir;
     const Bytes cg15 = fixtures::cg15();
     dir.write("fw.smg", cg15);
-    const std::string script = "\xEF\xBB\xBF; mine\n[Patch_Info]\nDescription = Blue \nX=1\n[Patch_Code]\n 408 : aabb \n\nc86:ff";
+    const std::string script
+        = "\xEF\xBB\xBF; mine\n[Patch_Info]\nDescription = Blue \nX=1\n[Patch_Code]\n 408 : aabb \n\nc86:ff";
     dir.write("mine.fpa", bytes(script));
     const Report r = runRow("undo-fpa", { { "script", "mine.fpa" }, { "cg15", "fw.smg" } });
     ASSERT_FALSE(r.failed());
     auto hex = [&](size_t at) { return cg15::hex(cg15[at], 2); };
-    const std::string expected = "\xEF\xBB\xBF; mine\n[Patch_Info]\nDescription = Undo Blue \nX=1\n[Patch_Code]\n 408 : "
-        + hex(0x408) + hex(0x409) + " \n\nc86:" + hex(0xC86);
+    const std::string expected
+        = "\xEF\xBB\xBF; mine\n[Patch_Info]\nDescription = Undo Blue \nX=1\n[Patch_Code]\n 408 : " + hex(0x408)
+        + hex(0x409) + " \n\nc86:" + hex(0xC86);
     EXPECT_EQ(text(fixtures::readFile(dir.file("mine-Undo.fpa"))), expected);
 
     // Without a description there is none to mark.
