@@ -272,6 +272,7 @@ private:
             ++current_.length;
         }
         ++digits_;
+        lastDigitColumn_ = column_;
     }
 
     void endLine()
@@ -324,7 +325,7 @@ private:
         if (digits_ == 0)
             refuse(ScriptReason::NoBytes, colonColumn_ + 1);
         if (digits_ % 2 != 0)
-            refuse(ScriptReason::OddDigits, column_);
+            refuse(ScriptReason::OddDigits, lastDigitColumn_);
         current_.crc32 = crc_.value();
         script_.lines.push_back(current_);
     }
@@ -378,6 +379,7 @@ private:
     int high_ = 0;
     bool trailing_ = false;
     int64_t colonColumn_ = 0;
+    int64_t lastDigitColumn_ = 0;
 };
 
 constexpr std::array<uint8_t, 3> byteOrderMark { 0xEF, 0xBB, 0xBF };
