@@ -108,7 +108,7 @@ Script read(const Source& source, const std::string& name);
 
 // The bytes of `line`, read again from `source`, in blocks of at most
 // `block` bytes: `use(offsetInLine, bytes)`.
-inline constexpr size_t lineBlock = 64 * 1024;
+inline constexpr size_t lineBlock = size_t(64) * 1024;
 void bytesIn(const Source& source, const PatchLine& line,
     const std::function<void(int64_t offsetInLine, std::span<const uint8_t> bytes)>& use);
 // All of them: for lines the caller knows to be short, or to lie inside a file.

@@ -106,7 +106,7 @@ void stageUndo(Outputs& outputs, const std::string& path, const Source& source, 
 std::string writeUndo(const Source& source, const Script& script, const std::string& scriptName, const InputFile& cg15,
     const std::string& folder, std::span<const FileIdentity> inputs)
 {
-    const std::string path = inFolder(folder, undoFileName(scriptName));
+    std::string path = inFolder(folder, undoFileName(scriptName));
     Outputs outputs;
     for (const FileIdentity& input : inputs)
         outputs.addInput(input);
