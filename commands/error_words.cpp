@@ -335,6 +335,10 @@ std::string shownByte(const std::string& text)
     if (text.empty())
         return {};
     const auto b = uint8_t(text[0]);
+    if (b == ' ')
+        return "a space";
+    if (b == '\t')
+        return "a tab";
     if (b >= 0x21 && b < 0x7F)
         return "\"" + text.substr(0, 1) + "\"";
     return "byte " + cg15::hex(b, 2);

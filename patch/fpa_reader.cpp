@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace tw::fpa
 {
@@ -191,10 +192,13 @@ private:
         keep(c);
         const int v = hexValue(c);
         if (isSpace(c)) {
+            if (!headSpaces_)
+                spaceColumn_ = column_;
             headSpaces_ = true;
         } else if (v < 0 || headSpaces_) {
+            // A space inside the offset is what is wrong there.
             if (headIsHex_)
-                firstBad_ = column_;
+                firstBad_ = headSpaces_ && v >= 0 ? spaceColumn_ : column_;
             headIsHex_ = false;
         } else if (headIsHex_ && offset_ <= offsetLimit) {
             offset_ = offset_ * 16 + v;
@@ -206,6 +210,8 @@ private:
         if (inPatchCode_)
             refuse(ScriptReason::NotUnderstood, firstColumn_);
         key_ = trimmed(text_);
+        if (key_.empty())
+            refuse(ScriptReason::NotUnderstood, firstColumn_);
         text_.clear();
         cut_ = false;
         valueAt_ = position + 1;
@@ -251,14 +257,19 @@ private:
     void digit(uint8_t c, int64_t position)
     {
         if (isSpace(c)) {
-            if (digits_ == 0)
+            if (digits_ == 0) {
                 current_.digitsAt = position + 1;
-            else
+            } else if (!trailing_) {
                 trailing_ = true;
+                trailingAt_ = { column_, char(c) };
+            }
             return;
         }
         const int v = hexValue(c);
-        if (v < 0 || trailing_)
+        // A space among the digits is what is wrong there.
+        if (v >= 0 && trailing_)
+            refuse(ScriptReason::NotHex, trailingAt_.first, std::string(1, trailingAt_.second));
+        if (v < 0)
             refuse(ScriptReason::NotHex, column_, std::string(1, char(c)));
         if (digits_ % 2 == 0) {
             if (current_.offset + current_.length > offsetLimit)
@@ -380,6 +391,8 @@ private:
     bool trailing_ = false;
     int64_t colonColumn_ = 0;
     int64_t lastDigitColumn_ = 0;
+    std::pair<int64_t, char> trailingAt_ { 0, ' ' }; // the first space after digits
+    int64_t spaceColumn_ = 0; // the first space after an offset's digits
 };
 
 constexpr std::array<uint8_t, 3> byteOrderMark { 0xEF, 0xBB, 0xBF };
