@@ -140,7 +140,7 @@ std::string checkText(const ReadScript& s, const std::string& cg15, const fpa::C
         std::string length = std::to_string(l.line.length);
         row += length + std::string(length.size() < 8 ? 8 - length.size() : 1, ' ');
         std::string where = landingWords(l);
-        row += where + std::string(where.size() < 29 ? 29 - where.size() : 1, ' ');
+        row += where + std::string(where.size() < 28 ? 29 - where.size() : 2, ' ');
         row += (l.oldLength > 0 ? firstBytes(l.oldFirst, l.oldLength) : std::string("none")) + " -> "
             + firstBytes(l.line.first, l.line.length);
         if (l.alreadyApplied)
