@@ -61,7 +61,7 @@ fuzz() {  # each harness for FUZZ_SECONDS on a corpus seeded by the tests' build
     local corpus=$PWD/build/fuzz/corpus
     rm -rf "$corpus"
     build/fuzz/tests/fuzz/make_seeds "$corpus"
-    for harness in cg15_load:cg15 spcolour_load:spcolour patch:patch; do
+    for harness in cg15_load:cg15 spcolour_load:spcolour patch:patch fpa_reader:fpa; do
         echo "== fuzzing ${harness%%:*} for ${seconds}s"
         local log=build/fuzz/${harness%%:*}.log
         if ! build/fuzz/tests/fuzz/"${harness%%:*}"_fuzzer "$corpus/${harness##*:}" -max_total_time="$seconds" \
@@ -204,6 +204,7 @@ test)
     echo "== benchmarks (figures only)"
     build/release/bench/bench_patch 5
     build/release/bench/bench_extract_verify build/release/cli/tintwright-cli 9
+    build/release/bench/bench_fpa
     build/release/bench/bench_startup
     /usr/bin/python3 web/tools/bench_page.py build/web/web build/release/cli/tintwright-cli \
         build/release/tests/web/make_web_fixtures

@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "commands/rows/request.h"
 #include "commands/rows/rows.h"
+#include "fileio/paths.h"
 #include "texts/texts.h"
 
 #include <QAction>
@@ -59,6 +60,9 @@ void MainWindow::connectHandlers()
     connect(resetCg15Button, &QPushButton::clicked, this, &MainWindow::onResetCg15);
     connect(fullResetButton, &QPushButton::clicked, this, &MainWindow::onFullReset);
     connect(aboutAction, &QAction::triggered, this, &MainWindow::onAbout);
+    connect(checkFpaAction, &QAction::triggered, this, &MainWindow::onCheckFpa);
+    connect(applyFpaAction, &QAction::triggered, this, &MainWindow::onApplyFpa);
+    connect(createFpaWithUndoAction, &QAction::triggered, this, &MainWindow::onCreateFpaWithUndo);
 }
 
 void MainWindow::reportingFailures(const std::function<void()>& command)
@@ -386,5 +390,87 @@ void MainWindow::onCreateFpa()
             result.outcome == commands::Outcome::FpaCreated ? MessageKind::Result : MessageKind::Warning);
         if (result.outcome != commands::Outcome::NothingForFpa)
             onFullReset();
+    });
+}
+
+// ------------------------------------------------------------ FPA scripts
+
+QString MainWindow::chooseScript()
+{
+    if (!session_.cg15Loaded()) {
+        tell(texts::nothingToCheckFpa, MessageKind::Warning);
+        return {};
+    }
+    return chooseFile(fpaDialog);
+}
+
+namespace
+{
+
+// A report's lines as a message box breaks them.
+std::string boxLines(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+// Its verdict, its report and the reasons it does not pass; it changes
+// nothing.
+void MainWindow::onCheckFpa()
+{
+    reportingFailures([this] {
+        const QString script = chooseScript();
+        if (script.isEmpty())
+            return;
+        const commands::Report report
+            = run(commands::checkFpaRow, { { "script", QFile::encodeName(script).toStdString() } });
+        std::string text = std::string(report.failed() ? texts::fpaDoesNotSuit : texts::fpaSuits) + "\r\n\r\n";
+        text += boxLines(report.text);
+        for (const commands::ToldFailure& f : report.failures)
+            text += "\r\n" + f.line;
+        dialogs_->message(
+            this, QByteArray::fromStdString(text), report.failed() ? MessageKind::Warning : MessageKind::Result);
+    });
+}
+
+// As a patch: its message, then the full reset. A script that does not suit
+// the file is refused with the check's reason, and nothing is reset.
+void MainWindow::onApplyFpa()
+{
+    reportingFailures([this] {
+        const QString script = chooseScript();
+        if (script.isEmpty())
+            return;
+        const commands::Report result = run(commands::applyFpaRow,
+            { { "script", QFile::encodeName(script).toStdString() }, { "backupCg15", cg15BackupBox->isChecked() } });
+        tell(result.message, result.outcome == commands::Outcome::Patched ? MessageKind::Result : MessageKind::Warning);
+        onFullReset();
+    });
+}
+
+// As Create FPA Patch, the message naming the undo too.
+void MainWindow::onCreateFpaWithUndo()
+{
+    reportingFailures([this] {
+        commands::PatchOptions o = options();
+        o.undo = true;
+        const commands::Report result = run(commands::fpaRow, commands::request::toJson(o));
+        if (result.outcome != commands::Outcome::FpaCreated) {
+            tell(result.message, MessageKind::Warning);
+            return;
+        }
+        const commands::Json& written = result.document.at("written");
+        const std::string undo = written.back().at("name").at("text").get<std::string>();
+        dialogs_->message(
+            this, QByteArray::fromStdString(texts::fpaCreatedWithUndo(lastComponentOf(undo))), MessageKind::Result);
+        onFullReset();
     });
 }

@@ -41,6 +41,11 @@ public:
     void onFullReset();
     void onPatch();
     void onCreateFpa();
+    // The File menu's FPA items: a script checked against the loaded CG15
+    // file, applied to it, or written with its undo.
+    void onCheckFpa();
+    void onApplyFpa();
+    void onCreateFpaWithUndo();
     void onAbout();
     void onExit();
     // The window became active: versions shown, MultiFont offered when its
@@ -88,6 +93,9 @@ private:
     tw::commands::Report run(
         const tw::commands::Row& row, const tw::commands::Json& request = tw::commands::Json::object());
     void showCg15NotLoaded();
+    // The FPA script chosen for a command on the loaded CG15 file; empty
+    // when none is loaded (the user is told so) or the dialog is cancelled.
+    QString chooseScript();
     void showRightPanel(int k);
     void tell(const char* text, MessageKind kind);
     SlotControls& slot(int k) { return slots_[size_t(k - 1)]; }
@@ -127,11 +135,15 @@ public:
     QPushButton* exitButton = nullptr;
     QMenuBar* mainMenu = nullptr;
     QMenu* fileMenu = nullptr;
+    QAction* checkFpaAction = nullptr;
+    QAction* applyFpaAction = nullptr;
+    QAction* createFpaWithUndoAction = nullptr;
     QAction* exitAction = nullptr;
     QAction* patchAction = nullptr;
     QAction* createFpaAction = nullptr;
     QAction* aboutAction = nullptr;
     OpenDialogSpec cg15Dialog;
+    OpenDialogSpec fpaDialog;
     // NOLINTEND(misc-non-private-member-variables-in-classes)
 
 private:

@@ -223,6 +223,8 @@ void MainWindow::createControls()
     }
     cg15Dialog
         = { "OpenDialog1", "Open existing file", { { tw::texts::cg15FileType, "*.smg" }, { "All Files", "*" } }, {} };
+    fpaDialog
+        = { "OpenDialog8", "Open existing file", { { tw::texts::fpaFileType, "*.fpa" }, { "All Files", "*" } }, {} };
 
     // Options and commands.
     optionsRule = rule(c, "Label8", 8, 328, 513, 128);
@@ -257,6 +259,15 @@ void MainWindow::createControls()
     // font; it keeps the window's face, as the bar does.
     mainMenu->setFont(font);
     fileMenu->setFont(font);
+    // The FPA items, each with its access key; a menu item's accessible name
+    // is its text.
+    checkFpaAction = fileMenu->addAction(QString::fromUtf8(tw::texts::checkFpaPatch));
+    checkFpaAction->setObjectName("MenuItem6");
+    applyFpaAction = fileMenu->addAction(QString::fromUtf8(tw::texts::applyFpaPatch));
+    applyFpaAction->setObjectName("MenuItem7");
+    createFpaWithUndoAction = fileMenu->addAction(tw::texts::createFpaPatchWithUndo);
+    createFpaWithUndoAction->setObjectName("MenuItem8");
+    fileMenu->addSeparator();
     exitAction = fileMenu->addAction("E&xit");
     exitAction->setObjectName("MenuItem5");
     patchAction = menuBar()->addAction(tw::texts::patchCg15File);

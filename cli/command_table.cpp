@@ -12,7 +12,10 @@ namespace cli
     COMMAND("fpa", makeFpa)                                                                                            \
     COMMAND("restore", makeRestore)                                                                                    \
     COMMAND("extract", makeExtract)                                                                                    \
-    COMMAND("verify", makeVerify)
+    COMMAND("verify", makeVerify)                                                                                      \
+    COMMAND("check-fpa", makeCheckFpa)                                                                                 \
+    COMMAND("apply-fpa", makeApplyFpa)                                                                                 \
+    COMMAND("undo-fpa", makeUndoFpa)
 
 #define TINTWRIGHT_DECLARE(name, make) std::unique_ptr<Command> make();
 TINTWRIGHT_COMMANDS(TINTWRIGHT_DECLARE)

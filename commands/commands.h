@@ -132,6 +132,9 @@ struct PatchOptions {
     std::optional<std::string> backupFolder;
     // A patch also compares the file it wrote with the bytes it loaded.
     bool verify = false;
+    // A script is written with its undo beside it, from the CG15 file as
+    // loaded.
+    bool undo = false;
 };
 
 // A patch or a script with the files it loads (commands/rows/request.h).

@@ -2,6 +2,7 @@
 
 #include "cg15/layout.h"
 #include "commands/command_errors.h"
+#include "patch/fpa_reader.h"
 #include "patch/patch_errors.h"
 #include "texts/texts.h"
 
@@ -14,6 +15,7 @@ namespace
 {
 
 using Kind = Error::Kind;
+using fpa::ScriptReason;
 using patch::PatchReason;
 
 WindowText plain(std::string text)
@@ -113,6 +115,8 @@ WindowText declinedText(const Error& error, Step step)
         return declinedText(*reason, step);
     if (const auto reason = error.reason<CommandReason>())
         return declinedText(*reason);
+    if (const auto reason = error.reason<ScriptReason>())
+        return plain(fpa::isMalformed(*reason) ? texts::notFpa : texts::fpaUnfit);
     return plain({});
 }
 
@@ -324,6 +328,88 @@ void wordReason(CommandReason reason, const Failure& f, ErrorWords& w)
     }
 }
 
+// A byte of a script as the line shows it: itself where it prints, else
+// its value.
+std::string shownByte(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    const auto b = uint8_t(text[0]);
+    if (b == ' ')
+        return "a space";
+    if (b == '\t')
+        return "a tab";
+    if (b >= 0x21 && b < 0x7F)
+        return "\"" + text.substr(0, 1) + "\"";
+    return "byte " + cg15::hex(b, 2);
+}
+
+// What is wrong with a script, without where.
+std::string scriptFault(ScriptReason reason, const Error::Values& v)
+{
+    const std::string line = "line " + std::to_string(v.at);
+    switch (reason) {
+    case ScriptReason::OddDigits:
+        return "an odd number of hex digits";
+    case ScriptReason::NotHex:
+        return "not a hex digit: " + shownByte(v.text);
+    case ScriptReason::PastOffsetLimit:
+        return "it writes past offset 0x7FFFFFFF";
+    case ScriptReason::OutsidePatchCode:
+        return "a patch line outside [Patch_Code]";
+    case ScriptReason::NoPatchCode:
+        return "no [Patch_Code] section";
+    case ScriptReason::NoPatchLines:
+        return "no patch line in [Patch_Code]";
+    case ScriptReason::SameByteTwice:
+        return "it writes a byte that line " + v.text + " writes too";
+    case ScriptReason::NoBytes:
+        return "a patch line without bytes";
+    case ScriptReason::NotUnderstood:
+        return "neither a comment, a section, a key nor a patch line";
+    case ScriptReason::KeyTwice:
+        return v.text + "= is given twice";
+    case ScriptReason::LinePastEnd:
+        return line + " writes past the end of the CG15 file";
+    case ScriptReason::CoversMarker:
+        return line + " writes over the DRM marker or the firmware name";
+    case ScriptReason::OutsideColourAreas:
+        return line + " writes outside the style bodies, the MultiFont area and the Blank Screen byte";
+    case ScriptReason::FirmwareMismatch:
+        return v.at == 0 ? std::string("it names no firmware (no Firmware= line)")
+                         : "it is made for another firmware: Firmware=" + v.text;
+    case ScriptReason::NotForCg15:
+        return v.at == 0 ? std::string("it names no target (no ApplyTo= line)")
+                         : "it is not for a CG15 file: ApplyTo=" + v.text;
+    }
+    return {};
+}
+
+// "not an FPA script: line 18, column 7: not a hex digit: "G"" for a
+// malformed script; what does not suit the CG15 file, and for a command
+// that writes, that nothing was.
+void wordReason(ScriptReason reason, const Failure& f, ErrorWords& w)
+{
+    const Error::Values& v = f.values();
+    if (fpa::isMalformed(reason)) {
+        w.happened = "not an FPA script";
+        std::string where;
+        if (reason == ScriptReason::NoPatchCode || reason == ScriptReason::NoPatchLines)
+            where = "in its " + std::to_string(v.at) + " lines: ";
+        else
+            where = "line " + std::to_string(v.at) + ", column " + std::to_string(v.needed) + ": ";
+        w.cause = where + scriptFault(reason, v);
+    } else {
+        w.happened = scriptFault(reason, v);
+    }
+    if (f.step() == Step::Patching || f.step() == Step::Scripting) {
+        const bool forceable = !fpa::isMalformed(reason) && reason != ScriptReason::LinePastEnd;
+        const char* nothing
+            = forceable ? "nothing was written (--force applies it all the same)" : "nothing was written";
+        w.cause = w.cause.empty() ? std::string(nothing) : w.cause + "; " + nothing;
+    }
+}
+
 void wordReason(const Failure& f, ErrorWords& w)
 {
     if (const auto fileReason = f.reason<FileReason>())
@@ -332,6 +418,8 @@ void wordReason(const Failure& f, ErrorWords& w)
         wordReason(*patchReason, f, w);
     else if (const auto commandReason = f.reason<CommandReason>())
         wordReason(*commandReason, f, w);
+    else if (const auto scriptReason = f.reason<ScriptReason>())
+        wordReason(*scriptReason, f, w);
 }
 
 WindowText windowTextOf(const Error& error, Step step)

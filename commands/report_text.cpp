@@ -185,6 +185,7 @@ std::string placed(const commands::Result& result)
     // backups beside it follow in the order they were written.
     std::string lead;
     std::vector<std::string> besides;
+    std::vector<std::string> scripts; // a script, and its undo where one was asked for
     for (const commands::WrittenFile& f : result.written) {
         switch (f.role) {
         case commands::FileRole::Patched:
@@ -195,7 +196,8 @@ std::string placed(const commands::Result& result)
                 + (result.restoredFrom ? " from " + result.restoredFrom->text : std::string());
             break;
         case commands::FileRole::Script:
-            lead = f.name.text + " was written";
+            scripts.push_back(f.name.text);
+            lead = wereWritten(scripts);
             break;
         case commands::FileRole::Cg15Backup:
         case commands::FileRole::StyleBackup:

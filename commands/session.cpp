@@ -3,6 +3,7 @@
 #include "commands/command_errors.h"
 #include "commands/verify.h"
 #include "patch/fpa.h"
+#include "patch/fpa_undo.h"
 #include "patch/in_place.h"
 #include "patch/multifont.h"
 #include "patch/patch_errors.h"
@@ -294,14 +295,18 @@ Result Session::createFpa(const PatchOptions& options) const
         throw layoutRefused(cg15FileName_, Step::Scripting);
     const std::string scriptName = fpa::fileName(options.multiFont, options.blankScreen);
     const std::string folder = folderOf(options);
+    // The undo takes the bytes the loaded file holds now.
+    const InputFile* undoFrom = options.undo && cg15Stream_ ? &*cg15Stream_ : nullptr;
     const std::string written = onFile(inFolder(folder, scriptName), Step::Scripting, [&] {
         std::vector<FileIdentity> inputs = otherInputs(options);
         inputs.push_back(cg15Identity_);
-        return fpa::write(cg15Layout(), cg15_.firmwareName, edits, folder, inputs);
+        return fpa::write(cg15Layout(), cg15_.firmwareName, edits, folder, inputs, undoFrom);
     });
     Result result = Result::of(Outcome::FpaCreated);
     result.edits = std::move(edits);
     result.written.push_back({ FileRole::Script, 0, pathName(written) });
+    if (undoFrom != nullptr)
+        result.written.push_back({ FileRole::Script, 0, pathName(inFolder(folder, fpa::undoFileName(written))) });
     return result;
 }
 

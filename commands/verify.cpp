@@ -54,6 +54,8 @@ void addFolder(const std::string& folder, std::vector<KnownStyle>& out)
     }
 }
 
+} // namespace
+
 std::vector<KnownStyle> knownStyles(const std::vector<std::string>& given)
 {
     std::vector<KnownStyle> out;
@@ -66,6 +68,9 @@ std::vector<KnownStyle> knownStyles(const std::vector<std::string>& given)
     }
     return out;
 }
+
+namespace
+{
 
 Name entryName(const std::vector<uint8_t>& entry)
 {

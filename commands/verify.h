@@ -33,6 +33,11 @@ struct KnownStyle {
     spcolour::Body body;
 };
 
+// The styles of the SpColour files and folders of them given: a folder's
+// files that are no SpColour file are passed over; a file given that is
+// none throws Failure.
+std::vector<KnownStyle> knownStyles(const std::vector<std::string>& given);
+
 // The comparison itself: `patched` (named `patchedName`) against `original`
 // as loaded, in one pass.
 Verdict compare(const InputFile& patched, const Name& patchedName, const InputFile& original,

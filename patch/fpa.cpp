@@ -3,6 +3,8 @@
 #include "fileio/attributes.h"
 #include "fileio/error.h"
 #include "fileio/file.h"
+#include "patch/fpa_reader.h"
+#include "patch/fpa_undo.h"
 #include "patch/patch_errors.h"
 
 #include <algorithm>
@@ -42,6 +44,11 @@ std::string patchLine(const patch::Edit& edit)
 }
 
 } // namespace
+
+std::string firmwareValue(const cg15::Text21& firmwareName)
+{
+    return firmwareLineText(firmwareName);
+}
 
 std::string fileName(bool multiFont, bool blankScreen)
 {
@@ -97,7 +104,7 @@ std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Ed
 }
 
 std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,
-    const std::string& folder, std::span<const FileIdentity> inputs)
+    const std::string& folder, std::span<const FileIdentity> inputs, const InputFile* undoFrom)
 {
     if (!cg15::layoutIsSafe(layout))
         throw patch::errors::layoutBroken();
@@ -107,7 +114,13 @@ std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, 
     Outputs outputs;
     for (const FileIdentity& input : inputs)
         outputs.addInput(input);
-    outputs.stage(name, readableAsTheUmaskAllows).write({ reinterpret_cast<const uint8_t*>(text.data()), text.size() });
+    const std::span<const uint8_t> bytes { reinterpret_cast<const uint8_t*>(text.data()), text.size() };
+    outputs.stage(name, readableAsTheUmaskAllows).write(bytes);
+    if (undoFrom != nullptr) {
+        const Source source = sourceOf(bytes);
+        const std::string undo = inFolder(folder, undoFileName(name));
+        stageUndo(outputs, undo, source, read(source, name), name, *undoFrom);
+    }
     outputs.commit();
     return name;
 }

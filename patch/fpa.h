@@ -2,6 +2,7 @@
 
 #include "cg15/layout.h"
 #include "fileio/identity.h"
+#include "fileio/input_file.h"
 #include "patch/plan.h"
 
 #include <span>
@@ -14,6 +15,10 @@ namespace tw::fpa
 
 // "ColourStyle[+Multifont][+BlankScreen].fpa", in the folder the user works in.
 std::string fileName(bool multiFont, bool blankScreen);
+
+// The value of the script's "Firmware=" line for a CG15 file's firmware
+// name: a..z upper-cased, a control byte shown as "?".
+std::string firmwareValue(const cg15::Text21& firmwareName);
 
 // The whole script for a plan: the 17 header lines, one line per style
 // body, the MultiFont and Blank Screen lines. Style tails and names are not
@@ -28,7 +33,9 @@ std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Ed
 // of that name, or one that is among `inputs` (the CG15 file, the loaded
 // styles, the MultiFont file: the files the command read), stays and gives
 // Error::cannotCreate.
+// With `undoFrom` (the CG15 file as loaded), the script's undo is written
+// beside it with it (fpa_undo.h), the two whole or neither.
 std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,
-    const std::string& folder = ".", std::span<const FileIdentity> inputs = {});
+    const std::string& folder = ".", std::span<const FileIdentity> inputs = {}, const InputFile* undoFrom = nullptr);
 
 } // namespace tw::fpa

@@ -37,9 +37,24 @@ inline constexpr const char* patched = "CG15 File Has Been Patch - Flash to Phon
 inline constexpr const char* tempKept = "Unable to Overwrite Original File - Temp file created instead\r\n\r\nRename "
                                         "and then Flash to Phone\r\n\r\nDont Forget to update your Dynamic Prompt "
                                         "File\r\n\r\nSystem Will Now Reset";
+// An FPA patch that cannot be read, and one that does not suit the loaded
+// CG15 file.
+inline constexpr const char* notFpa = "Not an FPA Patch File!\r\n\r\nPlease Reload File";
+inline constexpr const char* fpaUnfit = "FPA Patch Does Not Suit This CG15 File\r\n\r\nNothing Has Been Changed";
 inline constexpr const char* nothingForFpa = "Nothing to Create Patch File With\r\n\r\nPlease Load Correct files";
 inline constexpr const char* fpaCreated = "Patch File Created Use Flash & Backup To Apply\r\n\r\nDont Forget to "
                                           "update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset";
+// Create FPA Patch With Undo: the script's message, naming its undo.
+inline std::string fpaCreatedWithUndo(const std::string& undoFile)
+{
+    return "Patch File Created Use Flash & Backup To Apply\r\n\r\nUndo Patch File Created: " + undoFile
+        + "\r\n\r\nDont Forget to update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset";
+}
+// Check FPA Patch and Apply FPA Patch with no CG15 file loaded; Check FPA
+// Patch's verdict, before its report.
+inline constexpr const char* nothingToCheckFpa = "No CG15 File Loaded\r\n\r\nPlease Load Correct files";
+inline constexpr const char* fpaSuits = "FPA Patch Suits This CG15 File";
+inline constexpr const char* fpaDoesNotSuit = "FPA Patch Does Not Suit This CG15 File";
 
 // ------------------------------------------------------------- refusals
 // A patch, a script or a restore that declines to run, in the window's own
@@ -100,6 +115,11 @@ inline constexpr const char* alsoMultiFont = "Also Patch For MultiFont";
 inline constexpr const char* alsoBlankScreen = "Also Patch For Blank Screen";
 inline constexpr const char* patchCg15File = "&Patch CG15 File";
 inline constexpr const char* createFpaPatch = "&Create FPA Patch";
+// The File menu's FPA items, and the file type of their dialog.
+inline constexpr const char* checkFpaPatch = "Chec&k FPA Patch\u2026";
+inline constexpr const char* applyFpaPatch = "&Apply FPA Patch\u2026";
+inline constexpr const char* createFpaPatchWithUndo = "Create FPA Patch With &Undo";
+inline constexpr const char* fpaFileType = "FPA Patch File";
 // The file dialogs' entries.
 inline constexpr const char* cg15FileType = "DRM File (CG15) in SMG format";
 inline constexpr const char* spColourFileType = "SpColour File";

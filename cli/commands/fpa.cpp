@@ -23,13 +23,17 @@ public:
         command.add_option("-o,--output", folder_, "Folder to write the script in (default: here)")
             ->type_name("DIR")
             ->check(quiet(CLI::ExistingDirectory));
-        command.footer(std::string("Files written: ColourStyle[+Multifont][+BlankScreen].fpa.\n\n") + exitStatus);
+        command.add_flag("--undo", undo_, "Also write the script that undoes it, from the CG15 file (STEM-Undo.fpa)");
+        command.footer(std::string("Files written: ColourStyle[+Multifont][+BlankScreen].fpa, and with --undo "
+                                   "its undo beside it (ColourStyle...-Undo.fpa).\n\n")
+            + exitStatus);
     }
 
     void check() override
     {
         request_ = patch_.request();
         request_.folder = folder_;
+        request_.undo = undo_;
         patch_.requireSlot();
     }
 
@@ -43,6 +47,7 @@ public:
 private:
     PatchArguments patch_;
     std::string folder_ = ".";
+    bool undo_ = false;
     commands::PatchRequest request_;
 };
 

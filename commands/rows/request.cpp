@@ -65,6 +65,7 @@ PatchRequest patchOf(const Json& request)
     r.folder = optionalText(request, "folder");
     r.backupFolder = optionalText(request, "backupFolder");
     r.verify = valueOr(request, "verify", r.verify);
+    r.undo = valueOr(request, "undo", r.undo);
     return r;
 }
 
@@ -76,7 +77,7 @@ Json toJson(const PatchRequest& r)
     return { { "cg15", nameOrNull(r.cg15) }, { "slots", slots }, { "multiFontFile", nameOrNull(r.multiFontFile) },
         { "styleBackup", r.styleBackup }, { "storeNames", r.storeNames }, { "multiFont", r.multiFont },
         { "blankScreen", r.blankScreen }, { "backupCg15", r.backupCg15 }, { "folder", nameOrNull(r.folder) },
-        { "backupFolder", nameOrNull(r.backupFolder) }, { "verify", r.verify } };
+        { "backupFolder", nameOrNull(r.backupFolder) }, { "verify", r.verify }, { "undo", r.undo } };
 }
 
 Json toJson(const PatchOptions& options)

@@ -14,6 +14,9 @@
     ROW(restore)                                                                                                       \
     ROW(extract)                                                                                                       \
     ROW(verify)                                                                                                        \
+    ROW(checkFpa)                                                                                                      \
+    ROW(applyFpa)                                                                                                      \
+    ROW(undoFpa)                                                                                                       \
     ROW(resetCg15)                                                                                                     \
     ROW(resetSlot)                                                                                                     \
     ROW(resetAll)

@@ -59,6 +59,11 @@ TEST(CliJson, EveryCommandMatchesTheSchema)
         { with({ "plan", "broken.smg" }), 1 },
         { with({ "fpa", "fw.smg", "-o", "out" }), 0 },
         { with({ "fpa", "bad.smg" }), 1 },
+        { with({ "fpa", "fw.smg", "-o", "out", "--undo" }), 0 },
+        { { "check-fpa", "out/ColourStyle+Multifont+BlankScreen.fpa", "fw.smg", "--styles", "a.sch" }, 0 },
+        { { "check-fpa", "out/ColourStyle+Multifont+BlankScreen.fpa", "bad.smg" }, 1 },
+        { { "undo-fpa", "out/ColourStyle+Multifont+BlankScreen.fpa", "fw.smg", "-o", "kept" }, 0 },
+        { { "apply-fpa", "out/ColourStyle+Multifont+BlankScreen.fpa", "ro.smg", "--no-backup" }, 1 },
         { with({ "patch", "fw.smg", "--backup-dir", "kept" }), 0 },
         { { "verify", "fw.smg", "--backup-dir", "kept", "--styles", "a.sch" }, 0 },
         { { "verify", "fw.smg" }, 1 },
@@ -69,6 +74,8 @@ TEST(CliJson, EveryCommandMatchesTheSchema)
         { { "restore", "fw.smg" }, 1 },
         { with({ "patch", "ro.smg", "--no-backup" }), 1 },
         { { "patch", "fw.smg", "--slot", "9=a.sch" }, 2 },
+        { { "apply-fpa", "out/ColourStyle+Multifont+BlankScreen.fpa", "fw.smg", "--no-backup" }, 0 },
+        { { "apply-fpa", "out/ColourStyle+Multifont+BlankScreen.fpa" }, 2 },
         { { "bogus" }, 2 },
     };
     std::vector<std::string> documents;

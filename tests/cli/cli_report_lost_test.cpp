@@ -39,8 +39,9 @@ fixtures::CommandResult cliWithStdout(const Stdout& out, const std::vector<std::
 // What the folder holds before the command: the CG15 file, a SpColour file
 // and an output folder; with Patched, the CG15 file patched already (and
 // its .Bak and style backup beside it); with ReadOnly, the CG15 file
-// write-protected, so that a patch cannot replace it.
-enum class Before { Fresh, Patched, ReadOnly };
+// write-protected, so that a patch cannot replace it; with Scripted, the
+// FPA script of slot 1 beside it.
+enum class Before { Fresh, Patched, ReadOnly, Scripted };
 
 // The files in the folder, those in out/ as "out/NAME".
 std::vector<std::string> filesHere()
@@ -75,6 +76,7 @@ const std::string cannotWrite = "standard output: cannot write: CAUSE";
 const std::string lost = "; the report could not be written: CAUSE";
 const std::vector<std::string> fresh { "a.sch", "fw.smg", "out" };
 const std::vector<std::string> patched { "Moto.sch", "a.sch", "fw.Bak", "fw.smg", "out" };
+const std::vector<std::string> scripted { "ColourStyle.fpa", "a.sch", "fw.smg", "out" };
 
 const Case cases[] = {
     // Commands that write no file fail when their report cannot be written.
@@ -92,6 +94,21 @@ const Case cases[] = {
         "fw.smg was patched (Moto.sch, DIR/fw.Bak written)" + lost, patched, true },
     { { "fpa", "fw.smg", "--slot", "1=a.sch", "-o", "out" }, Before::Fresh, 3, "out/ColourStyle.fpa was written" + lost,
         { "a.sch", "fw.smg", "out", "out/ColourStyle.fpa" }, false },
+    { { "fpa", "fw.smg", "--slot", "1=a.sch", "-o", "out", "--undo" }, Before::Fresh, 3,
+        "out/ColourStyle.fpa, out/ColourStyle-Undo.fpa were written" + lost,
+        { "a.sch", "fw.smg", "out", "out/ColourStyle-Undo.fpa", "out/ColourStyle.fpa" }, false },
+    { { "check-fpa", "ColourStyle.fpa", "fw.smg" }, Before::Scripted, 1, cannotWrite, scripted, false },
+    { { "apply-fpa", "ColourStyle.fpa", "fw.smg" }, Before::Scripted, 3,
+        "fw.smg was patched (DIR/fw.Bak written)" + lost, { "ColourStyle.fpa", "a.sch", "fw.Bak", "fw.smg", "out" },
+        true },
+    { { "apply-fpa", "ColourStyle.fpa", "fw.smg", "--no-backup", "--json" }, Before::Scripted, 3,
+        "fw.smg was patched" + lost, scripted, true },
+    { { "undo-fpa", "ColourStyle.fpa", "fw.smg", "-o", "out" }, Before::Scripted, 3,
+        "out/ColourStyle-Undo.fpa was written" + lost,
+        { "ColourStyle.fpa", "a.sch", "fw.smg", "out", "out/ColourStyle-Undo.fpa" }, false },
+    { { "undo-fpa", "ColourStyle.fpa", "fw.smg", "--json" }, Before::Scripted, 3,
+        "ColourStyle-Undo.fpa was written" + lost,
+        { "ColourStyle-Undo.fpa", "ColourStyle.fpa", "a.sch", "fw.smg", "out" }, false },
     { { "restore", "fw.smg" }, Before::Patched, 3, "fw.smg was restored from DIR/fw.Bak" + lost, patched, false },
     { { "restore", "fw.smg", "--json" }, Before::Patched, 3, "fw.smg was restored from DIR/fw.Bak" + lost, patched,
         false },
@@ -128,6 +145,9 @@ void check(const Stdout& out, const Case& c, std::vector<std::string>& documents
     }
     if (c.before == Before::ReadOnly)
         ::chmod("fw.smg", 0444);
+    if (c.before == Before::Scripted) {
+        ASSERT_EQ(cli({ "fpa", "fw.smg", "--slot", "1=a.sch" }).status, 0);
+    }
 
     const auto r = cliWithStdout(out, c.args);
     EXPECT_EQ(r.status, c.status) << r.err;

@@ -232,7 +232,8 @@ TEST(CliErrors, StatusAndOneLineNamingTheFile)
     dir.write("short.sch", fixtures::spColour("Short", 0, 300));
     dir.write("a.sch", fixtures::spColour("A"));
     ::mkdir("folder.smg", 0755);
-    const std::string commands = "the commands are info, plan, patch, fpa, restore, extract, verify\n";
+    const std::string commands
+        = "the commands are info, plan, patch, fpa, restore, extract, verify, check-fpa, apply-fpa, undo-fpa\n";
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -296,7 +297,8 @@ TEST(CliErrors, ControlBytesInArgumentsShowAsQuestionMarks)
     dir.write("a.sch", fixtures::spColour("A"));
     const std::string blink = "\x1B[5mX";
     const std::string delAndCsi = std::string("\x7F\xC2\x9B") + "1m"; // DEL, then C1 as UTF-8
-    const std::string commands = "the commands are info, plan, patch, fpa, restore, extract, verify";
+    const std::string commands
+        = "the commands are info, plan, patch, fpa, restore, extract, verify, check-fpa, apply-fpa, undo-fpa";
     struct Case {
         std::vector<std::string> args;
         int status;

@@ -1,5 +1,6 @@
 #include "commands/command_errors.h"
 #include "commands/error_words.h"
+#include "patch/fpa_reader.h"
 #include "patch/patch_errors.h"
 #include "texts/texts.h"
 
@@ -118,6 +119,23 @@ TEST(ErrorWords, EveryKindAndReasonGivesTheWindowTextAndTheLine)
             "(tintwright-cli extract, process 7); nothing was written" },
         { "original is the patched file", errors::originalIsPatched("fw.Bak"), Step::Reading,
             "Unable to open file \"fw.Bak\"", "fw.Bak: cannot compare: the original is the patched file itself" },
+        // FPA scripts: malformed, and not suiting the CG15 file; a command
+        // that writes says that nothing was.
+        { "script malformed", fpa::errors::script("s.fpa", fpa::ScriptReason::NotHex, 18, 7, "G"), Step::Reading,
+            texts::notFpa, "s.fpa: not an FPA script: line 18, column 7: not a hex digit: \"G\"" },
+        { "script malformed, applied", fpa::errors::script("s.fpa", fpa::ScriptReason::OddDigits, 3, 9), Step::Patching,
+            texts::notFpa,
+            "s.fpa: not an FPA script: line 3, column 9: an odd number of hex digits; nothing was written" },
+        { "script without a section", fpa::errors::script("s.fpa", fpa::ScriptReason::NoPatchCode, 17, 0),
+            Step::Reading, texts::notFpa, "s.fpa: not an FPA script: in its 17 lines: no [Patch_Code] section" },
+        { "script past the end", fpa::errors::script("s.fpa", fpa::ScriptReason::LinePastEnd, 20, 1), Step::Patching,
+            texts::fpaUnfit, "s.fpa: line 20 writes past the end of the CG15 file: nothing was written" },
+        { "script for another firmware", fpa::errors::script("s.fpa", fpa::ScriptReason::FirmwareMismatch, 9, 0, "X1"),
+            Step::Patching, texts::fpaUnfit,
+            "s.fpa: it is made for another firmware: Firmware=X1: nothing was written (--force applies it all the "
+            "same)" },
+        { "script for another target", fpa::errors::script("s.fpa", fpa::ScriptReason::NotForCg15, 0, 0), Step::Reading,
+            texts::fpaUnfit, "s.fpa: it names no target (no ApplyTo= line)" },
     };
     for (const Case& c : cases) {
         const ErrorWords words = describe(failureOf(c.error, "fw.smg", c.step));

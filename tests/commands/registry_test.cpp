@@ -42,6 +42,7 @@ TEST(Requests, AReadRequestIsTheRequestMade)
     made.folder = "out";
     made.backupFolder = "bk";
     made.verify = true;
+    made.undo = true;
     EXPECT_EQ(request::toJson(request::patchOf(request::toJson(made))), request::toJson(made));
 
     const PatchRequest none = request::patchOf(Json::object());

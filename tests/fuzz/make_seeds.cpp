@@ -1,5 +1,5 @@
 // Writes the seed corpora of the fuzzers from the tests' own file builders:
-//   make_seeds FOLDER   (makes FOLDER/cg15, FOLDER/spcolour, FOLDER/patch)
+//   make_seeds FOLDER   (makes FOLDER/cg15, FOLDER/spcolour, FOLDER/patch, FOLDER/fpa)
 #include "support/builders.h"
 
 #include <filesystem>
@@ -55,5 +55,13 @@ int main(int argc, char* argv[])
     write(root / "patch", "one-slot", patchInput(0x04, 0x02, style, fixtures::cg15(small)));
     write(root / "patch", "all-options", patchInput(0xFF, 0xFF, style, fixtures::cg15(small)));
     write(root / "patch", "named-tight", patchInput(0x61, 0x06, style, fixtures::cg15(tight)));
+    const std::string header = "; Works only on RSA unprotected firmwares\r\n\r\n[Patch_Info]\r\n\r\n"
+                               "Firmware=TW_TEST_01\r\n\r\nDescription=Colour Style Patch\r\n\r\n"
+                               "ApplyTo=CG15\r\n\r\n[Patch_Code]\r\n";
+    const auto script = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
+    write(root / "fpa", "written", script(header + "408:" + std::string(504, '7') + "\r\n\r\nC86:00"));
+    write(root / "fpa", "hand-edited",
+        script("\xEF\xBB\xBF; mine\n[patch_info]\nFirmware = x \nColour=1\n[Patch_Code]\n 408 : aabb \n\nc86:ff\n"));
+    write(root / "fpa", "two-lines", script(header + "408:0A0B0C\r\n40B:0D\r\n"));
     return 0;
 }

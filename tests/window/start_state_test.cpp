@@ -130,7 +130,12 @@ TEST(StartState, MenuItemsAndAccessKeys)
     for (QAction* a : h.form->menuBar()->actions())
         bar << a->text();
     EXPECT_EQ(bar, (QStringList { "&File", "&Patch CG15 File", "&Create FPA Patch", "&About" }));
-    EXPECT_EQ(h.find<QMenu>("MenuItem1")->actions().value(0)->text(), "E&xit");
+    QStringList file;
+    for (QAction* a : h.find<QMenu>("MenuItem1")->actions())
+        file << a->text();
+    EXPECT_EQ(file,
+        (QStringList { QString::fromUtf8("Chec&k FPA Patch\u2026"), QString::fromUtf8("&Apply FPA Patch\u2026"),
+            "Create FPA Patch With &Undo", "", "E&xit" }));
     for (const char* item : { "MenuItem2", "MenuItem3", "MenuItem4", "MenuItem5" })
         EXPECT_NE(h.find<QAction>(item), nullptr) << item;
 }

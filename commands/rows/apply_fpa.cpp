@@ -1,0 +1,107 @@
+// applyFpa and undoFpa: an FPA script applied to a CG15 file, as the
+// flashing tool applies it to the phone, through the patch's one guarded
+// replacement; and the script that takes it back.
+#include "commands/rows/fpa_parts.h"
+#include "commands/rows/request.h"
+#include "commands/rows/row_parts.h"
+#include "commands/rows/rows.h"
+#include "patch/fpa_undo.h"
+#include "patch/in_place.h"
+
+namespace tw::commands
+{
+namespace
+{
+
+bool valueOf(const Json& request, const char* key, bool otherwise)
+{
+    const auto it = request.find(key);
+    return it == request.end() || it->is_null() ? otherwise : it->get<bool>();
+}
+
+// A script the check does not pass is refused with the check's reason; with
+// "force", all but a line past the end of the file (a malformed script never
+// comes this far).
+void refuseUnfit(const fpa::Check& check, const std::string& script, bool force)
+{
+    for (const Error& fault : check.faults) {
+        if (!force || fault.reason<fpa::ScriptReason>() == fpa::ScriptReason::LinePastEnd)
+            throw failureOf(fault, script, Step::Patching);
+    }
+}
+
+// An apply holds its CG15 file, from the load on, as one that will be
+// replaced, as a patch does.
+void loadApply(Session& session, const Json& request)
+{
+    loadScriptCg15(session, request, InputFile::Hold::Replacing);
+}
+
+// {"script", "cg15" (none: the session's), "force", "backupCg15", "backupFolder"}
+Report runApply(Session& session, const Json& request)
+{
+    const ReadScript s = readScript(request, Step::Patching);
+    const fpa::Check check = checkAgainst(s, session);
+    refuseUnfit(check, s.path, valueOf(request, "force", false));
+    const std::string cg15 = session.cg15FileName();
+    std::vector<patch::Edit> edits = onFile(s.path, [&] { return fpa::editsOf(s.source(), check); });
+    auto r = patch::requestFor(
+        *session.cg15Stream(), cg15, session.cg15Identity(), session.cg15Layout(), std::move(edits));
+    r.backupCg15 = valueOf(request, "backupCg15", true);
+    r.backupFolder = request::optionalText(request, "backupFolder");
+    r.otherInputs.push_back(s.file.identity());
+    const patch::InPlaceResult patched = onFile(cg15, Step::Patching, [&] { return patch::patchInPlace(r); });
+    // The file is another now: nothing more is read of what was loaded.
+    session.resetCg15();
+
+    Result result = Result::of(patched.outcome == Replacement::Ending::Done ? Outcome::Patched : Outcome::KeptAsTemp);
+    for (const patch::WrittenPath& w : patched.written)
+        result.written.push_back({ w.role, w.slot, pathName(w.path) });
+    result.edits = std::move(r.plan);
+    return writtenReport("apply-fpa", cg15, result, request);
+}
+
+void loadUndo(Session& session, const Json& request)
+{
+    loadScriptCg15(session, request, InputFile::Hold::Reading);
+}
+
+// {"script", "cg15" (none: the session's), "folder" (none: the session's)}
+Report runUndo(Session& session, const Json& request)
+{
+    const ReadScript s = readScript(request, Step::Scripting);
+    const std::string cg15 = session.cg15FileName();
+    if (!session.cg15Loaded() || !session.cg15Stream())
+        throw failureOf(Error::cannotOpen(cg15, 0), cg15);
+    const std::string folder = request::optionalText(request, "folder").value_or(session.folder());
+    const std::string undo = inFolder(folder, fpa::undoFileName(s.path));
+    const std::string written = onFile(undo, Step::Scripting, [&] {
+        const FileIdentity inputs[] { s.file.identity(), session.cg15Identity() };
+        return fpa::writeUndo(s.source(), s.script, s.path, *session.cg15Stream(), folder, inputs);
+    });
+    Result result = Result::of(Outcome::FpaCreated);
+    result.written.push_back({ FileRole::Script, 0, pathName(written) });
+    return writtenReport("undo-fpa", cg15, result, request);
+}
+
+int64_t readsScript(const Session& /*session*/, const Json& request)
+{
+    return lengthOf(request.at("script").get<std::string>());
+}
+
+} // namespace
+
+const Row applyFpaRow { .name = "apply-fpa",
+    .needs = Needs::Cg15File,
+    .summary = "Apply an FPA script to a CG15 file in place, with its .Bak",
+    .load = loadApply,
+    .run = runApply,
+    .reads = readsScript };
+const Row undoFpaRow { .name = "undo-fpa",
+    .needs = Needs::Cg15File,
+    .summary = "Write the FPA script that undoes a script on this CG15 file",
+    .load = loadUndo,
+    .run = runUndo,
+    .reads = readsScript };
+
+} // namespace tw::commands
