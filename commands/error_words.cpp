@@ -2,7 +2,9 @@
 
 #include "cg15/layout.h"
 #include "commands/command_errors.h"
+#include "commands/number_text.h"
 #include "patch/patch_errors.h"
+#include "patch/plan.h"
 #include "texts/texts.h"
 
 #include <cerrno>
@@ -64,9 +66,48 @@ WindowText declinedText(FileReason reason)
     return plain({});
 }
 
+// What the load reads that an edit would cover, in the window's words and
+// in the command line's.
+struct CoveredField {
+    const char* window;
+    const char* line;
+};
+CoveredField coveredField(PatchReason reason)
+{
+    switch (reason) {
+    case PatchReason::EditCoversHeader:
+        return { "Header", "header" };
+    case PatchReason::EditCoversMarker:
+        return { "DRM Marker", "DRM marker" };
+    case PatchReason::EditCoversFirmwareName:
+        return { "Firmware Name", "firmware name" };
+    case PatchReason::LayoutBroken:
+    case PatchReason::BackupNotWhole:
+    case PatchReason::BackupChanged:
+        break;
+    }
+    return { "", "" };
+}
+
+// The edit's words from its key: "slot 3 style body", "MultiFont".
+std::string editNamed(const Error::Values& v)
+{
+    std::string words = v.text;
+    for (const patch::EditKind kind : { patch::EditKind::StyleBody, patch::EditKind::StyleTail,
+             patch::EditKind::StyleName, patch::EditKind::MultiFont, patch::EditKind::BlankScreen }) {
+        if (v.text == patch::keyOf(kind))
+            words = patch::describe(kind);
+    }
+    return v.needed > 0 ? "slot " + std::to_string(v.needed) + " " + words : words;
+}
+
 WindowText declinedText(PatchReason reason, Step step)
 {
     switch (reason) {
+    case PatchReason::EditCoversHeader:
+    case PatchReason::EditCoversMarker:
+    case PatchReason::EditCoversFirmwareName:
+        return plain(texts::editCoversLoaded(coveredField(reason).window, step == Step::Scripting));
     case PatchReason::LayoutBroken:
         // The file refused is the one the command reads: the script's CG15
         // file, the restore's backup.
@@ -260,6 +301,13 @@ void wordReason(FileReason reason, const Failure& f, ErrorWords& w)
 void wordReason(PatchReason reason, const Failure& f, ErrorWords& w)
 {
     switch (reason) {
+    case PatchReason::EditCoversHeader:
+    case PatchReason::EditCoversMarker:
+    case PatchReason::EditCoversFirmwareName:
+        if (const char* consequence = layoutConsequence(f.step()))
+            w.happened = std::string("its ") + coveredField(reason).line + " at " + text::offsetText(f.values().at)
+                + " lies where this patch writes the " + editNamed(f.values()) + "; " + consequence;
+        return;
     case PatchReason::LayoutBroken:
         if (const char* consequence = layoutConsequence(f.step()))
             w.happened = std::string("its tables overlap or lie past its end; ") + consequence;

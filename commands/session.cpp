@@ -5,7 +5,7 @@
 #include "patch/fpa.h"
 #include "patch/in_place.h"
 #include "patch/multifont.h"
-#include "patch/patch_errors.h"
+#include "patch/plan_fit.h"
 #include "texts/texts.h"
 
 #include <algorithm>
@@ -45,11 +45,12 @@ std::optional<multifont::Data> dataOf(const InputFile& file)
     return onFile(file.path(), [&] { return multifont::readData(file); });
 }
 
-// A CG15 file whose tables overlap or lie past its end, refused by its name
-// before anything is written; `step` is the command that refuses it.
-Failure layoutRefused(const std::string& path, Step step)
+// A plan whose edits overlap, lie past the end of the CG15 file or cover
+// what its load reads, refused by the file's name before anything is
+// written; `step` is the command that refuses it.
+void checkFits(const cg15::Layout& layout, const std::vector<patch::Edit>& edits, const std::string& path, Step step)
 {
-    return failureOf(patch::errors::layoutBroken(path), path, step);
+    onFile(path, step, [&] { patch::checkPlanFits(layout, edits); });
 }
 
 } // namespace
@@ -218,8 +219,7 @@ PlanResult Session::plan(const PatchOptions& options) const
         return result;
     }
     const std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, options.storeNames));
-    if (!cg15::layoutIsSafe(cg15Layout()))
-        throw layoutRefused(cg15FileName_, Step::Patching);
+    checkFits(cg15Layout(), edits, cg15FileName_, Step::Patching);
     std::array<bool, cg15::slotCount> changed {};
     for (const patch::Edit& edit : edits) {
         PlannedEdit planned { edit, std::vector<uint8_t>(edit.bytes.size()) };
@@ -290,8 +290,7 @@ Result Session::createFpa(const PatchOptions& options) const
     if (!canCreateFpa())
         return Result::of(Outcome::NothingForFpa);
     std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, false));
-    if (!cg15::layoutIsSafe(cg15Layout()))
-        throw layoutRefused(cg15FileName_, Step::Scripting);
+    checkFits(cg15Layout(), edits, cg15FileName_, Step::Scripting);
     const std::string scriptName = fpa::fileName(options.multiFont, options.blankScreen);
     const std::string folder = folderOf(options);
     const std::string written = onFile(inFolder(folder, scriptName), Step::Scripting, [&] {

@@ -3,7 +3,7 @@
 #include "fileio/attributes.h"
 #include "fileio/error.h"
 #include "fileio/file.h"
-#include "patch/patch_errors.h"
+#include "patch/plan_fit.h"
 
 #include <algorithm>
 
@@ -99,8 +99,7 @@ std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Ed
 std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,
     const std::string& folder, std::span<const FileIdentity> inputs)
 {
-    if (!cg15::layoutIsSafe(layout))
-        throw patch::errors::layoutBroken();
+    patch::checkPlanFits(layout, plan);
     std::string name = fileName(has(plan, patch::EditKind::MultiFont), has(plan, patch::EditKind::BlankScreen));
     name = inFolder(folder, name);
     const std::string text = script(firmwareName, plan);

@@ -5,6 +5,7 @@
 #include "fileio/outputs.h"
 #include "fileio/replacement.h"
 #include "patch/patch_errors.h"
+#include "patch/plan_fit.h"
 #include "spcolour/spcolour.h"
 
 namespace tw::patch
@@ -141,8 +142,7 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
         throw Error::fileChanged();
     cg15::Layout layout = r.layout;
     layout.fileSize = loaded.size;
-    if (!cg15::layoutIsSafe(layout))
-        throw errors::layoutBroken();
+    checkPlanFits(layout, r.plan);
     const SideFiles files = sideFilesOf(r.cg15FileName, r.backupFolder);
     Outputs outputs;
     outputs.addInput(loaded);

@@ -73,8 +73,9 @@ std::string styleBackupPathOf(const cg15::Text21& oldName,
 //   the replacement;
 // - a side-file name that is an input (the CG15 file itself, a loaded style,
 //   the MultiFont file), or a write-protected file, is refused with "Unable
-//   to create file" before anything is written; so is a layout that a patch
-//   would break (errors::layoutBroken());
+//   to create file" before anything is written; so is a plan that does not
+//   fit the file (checkPlanFits(): errors::layoutBroken(),
+//   errors::editCoversLoaded());
 // - a patch that stops or is refused leaves every file as it was: the
 //   backups take their names just before the replacement and give them back
 //   when it does not happen; a process killed in that instant leaves the

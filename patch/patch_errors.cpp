@@ -8,6 +8,22 @@ Error layoutBroken(const std::string& file)
     return Error::raised(Error::Kind::Declined, PatchReason::LayoutBroken, file, 0);
 }
 
+Error editCoversLoaded(const cg15::LoadedSpan& field, const char* editKey, int slot)
+{
+    PatchReason reason = PatchReason::EditCoversHeader;
+    switch (field.field) {
+    case cg15::LoadedField::Header:
+        break;
+    case cg15::LoadedField::Marker:
+        reason = PatchReason::EditCoversMarker;
+        break;
+    case cg15::LoadedField::FirmwareName:
+        reason = PatchReason::EditCoversFirmwareName;
+        break;
+    }
+    return Error::raised(Error::Kind::Declined, reason, {}, 0, { editKey, field.from, slot });
+}
+
 Error backupNotWhole(const std::string& backup)
 {
     return Error::raised(Error::Kind::Declined, PatchReason::BackupNotWhole, backup, 0);

@@ -53,6 +53,15 @@ inline constexpr const char* layoutBroken
 // either, so the text speaks of the script.
 inline constexpr const char* scriptLayoutBroken
     = "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNo Patch File Was Created - File Not Supported";
+// An edit of the options chosen would cover what the load reads to accept
+// and name the file (`field`: "Header", "DRM Marker", "Firmware Name"),
+// refused by the patch or by the FPA command (`script`).
+inline std::string editCoversLoaded(const char* field, bool script)
+{
+    return std::string("CG15 File's ") + field + " Lies Where This Patch Writes\r\n\r\n"
+        + (script ? "No Patch File Was Created" : "Nothing Was Patched")
+        + " - Leave Out The Slot Or Option That Writes There";
+}
 inline constexpr const char* fileInUse
     = "CG15 File Is In Use By Another Program\r\n\r\nNothing Was Patched - Close It There And Try Again";
 inline constexpr const char* heldByTintwright

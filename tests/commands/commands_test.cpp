@@ -110,6 +110,7 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
     auto onBroken = [](auto command) {
         PatchRequest r = requestWith({ { 1, "a.sch" } });
         r.cg15 = "broken.smg";
+        r.blankScreen = true; // the byte past the end is written
         command(r);
     };
     auto fpaInto = [](const std::string& folder) {
