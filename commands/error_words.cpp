@@ -333,7 +333,7 @@ void wordReason(CommandReason reason, const Failure& f, ErrorWords& w)
         w.happened = "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5";
         return;
     case CommandReason::NotMultiFont:
-        w.happened = "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9";
+        w.happened = std::string("not a MultiFont data file: ") + texts::noMultiFontSignature;
         return;
     case CommandReason::Cg15TooShort:
         w.happened = "not a CG15 file: no DRM marker: " + std::to_string(f.values().at) + " bytes, "
@@ -384,6 +384,10 @@ void wordReason(const Failure& f, ErrorWords& w)
 
 WindowText windowTextOf(const Error& error, Step step)
 {
+    // It opens: "Unable to open file" would send the user after the wrong
+    // cause.
+    if (error.reason<CommandReason>() == CommandReason::NotMultiFont)
+        return { texts::notMultiFontBefore, error.path(), texts::notMultiFontAfter() };
     switch (error.kind()) {
     case Kind::CannotOpen:
         return heldElsewhere(naming(texts::unableToOpenBefore, error.path()), error);

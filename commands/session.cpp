@@ -1,6 +1,7 @@
 #include "commands/session.h"
 
 #include "commands/command_errors.h"
+#include "commands/error_words.h"
 #include "commands/verify.h"
 #include "patch/fpa.h"
 #include "patch/in_place.h"
@@ -73,13 +74,16 @@ bool Session::findMultiFont()
 {
     multiFontStream_.reset();
     multiFontData_.reset();
+    whyNoMultiFont_.clear();
     try {
         multiFontStream_ = openFromFolder();
         multiFontData_ = dataOf(*multiFontStream_);
-    } catch (const Error&) {
+    } catch (const Error& e) {
         // Missing, unreadable or no MultiFont data file: not available.
         multiFontStream_.reset();
         multiFontData_.reset();
+        whyNoMultiFont_
+            = texts::multiFontGreyed(folder_ == "." ? std::string() : pathName(folder_).text, describe(e).line());
     }
     return multiFontLoaded();
 }

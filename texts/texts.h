@@ -21,6 +21,25 @@ inline constexpr const char* fileNameAfter = "\"";
 inline constexpr const char* streamReadError = "Stream read error";
 inline constexpr const char* streamWriteError = "Stream write error";
 
+// A MultiFont data file without its signature: the window's text, naming
+// the file between its two parts, and the cause, as the command line too
+// gives it.
+inline constexpr const char* notMultiFontBefore = "Not a MultiFont data file \"";
+inline constexpr const char* noMultiFontSignature = "no \"MFD\" signature at offsets 0, 5 and 9";
+inline std::string notMultiFontAfter()
+{
+    return std::string("\"\r\n\r\nIt has ") + noMultiFontSignature;
+}
+
+// Why "Also Patch For MultiFont" is greyed: where the data file is looked
+// for (empty: the current folder) and what the look found there, told as
+// an error's line.
+inline std::string multiFontGreyed(const std::string& folder, const std::string& found)
+{
+    return "Offered when " + (folder.empty() ? std::string("the current folder") : folder)
+        + " holds MultiFontInfo.Data with its \"MFD\" signature\r\nNow: " + found;
+}
+
 // A table pointer whose digits do not form a number.
 inline std::string invalidInteger(const std::string& number)
 {

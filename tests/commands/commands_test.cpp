@@ -139,7 +139,7 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
                 r.multiFontFile = "nomfd.data";
                 planPatch(r);
             },
-            "Unable to open file \"nomfd.data\"",
+            "Not a MultiFont data file \"nomfd.data\"\r\n\r\nIt has no \"MFD\" signature at offsets 0, 5 and 9",
             "nomfd.data: not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9" },
         { "layout refused by a plan", [&] { onBroken(planPatch); }, texts::layoutBroken,
             "broken.smg: its tables overlap or lie past its end; it cannot be patched" },

@@ -134,6 +134,16 @@ TEST(PatchCommand, ErrorsStopWithoutResetAndARerunWorks)
     EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "fw.smg", "style.sch" }));
     EXPECT_TRUE(h.form->state().cg15Loaded());
 
+    // One that opens but has no signature is told as that, not as a file
+    // that cannot be opened.
+    dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 240, "mFD"));
+    h.click("Button8");
+    EXPECT_EQ(h.dialogs->last().toStdString(),
+        "Not a MultiFont data file \"" + dir.file("MultiFontInfo.Data")
+            + "\"\r\n\r\nIt has no \"MFD\" signature at offsets 0, 5 and 9");
+    EXPECT_TRUE(h.dialogs->shown.back().isError);
+    EXPECT_EQ(fixtures::readFile(cg), original);
+
     dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 239));
     h.click("Button8");
     EXPECT_EQ(h.dialogs->last(), "Stream read error");
