@@ -163,6 +163,9 @@ struct WrittenFile {
     FileRole role;
     int slot = 0; // 1..6 for a style backup
     Name name; // as the file is named on disk
+    // A style backup numbered ("TWIN (2).sch") because its name differs
+    // from this earlier slot's in case alone; 0 otherwise.
+    int sameButCaseAs = 0;
 };
 
 struct Result {

@@ -268,7 +268,7 @@ Result Session::patch(const PatchOptions& options)
     result.outcome = patched.outcome == Replacement::Ending::Done ? Outcome::Patched : Outcome::KeptAsTemp;
     result.message = messageOf(result.outcome);
     for (const patch::WrittenPath& w : patched.written)
-        result.written.push_back({ w.role, w.slot, pathName(w.path) });
+        result.written.push_back({ w.role, w.slot, pathName(w.path), w.sameButCaseAs });
     result.edits = std::move(request.plan);
     result.verdict = std::move(verdict);
     result.verifyFailure = std::move(verifyFailure);

@@ -56,9 +56,6 @@ struct SideFiles {
     std::string temp; // ".tmp"
 };
 SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::string>& backupFolder = std::nullopt);
-// Where the style backup of a slot whose old name is `oldName` goes.
-std::string styleBackupPathOf(const cg15::Text21& oldName,
-    const std::optional<std::string>& backupFolder = std::nullopt, const std::string& folder = ".");
 
 // Assembles the patched file in one forward pass with the style backups and
 // the ".Bak" copy staged on the way, names the backups, and then puts it in

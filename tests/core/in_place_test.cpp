@@ -90,21 +90,68 @@ TEST(InPlacePatch, RestoringFromAStyleBackup)
         restored.begin() + long(body), restored.begin() + long(body + 252), fx.original.begin() + long(body)));
 }
 
-TEST(InPlacePatch, SameOldNameTwiceLaterBackupWins)
+// Old style names that meet: one equal byte for byte is one file, the later
+// slot's; one that differs in case alone gets the lowest free number, so
+// that no two files are one where case is not told apart, and the result
+// says which earlier slot it was numbered for.
+TEST(InPlacePatch, StyleBackupsOfNamesThatMeet)
 {
-    fixtures::Cg15Shape shape;
-    shape.names[1] = "Twin";
-    shape.names[4] = "Twin";
-    Fixture fx("phone.smg", shape);
-    fx.in.slots[1] = slotWith("A", 1);
-    fx.in.slots[4] = slotWith("B", 2);
-    auto r = fx.request(false);
-    r.styleBackups[1] = cg15::textFieldOf("Twin");
-    r.styleBackups[4] = cg15::textFieldOf("Twin");
-    patch::patchInPlace(r);
-    const Bytes backup = fixtures::readFile(fx.dir.file("Twin.sch"));
-    const size_t slot5Body = size_t(shape.styleTableOffset) + 264 * 4 + 8;
-    EXPECT_TRUE(std::equal(backup.begin() + 52, backup.end(), fx.original.begin() + long(slot5Body)));
+    struct Written {
+        int slot;
+        std::string name;
+        int sameButCaseAs;
+    };
+    struct Case {
+        const char* name;
+        std::map<int, std::string> oldNames; // slot -> old style name, each slot loaded and backed up
+        std::vector<Written> written; // the style backups, in the order the result lists them
+    };
+    const Case cases[] = {
+        { "equal byte for byte: the later slot's, once", { { 2, "Twin" }, { 5, "Twin" } }, { { 5, "Twin.sch", 0 } } },
+        { "case alone", { { 1, "Twin" }, { 2, "TWIN" } }, { { 1, "Twin.sch", 0 }, { 2, "TWIN (2).sch", 1 } } },
+        { "three in case", { { 1, "Twin" }, { 2, "TWIN" }, { 4, "twin" } },
+            { { 1, "Twin.sch", 0 }, { 2, "TWIN (2).sch", 1 }, { 4, "twin (3).sch", 1 } } },
+        { "the numbered one twice", { { 1, "Twin" }, { 2, "TWIN" }, { 3, "TWIN" } },
+            { { 1, "Twin.sch", 0 }, { 3, "TWIN (2).sch", 1 } } },
+        { "a name that is a numbered one", { { 1, "Twin" }, { 2, "TWIN" }, { 3, "twin (2)" } },
+            { { 1, "Twin.sch", 0 }, { 2, "TWIN (2).sch", 1 }, { 3, "twin (2) (2).sch", 2 } } },
+        { "Latin-1 letters", { { 1, "\xC9t\xE9" }, { 6, "\xE9T\xC9" } },
+            { { 1, "\xC9t\xE9.sch", 0 }, { 6, "\xE9T\xC9 (2).sch", 1 } } },
+        { "other names", { { 1, "Twin" }, { 2, "Twins" }, { 3, "\xD7" }, { 4, "\xF7" } },
+            { { 1, "Twin.sch", 0 }, { 2, "Twins.sch", 0 }, { 3, "\xD7.sch", 0 }, { 4, "\xF7.sch", 0 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::Cg15Shape shape;
+        for (const auto& [k, name] : c.oldNames)
+            shape.names[size_t(k - 1)] = name;
+        Fixture fx("phone.smg", shape);
+        for (const auto& [k, name] : c.oldNames)
+            fx.in.slots[size_t(k - 1)] = slotWith("New", uint8_t(k));
+        auto r = fx.request(false);
+        for (const auto& [k, name] : c.oldNames)
+            r.styleBackups[size_t(k - 1)] = cg15::textFieldOf(name);
+        const patch::InPlaceResult result = patch::patchInPlace(r);
+        std::vector<std::string> files { "phone.smg" };
+        size_t at = 0;
+        for (const patch::WrittenPath& w : result.written) {
+            if (w.role != patch::FileRole::StyleBackup)
+                continue;
+            ASSERT_LT(at, c.written.size());
+            const Written& expected = c.written[at++];
+            EXPECT_EQ(w.slot, expected.slot);
+            EXPECT_EQ(w.path, expected.name);
+            EXPECT_EQ(w.sameButCaseAs, expected.sameButCaseAs);
+            // The file holds the old style of the slot it is listed for.
+            const Bytes backup = fixtures::readFile(fx.dir.file(expected.name));
+            const size_t body = size_t(shape.styleTableOffset) + 264 * size_t(expected.slot - 1) + 8;
+            EXPECT_TRUE(std::equal(backup.begin() + 52, backup.end(), fx.original.begin() + long(body)));
+            files.push_back(expected.name);
+        }
+        EXPECT_EQ(at, c.written.size());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(fixtures::listFolder(fx.dir.path()), files);
+    }
 }
 
 TEST(InPlacePatch, TightLayoutAndNameWithoutExtension)
