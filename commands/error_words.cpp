@@ -45,6 +45,9 @@ WindowText heldElsewhere(WindowText text, const Error& error)
         why = texts::windowFolderBusy;
     if (why != nullptr)
         text.after += std::string("\r\n\r\n") + why + holderOf(error) + "\r\n\r\n" + texts::windowTryAgain;
+    // A kept patch the user was told to flash: what to do with it.
+    if (error.reason<PatchReason>() == PatchReason::KeptTempStands)
+        text.after += std::string("\r\n\r\n") + texts::windowKeptTempStands;
     return text;
 }
 
@@ -84,6 +87,7 @@ CoveredField coveredField(PatchReason reason)
     case PatchReason::LayoutBroken:
     case PatchReason::BackupNotWhole:
     case PatchReason::BackupChanged:
+    case PatchReason::KeptTempStands:
         break;
     }
     return { "", "" };
@@ -120,6 +124,8 @@ WindowText declinedText(PatchReason reason, Step step)
         return plain(texts::backupNotWhole);
     case PatchReason::BackupChanged:
         return plain(texts::backupChanged);
+    case PatchReason::KeptTempStands:
+        break; // told by its kind
     }
     return plain({});
 }
@@ -318,6 +324,10 @@ void wordReason(PatchReason reason, const Failure& f, ErrorWords& w)
         return;
     case PatchReason::BackupChanged:
         w.happened = "it changed while it was being restored; nothing was restored";
+        return;
+    case PatchReason::KeptTempStands:
+        w.happened = "cannot create";
+        w.cause = texts::keptTempStands;
         return;
     }
 }

@@ -4,6 +4,7 @@
 #include "fileio/error.h"
 #include "fileio/outputs.h"
 #include "fileio/replacement.h"
+#include "patch/kept_temp.h"
 #include "patch/patch_errors.h"
 #include "patch/plan_fit.h"
 #include "patch/style_backup_names.h"
@@ -151,6 +152,10 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
     outputs.addInput(loaded);
     for (const FileIdentity& input : r.otherInputs)
         outputs.addInput(input);
+    // A ".tmp" kept write-protected by an earlier run of this very patch
+    // may go; any other stays and stops the patch here.
+    if (const auto kept = keptTempToReplace(files.temp, cg15, loaded.size, r.plan, outputs.inputs()))
+        outputs.mayReplaceProtected(*kept);
     const StyleBackups styleBackups = styleBackupsOf(r);
     checkOutputNames(r, files, styleBackups.paths, outputs);
 

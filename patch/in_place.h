@@ -72,7 +72,9 @@ SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::
 //   the MultiFont file), or a write-protected file, is refused with "Unable
 //   to create file" before anything is written; so is a plan that does not
 //   fit the file (checkPlanFits(): errors::layoutBroken(),
-//   errors::editCoversLoaded());
+//   errors::editCoversLoaded()); a write-protected ".tmp" kept by an earlier
+//   patch is replaced only when it holds the very bytes of this patch, and
+//   refused otherwise (kept_temp.h);
 // - a patch that stops or is refused leaves every file as it was: the
 //   backups take their names just before the replacement and give them back
 //   when it does not happen; a process killed in that instant leaves the

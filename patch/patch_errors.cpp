@@ -1,5 +1,7 @@
 #include "patch/patch_errors.h"
 
+#include <cerrno>
+
 namespace tw::patch::errors
 {
 
@@ -32,6 +34,11 @@ Error backupNotWhole(const std::string& backup)
 Error backupChanged(const std::string& backup)
 {
     return Error::raised(Error::Kind::Declined, PatchReason::BackupChanged, backup, 0);
+}
+
+Error keptTempStands(const std::string& temp)
+{
+    return Error::raised(Error::Kind::CannotCreate, PatchReason::KeptTempStands, temp, EACCES);
 }
 
 } // namespace tw::patch::errors

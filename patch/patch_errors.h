@@ -21,6 +21,9 @@ enum class PatchReason {
     EditCoversFirmwareName,
     BackupNotWhole, // a ".Bak" of another length than the file it would replace
     BackupChanged, // the ".Bak" changed while it was being put back
+    // CannotCreate: a write-protected ".tmp" that an earlier patch kept
+    // stands under the name, with other bytes than this patch makes
+    KeptTempStands,
 };
 
 namespace errors
@@ -32,6 +35,7 @@ Error layoutBroken(const std::string& file = {});
 Error editCoversLoaded(const cg15::LoadedSpan& field, const char* editKey, int slot);
 Error backupNotWhole(const std::string& backup);
 Error backupChanged(const std::string& backup);
+Error keptTempStands(const std::string& temp);
 
 } // namespace errors
 

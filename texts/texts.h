@@ -102,6 +102,16 @@ inline std::string commandNamed(const std::string& name, long pid)
     return " (" + name + (pid > 0 ? ", process " + std::to_string(pid) : std::string()) + ")";
 }
 
+// A write-protected ".tmp" that an earlier patch kept, with other bytes
+// than this patch makes: the window's paragraph after the file's name, and
+// the command line's cause.
+inline constexpr const char* windowKeptTempStands
+    = "A Write-Protected Patched File Kept By An Earlier Patch Stands There\r\n\r\nRename It (To Flash It) Or "
+      "Delete It, Then Patch Again";
+inline constexpr const char* keptTempStands = "a write-protected patched file kept by an earlier patch stands there, "
+                                              "with other bytes than this patch makes; rename it (to flash it) or "
+                                              "delete it, then patch again";
+
 // A restore refusing the ".Bak" itself.
 inline constexpr const char* backupNotWhole = "CG15 Backup Is Not As Long As The CG15 File\r\n\r\nNothing Was Restored "
                                               "- The Backup Is Cut Short Or Not Its Own";
