@@ -27,7 +27,8 @@ bool holdsThePatch(const InputFile& kept, const InputFile& cg15, int64_t size, c
             const int64_t from = std::max(at, edit.offset);
             const int64_t to = std::min(at + int64_t(n), edit.end());
             if (from < to)
-                std::copy_n(edit.bytes.begin() + (from - edit.offset), to - from, expected.begin() + (from - at));
+                std::memcpy(expected.data() + size_t(from - at), edit.bytes.data() + size_t(from - edit.offset),
+                    size_t(to - from));
         }
         kept.readAt(at, { found.data(), n });
         if (std::memcmp(expected.data(), found.data(), n) != 0)

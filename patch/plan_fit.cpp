@@ -10,6 +10,7 @@ namespace tw::patch
 void checkPlanFits(const cg15::Layout& layout, const std::vector<Edit>& plan)
 {
     std::vector<const Edit*> byOffset;
+    byOffset.reserve(plan.size());
     for (const Edit& edit : plan)
         byOffset.push_back(&edit);
     std::stable_sort(
