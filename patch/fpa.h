@@ -24,10 +24,10 @@ std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Ed
 // current directory by default); returns the path written. A plan that the
 // in-place patch refuses is refused here too (patch::checkPlanFits(); the
 // script's command words it), and no script is written: the flashing tool
-// would write where no style is, or over what makes the file a CG15 file. A write-protected script
-// of that name, or one that is among `inputs` (the CG15 file, the loaded
-// styles, the MultiFont file: the files the command read), stays and gives
-// Error::cannotCreate.
+// would write where no style is, or over what makes the file a CG15 file.
+// A write-protected script of that name, or one that is among `inputs` (the
+// CG15 file, the loaded styles, the MultiFont file: the files the command
+// read), stays and gives Error::cannotCreate.
 std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,
     const std::string& folder = ".", std::span<const FileIdentity> inputs = {});
 

@@ -1,6 +1,7 @@
 // restore and its plan: the ".Bak" put back over the CG15 file, or what
-// that would change, and a failure besides where restore would refuse. Both open the CG15 file themselves: a file to
-// restore need not be a CG15 file any more.
+// that would change, with a failure besides where restore would refuse.
+// Both open the CG15 file themselves: a file to restore need not be a CG15
+// file any more.
 #include "commands/restore.h"
 #include "commands/report_json.h"
 #include "commands/report_text.h"
