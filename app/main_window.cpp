@@ -182,6 +182,10 @@ void MainWindow::onActivate()
     reportingFailures([this] {
         if (session_.findMultiFont())
             multiFontBox->setEnabled(true);
+        // Only a greyed box needs to say why it is greyed.
+        multiFontBox->setToolTip(multiFontBox->isEnabled()
+                ? QString()
+                : plainToolTip(QString::fromStdString(session_.whyNoMultiFont()).replace("\r\n", "\n")));
         internalVersionLabel->setText(texts::internalVersion);
         internalVersionLabel->adjustSize();
         externalVersionLabel->setText(texts::externalVersion);

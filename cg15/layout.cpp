@@ -49,43 +49,38 @@ bool layoutIsOrdered(const Offsets& o, int64_t fileSize)
         && int64_t(o.nameTableOffset) + nameTableRegionLength <= o.blankScreenOffset && o.blankScreenOffset < fileSize;
 }
 
-namespace
+std::array<LoadedSpan, loadedSpanCount> loadedSpansOf(const Layout& l)
 {
+    using enum LoadedField;
+    return { {
+        { Header, baseByteOffset, 1 },
+        { Header, firmwareNamePointerOffset, 2 },
+        { Header, markerPointerOffset, 2 },
+        { Header, styleTablePointerOffset, 3 },
+        { Header, nameTablePointerOffset, 3 },
+        { Header, blankScreenPointerOffset, 3 },
+        { Marker, l.markerOffset, int64_t(drmMarker.size()) },
+        { FirmwareName, l.firmwareNameOffset, firmwareNameLength },
+    } };
+}
 
-struct Span {
-    int64_t from;
-    int64_t length;
-    bool overlaps(const Span& o) const { return from < o.from + o.length && o.from < from + length; }
-};
-
-} // namespace
+const LoadedSpan* loadedSpanUnder(const std::array<LoadedSpan, loadedSpanCount>& spans, int64_t from, int64_t length)
+{
+    for (const LoadedSpan& s : spans) {
+        if (from < s.from + s.length && s.from < from + length)
+            return &s;
+    }
+    return nullptr;
+}
 
 bool layoutIsSafe(const Layout& l)
 {
     if (!layoutIsOrdered(l.offsets, l.fileSize))
         return false;
-    const Span readAtLoad[] = {
-        { baseByteOffset, 1 },
-        { firmwareNamePointerOffset, 2 },
-        { markerPointerOffset, 2 },
-        { styleTablePointerOffset, 3 },
-        { nameTablePointerOffset, 3 },
-        { blankScreenPointerOffset, 3 },
-        { l.markerOffset, int64_t(drmMarker.size()) },
-        { l.firmwareNameOffset, firmwareNameLength },
-    };
-    const Span written[] = {
-        { l.offsets.styleTableOffset, styleTableLength },
-        { l.offsets.nameTableOffset, nameTableRegionLength },
-        { l.offsets.blankScreenOffset, 1 },
-    };
-    for (const Span& w : written) {
-        for (const Span& r : readAtLoad) {
-            if (w.overlaps(r))
-                return false;
-        }
-    }
-    return true;
+    const auto spans = loadedSpansOf(l);
+    return loadedSpanUnder(spans, l.offsets.styleTableOffset, styleTableLength) == nullptr
+        && loadedSpanUnder(spans, l.offsets.nameTableOffset, nameTableRegionLength) == nullptr
+        && loadedSpanUnder(spans, l.offsets.blankScreenOffset, 1) == nullptr;
 }
 
 } // namespace tw::cg15

@@ -103,11 +103,26 @@ struct Layout {
     int64_t fileSize = 0;
 };
 
-// The one check both patches (in place and FPA script) make before writing:
-// the regions lie in order inside the file (layoutIsOrdered), and none of
-// them lies over a byte the load reads to accept the file (the header
-// fields, the marker, the firmware name), which a patch would otherwise
-// overwrite, leaving a file that no longer loads or loads as another.
+// The bytes a load reads to accept a file and to name it: a patch that wrote
+// over one of them would leave a file that no longer loads, or loads as
+// another.
+enum class LoadedField { Header, Marker, FirmwareName };
+struct LoadedSpan {
+    LoadedField field;
+    int64_t from;
+    int64_t length;
+};
+inline constexpr size_t loadedSpanCount = 8;
+std::array<LoadedSpan, loadedSpanCount> loadedSpansOf(const Layout& layout);
+
+// Whether the span [from, from + length) holds a byte of one of `spans`:
+// the first such span, if any.
+const LoadedSpan* loadedSpanUnder(const std::array<LoadedSpan, loadedSpanCount>& spans, int64_t from, int64_t length);
+
+// Whether every option could be chosen for the file: the regions lie in
+// order inside the file (layoutIsOrdered), and none of them lies over a
+// byte the load reads (loadedSpansOf). A patch itself asks less: only that
+// the edits of the options chosen fit (patch/plan_fit.h).
 bool layoutIsSafe(const Layout& layout);
 
 } // namespace tw::cg15

@@ -11,7 +11,7 @@ CLI::Validator quiet(CLI::Validator check)
 
 void addJson(CLI::App& command, bool& asJson)
 {
-    command.add_flag("--json", asJson, "Print JSON for scripts (see docs/cli-json.md)");
+    command.add_flag("--json", asJson, "Print JSON for scripts (fields: /usr/share/doc/tintwright-cli/cli-json.md)");
 }
 
 void addBackupDir(CLI::App& command, std::string& folder, const char* help)

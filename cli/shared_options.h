@@ -13,7 +13,8 @@ inline constexpr const char* exitStatus
     = "Exit status:\n"
       "  0  done\n"
       "  1  a file was refused or a step failed (the CG15 file is then the whole old or "
-      "the whole new file), or verify found a byte changed that no patch changes\n"
+      "the whole new file), or verify found a byte changed that no patch changes, or plan --restore found "
+      "a backup that restore refuses (the comparison or the plan is printed all the same)\n"
       "  2  wrong usage\n"
       "  3  the files were written, but the report could not be (standard output full, closed or failing; "
       "1 for a command that wrote none): the line on standard error names them, do not run the command again";

@@ -108,7 +108,7 @@ Cg15Load loadCg15(const std::string& path, InputFile::Hold hold)
         }
         const cg15::Contents contents = cg15::readContents(file);
         const FileIdentity identity = file.identity();
-        const bool layoutOk = cg15::layoutIsSafe(cg15::layoutOf(contents, identity.size));
+        const bool layoutOk = cg15::layoutIsOrdered(contents.offsets, identity.size);
         load.cg15 = Cg15File { path, std::move(file), identity, contents, layoutOk };
         return load;
     });

@@ -69,7 +69,9 @@ struct Cg15File {
     InputFile file;
     FileIdentity identity; // the file as it was read
     cg15::Contents contents;
-    bool layoutOk = false; // tables in order, inside the file and clear of its header: it can be patched
+    // Its tables lie in order inside the file: it can be patched, with the
+    // options whose edits clear what its load reads (patch/plan_fit.h).
+    bool layoutOk = false;
     cg15::Layout layout() const { return cg15::layoutOf(contents, identity.size); }
 };
 
@@ -164,6 +166,9 @@ struct WrittenFile {
     FileRole role;
     int slot = 0; // 1..6 for a style backup
     Name name; // as the file is named on disk
+    // A style backup numbered ("TWIN (2).sch") because its name differs
+    // from this earlier slot's in case alone; 0 otherwise.
+    int sameButCaseAs = 0;
 };
 
 struct Result {

@@ -2,8 +2,10 @@
 
 #include "cg15/layout.h"
 #include "commands/command_errors.h"
+#include "commands/number_text.h"
 #include "patch/fpa_reader.h"
 #include "patch/patch_errors.h"
+#include "patch/plan.h"
 #include "texts/texts.h"
 
 #include <cerrno>
@@ -45,6 +47,9 @@ WindowText heldElsewhere(WindowText text, const Error& error)
         why = texts::windowFolderBusy;
     if (why != nullptr)
         text.after += std::string("\r\n\r\n") + why + holderOf(error) + "\r\n\r\n" + texts::windowTryAgain;
+    // A kept patch the user was told to flash: what to do with it.
+    if (error.reason<PatchReason>() == PatchReason::KeptTempStands)
+        text.after += std::string("\r\n\r\n") + texts::windowKeptTempStands;
     return text;
 }
 
@@ -66,9 +71,49 @@ WindowText declinedText(FileReason reason)
     return plain({});
 }
 
+// What the load reads that an edit would cover, in the window's words and
+// in the command line's.
+struct CoveredField {
+    const char* window;
+    const char* line;
+};
+CoveredField coveredField(PatchReason reason)
+{
+    switch (reason) {
+    case PatchReason::EditCoversHeader:
+        return { "Header", "header" };
+    case PatchReason::EditCoversMarker:
+        return { "DRM Marker", "DRM marker" };
+    case PatchReason::EditCoversFirmwareName:
+        return { "Firmware Name", "firmware name" };
+    case PatchReason::LayoutBroken:
+    case PatchReason::BackupNotWhole:
+    case PatchReason::BackupChanged:
+    case PatchReason::KeptTempStands:
+        break;
+    }
+    return { "", "" };
+}
+
+// The edit's words from its key: "slot 3 style body", "MultiFont".
+std::string editNamed(const Error::Values& v)
+{
+    std::string words = v.text;
+    for (const patch::EditKind kind : { patch::EditKind::StyleBody, patch::EditKind::StyleTail,
+             patch::EditKind::StyleName, patch::EditKind::MultiFont, patch::EditKind::BlankScreen }) {
+        if (v.text == patch::keyOf(kind))
+            words = patch::describe(kind);
+    }
+    return v.needed > 0 ? "slot " + std::to_string(v.needed) + " " + words : words;
+}
+
 WindowText declinedText(PatchReason reason, Step step)
 {
     switch (reason) {
+    case PatchReason::EditCoversHeader:
+    case PatchReason::EditCoversMarker:
+    case PatchReason::EditCoversFirmwareName:
+        return plain(texts::editCoversLoaded(coveredField(reason).window, step == Step::Scripting));
     case PatchReason::LayoutBroken:
         // The file refused is the one the command reads: the script's CG15
         // file, the restore's backup.
@@ -81,6 +126,8 @@ WindowText declinedText(PatchReason reason, Step step)
         return plain(texts::backupNotWhole);
     case PatchReason::BackupChanged:
         return plain(texts::backupChanged);
+    case PatchReason::KeptTempStands:
+        break; // told by its kind
     }
     return plain({});
 }
@@ -264,6 +311,13 @@ void wordReason(FileReason reason, const Failure& f, ErrorWords& w)
 void wordReason(PatchReason reason, const Failure& f, ErrorWords& w)
 {
     switch (reason) {
+    case PatchReason::EditCoversHeader:
+    case PatchReason::EditCoversMarker:
+    case PatchReason::EditCoversFirmwareName:
+        if (const char* consequence = layoutConsequence(f.step()))
+            w.happened = std::string("its ") + coveredField(reason).line + " at " + text::offsetText(f.values().at)
+                + " lies where this patch writes the " + editNamed(f.values()) + "; " + consequence;
+        return;
     case PatchReason::LayoutBroken:
         if (const char* consequence = layoutConsequence(f.step()))
             w.happened = std::string("its tables overlap or lie past its end; ") + consequence;
@@ -274,6 +328,10 @@ void wordReason(PatchReason reason, const Failure& f, ErrorWords& w)
         return;
     case PatchReason::BackupChanged:
         w.happened = "it changed while it was being restored; nothing was restored";
+        return;
+    case PatchReason::KeptTempStands:
+        w.happened = "cannot create";
+        w.cause = texts::keptTempStands;
         return;
     }
 }
@@ -289,7 +347,7 @@ void wordReason(CommandReason reason, const Failure& f, ErrorWords& w)
         w.happened = "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5";
         return;
     case CommandReason::NotMultiFont:
-        w.happened = "not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9";
+        w.happened = std::string("not a MultiFont data file: ") + texts::noMultiFontSignature;
         return;
     case CommandReason::Cg15TooShort:
         w.happened = "not a CG15 file: no DRM marker: " + std::to_string(f.values().at) + " bytes, "
@@ -424,6 +482,10 @@ void wordReason(const Failure& f, ErrorWords& w)
 
 WindowText windowTextOf(const Error& error, Step step)
 {
+    // It opens: "Unable to open file" would send the user after the wrong
+    // cause.
+    if (error.reason<CommandReason>() == CommandReason::NotMultiFont)
+        return { texts::notMultiFontBefore, error.path(), texts::notMultiFontAfter() };
     switch (error.kind()) {
     case Kind::CannotOpen:
         return heldElsewhere(naming(texts::unableToOpenBefore, error.path()), error);

@@ -9,7 +9,7 @@
 #include "fileio/paths.h"
 #include "fileio/staged_file.h"
 #include "patch/extract.h"
-#include "patch/in_place.h"
+#include "patch/style_backup_names.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -77,12 +77,23 @@ std::vector<StyleFile> Session::styles(const std::vector<int>& slots) const
         return files;
     ExtractOptions options;
     options.slots = slots;
+    std::vector<patch::ExtractedStyle> styles;
+    std::array<std::optional<cg15::Text21>, cg15::slotCount> oldNames;
     for (int slot : slotsOf(options)) {
-        const patch::ExtractedStyle style
-            = onFile(cg15FileName_, [&] { return patch::extractStyle(*cg15Stream_, cg15_, slot); });
-        const std::string name = cg15::textOf(style.name) + ".sch";
-        files.push_back({ slot, latin1Name(cg15::textOf(style.name)), bodyCrc32(style.body),
-            onFile(name, Step::Extracting, [&] { return patch::styleBackupPathOf(style.name); }), style.file });
+        styles.push_back(onFile(cg15FileName_, [&] { return patch::extractStyle(*cg15Stream_, cg15_, slot); }));
+        const patch::ExtractedStyle& style = styles.back();
+        // Named one by one, so that a name that can be no file name is
+        // refused by its own name.
+        onFile(cg15::textOf(style.name) + ".sch", Step::Extracting,
+            [&] { (void)spcolour::styleBackupFileName(style.name); });
+        oldNames[size_t(slot - 1)] = style.name;
+    }
+    // The names the patch would give these styles' backups.
+    const patch::StyleBackupNames names = patch::styleBackupNamesOf(oldNames);
+    for (const patch::ExtractedStyle& style : styles) {
+        const patch::StyleBackupName& name = *names[size_t(style.slot - 1)];
+        files.push_back({ style.slot, latin1Name(cg15::textOf(style.name)), bodyCrc32(style.body), name.fileName,
+            style.file, name.sameButCaseAs });
     }
     return files;
 }
@@ -106,7 +117,8 @@ ExtractResult Session::extract(const ExtractOptions& options) const
         if (byPath.at(path) != i)
             continue;
         outputs.push_back({ path, files[i].bytes });
-        result.written.push_back({ files[i].slot, files[i].styleName, files[i].bodyCrc32, pathName(path) });
+        result.written.push_back(
+            { files[i].slot, files[i].styleName, files[i].bodyCrc32, pathName(path), files[i].sameButCaseAs });
     }
     // No styles without the loaded file: then nothing is written.
     const mode_t permissions = cg15Stream_ ? permissionsForCopyOf(*cg15Stream_, folder) : S_IRUSR | S_IWUSR;

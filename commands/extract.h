@@ -30,8 +30,12 @@ struct StyleFile {
     int slot = 0;
     Name styleName; // as a load shows it (stored, or the slot's default)
     std::string bodyCrc32; // eight upper-case digits
-    std::string name; // the file's name, without a folder: the style name + ".sch"
+    // The file's name, without a folder: the style name + ".sch", numbered
+    // where it differs from an earlier slot's in case alone
+    // (patch/style_backup_names.h).
+    std::string name;
     std::array<uint8_t, spcolour::fileLength> bytes {};
+    int sameButCaseAs = 0; // that earlier slot, for a numbered name
 };
 
 struct ExtractedFile {
@@ -39,6 +43,7 @@ struct ExtractedFile {
     Name styleName; // as a load shows it (stored, or the slot's default)
     std::string bodyCrc32; // eight upper-case digits
     Name name; // the file written
+    int sameButCaseAs = 0; // as StyleFile's
 };
 
 // A slot whose file was not written because a later slot's style has the

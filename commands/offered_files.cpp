@@ -47,8 +47,8 @@ std::vector<OfferedFile> offeredFiles(const std::vector<WrittenFile>& written)
             [&](const WrittenFile& later) { return later.name.bytes == w.name.bytes; });
         if (writtenAgain)
             continue;
-        out.push_back(
-            { w.role, w.slot, w.name, lastPartOf(w.name.text), offeredNameOf(w.name), w.role == FileRole::Cg15Backup });
+        out.push_back({ w.role, w.slot, w.name, lastPartOf(w.name.text), offeredNameOf(w.name),
+            w.role == FileRole::Cg15Backup, w.sameButCaseAs });
     }
     std::stable_sort(out.begin(), out.end(), [](const OfferedFile& a, const OfferedFile& b) {
         const int ra = rankOf(a.role);

@@ -22,6 +22,9 @@ struct OfferedFile {
     // The ".Bak": a whole copy of the CG15 file the command read, so a front
     // that still holds those bytes may offer them instead of a second copy.
     bool copyOfCg15 = false;
+    // A style backup numbered because its name differs from this earlier
+    // slot's in case alone (WrittenFile::sameButCaseAs); 0 otherwise.
+    int sameButCaseAs = 0;
 };
 
 // The files that stand after a command, from what it wrote in order: a path

@@ -29,8 +29,14 @@ bool isDeviceName(std::string_view base)
     static constexpr std::array<std::string_view, 6> fixed { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" };
     if (std::find(fixed.begin(), fixed.end(), upper) != fixed.end())
         return true;
-    return upper.size() == 4 && (upper.starts_with("COM") || upper.starts_with("LPT"))
-        && std::isdigit(static_cast<unsigned char>(upper[3])) != 0;
+    if (!upper.starts_with("COM") && !upper.starts_with("LPT"))
+        return false;
+    // Windows takes the superscript digits one, two and three (U+00B9,
+    // U+00B2, U+00B3) for ports too: the one place bytes from 0x80 up count.
+    const std::string_view number = std::string_view(upper).substr(3);
+    static constexpr std::array<std::string_view, 3> superscripts { "\xC2\xB9", "\xC2\xB2", "\xC2\xB3" };
+    return (number.size() == 1 && std::isdigit(static_cast<unsigned char>(number[0])) != 0)
+        || std::find(superscripts.begin(), superscripts.end(), number) != superscripts.end();
 }
 
 } // namespace

@@ -38,6 +38,8 @@ json writtenFiles(const commands::Result& result)
         json entry { { "role", commands::keyOf(f.role) }, { "name", name(f.name) } };
         if (f.role == commands::FileRole::StyleBackup)
             entry["slot"] = f.slot;
+        if (f.sameButCaseAs > 0)
+            entry["sameButCaseAs"] = f.sameButCaseAs;
         files.push_back(entry);
     }
     return files;
@@ -46,9 +48,13 @@ json writtenFiles(const commands::Result& result)
 json extractedFiles(const commands::ExtractResult& result)
 {
     json written = json::array();
-    for (const commands::ExtractedFile& f : result.written)
-        written.push_back({ { "slot", f.slot }, { "styleName", name(f.styleName) }, { "bodyCrc32", f.bodyCrc32 },
-            { "name", name(f.name) } });
+    for (const commands::ExtractedFile& f : result.written) {
+        json entry { { "slot", f.slot }, { "styleName", name(f.styleName) }, { "bodyCrc32", f.bodyCrc32 },
+            { "name", name(f.name) } };
+        if (f.sameButCaseAs > 0)
+            entry["sameButCaseAs"] = f.sameButCaseAs;
+        written.push_back(entry);
+    }
     return written;
 }
 

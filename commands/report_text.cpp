@@ -132,6 +132,15 @@ std::string restorePlan(const commands::RestorePlan& plan)
     return out;
 }
 
+// Why a style's file is numbered: its name differs from that of `slot`, an
+// earlier one, in case alone. Empty for none.
+std::string caseNumbered(int slot)
+{
+    if (slot == 0)
+        return {};
+    return "; numbered: its name differs from slot " + std::to_string(slot) + "'s in case alone";
+}
+
 std::string written(const commands::Result& result)
 {
     std::string out;
@@ -141,7 +150,8 @@ std::string written(const commands::Result& result)
             out += "backup         " + f.name.text + "\n";
             break;
         case commands::FileRole::StyleBackup:
-            out += "style backup   " + f.name.text + "  (slot " + std::to_string(f.slot) + ")\n";
+            out += "style backup   " + f.name.text + "  (slot " + std::to_string(f.slot) + caseNumbered(f.sameButCaseAs)
+                + ")\n";
             break;
         case commands::FileRole::Patched:
             out += "patched        " + f.name.text + "  (" + std::to_string(result.edits.size()) + " edits)\n";
@@ -263,7 +273,7 @@ std::string extracted(const commands::ExtractResult& result)
     std::string out;
     for (const commands::ExtractedFile& f : result.written)
         out += "written        " + f.name.text + "  (slot " + std::to_string(f.slot) + ", body CRC-32 " + f.bodyCrc32
-            + ")\n";
+            + caseNumbered(f.sameButCaseAs) + ")\n";
     for (const commands::SameName& s : result.sameName)
         out += "slot " + std::to_string(s.slot) + "         its name is taken by slot " + std::to_string(s.keptSlot)
             + ", whose file is written\n";

@@ -5,6 +5,7 @@
 #include "fileio/error.h"
 #include "fileio/placing_record.h"
 #include "patch/in_place.h"
+#include "patch/patch_errors.h"
 #include "patch/restore.h"
 #include "texts/texts.h"
 
@@ -128,10 +129,13 @@ RestorePlan planRestore(const RestoreRequest& request)
     plan.backup = pathName(pair.files.backup);
     plan.sizeNow = pair.target.size();
     plan.sizeRestored = pair.backup.identity.size;
-    if (plan.sizeNow != plan.sizeRestored)
+    if (plan.sizeNow != plan.sizeRestored) {
         plan.refusal = texts::backupNotWhole;
-    else if (!pair.backup.layoutOk)
+        plan.refusedAs = failureOf(patch::errors::backupNotWhole(pair.files.backup), cg15, Step::Restoring);
+    } else if (!pair.backup.layoutOk) {
         plan.refusal = texts::backupLayoutBroken;
+        plan.refusedAs = failureOf(patch::errors::layoutBroken(pair.files.backup), cg15, Step::Restoring);
+    }
 
     const int64_t shared = std::min(plan.sizeNow, plan.sizeRestored);
     std::vector<uint8_t> now(readChunk);

@@ -5,6 +5,7 @@
 // one replaces it in one step; mode and owner kept).
 
 #include "commands/commands.h"
+#include "commands/failure.h"
 
 #include <cstdint>
 #include <optional>
@@ -42,8 +43,12 @@ struct RestorePlan {
     // memory does not grow with the files.
     int64_t changesLeftOut = 0;
     // A restore refuses a ".Bak" of another length (it is cut short or not
-    // this file's) or whose layout a patch would refuse; the reason, else "".
+    // this file's) or whose tables overlap or lie past its end; the reason,
+    // else "".
     const char* refusal = "";
+    // That refusal as the error restore raises for it, told as restore
+    // tells it; none where restore would run.
+    std::optional<Failure> refusedAs;
     static constexpr size_t shownBytes = 256;
     static constexpr size_t shownChanges = 4096;
 };

@@ -1,12 +1,13 @@
 #include "commands/session.h"
 
 #include "commands/command_errors.h"
+#include "commands/error_words.h"
 #include "commands/verify.h"
 #include "patch/fpa.h"
 #include "patch/fpa_undo.h"
 #include "patch/in_place.h"
 #include "patch/multifont.h"
-#include "patch/patch_errors.h"
+#include "patch/plan_fit.h"
 #include "texts/texts.h"
 
 #include <algorithm>
@@ -46,11 +47,12 @@ std::optional<multifont::Data> dataOf(const InputFile& file)
     return onFile(file.path(), [&] { return multifont::readData(file); });
 }
 
-// A CG15 file whose tables overlap or lie past its end, refused by its name
-// before anything is written; `step` is the command that refuses it.
-Failure layoutRefused(const std::string& path, Step step)
+// A plan whose edits overlap, lie past the end of the CG15 file or cover
+// what its load reads, refused by the file's name before anything is
+// written; `step` is the command that refuses it.
+void checkFits(const cg15::Layout& layout, const std::vector<patch::Edit>& edits, const std::string& path, Step step)
 {
-    return failureOf(patch::errors::layoutBroken(path), path, step);
+    onFile(path, step, [&] { patch::checkPlanFits(layout, edits); });
 }
 
 } // namespace
@@ -73,13 +75,16 @@ bool Session::findMultiFont()
 {
     multiFontStream_.reset();
     multiFontData_.reset();
+    whyNoMultiFont_.clear();
     try {
         multiFontStream_ = openFromFolder();
         multiFontData_ = dataOf(*multiFontStream_);
-    } catch (const Error&) {
+    } catch (const Error& e) {
         // Missing, unreadable or no MultiFont data file: not available.
         multiFontStream_.reset();
         multiFontData_.reset();
+        whyNoMultiFont_
+            = texts::multiFontGreyed(folder_ == "." ? std::string() : pathName(folder_).text, describe(e).line());
     }
     return multiFontLoaded();
 }
@@ -219,8 +224,7 @@ PlanResult Session::plan(const PatchOptions& options) const
         return result;
     }
     const std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, options.storeNames));
-    if (!cg15::layoutIsSafe(cg15Layout()))
-        throw layoutRefused(cg15FileName_, Step::Patching);
+    checkFits(cg15Layout(), edits, cg15FileName_, Step::Patching);
     std::array<bool, cg15::slotCount> changed {};
     for (const patch::Edit& edit : edits) {
         PlannedEdit planned { edit, std::vector<uint8_t>(edit.bytes.size()) };
@@ -265,7 +269,7 @@ Result Session::patch(const PatchOptions& options)
     result.outcome = patched.outcome == Replacement::Ending::Done ? Outcome::Patched : Outcome::KeptAsTemp;
     result.message = messageOf(result.outcome);
     for (const patch::WrittenPath& w : patched.written)
-        result.written.push_back({ w.role, w.slot, pathName(w.path) });
+        result.written.push_back({ w.role, w.slot, pathName(w.path), w.sameButCaseAs });
     result.edits = std::move(request.plan);
     result.verdict = std::move(verdict);
     result.verifyFailure = std::move(verifyFailure);
@@ -291,8 +295,7 @@ Result Session::createFpa(const PatchOptions& options) const
     if (!canCreateFpa())
         return Result::of(Outcome::NothingForFpa);
     std::vector<patch::Edit> edits = patch::buildPlan(planInputs(options, false));
-    if (!cg15::layoutIsSafe(cg15Layout()))
-        throw layoutRefused(cg15FileName_, Step::Scripting);
+    checkFits(cg15Layout(), edits, cg15FileName_, Step::Scripting);
     const std::string scriptName = fpa::fileName(options.multiFont, options.blankScreen);
     const std::string folder = folderOf(options);
     // The undo takes the bytes the loaded file holds now.

@@ -65,6 +65,10 @@ public:
     // carries its signature, else holds none; true when one is held. Never
     // throws: an unusable file is simply not there.
     bool findMultiFont();
+    // Why the last availability test found no file to patch with, in words
+    // for the greyed option (texts::multiFontGreyed); empty when it found
+    // one.
+    const std::string& whyNoMultiFont() const { return whyNoMultiFont_; }
     // Holds the MultiFont data file `path`. Throws Failure for a file that
     // cannot be opened or read, or is no MultiFont data file, holding none.
     void loadMultiFont(const std::string& path);
@@ -139,6 +143,7 @@ private:
     std::string folder_ = ".";
     std::optional<InputFile> multiFontStream_;
     std::optional<multifont::Data> multiFontData_; // none: the file is too short to patch with
+    std::string whyNoMultiFont_;
 };
 
 } // namespace tw::commands

@@ -27,6 +27,14 @@ Outputs::Outputs()
 
 void Outputs::check(const std::string& path) const
 {
+    if (replaceable_) {
+        const auto entry = entryAt(path);
+        const bool isInput = entry && std::any_of(inputs_.begin(), inputs_.end(), [&](const FileIdentity& input) {
+            return input.sameFileAs(*entry);
+        });
+        if (entry == replaceable_ && !isInput)
+            return;
+    }
     checkOutputName(path, inputs_);
 }
 

@@ -55,6 +55,12 @@ public:
     ~Outputs() { undo(); }
 
     void addInput(const FileIdentity& input) { inputs_.push_back(input); }
+    // A write-protected file that check() lets an output replace all the
+    // same, because the command proved it holds the very bytes that output
+    // will (a ".tmp" an earlier run of the same patch kept): `proved`, by
+    // its identity, so that a file written since, or another under the
+    // name, is checked as any other. Never one of the inputs.
+    void mayReplaceProtected(const FileIdentity& proved) { replaceable_ = proved; }
     void addInput(const InputFile& input) { inputs_.push_back(input.identity()); }
     const std::vector<FileIdentity>& inputs() const { return inputs_; }
 
@@ -118,6 +124,7 @@ private:
     // recorded.
     placing_record::Set record_;
     std::vector<FileIdentity> inputs_;
+    std::optional<FileIdentity> replaceable_;
     std::vector<Output> staged_;
     std::optional<Replaced> replaced_;
     std::vector<std::string> sweptFolders_;

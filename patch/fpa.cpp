@@ -6,6 +6,7 @@
 #include "patch/fpa_reader.h"
 #include "patch/fpa_undo.h"
 #include "patch/patch_errors.h"
+#include "patch/plan_fit.h"
 
 #include <algorithm>
 
@@ -106,8 +107,7 @@ std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Ed
 std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,
     const std::string& folder, std::span<const FileIdentity> inputs, const InputFile* undoFrom)
 {
-    if (!cg15::layoutIsSafe(layout))
-        throw patch::errors::layoutBroken();
+    patch::checkPlanFits(layout, plan);
     std::string name = fileName(has(plan, patch::EditKind::MultiFont), has(plan, patch::EditKind::BlankScreen));
     name = inFolder(folder, name);
     const std::string text = script(firmwareName, plan);

@@ -26,13 +26,13 @@ std::string firmwareValue(const cg15::Text21& firmwareName);
 std::string script(const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan);
 
 // Writes the script for `plan` whole or not at all, into `folder` (the
-// current directory by default); returns the path written. A layout that
-// the in-place patch refuses is refused here too (patch::errors::layoutBroken();
-// the script's command words it), and no script is written:
-// the flashing tool would write where no style is. A write-protected script
-// of that name, or one that is among `inputs` (the CG15 file, the loaded
-// styles, the MultiFont file: the files the command read), stays and gives
-// Error::cannotCreate.
+// current directory by default); returns the path written. A plan that the
+// in-place patch refuses is refused here too (patch::checkPlanFits(); the
+// script's command words it), and no script is written: the flashing tool
+// would write where no style is, or over what makes the file a CG15 file.
+// A write-protected script of that name, or one that is among `inputs` (the
+// CG15 file, the loaded styles, the MultiFont file: the files the command
+// read), stays and gives Error::cannotCreate.
 // With `undoFrom` (the CG15 file as loaded), the script's undo is written
 // beside it with it (fpa_undo.h), the two whole or neither.
 std::string write(const cg15::Layout& layout, const cg15::Text21& firmwareName, const std::vector<patch::Edit>& plan,

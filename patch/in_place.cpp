@@ -4,7 +4,10 @@
 #include "fileio/error.h"
 #include "fileio/outputs.h"
 #include "fileio/replacement.h"
+#include "patch/kept_temp.h"
 #include "patch/patch_errors.h"
+#include "patch/plan_fit.h"
+#include "patch/style_backup_names.h"
 #include "spcolour/spcolour.h"
 
 namespace tw::patch
@@ -21,16 +24,22 @@ void stageStyleBackup(
 }
 
 // Where each slot's style backup goes, for the slots that keep one: named
-// once, for the check, the pass and the report.
+// once, by the one rule of their names, for the check, the pass and the
+// report.
 using StyleBackupPaths = std::array<std::optional<std::string>, cg15::slotCount>;
-StyleBackupPaths styleBackupPathsOf(const InPlaceRequest& r)
-{
+struct StyleBackups {
     StyleBackupPaths paths;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        if (const auto& oldName = r.styleBackups[i])
-            paths[i] = styleBackupPathOf(*oldName, r.backupFolder, r.folder);
+    StyleBackupNames names;
+};
+StyleBackups styleBackupsOf(const InPlaceRequest& r)
+{
+    StyleBackups b;
+    b.names = styleBackupNamesOf(r.styleBackups);
+    for (size_t i = 0; i < b.paths.size(); ++i) {
+        if (b.names[i])
+            b.paths[i] = inFolder(r.backupFolder.value_or(r.folder), b.names[i]->fileName);
     }
-    return paths;
+    return b;
 }
 
 // Every name the patch will write, checked before anything is written: none
@@ -85,17 +94,19 @@ void removeStaleTemp(const SideFiles& files)
 // The files the outputs placed, each with what it is, then the file that
 // holds the patched bytes. Two slots whose old styles share a name wrote one
 // file: the later slot's, as the outputs staged it.
-std::vector<WrittenPath> writtenBy(const InPlaceRequest& r, const SideFiles& files,
-    const StyleBackupPaths& styleBackups, const Outputs& outputs, const std::string& patched, FileRole patchedRole)
+std::vector<WrittenPath> writtenBy(const InPlaceRequest& r, const SideFiles& files, const StyleBackups& styleBackups,
+    const Outputs& outputs, const std::string& patched, FileRole patchedRole)
 {
     std::vector<WrittenPath> written;
     for (const std::string& path : outputs.written()) {
         WrittenPath w { FileRole::Cg15Backup, 0, path };
         if (!(r.backupCg15 && path == files.backup)) {
             w.role = FileRole::StyleBackup;
-            for (size_t i = 0; i < styleBackups.size(); ++i) {
-                if (styleBackups[i] == path)
+            for (size_t i = 0; i < styleBackups.paths.size(); ++i) {
+                if (styleBackups.paths[i] == path) {
                     w.slot = int(i) + 1;
+                    w.sameButCaseAs = styleBackups.names[i]->sameButCaseAs;
+                }
             }
         }
         written.push_back(std::move(w));
@@ -127,12 +138,6 @@ SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::
     return { target, backup, withExtension(target, ".tmp") };
 }
 
-std::string styleBackupPathOf(
-    const cg15::Text21& oldName, const std::optional<std::string>& backupFolder, const std::string& folder)
-{
-    return inFolder(backupFolder.value_or(folder), spcolour::styleBackupFileName(oldName));
-}
-
 InPlaceResult patchInPlace(const InPlaceRequest& r)
 {
     const InputFile& cg15 = *r.cg15;
@@ -141,19 +146,22 @@ InPlaceResult patchInPlace(const InPlaceRequest& r)
         throw Error::fileChanged();
     cg15::Layout layout = r.layout;
     layout.fileSize = loaded.size;
-    if (!cg15::layoutIsSafe(layout))
-        throw errors::layoutBroken();
+    checkPlanFits(layout, r.plan, r.overLoaded);
     const SideFiles files = sideFilesOf(r.cg15FileName, r.backupFolder);
     Outputs outputs;
     outputs.addInput(loaded);
     for (const FileIdentity& input : r.otherInputs)
         outputs.addInput(input);
-    const StyleBackupPaths styleBackups = styleBackupPathsOf(r);
-    checkOutputNames(r, files, styleBackups, outputs);
+    // A ".tmp" kept write-protected by an earlier run of this very patch
+    // may go; any other stays and stops the patch here.
+    if (const auto kept = keptTempToReplace(files.temp, cg15, loaded.size, r.plan, outputs.inputs()))
+        outputs.mayReplaceProtected(*kept);
+    const StyleBackups styleBackups = styleBackupsOf(r);
+    checkOutputNames(r, files, styleBackups.paths, outputs);
 
     tw::Replacement replacement = tw::Replacement::begin(cg15, r.cg15FileName, loaded);
     try {
-        assemble(r, styleBackups, replacement.staged(), outputs);
+        assemble(r, styleBackups.paths, replacement.staged(), outputs);
     } catch (const Error& e) {
         // A file cut short under the pass fails its reads: say why.
         if (e.kind() != Error::Kind::Declined && !replacement.stillLoaded())

@@ -4,6 +4,7 @@
 #include "fileio/error.h"
 #include "fileio/file.h"
 #include "patch/plan.h"
+#include "patch/plan_fit.h"
 #include "patch/written.h"
 
 #include <array>
@@ -30,6 +31,8 @@ struct InPlaceRequest {
     // The command's other inputs (the loaded SpColour files, the MultiFont
     // data file): no file the patch writes may be one of them.
     std::vector<FileIdentity> otherInputs;
+    // Whether an edit may cover the bytes the load reads (checkPlanFits).
+    OverLoaded overLoaded = OverLoaded::Refused;
 };
 
 // A patch of `cg15`, loaded from `fileName` and then as `loaded` recorded it,
@@ -56,9 +59,6 @@ struct SideFiles {
     std::string temp; // ".tmp"
 };
 SideFiles sideFilesOf(const std::string& cg15FileName, const std::optional<std::string>& backupFolder = std::nullopt);
-// Where the style backup of a slot whose old name is `oldName` goes.
-std::string styleBackupPathOf(const cg15::Text21& oldName,
-    const std::optional<std::string>& backupFolder = std::nullopt, const std::string& folder = ".");
 
 // Assembles the patched file in one forward pass with the style backups and
 // the ".Bak" copy staged on the way, names the backups, and then puts it in
@@ -73,8 +73,11 @@ std::string styleBackupPathOf(const cg15::Text21& oldName,
 //   the replacement;
 // - a side-file name that is an input (the CG15 file itself, a loaded style,
 //   the MultiFont file), or a write-protected file, is refused with "Unable
-//   to create file" before anything is written; so is a layout that a patch
-//   would break (errors::layoutBroken());
+//   to create file" before anything is written; so is a plan that does not
+//   fit the file (checkPlanFits(): errors::layoutBroken(),
+//   errors::editCoversLoaded()); a write-protected ".tmp" kept by an earlier
+//   patch is replaced only when it holds the very bytes of this patch, and
+//   refused otherwise (kept_temp.h);
 // - a patch that stops or is refused leaves every file as it was: the
 //   backups take their names just before the replacement and give them back
 //   when it does not happen; a process killed in that instant leaves the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cg15/layout.h"
 #include "fileio/error.h"
 
 #include <string>
@@ -11,8 +12,18 @@ namespace tw::patch
 // (fileio/error.h); they ride in a tw::Error of kind Declined.
 enum class PatchReason {
     LayoutBroken, // its tables overlap or lie past its end
+    // An edit of the options chosen covers a byte the load reads to accept
+    // and name the file; values().text is the edit's kind (keyOf(EditKind)),
+    // values().at where the field lies, values().needed the edit's slot (0
+    // for none). One reason for each field the load reads:
+    EditCoversHeader, // a header pointer or the base byte
+    EditCoversMarker, // the DRM marker
+    EditCoversFirmwareName,
     BackupNotWhole, // a ".Bak" of another length than the file it would replace
     BackupChanged, // the ".Bak" changed while it was being put back
+    // CannotCreate: a write-protected ".tmp" that an earlier patch kept
+    // stands under the name, with other bytes than this patch makes
+    KeptTempStands,
 };
 
 namespace errors
@@ -20,8 +31,11 @@ namespace errors
 
 // A CG15 file (or ".Bak", `file`) whose layout a patch would break.
 Error layoutBroken(const std::string& file = {});
+// An edit of kind `editKey` (keyOf(EditKind)), of `slot` or 0, over `field`.
+Error editCoversLoaded(const cg15::LoadedSpan& field, const char* editKey, int slot);
 Error backupNotWhole(const std::string& backup);
 Error backupChanged(const std::string& backup);
+Error keptTempStands(const std::string& temp);
 
 } // namespace errors
 

@@ -43,7 +43,7 @@ void restoreFrom(const InputFile& backup, const FileIdentity& checked, const cg1
         throw errors::backupNotWhole(backup.path());
     // The ".Bak" is as `checked` recorded it, so its tables are where its
     // check found them.
-    if (!cg15::layoutIsSafe(checkedLayout))
+    if (!cg15::layoutIsOrdered(checkedLayout.offsets, checkedLayout.fileSize))
         throw errors::layoutBroken(backup.path());
 
     tw::Replacement replacement = tw::Replacement::begin(current, name, loaded);

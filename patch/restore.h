@@ -19,7 +19,8 @@ namespace tw::patch
 // Throws:
 // - errors::backupNotWhole when the ".Bak" is not as long as the CG15
 //   file (a patch never changes the length);
-// - errors::layoutBroken for a ".Bak" whose layout a patch would refuse;
+// - errors::layoutBroken for a ".Bak" whose tables overlap or lie past its
+//   end (cg15::layoutIsOrdered), which no patch can have been made of;
 // - errors::backupChanged when the ".Bak" changed;
 //   these three name the ".Bak" as their file;
 // - the refusals of tw::Replacement::begin when the CG15 file changed or is

@@ -20,6 +20,9 @@ struct WrittenPath {
     FileRole role;
     int slot = 0; // 1..6 for a style backup
     std::string path;
+    // A style backup numbered because its name differs from that of this
+    // earlier slot in case alone (patch/style_backup_names.h); 0 otherwise.
+    int sameButCaseAs = 0;
 };
 
 } // namespace tw::patch

@@ -102,7 +102,8 @@ dpkg-deb -x "$cli_deb" "$cli_unpacked"
 for f in "${window_files[@]}" usr/share/man/man1/tintwright.1.gz usr/share/doc/tintwright/copyright; do
     [ -f "$unpacked/$f" ] || fail "the package tintwright leaves out $f"
 done
-for f in "${cli_files[@]}" usr/share/man/man1/tintwright-cli.1.gz usr/share/doc/tintwright-cli/copyright; do
+for f in "${cli_files[@]}" usr/share/man/man1/tintwright-cli.1.gz usr/share/doc/tintwright-cli/copyright \
+         usr/share/doc/tintwright-cli/cli-json.md usr/share/doc/tintwright-cli/cli-json.schema.json; do
     [ -f "$cli_unpacked/$f" ] || fail "the package tintwright-cli leaves out $f"
 done
 # Each file in one package only: the two install side by side.

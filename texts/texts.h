@@ -21,6 +21,25 @@ inline constexpr const char* fileNameAfter = "\"";
 inline constexpr const char* streamReadError = "Stream read error";
 inline constexpr const char* streamWriteError = "Stream write error";
 
+// A MultiFont data file without its signature: the window's text, naming
+// the file between its two parts, and the cause, as the command line too
+// gives it.
+inline constexpr const char* notMultiFontBefore = "Not a MultiFont data file \"";
+inline constexpr const char* noMultiFontSignature = "no \"MFD\" signature at offsets 0, 5 and 9";
+inline std::string notMultiFontAfter()
+{
+    return std::string("\"\r\n\r\nIt has ") + noMultiFontSignature;
+}
+
+// Why "Also Patch For MultiFont" is greyed: where the data file is looked
+// for (empty: the current folder) and what the look found there, told as
+// an error's line.
+inline std::string multiFontGreyed(const std::string& folder, const std::string& found)
+{
+    return "Offered when " + (folder.empty() ? std::string("the current folder") : folder)
+        + " holds MultiFontInfo.Data with its \"MFD\" signature\r\nNow: " + found;
+}
+
 // A table pointer whose digits do not form a number.
 inline std::string invalidInteger(const std::string& number)
 {
@@ -68,6 +87,15 @@ inline constexpr const char* layoutBroken
 // either, so the text speaks of the script.
 inline constexpr const char* scriptLayoutBroken
     = "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNo Patch File Was Created - File Not Supported";
+// An edit of the options chosen would cover what the load reads to accept
+// and name the file (`field`: "Header", "DRM Marker", "Firmware Name"),
+// refused by the patch or by the FPA command (`script`).
+inline std::string editCoversLoaded(const char* field, bool script)
+{
+    return std::string("CG15 File's ") + field + " Lies Where This Patch Writes\r\n\r\n"
+        + (script ? "No Patch File Was Created" : "Nothing Was Patched")
+        + " - Leave Out The Slot Or Option That Writes There";
+}
 inline constexpr const char* fileInUse
     = "CG15 File Is In Use By Another Program\r\n\r\nNothing Was Patched - Close It There And Try Again";
 inline constexpr const char* heldByTintwright
@@ -88,6 +116,16 @@ inline std::string commandNamed(const std::string& name, long pid)
         return {};
     return " (" + name + (pid > 0 ? ", process " + std::to_string(pid) : std::string()) + ")";
 }
+
+// A write-protected ".tmp" that an earlier patch kept, with other bytes
+// than this patch makes: the window's paragraph after the file's name, and
+// the command line's cause.
+inline constexpr const char* windowKeptTempStands
+    = "A Write-Protected Patched File Kept By An Earlier Patch Stands There\r\n\r\nRename It (To Flash It) Or "
+      "Delete It, Then Patch Again";
+inline constexpr const char* keptTempStands = "a write-protected patched file kept by an earlier patch stands there, "
+                                              "with other bytes than this patch makes; rename it (to flash it) or "
+                                              "delete it, then patch again";
 
 // A restore refusing the ".Bak" itself.
 inline constexpr const char* backupNotWhole = "CG15 Backup Is Not As Long As The CG15 File\r\n\r\nNothing Was Restored "

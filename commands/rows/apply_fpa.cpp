@@ -42,7 +42,8 @@ Report runApply(Session& session, const Json& request)
 {
     const ReadScript s = readScript(request, Step::Patching);
     const fpa::Check check = checkAgainst(s, session);
-    refuseUnfit(check, s.path, valueOf(request, "force", false));
+    const bool forced = valueOf(request, "force", false);
+    refuseUnfit(check, s.path, forced);
     const std::string cg15 = session.cg15FileName();
     std::vector<patch::Edit> edits = onFile(s.path, [&] { return fpa::editsOf(s.source(), check); });
     auto r = patch::requestFor(
@@ -50,6 +51,10 @@ Report runApply(Session& session, const Json& request)
     r.backupCg15 = valueOf(request, "backupCg15", true);
     r.backupFolder = request::optionalText(request, "backupFolder");
     r.otherInputs.push_back(s.file.identity());
+    // Forced, the script's lines are written where they say, the DRM marker
+    // and the firmware name included; check-fpa told what they cover.
+    if (forced)
+        r.overLoaded = patch::OverLoaded::Allowed;
     const patch::InPlaceResult patched = onFile(cg15, Step::Patching, [&] { return patch::patchInPlace(r); });
     // The file is another now: nothing more is read of what was loaded.
     session.resetCg15();

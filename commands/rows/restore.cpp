@@ -1,6 +1,7 @@
 // restore and its plan: the ".Bak" put back over the CG15 file, or what
-// that would change. Both open the CG15 file themselves: a file to restore
-// need not be a CG15 file any more.
+// that would change, with a failure besides where restore would refuse.
+// Both open the CG15 file themselves: a file to restore need not be a CG15
+// file any more.
 #include "commands/restore.h"
 #include "commands/report_json.h"
 #include "commands/report_text.h"
@@ -26,6 +27,9 @@ Report runPlanRestore(Session& session, const Json& request)
     Report report;
     report.document = json::restorePlan(r.cg15, plan);
     report.text = text::restorePlan(plan);
+    // The plan is the report all the same, as verify's comparison is.
+    if (plan.refusedAs)
+        report.failures.push_back(toldOf(*plan.refusedAs));
     return report;
 }
 

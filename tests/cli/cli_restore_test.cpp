@@ -67,18 +67,26 @@ TEST(CliRestore, RefusesABackupCutShort)
     const Bytes patched = fixtures::readFile("fw.smg");
     ASSERT_EQ(::truncate("fw.Bak", 3000), 0);
 
+    // The plan is printed all the same, as verify's comparison is, and the
+    // refusal is a failure besides, told as restore tells it.
+    const std::string refused = "tintwright-cli: " + dir.file("fw.Bak")
+        + ": not as long as fw.smg: cut short or another file's backup; nothing was restored\n";
     const auto plan = cli({ "plan", "--restore", "fw.smg" });
+    EXPECT_EQ(plan.status, 1);
     EXPECT_NE(
         plan.out.find("restore refuses this backup: CG15 Backup Is Not As Long As The CG15 File"), std::string::npos)
         << plan.out;
-    const json j = json::parse(cliJson({ "plan", "--restore", "fw.smg" }).out);
+    EXPECT_EQ(plan.err, refused);
+    const auto planJson = cliJson({ "plan", "--restore", "fw.smg" });
+    EXPECT_EQ(planJson.status, 1);
+    const json j = json::parse(planJson.out);
     EXPECT_EQ(j["refusal"].get<std::string>().rfind("CG15 Backup Is Not As Long", 0), 0u);
+    const json error = json::parse(planJson.err);
+    EXPECT_EQ(error["status"], 1);
+    EXPECT_EQ(error["error"]["line"], refused.substr(0, refused.size() - 1));
     const auto r = cli({ "restore", "fw.smg" });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-        "tintwright-cli: " + dir.file("fw.Bak")
-            + ": not as long as fw.smg: cut short or another file's backup; nothing "
-              "was restored\n");
+    EXPECT_EQ(r.err, refused);
     EXPECT_EQ(fixtures::readFile("fw.smg"), patched);
 }
 

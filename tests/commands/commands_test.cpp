@@ -110,6 +110,7 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
     auto onBroken = [](auto command) {
         PatchRequest r = requestWith({ { 1, "a.sch" } });
         r.cg15 = "broken.smg";
+        r.blankScreen = true; // the byte past the end is written
         command(r);
     };
     auto fpaInto = [](const std::string& folder) {
@@ -138,7 +139,7 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
                 r.multiFontFile = "nomfd.data";
                 planPatch(r);
             },
-            "Unable to open file \"nomfd.data\"",
+            "Not a MultiFont data file \"nomfd.data\"\r\n\r\nIt has no \"MFD\" signature at offsets 0, 5 and 9",
             "nomfd.data: not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9" },
         { "layout refused by a plan", [&] { onBroken(planPatch); }, texts::layoutBroken,
             "broken.smg: its tables overlap or lie past its end; it cannot be patched" },

@@ -2,6 +2,7 @@
 // verdict on a patch's own result.
 #include "commands/extract.h"
 #include "commands/failure_of.h"
+#include "commands/report_text.h"
 #include "commands/verify.h"
 #include "fileio/faults.h"
 #include "support/commands_on_files.h"
@@ -57,6 +58,45 @@ TEST(ExtractCommand, EqualsThePatchsStyleBackups)
     for (const char* name : { "Twin.sch", "Silver.sch", "Jade.sch", "Tangy.sch", "Solar.sch" })
         EXPECT_EQ(fixtures::readFile(name), fixtures::readFile(std::string("out/") + name)) << name;
     EXPECT_EQ(fixtures::listFolder("out").size(), 5u);
+}
+
+// Names that differ in case alone are numbered by extract as by a patch,
+// and the result says for which slot.
+TEST(ExtractCommand, NumbersANameThatDiffersInCaseAloneAsThePatchDoes)
+{
+    fixtures::TempDir dir;
+    fixtures::Cg15Shape s;
+    s.names = { "Twin", "", "TWIN", "", "", "" };
+    dir.write("fw.smg", fixtures::cg15(s));
+    dir.write("a.sch", fixtures::spColour("Alpha", 0x11));
+    ::mkdir("out", 0755);
+    ExtractRequest x;
+    x.cg15 = "fw.smg";
+    x.folder = "out";
+    x.slots = { 1, 3 };
+    const ExtractResult got = extractStyles(x);
+    ASSERT_EQ(got.written.size(), 2u);
+    EXPECT_EQ(got.written[1].name.bytes, "out/TWIN (2).sch");
+    EXPECT_EQ(got.written[1].sameButCaseAs, 1);
+    EXPECT_EQ(got.written[0].sameButCaseAs, 0);
+    EXPECT_TRUE(got.sameName.empty());
+    EXPECT_NE(text::extracted(got).find("(slot 3, body CRC-32 "), std::string::npos);
+    EXPECT_NE(
+        text::extracted(got).find("; numbered: its name differs from slot 1's in case alone)\n"), std::string::npos)
+        << text::extracted(got);
+
+    PatchRequest both;
+    both.cg15 = "fw.smg";
+    both.slots[0] = "a.sch";
+    both.slots[2] = "a.sch";
+    const Result patched = patchCg15(both);
+    for (const char* name : { "Twin.sch", "TWIN (2).sch" })
+        EXPECT_EQ(fixtures::readFile(name), fixtures::readFile(std::string("out/") + name)) << name;
+    EXPECT_EQ(patched.written[1].sameButCaseAs, 1);
+    EXPECT_NE(text::written(patched).find("style backup   TWIN (2).sch  (slot 3; numbered: its name differs from "
+                                          "slot 1's in case alone)"),
+        std::string::npos)
+        << text::written(patched);
 }
 
 TEST(ExtractCommand, RefusesTakenNamesUnlessForcedAndItsInputAlways)

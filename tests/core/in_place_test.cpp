@@ -90,21 +90,68 @@ TEST(InPlacePatch, RestoringFromAStyleBackup)
         restored.begin() + long(body), restored.begin() + long(body + 252), fx.original.begin() + long(body)));
 }
 
-TEST(InPlacePatch, SameOldNameTwiceLaterBackupWins)
+// Old style names that meet: one equal byte for byte is one file, the later
+// slot's; one that differs in case alone gets the lowest free number, so
+// that no two files are one where case is not told apart, and the result
+// says which earlier slot it was numbered for.
+TEST(InPlacePatch, StyleBackupsOfNamesThatMeet)
 {
-    fixtures::Cg15Shape shape;
-    shape.names[1] = "Twin";
-    shape.names[4] = "Twin";
-    Fixture fx("phone.smg", shape);
-    fx.in.slots[1] = slotWith("A", 1);
-    fx.in.slots[4] = slotWith("B", 2);
-    auto r = fx.request(false);
-    r.styleBackups[1] = cg15::textFieldOf("Twin");
-    r.styleBackups[4] = cg15::textFieldOf("Twin");
-    patch::patchInPlace(r);
-    const Bytes backup = fixtures::readFile(fx.dir.file("Twin.sch"));
-    const size_t slot5Body = size_t(shape.styleTableOffset) + 264 * 4 + 8;
-    EXPECT_TRUE(std::equal(backup.begin() + 52, backup.end(), fx.original.begin() + long(slot5Body)));
+    struct Written {
+        int slot;
+        std::string name;
+        int sameButCaseAs;
+    };
+    struct Case {
+        const char* name;
+        std::map<int, std::string> oldNames; // slot -> old style name, each slot loaded and backed up
+        std::vector<Written> written; // the style backups, in the order the result lists them
+    };
+    const Case cases[] = {
+        { "equal byte for byte: the later slot's, once", { { 2, "Twin" }, { 5, "Twin" } }, { { 5, "Twin.sch", 0 } } },
+        { "case alone", { { 1, "Twin" }, { 2, "TWIN" } }, { { 1, "Twin.sch", 0 }, { 2, "TWIN (2).sch", 1 } } },
+        { "three in case", { { 1, "Twin" }, { 2, "TWIN" }, { 4, "twin" } },
+            { { 1, "Twin.sch", 0 }, { 2, "TWIN (2).sch", 1 }, { 4, "twin (3).sch", 1 } } },
+        { "the numbered one twice", { { 1, "Twin" }, { 2, "TWIN" }, { 3, "TWIN" } },
+            { { 1, "Twin.sch", 0 }, { 3, "TWIN (2).sch", 1 } } },
+        { "a name that is a numbered one", { { 1, "Twin" }, { 2, "TWIN" }, { 3, "twin (2)" } },
+            { { 1, "Twin.sch", 0 }, { 2, "TWIN (2).sch", 1 }, { 3, "twin (2) (2).sch", 2 } } },
+        { "Latin-1 letters", { { 1, "\xC9t\xE9" }, { 6, "\xE9T\xC9" } },
+            { { 1, "\xC9t\xE9.sch", 0 }, { 6, "\xE9T\xC9 (2).sch", 1 } } },
+        { "other names", { { 1, "Twin" }, { 2, "Twins" }, { 3, "\xD7" }, { 4, "\xF7" } },
+            { { 1, "Twin.sch", 0 }, { 2, "Twins.sch", 0 }, { 3, "\xD7.sch", 0 }, { 4, "\xF7.sch", 0 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::Cg15Shape shape;
+        for (const auto& [k, name] : c.oldNames)
+            shape.names[size_t(k - 1)] = name;
+        Fixture fx("phone.smg", shape);
+        for (const auto& [k, name] : c.oldNames)
+            fx.in.slots[size_t(k - 1)] = slotWith("New", uint8_t(k));
+        auto r = fx.request(false);
+        for (const auto& [k, name] : c.oldNames)
+            r.styleBackups[size_t(k - 1)] = cg15::textFieldOf(name);
+        const patch::InPlaceResult result = patch::patchInPlace(r);
+        std::vector<std::string> files { "phone.smg" };
+        size_t at = 0;
+        for (const patch::WrittenPath& w : result.written) {
+            if (w.role != patch::FileRole::StyleBackup)
+                continue;
+            ASSERT_LT(at, c.written.size());
+            const Written& expected = c.written[at++];
+            EXPECT_EQ(w.slot, expected.slot);
+            EXPECT_EQ(w.path, expected.name);
+            EXPECT_EQ(w.sameButCaseAs, expected.sameButCaseAs);
+            // The file holds the old style of the slot it is listed for.
+            const Bytes backup = fixtures::readFile(fx.dir.file(expected.name));
+            const size_t body = size_t(shape.styleTableOffset) + 264 * size_t(expected.slot - 1) + 8;
+            EXPECT_TRUE(std::equal(backup.begin() + 52, backup.end(), fx.original.begin() + long(body)));
+            files.push_back(expected.name);
+        }
+        EXPECT_EQ(at, c.written.size());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(fixtures::listFolder(fx.dir.path()), files);
+    }
 }
 
 TEST(InPlacePatch, TightLayoutAndNameWithoutExtension)
@@ -230,15 +277,6 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         ::unlink(fx.path.c_str());
         fx.dir.write("phone.smg", fx.original); // another file now stands under the name
         expectRefusal(fx, r, texts::fileChanged);
-    }
-    const std::pair<int32_t, int32_t> broken[] = { { 1024 + 1583, 3206 }, { 2708, 2708 + 447 }, { 2708, 4096 } };
-    for (const auto& [names, blank] : broken) {
-        fixtures::Cg15Shape shape;
-        shape.nameTableOffset = names;
-        shape.blankScreenOffset = blank;
-        Fixture fx("phone.smg", shape);
-        fx.in.slots[0] = slotWith("X", 1);
-        expectRefusal(fx, fx.request(), texts::layoutBroken);
     }
 }
 
@@ -445,61 +483,129 @@ TEST(InPlacePatch, BackupsGoToTheBackupFolder)
     EXPECT_EQ(fixtures::readFile(fx.dir.file("kept/phone.Bak")), fx.original);
 }
 
-// A table laid over a byte the load reads to accept the file (the marker,
-// the firmware name) is refused by the patch and by the FPA script alike,
-// with the patch's text; so is a layout out of order or past the end.
-TEST(InPlacePatch, LayoutOverTheLoadedHeaderIsRefusedByBothPatches)
+// What the options chosen write decides: edits that overlap or pass the end
+// of the file are refused as a broken layout, an edit over a byte the load
+// reads to accept the file (a pointer, the marker, the firmware name) in
+// words that say which, by the patch and by the FPA script alike; a marker
+// or a name in a region that nothing chosen writes is patched around.
+TEST(InPlacePatch, WhatTheChosenOptionsWriteDecidesTheLayoutRefusal)
 {
+    const std::string patched = "patched";
+    const std::string broken = texts::layoutBroken;
+    const std::string overMarker = texts::editCoversLoaded("DRM Marker", false);
+    const std::string overName = texts::editCoversLoaded("Firmware Name", false);
+    const std::string overHeader = texts::editCoversLoaded("Header", false);
     struct Case {
         const char* name;
-        fixtures::Cg15Shape shape;
+        std::function<void(fixtures::Cg15Shape&)> shape;
+        std::vector<int> slots;
+        bool names, multiFont, blank;
+        std::string patch; // the window's text of the refusal, or "patched"
+        const char* line; // the command line's words, for a refusal
     };
-    std::vector<Case> cases;
-    {
-        fixtures::Cg15Shape s;
-        s.markerPointer = uint16_t(s.styleTableOffset + 100); // marker inside style 1
-        cases.push_back({ "marker inside the style table", s });
-    }
-    {
-        fixtures::Cg15Shape s;
-        s.firmwareNamePointer = uint16_t(s.nameTableOffset + 224); // name inside the MultiFont area
-        cases.push_back({ "firmware name inside the name table region", s });
-    }
-    {
-        fixtures::Cg15Shape s;
-        s.markerPointer = uint16_t(s.blankScreenOffset - 3); // marker ends on the Blank Screen byte
-        cases.push_back({ "marker on the Blank Screen byte", s });
-    }
-    {
-        fixtures::Cg15Shape s;
-        s.nameTableOffset = s.styleTableOffset + 1583;
-        cases.push_back({ "name table over the style table", s });
-    }
-    {
-        fixtures::Cg15Shape s;
-        s.blankScreenOffset = 4096;
-        cases.push_back({ "Blank Screen byte past the end", s });
-    }
+    const Case cases[] = {
+        { "marker in style 1's body, slot 1", [](auto& s) { s.markerPointer = uint16_t(s.styleTableOffset + 100); },
+            { 1 }, false, false, false, overMarker,
+            "phone.smg: its DRM marker at 0x465 lies where this patch writes the slot 1 style body; it cannot be "
+            "patched" },
+        { "marker in style 1's body, slot 2 only",
+            [](auto& s) { s.markerPointer = uint16_t(s.styleTableOffset + 100); }, { 2 }, true, true, true, patched,
+            nullptr },
+        { "marker in style 2's kept head, slot 2",
+            [](auto& s) { s.markerPointer = uint16_t(s.styleTableOffset + 264 + 3); }, { 2 }, true, true, true, patched,
+            nullptr },
+        { "firmware name in the MultiFont area, MultiFont on",
+            [](auto& s) { s.firmwareNamePointer = uint16_t(s.nameTableOffset + 224); }, { 1 }, true, true, false,
+            overName,
+            "phone.smg: its firmware name at 0xB78 lies where this patch writes the MultiFont; it cannot be "
+            "patched" },
+        { "firmware name in the MultiFont area, MultiFont off",
+            [](auto& s) { s.firmwareNamePointer = uint16_t(s.nameTableOffset + 224); }, { 1 }, true, false, true,
+            patched, nullptr },
+        { "marker in slot 3's name entry, names stored",
+            [](auto& s) { s.markerPointer = uint16_t(s.nameTableOffset + 70); }, { 3 }, true, false, false, overMarker,
+            "phone.smg: its DRM marker at 0xADB lies where this patch writes the slot 3 style name; it cannot be "
+            "patched" },
+        { "marker in slot 3's name entry, names not stored",
+            [](auto& s) { s.markerPointer = uint16_t(s.nameTableOffset + 70); }, { 3 }, false, true, true, patched,
+            nullptr },
+        { "marker in slot 3's name entry, other slots' names",
+            [](auto& s) { s.markerPointer = uint16_t(s.nameTableOffset + 70); }, { 1, 6 }, true, true, true, patched,
+            nullptr },
+        { "marker ends on the Blank Screen byte, Blank Screen on",
+            [](auto& s) { s.markerPointer = uint16_t(s.blankScreenOffset - 3); }, { 1 }, true, true, true, overMarker,
+            "phone.smg: its DRM marker at 0xC84 lies where this patch writes the Blank Screen; it cannot be "
+            "patched" },
+        { "marker ends on the Blank Screen byte, Blank Screen off",
+            [](auto& s) { s.markerPointer = uint16_t(s.blankScreenOffset - 3); }, { 1 }, true, true, false, patched,
+            nullptr },
+        { "Blank Screen byte on the firmware name pointer", [](auto& s) { s.blankScreenOffset = 39; }, { 1 }, false,
+            false, true, overHeader,
+            "phone.smg: its header at 0x26 lies where this patch writes the Blank Screen; it cannot be patched" },
+        { "name table over slot 6's tail, slots 1 and 6 with names",
+            [](auto& s) { s.nameTableOffset = s.styleTableOffset + 1583; }, { 1, 6 }, true, false, false, broken,
+            "phone.smg: its tables overlap or lie past its end; it cannot be patched" },
+        { "name table over slot 6's tail, slot 1 with names",
+            [](auto& s) { s.nameTableOffset = s.styleTableOffset + 1583; }, { 1 }, true, false, false, patched,
+            nullptr },
+        { "Blank Screen byte in the MultiFont area, both on",
+            [](auto& s) { s.blankScreenOffset = s.nameTableOffset + 447; }, { 1 }, true, true, true, broken,
+            "phone.smg: its tables overlap or lie past its end; it cannot be patched" },
+        { "Blank Screen byte in the MultiFont area, Blank Screen only",
+            [](auto& s) { s.blankScreenOffset = s.nameTableOffset + 447; }, { 1 }, true, false, true, patched,
+            nullptr },
+        { "Blank Screen byte past the end, Blank Screen on", [](auto& s) { s.blankScreenOffset = 4096; }, { 1 }, true,
+            false, true, broken, "phone.smg: its tables overlap or lie past its end; it cannot be patched" },
+        { "Blank Screen byte past the end, Blank Screen off", [](auto& s) { s.blankScreenOffset = 4096; }, { 1 }, true,
+            true, false, patched, nullptr },
+    };
+    const Bytes multiFontFile = fixtures::multiFont();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture fx("phone.smg", c.shape);
+        fixtures::Cg15Shape shape;
+        c.shape(shape);
+        Fixture fx("phone.smg", shape);
         ASSERT_TRUE(cg15::checkMarker(*fx.file).present());
-        fx.in.slots[0] = slotWith("X", 1);
-        fx.in.blankScreen = true;
-        const auto request = fx.request(true);
-        // The window's text of the refusal, as the command `step` serves words it.
+        std::map<int, patch::SlotInput> slots;
+        for (const int k : c.slots) {
+            slots[k] = slotWith("X" + std::to_string(k), uint8_t(k));
+            fx.in.slots[size_t(k - 1)] = slots[k];
+        }
+        fx.in.storeNames = c.names;
+        if (c.multiFont) {
+            multifont::Data data {};
+            std::copy_n(multiFontFile.begin() + 16, data.size(), data.begin());
+            fx.in.multiFont = data;
+        }
+        fx.in.blankScreen = c.blank;
+        const auto request = fx.request(false);
+        // The refusal in the words of the command `step`.
         const auto refusalOf = [](commands::Step step, const std::function<void()>& f) {
             try {
                 f();
             } catch (const Error& e) {
-                return fixtures::windowText(e, step);
+                const commands::ErrorWords words = commands::describe(commands::failureOf(e, "phone.smg", step));
+                return std::pair(fixtures::windowText(e, step), words.line());
             }
-            return std::string("no refusal");
+            return std::pair(std::string("patched"), std::string());
         };
-        EXPECT_EQ(refusalOf(commands::Step::Patching, [&] { patch::patchInPlace(request); }), texts::layoutBroken);
-        EXPECT_EQ(refusalOf(commands::Step::Scripting,
-                      [&] { fpa::write(request.layout, cg15::textFieldOf("fw"), request.plan); }),
-            texts::scriptLayoutBroken);
+        const auto script = refusalOf(commands::Step::Scripting,
+            [&] { fpa::write(request.layout, cg15::textFieldOf("fw"), request.plan, fx.dir.path()); });
+        const auto patch = refusalOf(commands::Step::Patching, [&] { patch::patchInPlace(request); });
+        EXPECT_EQ(patch.first, c.patch);
+        if (c.patch == patched) {
+            EXPECT_EQ(fixtures::readFile(fx.path),
+                expectedPatch(fx.original, fx.shape, slots, c.names, c.multiFont ? &multiFontFile : nullptr, c.blank));
+            EXPECT_EQ(script.first, patched);
+            continue;
+        }
+        EXPECT_EQ(patch.second, c.line);
+        // The script's words say that no script was made.
+        const std::string scriptText = c.patch == broken ? std::string(texts::scriptLayoutBroken)
+            : c.patch == overMarker                      ? texts::editCoversLoaded("DRM Marker", true)
+            : c.patch == overName                        ? texts::editCoversLoaded("Firmware Name", true)
+                                                         : texts::editCoversLoaded("Header", true);
+        EXPECT_EQ(script.first, scriptText);
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
         EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
     }

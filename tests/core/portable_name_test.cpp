@@ -57,6 +57,17 @@ const Case cases[] = {
     { "lpt9", "_lpt9" },
     { "CONIN$.sch", "_CONIN$.sch" },
     { "PRN?.sch", "PRN_.sch" },
+    // the superscript digits 1 to 3 make port names too: the one place bytes
+    // from 0x80 up count; other superscripts, and the digits' Latin-1 bytes
+    // alone (no UTF-8 text), do not
+    { "COM\xC2\xB9.sch", "_COM\xC2\xB9.sch" },
+    { "com\xC2\xB2", "_com\xC2\xB2" },
+    { "LPT\xC2\xB3 .tar.gz", "_LPT\xC2\xB3 .tar.gz" },
+    { "lpt\xC2\xB9.sch", "_lpt\xC2\xB9.sch" },
+    { "COM\xE2\x81\xB4.sch", "COM\xE2\x81\xB4.sch" },
+    { "COM\xC2\xB9\xC2\xB9.sch", "COM\xC2\xB9\xC2\xB9.sch" },
+    { "COM\xB9.sch", "COM\xB9.sch" },
+    { "COM\xC2\xBD.sch", "COM\xC2\xBD.sch" },
 };
 
 TEST(PortableName, MapsEveryNameToOneThatEverySystemKeeps)

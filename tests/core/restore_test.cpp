@@ -120,6 +120,23 @@ TEST(Restore, RefusesABackupThatIsNotWhole)
     EXPECT_EQ(fixtures::readFile(p.target), p.patched);
 }
 
+// A ".Bak" whose firmware name lies in the MultiFont area is the old file of
+// a patch without the MultiFont patch, which its layout allows: it is put
+// back like any other.
+TEST(Restore, PutsBackTheBackupOfAPatchThatWroteAroundItsName)
+{
+    fixtures::Cg15Shape shape;
+    shape.firmwareNamePointer = uint16_t(shape.nameTableOffset + 224);
+    Pair p;
+    p.original = fixtures::cg15(shape);
+    p.patched = p.original;
+    p.patched[1100] ^= 0xFF;
+    p.dir.write("phone.smg", p.patched);
+    p.dir.write("phone.Bak", p.original);
+    restore(p.target, p.backup);
+    EXPECT_EQ(fixtures::readFile(p.target), p.original);
+}
+
 // Between the check of the ".Bak" and its copy, another program puts a file
 // of its own under the name, or writes into the ".Bak": neither the
 // stranger's bytes nor a mix is put back; nothing is.

@@ -6,6 +6,7 @@
 #include "fileio/error.h"
 #include "patch/fpa.h"
 #include "support/error_text.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@ struct Clash {
     std::function<void(const Fixture&)> arrange; // run before the patch, in the fixture's folder
     const char* refusedName; // the name in "Unable to create file", relative to the folder
     bool absolute; // side files are named by the file's full path
+    const char* after = ""; // what the window says after the name
 };
 
 void readOnly(const Fixture& fx, const char* name)
@@ -46,8 +48,11 @@ const Clash clashes[] = {
         false },
     { "read-only phone.Bak", "phone.smg", true, [](const Fixture& fx) { readOnly(fx, "phone.Bak"); }, "phone.Bak",
         true },
+    // A kept patch that is not this patch's: the user is told what to do.
     { "read-only phone.tmp", "phone.smg", false, [](const Fixture& fx) { readOnly(fx, "phone.tmp"); }, "phone.tmp",
-        true },
+        true,
+        "\r\n\r\nA Write-Protected Patched File Kept By An Earlier Patch Stands There\r\n\r\nRename It (To "
+        "Flash It) Or Delete It, Then Patch Again" },
     { "a folder named phone.Bak", "phone.smg", true,
         [](const Fixture& fx) { ::mkdir(fx.dir.file("phone.Bak").c_str(), 0755); }, "phone.Bak", true },
 };
@@ -80,9 +85,80 @@ TEST(SideNames, ClashesAreRefusedBeforeAnythingIsWritten)
             ADD_FAILURE() << "patched";
         } catch (const Error& e) {
             const std::string name = c.absolute ? fx.dir.file(c.refusedName) : c.refusedName;
-            EXPECT_EQ(fixtures::windowText(e), "Unable to create file \"" + name + "\"");
+            EXPECT_EQ(fixtures::windowText(e), "Unable to create file \"" + name + "\"" + c.after);
         }
         EXPECT_EQ(snapshot(fx.dir.path()), before);
+    }
+}
+
+// A ".tmp" kept write-protected by an earlier patch (its CG15 file was
+// read-only) is replaced when it holds the very bytes this patch makes, so
+// that the same patch runs again once the file is writable, or is kept
+// again; one of any other bytes stays, and the patch is refused before
+// anything is written.
+TEST(SideNames, AKeptWriteProtectedTempGoesOnlyWhenItIsThisPatch)
+{
+    enum class Ending { Patched, KeptAgain, Refused };
+    struct Case {
+        const char* name;
+        std::function<Bytes(const Bytes& patch)> kept; // the ".tmp", from the bytes this patch makes
+        bool cg15ReadOnly;
+        Ending ending;
+    };
+    const Case cases[] = {
+        { "this patch, CG15 file now writable", [](const Bytes& p) { return p; }, false, Ending::Patched },
+        { "this patch, CG15 file still read-only", [](const Bytes& p) { return p; }, true, Ending::KeptAgain },
+        { "one byte other",
+            [](Bytes p) {
+                p[p.size() - 1] ^= 1;
+                return p;
+            },
+            false, Ending::Refused },
+        { "a byte of an edit other",
+            [](Bytes p) {
+                p[1024 + 8] ^= 1;
+                return p;
+            },
+            true, Ending::Refused },
+        { "one byte longer",
+            [](Bytes p) {
+                p.push_back(0);
+                return p;
+            },
+            false, Ending::Refused },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fx("phone.smg");
+        fx.in.slots[0] = slotWith("New", 0x22);
+        fx.in.blankScreen = true;
+        const Bytes patch
+            = expectedPatch(fx.original, fx.shape, { { 1, fx.in.slots[0].value() } }, true, nullptr, true);
+        const std::string temp = fx.dir.file("phone.tmp");
+        fx.dir.write("phone.tmp", c.kept(patch));
+        ::chmod(temp.c_str(), 0444);
+        if (c.cg15ReadOnly)
+            ::chmod(fx.path.c_str(), 0444);
+        auto request = fx.request(false);
+        request.styleBackups[0] = cg15::textFieldOf("Moto");
+        const auto before = snapshot(fx.dir.path());
+        try {
+            const patch::InPlaceResult result = patch::patchInPlace(request);
+            ASSERT_NE(c.ending, Ending::Refused) << "patched";
+            EXPECT_EQ(fixtures::readFile(fx.path), c.ending == Ending::Patched ? patch : fx.original);
+            if (c.ending == Ending::Patched) {
+                EXPECT_EQ(result.outcome, tw::Replacement::Ending::Done);
+                EXPECT_FALSE(fixtures::exists(temp)); // not left to be flashed by mistake
+            } else {
+                EXPECT_EQ(result.outcome, tw::Replacement::Ending::KeptAsTemp);
+                EXPECT_EQ(fixtures::readFile(temp), patch);
+            }
+            EXPECT_EQ(fixtures::readFile(fx.dir.file("Moto.sch")).size(), 304u);
+        } catch (const Error& e) {
+            ASSERT_EQ(c.ending, Ending::Refused) << fixtures::windowText(e);
+            EXPECT_EQ(commands::describe(e).line(), temp + ": cannot create: " + texts::keptTempStands);
+            EXPECT_EQ(snapshot(fx.dir.path()), before);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "fileio/error.h"
 #include "patch/fpa.h"
 #include "patch/in_place.h"
+#include "patch/plan_fit.h"
 #include "scratch.h"
 
 #include <algorithm>
@@ -128,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(!name.ends_with(".part") && name != "fw.tmp");
         return 0;
     }
-    check(cg15::layoutIsSafe(cg15::layoutOf(contents, int64_t(original.size()))));
+    // Patched: the plan fits, so the script's command takes it too.
+    patch::checkPlanFits(cg15::layoutOf(contents, int64_t(original.size())), plan);
     fuzz::Bytes expected = original;
     for (const patch::Edit& e : plan)
         std::copy(e.bytes.begin(), e.bytes.end(), expected.begin() + e.offset);

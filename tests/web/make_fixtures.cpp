@@ -48,8 +48,8 @@ int main(int argc, char* argv[])
     notCg15.marker = "DRM";
     put(folder, "not-cg15.smg", fixtures::cg15(notCg15));
 
-    fixtures::Cg15Shape overlapping; // name table inside the style table
-    overlapping.nameTableOffset = overlapping.styleTableOffset + 300;
+    fixtures::Cg15Shape overlapping; // name table over slot 1's style body
+    overlapping.nameTableOffset = overlapping.styleTableOffset + 200;
     put(folder, "broken-layout.smg", fixtures::cg15(overlapping));
 
     const char* styleNames[] = { "Sunset", "Forest", "Ocean Deep", "Ros\xE9", "Slate", "Amber" };

@@ -118,6 +118,44 @@ TEST(PatchCommand, ReadOnlyFileKeepsTheTempFile)
     EXPECT_FALSE(h.form->state().cg15Loaded());
 }
 
+// The user makes the file writable after a patch kept its ".tmp"
+// write-protected: the same patch runs again and leaves no ".tmp"; another
+// patch is refused in words that say what to do with the kept one.
+TEST(PatchCommand, AKeptReadOnlyTempGoesForTheSamePatchOnly)
+{
+    fixtures::TempDir dir;
+    const Bytes original = fixtures::cg15();
+    const std::string cg = dir.write("fw.smg", original);
+    ::chmod(cg.c_str(), 0444);
+    const std::string style = dir.write("style.sch", fixtures::spColour("New", 0x5C));
+    const std::string other = dir.write("other.sch", fixtures::spColour("Other", 0x5D));
+    Harness h;
+    const auto patchWith = [&](const std::string& sch) {
+        h.choose(cg, "Button1");
+        h.choose(sch, "Button2");
+        check(h, "CheckBox2", false);
+        h.click("Button8");
+    };
+    patchWith(style);
+    ASSERT_EQ(h.dialogs->last(), tempMessage);
+    const Bytes kept = fixtures::readFile(dir.file("fw.tmp"));
+    ::chmod(cg.c_str(), 0644);
+
+    patchWith(other);
+    EXPECT_EQ(h.dialogs->last().toStdString(),
+        "Unable to create file \"" + dir.file("fw.tmp")
+            + "\"\r\n\r\nA Write-Protected Patched File Kept By An Earlier Patch Stands There\r\n\r\nRename It (To "
+              "Flash It) Or Delete It, Then Patch Again");
+    EXPECT_EQ(fixtures::readFile(cg), original);
+    EXPECT_EQ(fixtures::readFile(dir.file("fw.tmp")), kept);
+
+    h.click("Button18"); // Full Program Reset
+    patchWith(style);
+    EXPECT_EQ(h.dialogs->last(), patchedMessage);
+    EXPECT_EQ(fixtures::readFile(cg), kept);
+    EXPECT_FALSE(fixtures::exists(dir.file("fw.tmp")));
+}
+
 TEST(PatchCommand, ErrorsStopWithoutResetAndARerunWorks)
 {
     fixtures::TempDir dir;
@@ -133,6 +171,16 @@ TEST(PatchCommand, ErrorsStopWithoutResetAndARerunWorks)
     EXPECT_EQ(fixtures::readFile(cg), original);
     EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "fw.smg", "style.sch" }));
     EXPECT_TRUE(h.form->state().cg15Loaded());
+
+    // One that opens but has no signature is told as that, not as a file
+    // that cannot be opened.
+    dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 240, "mFD"));
+    h.click("Button8");
+    EXPECT_EQ(h.dialogs->last().toStdString(),
+        "Not a MultiFont data file \"" + dir.file("MultiFontInfo.Data")
+            + "\"\r\n\r\nIt has no \"MFD\" signature at offsets 0, 5 and 9");
+    EXPECT_TRUE(h.dialogs->shown.back().isError);
+    EXPECT_EQ(fixtures::readFile(cg), original);
 
     dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 239));
     h.click("Button8");

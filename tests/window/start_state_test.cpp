@@ -168,10 +168,23 @@ TEST(StartState, ActivationSetsVersionsAndEnablesMultiFontOnly)
     h.form->onActivate();
     EXPECT_EQ(h.text("Label9"), "Internal  Version No:- 3.0.0.1");
     EXPECT_EQ(h.text("Label10"), "External Version No:- 1.0.0.0");
-    EXPECT_FALSE(h.find<QCheckBox>("CheckBox9")->isEnabled());
+    QCheckBox* multiFont = h.find<QCheckBox>("CheckBox9");
+    EXPECT_FALSE(multiFont->isEnabled());
+    // The greyed box says why it is greyed, in the words of the command line.
+    EXPECT_TRUE(multiFont->toolTip().contains("Offered when the current folder holds MultiFontInfo.Data with its "
+                                              "&quot;MFD&quot; signature\nNow: MultiFontInfo.Data: cannot open: No "
+                                              "such file or directory"))
+        << multiFont->toolTip().toStdString();
+    dir.write("MultiFontInfo.Data", fixtures::multiFont(0x40, 240, "MFd"));
+    h.form->onActivate();
+    EXPECT_FALSE(multiFont->isEnabled());
+    EXPECT_TRUE(multiFont->toolTip().contains("Now: MultiFontInfo.Data: not a MultiFont data file: no "
+                                              "&quot;MFD&quot; signature at offsets 0, 5 and 9"))
+        << multiFont->toolTip().toStdString();
     dir.write("MultiFontInfo.Data", fixtures::multiFont());
     h.form->onActivate();
     EXPECT_TRUE(h.find<QCheckBox>("CheckBox9")->isEnabled());
+    EXPECT_TRUE(multiFont->toolTip().isEmpty());
     EXPECT_FALSE(h.checked("CheckBox9"));
     ::unlink("MultiFontInfo.Data");
     h.form->onActivate(); // never disabled again
