@@ -292,6 +292,14 @@ std::string sizeRefusal(const std::string& name, double size)
     return commands::sizeRefusal(name, uint64_t(size));
 }
 
+// How much of a ZIP archive given the page reads: its entries, and the
+// bytes of each entry it unpacks.
+val archiveBounds()
+{
+    return object({ { "entries", val(double(commands::mostArchiveEntries)) },
+        { "entrySize", val(double(commands::largestGivenFile)) } });
+}
+
 std::string sizeText(double size)
 {
     return commands::text::byteCountText(int64_t(size), commands::text::ByteForm::Scaled);
@@ -364,6 +372,10 @@ val pageTexts()
         { "multiFontAccepted", [] { return t::multiFontAccepted("{file}"); } },
         { "multiFontRefused", [] { return t::multiFontRefused("{file}"); } },
         { "cannotRead", [] { return t::cannotRead("{file}"); } },
+        { "archiveHasTooManyEntries", [] { return t::archiveHasTooManyEntries("{file}"); } },
+        { "archiveUnreadable", [] { return t::archiveUnreadable("{file}"); } },
+        { "archiveHoldsNone", [] { return t::archiveHoldsNone("{file}"); } },
+        { "zipArchiveType", [] { return t::zipArchiveType(); } },
         { "cg15IsReset", [] { return t::cg15IsReset(); } },
         { "everythingIsReset", [] { return t::everythingIsReset(); } },
         { "slotIsReset", [] { return t::slotIsReset("{slot}"); } },
@@ -407,9 +419,11 @@ val pageTexts()
         { "patchedHeldBack", [] { return t::patchedHeldBack("{file}"); } },
         { "savedFiles", [] { return t::savedFiles("{files}"); } },
         { "noFileSaved", [] { return t::noFileSaved(); } },
-        { "archiveTooBig", [] { return t::archiveTooBig("{elsewhere}"); } },
-        { "archiveFailed", [] { return t::archiveFailed("{elsewhere}"); } },
+        { "archiveFailed", [] { return t::archiveFailed("{why}", "{elsewhere}"); } },
+        { "noArchiveFileChosen", [] { return t::noArchiveFileChosen(); } },
+        { "archiveCancelled", [] { return t::archiveCancelled(); } },
         { "savedArchive", [] { return t::savedArchive("{every}", "{archive}", "{files}"); } },
+        { "savedArchiveAs", [] { return t::savedArchiveAs("{every}", "{archive}", "{files}"); } },
         { "stylesCannotBeSaved", [] { return t::stylesCannotBeSaved("{error}"); } },
         { "saveStyleLabel", [] { return t::saveStyleLabel("{slot}", "{style}", "{file}"); } },
         { "couldNotBeVerified", [] { return t::couldNotBeVerified("{error}"); } },
@@ -464,6 +478,7 @@ val pageTexts()
             byCommand.set(std::string(row.name), text(sentence(row.name)));
         for (const std::string_view work : t::checksumWork)
             byCommand.set(std::string(work), text(sentence(work)));
+        byCommand.set(std::string(t::archiveWork), text(sentence(t::archiveWork)));
         out.set(key, byCommand);
     }
     return out;
@@ -486,6 +501,7 @@ EMSCRIPTEN_BINDINGS(tintwright)
     emscripten::function("checkWriteBack", &checkWriteBack);
     emscripten::function("sizeRefusal", &sizeRefusal);
     emscripten::function("sizeText", &sizeText);
+    emscripten::function("archiveBounds", &archiveBounds);
     emscripten::function("placedName", &placedName);
     emscripten::function("planDrop", &planDrop);
 }

@@ -1,5 +1,8 @@
 #include "commands/page_text.h"
 
+#include "commands/given_files.h"
+#include "commands/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -59,6 +62,7 @@ TEST(PageText, WorkIsNamedByTheCommandThatDoesIt)
         { "patch", "Patching and checking", "Cancelled: patching and checking." },
         { "verify", "Verifying", "Cancelled: verifying." },
         { "loadCg15", "Working", "Cancelled: working." },
+        { "archive", "Saving the archive", "Cancelled: saving the archive." },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::doing(c.command), c.doing) << c.command;
@@ -67,6 +71,17 @@ TEST(PageText, WorkIsNamedByTheCommandThatDoesIt)
     }
     EXPECT_EQ(text::cancelledBeforeWriteBack(),
         "Cancelled: taking checksums. Nothing was written over the file you loaded; save the results below.");
+    EXPECT_EQ(
+        text::archiveCancelled(), "Cancelled: saving the archive. Nothing was saved; the results stay here to save.");
+}
+
+// The bound on a ZIP archive given is the one the page reads by.
+TEST(PageText, AnArchiveOfTooManyEntriesIsRefusedWithItsBound)
+{
+    EXPECT_EQ(text::archiveHasTooManyEntries("fw.zip"),
+        "Cannot load \"fw.zip\": it holds more than " + text::grouped(int64_t(mostArchiveEntries))
+            + " entries, more than the page reads from one ZIP archive.");
+    EXPECT_EQ(text::grouped(int64_t(mostArchiveEntries)), "1,000");
 }
 
 } // namespace
