@@ -459,6 +459,10 @@ const ruleCases = [
       ['styleBackup', 5, 'a:b?.sch', 'a_b_.sch'], ['styleBackup', 6, 'x~.sch', 'x_.sch']]);
     const sizeText = (n) => (n < 1024 ? n + ' bytes' : (n / 1024).toFixed(1) + ' KiB');
     assert.deepStrictEqual(r.files.map((f) => f.sizeText), r.files.map((f) => sizeText(f.bytes.length)));
+    // Each is offered as a File of that name, whose address keeps it in every browser.
+    const offered = r.files.map((f) => ops.blobOfWritten(f));
+    assert.ok(offered.every((file) => file instanceof File));
+    assert.deepStrictEqual(offered.map((file) => file.name), r.files.map((f) => f.saveAs));
   } },
   { name: 'a name written twice is one file, the later one', run: (ops, read) => {
     ops.loadCg15({ name: 'same-names.smg', bytes: read('same-names.smg') });
