@@ -131,6 +131,21 @@ class PageHelpers:
         for name, data in expected.items():
             self.assertEqual(page[name], data, name)
 
+    def archive_entries(self, path):
+        """{entry name as bytes: bytes} of the archive at `path`: each entry
+        stored as it is, dated in local time a moment ago, with the
+        extended timestamp of the same moment."""
+        with zipfile.ZipFile(path) as archive:
+            entries = archive.infolist()
+            self.assertEqual({e.compress_type for e in entries}, {zipfile.ZIP_STORED})
+            for entry in entries:
+                self.assertEqual(entry.extra[:5], b"UT\x05\x00\x01", entry.filename)
+                stamp = struct.unpack("<I", entry.extra[5:9])[0]
+                self.assertLess(abs(time.time() - stamp), 120, entry.filename)
+                local = time.localtime(stamp)
+                self.assertEqual(entry.date_time, local[:5] + (local.tm_sec // 2 * 2,), entry.filename)
+            return {e.filename.encode("latin-1"): archive.read(e) for e in entries}
+
     def assertStartState(self):
         self.assertEqual(self.text_of("Panel1"), self.texts["cg15NotLoaded"])
         for k in range(1, 7):
@@ -745,21 +760,6 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertIn('saved as "_Moto.sch": some browsers or systems would change or refuse " Moto.sch"',
                       self.text_of("Results"))
 
-    def archive_entries(self, path):
-        """{entry name as bytes: bytes} of the archive at `path`: each entry
-        stored as it is, dated in local time a moment ago, with the
-        extended timestamp of the same moment."""
-        with zipfile.ZipFile(path) as archive:
-            entries = archive.infolist()
-            self.assertEqual({e.compress_type for e in entries}, {zipfile.ZIP_STORED})
-            for entry in entries:
-                self.assertEqual(entry.extra[:5], b"UT\x05\x00\x01", entry.filename)
-                stamp = struct.unpack("<I", entry.extra[5:9])[0]
-                self.assertLess(abs(time.time() - stamp), 120, entry.filename)
-                local = time.localtime(stamp)
-                self.assertEqual(entry.date_time, local[:5] + (local.tm_sec // 2 * 2,), entry.filename)
-            return {e.filename.encode("latin-1"): archive.read(e) for e in entries}
-
     def saved_archive(self, name):
         """The entries of the archive `name` once the browser has downloaded it."""
         target = os.path.join(self.downloads, name)
@@ -1353,6 +1353,40 @@ class WebKitPageTest(PageHelpers, unittest.TestCase):
         self.assertEqual(self.run_command("Button8"), self.texts["patched"])
         self.assertStartState()
         self.assertSameFiles(self.result_files(), native("patch", "named.smg", slots, multifont=True, blank=True))
+
+    def test_save_all_streams_one_archive_through_the_service_worker(self):
+        # The archive is read here from the download's address, as the
+        # browser's download would read it, before the page's hidden frame
+        # asks for it.
+        self.open_page()
+        self.driver.set_script_timeout(30)
+        self.driver.execute_async_script("const done = arguments[0]; navigator.serviceWorker.ready.then(() => done(true));")
+        self.open_page()  # now under the service worker
+        self.assertTrue(self.driver.execute_script("return !!navigator.serviceWorker.controller"))
+        slots = {2: "style2.sch"}
+        self.load("default.smg", slots)
+        self.assertEqual(self.run_command("Button9"), self.texts["fpaCreated"])
+        self.driver.execute_script("""
+            window.streamed = null;
+            new MutationObserver((records) => {
+              for (const node of records.flatMap((r) => [...r.addedNodes])) {
+                if (node.tagName === 'IFRAME') window.streamed = fetch(node.src).then((r) => r.arrayBuffer());
+              }
+            }).observe(document.body, { childList: true });""")
+        self.driver.find_element(By.ID, "SaveAll").click()
+        WebDriverWait(self.driver, 30).until(lambda d: "Saved" in self.text_of("Status"))
+        archive = self.driver.execute_async_script("""
+            const done = arguments[0];
+            const b64 = (u8) => { let s = ''; for (const c of u8) s += String.fromCharCode(c); return btoa(s); };
+            window.streamed.then((b) => done(b64(new Uint8Array(b))), (e) => done('error: ' + e));""")
+        folder = tempfile.mkdtemp(prefix="tintwright-webkit-archive-")
+        try:
+            path = os.path.join(folder, "default-tintwright.zip")
+            pathlib.Path(path).write_bytes(base64.b64decode(archive))
+            self.assertSameFiles(self.archive_entries(path), native("fpa", "default.smg", slots))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
 
 if __name__ == "__main__":
     try:

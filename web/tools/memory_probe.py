@@ -10,8 +10,11 @@ service worker streams, and, with --before SITE, by that build's page too
 (an earlier one, for its figures in the same run); each way's peak growth is
 printed beside 150 MiB + a tenth of the archive: what the archive adds to
 what the browser held just before it (the results of the patch), and its
-peak over the idle page.
-    memory_probe.py SITE FIXTURE_WRITER [--archive [--before SITE]] [SIZE_MiB ...]   (default: 256 1024)"""
+peak over the idle page. --webkit does the same in WebKitGTK, by its one way
+(a download its service worker streams, read by the page as the download
+would read it).
+    memory_probe.py SITE FIXTURE_WRITER [--archive [--webkit] [--before SITE]] [SIZE_MiB ...]
+    (sizes by default: 256 1024)"""
 import os
 import shutil
 import subprocess
@@ -19,9 +22,11 @@ import sys
 import tempfile
 import threading
 import time
+import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 import browser  # noqa: E402
+import webkit  # noqa: E402
 from browser_memory import browser_pss  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
@@ -170,14 +175,65 @@ def probe(site, fixtures, size):
         shutil.rmtree(downloads, ignore_errors=True)
 
 
-def archive_main(site, writer, before, sizes):
-    ways = [("picked", site), ("streamed", site)] + ([("before", before)] if before else [])
+# WebKitGTK's driver has no download folder to give: there the page itself
+# reads the download's address the hidden frame asks for, part by part, and
+# keeps none of it, as the browser's download would.
+READ_AS_DOWNLOADED = """
+    window.streamedBytes = null;
+    new MutationObserver((records) => {
+      for (const node of records.flatMap((r) => [...r.addedNodes])) {
+        if (node.tagName !== 'IFRAME') continue;
+        window.streamedBytes = fetch(node.src).then(async (r) => {
+          const reader = r.body.getReader();
+          let n = 0;
+          for (;;) { const { done, value } = await reader.read(); if (done) return n; n += value.length; }
+        });
+      }
+    }).observe(document.body, { childList: true });"""
+
+
+def webkit_archive_probe(site, fixtures):
+    with browser.serve(site) as url, webkit.webkit() as driver:
+        driver.get(url)
+        browser.wait_ready(driver)
+        driver.set_script_timeout(60)
+        driver.execute_async_script("const done = arguments[0]; navigator.serviceWorker.ready.then(() => done(true));")
+        driver.get(url)
+        sampler, idle_pss = idle_page(driver)
+        load_and_patch(driver, sampler, fixtures)
+        driver.execute_script(READ_AS_DOWNLOADED)
+        time.sleep(1)
+        before = min(sampler.now() for _ in range(5))
+        sampler.step = "archive"
+        driver.find_element(By.ID, "SaveAll").click()
+        idle(driver, 1200)
+        driver.set_script_timeout(600)
+        size = driver.execute_async_script("const done = arguments[0]; window.streamedBytes.then(done, () => done(0));")
+        status = text_of(driver, "Status")
+        time.sleep(1)
+        sampler.stop()
+        return idle_pss, before, sampler.peaks, size, status
+
+
+def archive_main(site, writer, before, sizes, engines):
+    ways = []
+    if "chromium" in engines:
+        ways += [("picked", site), ("streamed", site)] + ([("before", before)] if before else [])
+    if "webkit" in engines:
+        ways.append(("webkit", site))
     for size in sizes:
         fixtures = tempfile.mkdtemp(prefix="tintwright-probe-fixtures-")
         try:
             subprocess.run([writer, fixtures, str(size * MiB)], check=True)
             for way, folder in ways:
-                idle_pss, before, peaks, archive, status = archive_probe(folder, fixtures, way)
+                if way == "webkit":
+                    try:
+                        idle_pss, before, peaks, archive, status = webkit_archive_probe(folder, fixtures)
+                    except unittest.SkipTest as e:
+                        print("%d MiB CG15 file, webkit: skipped (%s)" % (size, e))
+                        continue
+                else:
+                    idle_pss, before, peaks, archive, status = archive_probe(folder, fixtures, way)
                 limit = 150 * MiB + archive / 10
                 growth = peaks.get("archive", 0) - before
                 print("%d MiB CG15 file, archive of %.0f MiB, %-8s: the archive grows the browser by %6.0f MiB at"
@@ -197,9 +253,14 @@ def main():
     site, writer = sys.argv[1], sys.argv[2]
     rest = sys.argv[3:]
     if rest[:1] == ["--archive"]:
-        before = rest[2] if rest[1:2] == ["--before"] else None
-        rest = rest[3:] if before else rest[1:]
-        archive_main(site, writer, before, [int(s) for s in rest] or [256, 1024])
+        rest = rest[1:]
+        engines = {"chromium"}
+        if rest[:1] == ["--webkit"]:
+            engines = {"webkit"}
+            rest = rest[1:]
+        before = rest[1] if rest[:1] == ["--before"] else None
+        rest = rest[2:] if before else rest
+        archive_main(site, writer, before, [int(s) for s in rest] or [256, 1024], engines)
         return
     sizes = [int(s) for s in rest] or [256, 1024]
     for size in sizes:
