@@ -28,6 +28,10 @@ std::string sizeRefusal(const std::string& name, uint64_t size);
 // entries than this is not read at all, so that an archive made to exhaust
 // the page (a ZIP bomb) is refused before much is unpacked.
 inline constexpr uint64_t mostArchiveEntries = 1000;
+// Nor does the page unpack more than this of one archive's CG15 and SpColour
+// files together: room for a firmware file and its patched copy at the
+// largest, with their styles.
+inline constexpr uint64_t largestArchiveUnpacked = 2 * largestGivenFile + (uint64_t(1) << 20);
 
 // The name a given file is placed under in a folder of its own: the name
 // as given, with "/" (which would make it a path) as "_", and "file" for

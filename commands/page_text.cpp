@@ -77,6 +77,13 @@ std::string archiveHasTooManyEntries(std::string_view file)
         " entries, more than the page reads from one ZIP archive." });
 }
 
+std::string archiveUnpacksTooMuch(std::string_view file)
+{
+    return joined({ "Cannot load \"", file, "\": its CG15 and SpColour files unpack to more than ",
+        byteCountText(int64_t(largestArchiveUnpacked), ByteForm::Scaled),
+        " together, more than the page reads from one ZIP archive." });
+}
+
 std::string archiveUnreadable(std::string_view file)
 {
     return joined({ "Cannot load \"", file, "\": it is not a ZIP archive the page can read, or it is damaged." });

@@ -27,9 +27,11 @@ std::string multiFontRefused(std::string_view file);
 // A file the browser could not read, though it was chosen.
 std::string cannotRead(std::string_view file);
 // A ZIP archive given, whose CG15 and SpColour files the page reads: one of
-// too many entries (commands/given_files.h), one it cannot read, one that
-// holds neither kind of file.
+// too many entries or whose files unpack to too much together
+// (commands/given_files.h), one it cannot read, one that holds neither kind
+// of file.
 std::string archiveHasTooManyEntries(std::string_view file);
+std::string archiveUnpacksTooMuch(std::string_view file);
 std::string archiveUnreadable(std::string_view file);
 std::string archiveHoldsNone(std::string_view file);
 // Such an archive in a file picker's list of kinds.

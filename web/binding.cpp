@@ -292,12 +292,13 @@ std::string sizeRefusal(const std::string& name, double size)
     return commands::sizeRefusal(name, uint64_t(size));
 }
 
-// How much of a ZIP archive given the page reads: its entries, and the
-// bytes of each entry it unpacks.
+// How much of a ZIP archive given the page reads: its entries, the bytes
+// of each entry it unpacks, and of all of them.
 val archiveBounds()
 {
     return object({ { "entries", val(double(commands::mostArchiveEntries)) },
-        { "entrySize", val(double(commands::largestGivenFile)) } });
+        { "entrySize", val(double(commands::largestGivenFile)) },
+        { "totalSize", val(double(commands::largestArchiveUnpacked)) } });
 }
 
 std::string sizeText(double size)
@@ -373,6 +374,7 @@ val pageTexts()
         { "multiFontRefused", [] { return t::multiFontRefused("{file}"); } },
         { "cannotRead", [] { return t::cannotRead("{file}"); } },
         { "archiveHasTooManyEntries", [] { return t::archiveHasTooManyEntries("{file}"); } },
+        { "archiveUnpacksTooMuch", [] { return t::archiveUnpacksTooMuch("{file}"); } },
         { "archiveUnreadable", [] { return t::archiveUnreadable("{file}"); } },
         { "archiveHoldsNone", [] { return t::archiveHoldsNone("{file}"); } },
         { "zipArchiveType", [] { return t::zipArchiveType(); } },

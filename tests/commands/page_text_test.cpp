@@ -75,13 +75,16 @@ TEST(PageText, WorkIsNamedByTheCommandThatDoesIt)
         text::archiveCancelled(), "Cancelled: saving the archive. Nothing was saved; the results stay here to save.");
 }
 
-// The bound on a ZIP archive given is the one the page reads by.
-TEST(PageText, AnArchiveOfTooManyEntriesIsRefusedWithItsBound)
+// The bounds on a ZIP archive given are the ones the page reads by.
+TEST(PageText, AnArchiveTooBigToReadIsRefusedWithItsBound)
 {
     EXPECT_EQ(text::archiveHasTooManyEntries("fw.zip"),
         "Cannot load \"fw.zip\": it holds more than " + text::grouped(int64_t(mostArchiveEntries))
             + " entries, more than the page reads from one ZIP archive.");
     EXPECT_EQ(text::grouped(int64_t(mostArchiveEntries)), "1,000");
+    EXPECT_EQ(text::archiveUnpacksTooMuch("fw.zip"),
+        "Cannot load \"fw.zip\": its CG15 and SpColour files unpack to more than 2.0 GiB together, more than the"
+        " page reads from one ZIP archive.");
 }
 
 } // namespace

@@ -820,6 +820,8 @@ const readCases = [
     refused: { kind: 'size', name: 'phone.smg', size: smg.length } },
   { name: 'an entry that says it is small and unpacks past the bound', bounds: { entrySize: 60000 }, lies: true,
     entries: { 'phone.smg': [new Uint8Array(8 * 1024 * 1024), { level: 9 }] }, refused: { kind: 'size', name: 'phone.smg' } },
+  { name: 'entries each within the bound that pass it together', bounds: { entrySize: 70000, totalSize: 100000 },
+    entries: { 'a.smg': [smg, { level: 6 }], 'b.smg': [smg, { level: 6 }] }, refused: { kind: 'total' } },
   { name: 'no archive at all', raw: patterned(5000, 1), refused: { kind: 'unreadable' } },
   { name: 'an archive cut short inside an entry', cut: 40000, entries: { 'phone.smg': [smg, { level: 0 }] },
     refused: { kind: 'unreadable' } },
@@ -845,7 +847,7 @@ async function zipMain() {
     return;
   }
   const { entriesOf } = await importPage('zip_entries.js');
-  const bounds = { entries: 1000, entrySize: 2 ** 30 };
+  const bounds = { entries: 1000, entrySize: 2 ** 30, totalSize: 2 ** 31 };
   for (const c of zipCases) {
     try {
       await c.run(zip);

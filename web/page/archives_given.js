@@ -13,6 +13,7 @@ let bounds = null;  // asked of the core once
 
 async function refusalOf(archive, refused) {
   if (refused.kind === 'entries') return words.archiveHasTooManyEntries({ file: archive.name });
+  if (refused.kind === 'total') return words.archiveUnpacksTooMuch({ file: archive.name });
   if (refused.kind === 'size') return (await bridge.sizeRefusal({ name: refused.name, size: refused.size })).value;
   return words.archiveUnreadable({ file: archive.name });
 }

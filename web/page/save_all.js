@@ -193,10 +193,12 @@ async function asArchive() {
     return;
   }
   const { out, picked } = chosen;
+  // Cancel stops the archive where it is; what was written of it goes.
   let cancelled = false;
+  let aborted = null;
   const cancel = () => {
     cancelled = true;
-    out.abort();
+    aborted = aborted || out.abort();
   };
   const total = files.reduce((sum, file) => sum + file.blob.size, 0);
   const ended = showingProgress(total, () => done, cancel);
@@ -217,6 +219,7 @@ async function asArchive() {
     ended();
   }
   if (cancelled) {
+    await aborted;
     say(words.archiveCancelled());
     return;
   }

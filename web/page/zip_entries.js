@@ -2,9 +2,10 @@
 // firmware as it is passed around, "fw.zip"), read by the library's
 // streaming reader (fflate), stored or deflated, each entry as a File
 // under the last part of its name. An archive is read in parts, and
-// bounded: it may have at most `entries` entries, and no entry taken may
+// bounded: it may have at most `entries` entries, no entry taken may
 // unpack to more than `entrySize` bytes, whatever its header says (one
-// that lies is stopped as it passes the bound). It gets the library from
+// that lies is stopped as it passes the bound), and all those taken to no
+// more than `totalSize` together. It gets the library from
 // its caller, as zip_archive.js does.
 
 const part = 4 * 1024 * 1024;
@@ -17,11 +18,12 @@ const lastPart = (name) => name.slice(Math.max(name.lastIndexOf('/'), name.lastI
 
 // { files: [File], refused: null } or { files: [], refused }, where
 // refused is { kind: 'entries' }, { kind: 'size', name, size } (the entry
-// and the bytes it had reached) or { kind: 'unreadable' } (not an archive
-// the library reads, or one cut short).
-async function entriesOf(library, archive, { entries, entrySize }) {
+// and the bytes it had reached), { kind: 'total' } or { kind: 'unreadable' }
+// (not an archive the library reads, or one cut short).
+async function entriesOf(library, archive, { entries, entrySize, totalSize }) {
   const files = [];
   let count = 0;
+  let unpacked = 0;
   let started = 0;
   let refused = null;
   const refuse = (why) => { refused = refused || why; };
@@ -38,7 +40,9 @@ async function entriesOf(library, archive, { entries, entrySize }) {
       if (refused) return;
       if (error) return refuse({ kind: 'unreadable' });
       size += bytes.length;
+      unpacked += bytes.length;
       if (size > entrySize) return refuse({ kind: 'size', name, size });
+      if (unpacked > totalSize) return refuse({ kind: 'total' });
       parts.push(bytes);
       if (final) files.push(new File(parts, name, { type: 'application/octet-stream', lastModified: archive.lastModified }));
     };
