@@ -24,7 +24,6 @@ packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev 
 packages+=(acl attr xfsprogs)  # ACL and xattr tests (setfacl, setfattr); the bench's reflink file system
 packages+=(bindfs fuse3)  # interrupted commands on a FUSE file system (no anonymous files, no name exchange)
 packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium)  # the page and its browser tests
-packages+=(node-jszip)  # the page's "Save all" archive (web/tools/zip_library.py)
 packages+=(esbuild)  # bundles the page's ES modules (web/tools/build_site.py)
 packages+=(webkit2gtk-driver xvfb)  # the page in WebKitGTK, on a virtual display
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
@@ -74,7 +73,24 @@ fuzz() {  # each harness for FUZZ_SECONDS on a corpus seeded by the tests' build
     done
 }
 
+# The libraries the page runs (web/npm: fflate, which writes and reads its
+# ZIP archives; Debian has none that streams in a browser), installed from
+# the lockfile, each checked against its integrity, for the web build to
+# bundle; again only when the lockfile changed.
+page_libraries=build/page-libraries
+install_page_libraries() {
+    if [ -d "$page_libraries/node_modules" ] && cmp -s web/npm/package-lock.json "$page_libraries/package-lock.json"; then
+        return
+    fi
+    install_npm
+    rm -rf "$page_libraries"
+    mkdir -p "$page_libraries"
+    cp web/npm/package.json web/npm/package-lock.json "$page_libraries/"
+    npm ci --prefix "$page_libraries" --no-audit --no-fund --loglevel=error
+}
+
 build_web() {  # the page: the core built to WebAssembly with Debian's emscripten
+    install_page_libraries
     build web
 }
 
@@ -96,18 +112,22 @@ lint() {  # every check runs, so one run lists all that is wrong; then it fails 
 
 # axe-core, the accessibility checker the browser tests run in the page
 # (test tooling only; Debian does not package it).
-axe_version=4.14.1
-axe_js=build/npm/node_modules/axe-core/axe.min.js
-install_axe() {
-    if [ -f "$axe_js" ] && grep -q "\"version\": \"$axe_version\"" build/npm/node_modules/axe-core/package.json; then
-        return
-    fi
+install_npm() {
     if ! command -v npm >/dev/null; then  # Debian's nodejs comes without it; NodeSource's has it
         local saved=("${packages[@]}")
         packages=(npm)
         install_missing
         packages=("${saved[@]}")
     fi
+}
+
+axe_version=4.14.1
+axe_js=build/npm/node_modules/axe-core/axe.min.js
+install_axe() {
+    if [ -f "$axe_js" ] && grep -q "\"version\": \"$axe_version\"" build/npm/node_modules/axe-core/package.json; then
+        return
+    fi
+    install_npm
     npm install --prefix build/npm --no-save --no-audit --no-fund --loglevel=error "axe-core@$axe_version"
 }
 

@@ -23,6 +23,16 @@ inline constexpr uint64_t largestGivenFile = uint64_t(1) << 30;
 // or one past largestGivenFile. `name` is the file's name as given.
 std::string sizeRefusal(const std::string& name, uint64_t size);
 
+// A ZIP archive given is read for the CG15 and SpColour files inside it,
+// each entry bounded as a file given (largestGivenFile); one of more
+// entries than this is not read at all, so that an archive made to exhaust
+// the page (a ZIP bomb) is refused before much is unpacked.
+inline constexpr uint64_t mostArchiveEntries = 1000;
+// Nor does the page unpack more than this of one archive's CG15 and SpColour
+// files together: room for a firmware file and its patched copy at the
+// largest, with their styles.
+inline constexpr uint64_t largestArchiveUnpacked = 2 * largestGivenFile + (uint64_t(1) << 20);
+
 // The name a given file is placed under in a folder of its own: the name
 // as given, with "/" (which would make it a path) as "_", and "file" for
 // no name at all.

@@ -1,5 +1,7 @@
 #include "commands/page_text.h"
 
+#include "commands/given_files.h"
+#include "commands/number_text.h"
 #include "texts/texts.h"
 
 #include <algorithm>
@@ -69,6 +71,34 @@ std::string cannotRead(std::string_view file)
         " was chosen)." });
 }
 
+std::string archiveHasTooManyEntries(std::string_view file)
+{
+    return joined({ "Cannot load \"", file, "\": it holds more than ", grouped(int64_t(mostArchiveEntries)),
+        " entries, more than the page reads from one ZIP archive." });
+}
+
+std::string archiveUnpacksTooMuch(std::string_view file)
+{
+    return joined({ "Cannot load \"", file, "\": its CG15 and SpColour files unpack to more than ",
+        byteCountText(int64_t(largestArchiveUnpacked), ByteForm::Scaled),
+        " together, more than the page reads from one ZIP archive." });
+}
+
+std::string archiveUnreadable(std::string_view file)
+{
+    return joined({ "Cannot load \"", file, "\": it is not a ZIP archive the page can read, or it is damaged." });
+}
+
+std::string archiveHoldsNone(std::string_view file)
+{
+    return joined({ "Nothing loaded from ", file, ": it holds no CG15 file (*.smg) and no SpColour file (*.sch)." });
+}
+
+std::string zipArchiveType()
+{
+    return "ZIP archive of CG15 and SpColour files";
+}
+
 std::string cg15IsReset()
 {
     return "The CG15 file is reset.";
@@ -93,7 +123,7 @@ std::string doing(std::string_view command)
     if (command == "verify")
         return "Verifying";
     if (command == archiveWork)
-        return "Making the ZIP archive";
+        return "Saving the archive";
     return "Working";
 }
 
@@ -427,26 +457,31 @@ std::string elsewhere(bool folder)
     return folder ? "into a folder or one by one." : "one by one.";
 }
 
-std::string archiveTooBig(std::string_view elsewhere)
+std::string archiveFailed(std::string_view why, std::string_view elsewhere)
 {
     return joined(
-        { "Nothing saved: these files together are more than one ZIP archive made in your browser holds (1 GiB);"
-          " save them ",
-            elsewhere });
+        { "Nothing saved: your browser could not write the ZIP archive (", why, "); save the files ", elsewhere });
 }
 
-std::string archiveFailed(std::string_view elsewhere)
+std::string noArchiveFileChosen()
 {
-    return joined(
-        { "Nothing saved: your browser could not make one ZIP archive of these files (together too big for it,"
-          " or short of memory); save them ",
-            elsewhere });
+    return "Nothing saved: no file was chosen for the ZIP archive.";
+}
+
+std::string archiveCancelled()
+{
+    return joined({ cancelled(archiveWork), " Nothing was saved; the results stay here to save." });
 }
 
 std::string savedArchive(std::string_view every, std::string_view archive, std::string_view files)
 {
     return joined({ "Saved ", every, " in one ZIP archive, ", archive, ", which your browser saves where it saves",
         " downloads: ", files, "." });
+}
+
+std::string savedArchiveAs(std::string_view every, std::string_view archive, std::string_view files)
+{
+    return joined({ "Saved ", every, " in one ZIP archive, ", archive, ", where you chose: ", files, "." });
 }
 
 std::string saveAllWhere(bool folder)

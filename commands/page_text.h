@@ -26,6 +26,16 @@ std::string multiFontAccepted(std::string_view file);
 std::string multiFontRefused(std::string_view file);
 // A file the browser could not read, though it was chosen.
 std::string cannotRead(std::string_view file);
+// A ZIP archive given, whose CG15 and SpColour files the page reads: one of
+// too many entries or whose files unpack to too much together
+// (commands/given_files.h), one it cannot read, one that holds neither kind
+// of file.
+std::string archiveHasTooManyEntries(std::string_view file);
+std::string archiveUnpacksTooMuch(std::string_view file);
+std::string archiveUnreadable(std::string_view file);
+std::string archiveHoldsNone(std::string_view file);
+// Such an archive in a file picker's list of kinds.
+std::string zipArchiveType();
 
 // ------------------------------------------------------------- resets
 std::string cg15IsReset();
@@ -34,7 +44,8 @@ std::string slotIsReset(std::string_view slot);
 
 // ------------------------------------------------------ the page's work
 // What a command of the page's worker is doing while it reads much:
-// "Taking checksums", "Patching and checking", "Verifying", else "Working".
+// "Taking checksums", "Patching and checking", "Verifying", "Saving the
+// archive", else "Working".
 // `command` is a row's name, or one of the work named below.
 std::string doing(std::string_view command);
 // The worker's own work that doing() words by its name, besides the rows:
@@ -140,9 +151,14 @@ std::string noFileSaved();
 // Where else the files can be saved: "into a folder or one by one." where
 // the browser lets the page pick a folder, else "one by one.".
 std::string elsewhere(bool folder);
-std::string archiveTooBig(std::string_view elsewhere);
-std::string archiveFailed(std::string_view elsewhere);
+// The archive not written, and why ("Quota exceeded"); no file chosen for
+// it; cancelled while it was written. Saved where the browser saves
+// downloads, or into the file the user chose.
+std::string archiveFailed(std::string_view why, std::string_view elsewhere);
+std::string noArchiveFileChosen();
+std::string archiveCancelled();
 std::string savedArchive(std::string_view every, std::string_view archive, std::string_view files);
+std::string savedArchiveAs(std::string_view every, std::string_view archive, std::string_view files);
 std::string saveAllWhere(bool folder);
 
 // ----------------------------------------------------- styles and verify

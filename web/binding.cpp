@@ -292,6 +292,15 @@ std::string sizeRefusal(const std::string& name, double size)
     return commands::sizeRefusal(name, uint64_t(size));
 }
 
+// How much of a ZIP archive given the page reads: its entries, the bytes
+// of each entry it unpacks, and of all of them.
+val archiveBounds()
+{
+    return object({ { "entries", val(double(commands::mostArchiveEntries)) },
+        { "entrySize", val(double(commands::largestGivenFile)) },
+        { "totalSize", val(double(commands::largestArchiveUnpacked)) } });
+}
+
 std::string sizeText(double size)
 {
     return commands::text::byteCountText(int64_t(size), commands::text::ByteForm::Scaled);
@@ -364,6 +373,11 @@ val pageTexts()
         { "multiFontAccepted", [] { return t::multiFontAccepted("{file}"); } },
         { "multiFontRefused", [] { return t::multiFontRefused("{file}"); } },
         { "cannotRead", [] { return t::cannotRead("{file}"); } },
+        { "archiveHasTooManyEntries", [] { return t::archiveHasTooManyEntries("{file}"); } },
+        { "archiveUnpacksTooMuch", [] { return t::archiveUnpacksTooMuch("{file}"); } },
+        { "archiveUnreadable", [] { return t::archiveUnreadable("{file}"); } },
+        { "archiveHoldsNone", [] { return t::archiveHoldsNone("{file}"); } },
+        { "zipArchiveType", [] { return t::zipArchiveType(); } },
         { "cg15IsReset", [] { return t::cg15IsReset(); } },
         { "everythingIsReset", [] { return t::everythingIsReset(); } },
         { "slotIsReset", [] { return t::slotIsReset("{slot}"); } },
@@ -418,9 +432,11 @@ val pageTexts()
         { "patchedHeldBack", [] { return t::patchedHeldBack("{file}"); } },
         { "savedFiles", [] { return t::savedFiles("{files}"); } },
         { "noFileSaved", [] { return t::noFileSaved(); } },
-        { "archiveTooBig", [] { return t::archiveTooBig("{elsewhere}"); } },
-        { "archiveFailed", [] { return t::archiveFailed("{elsewhere}"); } },
+        { "archiveFailed", [] { return t::archiveFailed("{why}", "{elsewhere}"); } },
+        { "noArchiveFileChosen", [] { return t::noArchiveFileChosen(); } },
+        { "archiveCancelled", [] { return t::archiveCancelled(); } },
         { "savedArchive", [] { return t::savedArchive("{every}", "{archive}", "{files}"); } },
+        { "savedArchiveAs", [] { return t::savedArchiveAs("{every}", "{archive}", "{files}"); } },
         { "stylesCannotBeSaved", [] { return t::stylesCannotBeSaved("{error}"); } },
         { "saveStyleLabel", [] { return t::saveStyleLabel("{slot}", "{style}", "{file}"); } },
         { "couldNotBeVerified", [] { return t::couldNotBeVerified("{error}"); } },
@@ -500,6 +516,7 @@ EMSCRIPTEN_BINDINGS(tintwright)
     emscripten::function("checkWriteBack", &checkWriteBack);
     emscripten::function("sizeRefusal", &sizeRefusal);
     emscripten::function("sizeText", &sizeText);
+    emscripten::function("archiveBounds", &archiveBounds);
     emscripten::function("placedName", &placedName);
     emscripten::function("planDrop", &planDrop);
 }

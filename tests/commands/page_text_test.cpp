@@ -1,5 +1,8 @@
 #include "commands/page_text.h"
 
+#include "commands/given_files.h"
+#include "commands/number_text.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -67,8 +70,8 @@ TEST(PageText, WorkIsNamedByTheCommandThatDoesIt)
             "Patching and checking: 1 of 2, the CG15 file read twice: to patch it, then to check the patched file",
             "Cancelled: patching and checking." },
         { "verify", "Verifying", "Verifying: 1 of 2, the patched file and its original", "Cancelled: verifying." },
-        { "archive", "Making the ZIP archive", "Making the ZIP archive: 1 of 2, the files it holds",
-            "Cancelled: making the ZIP archive." },
+        { "archive", "Saving the archive", "Saving the archive: 1 of 2, the files it holds",
+            "Cancelled: saving the archive." },
         { "loadCg15", "Working", "Working: 1 of 2", "Cancelled: working." },
     };
     for (const auto& c : cases) {
@@ -79,6 +82,20 @@ TEST(PageText, WorkIsNamedByTheCommandThatDoesIt)
     }
     EXPECT_EQ(text::cancelledBeforeWriteBack(),
         "Cancelled: taking checksums. Nothing was written over the file you loaded; save the results below.");
+    EXPECT_EQ(
+        text::archiveCancelled(), "Cancelled: saving the archive. Nothing was saved; the results stay here to save.");
+}
+
+// The bounds on a ZIP archive given are the ones the page reads by.
+TEST(PageText, AnArchiveTooBigToReadIsRefusedWithItsBound)
+{
+    EXPECT_EQ(text::archiveHasTooManyEntries("fw.zip"),
+        "Cannot load \"fw.zip\": it holds more than " + text::grouped(int64_t(mostArchiveEntries))
+            + " entries, more than the page reads from one ZIP archive.");
+    EXPECT_EQ(text::grouped(int64_t(mostArchiveEntries)), "1,000");
+    EXPECT_EQ(text::archiveUnpacksTooMuch("fw.zip"),
+        "Cannot load \"fw.zip\": its CG15 and SpColour files unpack to more than 2.0 GiB together, more than the"
+        " page reads from one ZIP archive.");
 }
 
 } // namespace

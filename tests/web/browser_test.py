@@ -5,10 +5,12 @@ Every file is compared with what the native command line writes.
     browser_test.py SITE_FOLDER ONE_FILE_PAGE CLI FIXTURE_WRITER"""
 import base64
 import hashlib
+import io
 import os
 import pathlib
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -137,6 +139,21 @@ class PageHelpers:
         self.assertEqual(sorted(page), sorted(expected))
         for name, data in expected.items():
             self.assertEqual(page[name], data, name)
+
+    def archive_entries(self, path):
+        """{entry name as bytes: bytes} of the archive at `path`: each entry
+        stored as it is, dated in local time a moment ago, with the
+        extended timestamp of the same moment."""
+        with zipfile.ZipFile(path) as archive:
+            entries = archive.infolist()
+            self.assertEqual({e.compress_type for e in entries}, {zipfile.ZIP_STORED})
+            for entry in entries:
+                self.assertEqual(entry.extra[:5], b"UT\x05\x00\x01", entry.filename)
+                stamp = struct.unpack("<I", entry.extra[5:9])[0]
+                self.assertLess(abs(time.time() - stamp), 120, entry.filename)
+                local = time.localtime(stamp)
+                self.assertEqual(entry.date_time, local[:5] + (local.tm_sec // 2 * 2,), entry.filename)
+            return {e.filename.encode("latin-1"): archive.read(e) for e in entries}
 
     def assertStartState(self):
         self.assertEqual(self.text_of("Panel1"), self.texts["cg15NotLoaded"])
@@ -652,11 +669,19 @@ class PageTest(PageHelpers, unittest.TestCase):
                 })().then(done, (e) => done('error: ' + e));""")
             expected = native("patch", "big.smg", slots, fixtures=big)
             self.assertEqual(digests, {n.decode("latin-1"): hashlib.sha256(d).hexdigest() for n, d in expected.items()})
-            # Over 1 GiB together: no archive is tried, and the page says so at once.
+            # Over 1 GiB together: the archive is made as it is written, tells
+            # how far it is, and its Cancel leaves no file.
+            self.pick_archive_file("big.zip")
             self.driver.find_element(By.ID, "SaveAllZip").click()
+            WebDriverWait(self.driver, 60, poll_frequency=0.05).until(
+                lambda d: d.find_element(By.ID, "BusyCancel").is_displayed())
+            self.assertRegex(self.text_of("BusyText"), r"^Saving the archive: [0-9.]+ (MiB|KiB|bytes) of 1\.0 GiB$")
+            self.driver.find_element(By.ID, "BusyCancel").click()
             self.idle()
-            self.assertEqual(self.text_of("Status"), "Nothing saved: these files together are more than one ZIP archive"
-                             " made in your browser holds (1 GiB); save them into a folder or one by one.")
+            self.assertEqual(self.text_of("Status"),
+                             "Cancelled: saving the archive. Nothing was saved; the results stay here to save.")
+            self.assertFalse(self.driver.find_element(By.ID, "Busy").is_displayed())
+            self.assertEqual(self.opfs_names(), [])
             self.assertEqual(os.listdir(self.downloads), [])
         finally:
             shutil.rmtree(big, ignore_errors=True)
@@ -730,10 +755,16 @@ class PageTest(PageHelpers, unittest.TestCase):
             shutil.rmtree(folder, ignore_errors=True)
 
     def test_one_file_page_from_disk(self):
+        # Without a service worker the archive is saved whole; its library
+        # runs from the page's own text, as its policy allows.
+        self.without_pickers()
         self.open_page("file://" + ONE_FILE)
         self.load("default.smg", {2: "style2.sch"})
         self.assertEqual(self.run_command("Button9"), self.texts["fpaCreated"])
-        self.assertSameFiles(self.download_all(), native("fpa", "default.smg", {2: "style2.sch"}))
+        expected = native("fpa", "default.smg", {2: "style2.sch"})
+        self.assertSameFiles(self.download_all(), expected)
+        self.driver.find_element(By.ID, "SaveAll").click()
+        self.assertSameFiles(self.saved_archive("default-tintwright.zip"), expected)
 
     def test_opens_offline_after_the_first_visit(self):
         self.open_page()
@@ -795,65 +826,186 @@ class PageTest(PageHelpers, unittest.TestCase):
                       self.text_of("Results"))
 
     def saved_archive(self, name):
-        """{entry name as bytes: bytes} of the archive `name` once downloaded; each entry stored as it is."""
+        """The entries of the archive `name` once the browser has downloaded it."""
         target = os.path.join(self.downloads, name)
         WebDriverWait(self.driver, 30).until(lambda d: os.path.exists(target) and not any(
             n.endswith(".crdownload") for n in os.listdir(self.downloads)))
-        with zipfile.ZipFile(target) as archive:
-            self.assertEqual({e.compress_type for e in archive.infolist()}, {zipfile.ZIP_STORED})
-            return {e.filename.encode("latin-1"): archive.read(e) for e in archive.infolist()}
+        return self.archive_entries(target)
+
+    def pick_archive_file(self, name, failing=False):
+        """Makes the save picker answer with the file `name` of the browser's
+        private storage, made empty, as the picker makes the file chosen;
+        `failing`: its writes fail once they have begun."""
+        self.opfs("""
+            const root = await navigator.storage.getDirectory();
+            const [name, failing] = arguments;
+            window.showSaveFilePicker = async (options) => {
+              window.pickerAsked = options;
+              const handle = await root.getFileHandle(name, { create: true });
+              if (!failing) return handle;
+              return {
+                name: handle.name, getFile: () => handle.getFile(), remove: () => handle.remove(),
+                createWritable: async () => {
+                  const w = await handle.createWritable();
+                  return { write: async (bytes) => { await w.write(bytes.slice(0, 10));
+                                                     throw new DOMException('No space left', 'QuotaExceededError'); },
+                           abort: () => w.abort(), close: () => w.close() };
+                },
+              };
+            };""", name, failing)
+
+    def opfs_names(self):
+        return sorted(self.opfs("""
+            const out = [];
+            for await (const name of (await navigator.storage.getDirectory()).keys()) out.push(name);
+            return out;"""))
+
+    def without_pickers(self):
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": (
+            "delete Window.prototype.showDirectoryPicker; delete window.showDirectoryPicker;"
+            "delete Window.prototype.showSaveFilePicker; delete window.showSaveFilePicker;")})
 
     def test_save_all_as_one_archive_holds_what_the_links_offer(self):
-        # With a folder picker the archive has a button of its own; without
-        # one, "Save all" itself gives the archive.
+        # With a folder picker the archive has a button of its own, and goes
+        # into the file the user picks; without one, "Save all" itself gives
+        # the archive, as a download the service worker streams.
         cases = (("patch", "Button8", "named.smg", {2: "style2.sch", 5: "style5.sch"}, True),
                  ("fpa", "Button9", "default.smg", ALL_SLOTS, False))
         for command, button, cg15, slots, picker in cases:
             with self.subTest(command=command, picker=picker):
                 if not picker:
-                    self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-                        "source": "delete Window.prototype.showDirectoryPicker; delete window.showDirectoryPicker;"})
+                    self.without_pickers()
                 self.open_page()
+                if picker:
+                    self.pick_archive_file("chosen.zip")
+                else:
+                    self.driver.set_script_timeout(30)
+                    self.assertTrue(self.driver.execute_async_script(
+                        "const done = arguments[0]; navigator.serviceWorker.ready.then(() => setTimeout(() =>"
+                        " done(!!navigator.serviceWorker.controller), 200));"))
                 self.load(cg15, slots)
                 self.run_command(button)
                 save_all = self.driver.find_element(By.ID, "SaveAll")
                 self.assertEqual(save_all.accessible_name, "Save all")
                 self.assertEqual(self.driver.find_element(By.ID, "SaveAllZip").is_displayed(), picker)
                 self.driver.find_element(By.ID, "SaveAllZip" if picker else "SaveAll").click()
+                WebDriverWait(self.driver, 30).until(lambda d: "Saved" in self.text_of("Status"))
                 self.idle()
                 name = cg15[:-len(".smg")] + "-tintwright.zip"
                 expected = native(command, cg15, slots)
-                self.assertSameFiles(self.saved_archive(name), expected)
+                if picker:
+                    self.assertEqual(self.driver.execute_script("return window.pickerAsked.suggestedName"), name)
+                    folder = tempfile.mkdtemp(prefix="tintwright-browser-archive-")
+                    try:
+                        path = os.path.join(folder, "chosen.zip")
+                        pathlib.Path(path).write_bytes(self.opfs_files()[b"chosen.zip"])
+                        self.assertSameFiles(self.archive_entries(path), expected)
+                    finally:
+                        shutil.rmtree(folder, ignore_errors=True)
+                    self.assertIn("chosen.zip, where you chose", self.text_of("Status"))
+                else:
+                    self.assertSameFiles(self.saved_archive(name), expected)
+                    self.assertIn(name, self.text_of("Status"))
                 self.assertSameFiles(self.result_files(), expected)
-                self.assertIn(name, self.text_of("Status"))
                 leave = ("const e = new Event('beforeunload', { cancelable: true }); window.dispatchEvent(e);"
                          " return e.defaultPrevented;")
                 self.assertFalse(self.driver.execute_script(leave))
 
+    def test_the_archive_chunk_loads_only_when_an_archive_is_made(self):
+        self.without_pickers()
+        self.open_page()
+        loaded = "return performance.getEntriesByType('resource').some((e) => e.name.endsWith('/zip.js'))"
+        self.load("named.smg", {2: "style2.sch"})
+        self.run_command("Button8")
+        self.assertFalse(self.driver.execute_script(loaded))
+        self.driver.find_element(By.ID, "SaveAll").click()
+        self.assertSameFiles(self.saved_archive("named-tintwright.zip"), self.result_files())
+        self.assertTrue(self.driver.execute_script(loaded))
+
     def test_save_all_names_the_archive_of_a_long_named_file_so_that_it_is_saved(self):
         # A 240-character stem and "-tintwright.zip" would pass the 255 bytes
         # a name may have once the browser adds ".crdownload".
+        self.without_pickers()
         self.open_page()
         self.drop_many(".cg15", {"x" * 240 + ".smg": read_bytes(os.path.join(FIXTURES, "named.smg"))})
         self.load(None, {2: "style2.sch"})
         self.run_command("Button8")
-        self.driver.find_element(By.ID, "SaveAllZip").click()
+        self.driver.find_element(By.ID, "SaveAll").click()
         self.idle()
         self.assertSameFiles(self.saved_archive("tintwright-results.zip"), self.result_files())
 
-    def test_save_all_as_an_archive_the_browser_cannot_make_saves_nothing_and_says_so(self):
-        # As a browser fails for files of a GiB or more together.
+    def test_save_all_as_an_archive_that_cannot_be_written_saves_nothing_and_says_so(self):
+        # As a disk that fills up while the archive is written.
         self.open_page()
         self.load("named.smg", {2: "style2.sch"})
         self.run_command("Button8")
-        self.driver.execute_script(
-            "self.zipLibrary().prototype.generateAsync = () => Promise.reject(new Error(\"Bug : can't construct the Blob.\"));")
+        self.pick_archive_file("full.zip", failing=True)
         self.driver.find_element(By.ID, "SaveAllZip").click()
         self.idle()
-        self.assertEqual(self.text_of("Status"), "Nothing saved: your browser could not make one ZIP archive of these"
-                         " files (together too big for it, or short of memory); save them into a folder or one by one.")
+        self.assertEqual(self.text_of("Status"), "Nothing saved: your browser could not write the ZIP archive"
+                         " (No space left); save the files into a folder or one by one.")
         self.assertFalse(self.driver.find_element(By.ID, "MessageBox").get_attribute("open"))
+        self.assertEqual(self.opfs_names(), [])
         self.assertEqual(os.listdir(self.downloads), [])
+
+    # ------------------------------------------------- ZIP archives given
+    @staticmethod
+    def zip_of(entries):
+        """A ZIP archive of (name, bytes, compression) entries, as other tools make them."""
+        out = io.BytesIO()
+        with zipfile.ZipFile(out, "w") as archive:
+            for name, data, compression in entries:
+                archive.writestr(zipfile.ZipInfo(name, (2026, 7, 1, 12, 0, 0)), data, compress_type=compression)
+        return out.getvalue()
+
+    def test_a_zip_archive_given_offers_its_cg15_and_spcolour_files(self):
+        fixture = lambda name: read_bytes(os.path.join(FIXTURES, name))  # noqa: E731
+        archive = self.zip_of([("fw/named.smg", fixture("named.smg"), zipfile.ZIP_DEFLATED),
+                               ("fw/styles/style2.sch", fixture("style2.sch"), zipfile.ZIP_STORED),
+                               ("readme.txt", b"flash me", zipfile.ZIP_DEFLATED)])
+        folder = tempfile.mkdtemp(prefix="tintwright-browser-zip-")
+        try:
+            chosen = os.path.join(folder, "fw.zip")
+            pathlib.Path(chosen).write_bytes(archive)
+            for way in ("dropped", "chosen"):
+                with self.subTest(way=way):
+                    self.open_page()
+                    if way == "dropped":
+                        self.drop_many(".privacy", {"fw.zip": archive})
+                    else:
+                        self.driver.find_element(By.ID, "OpenDialog1").send_keys(chosen)
+                        WebDriverWait(self.driver, 20).until(
+                            lambda d: self.text_of("Panel1") != self.texts["cg15NotLoaded"])
+                        self.idle()
+                    self.assertEqual(self.text_of("Status").strip(), "Took named.smg as the CG15 file, style2.sch into slot 1.")
+                    self.assertEqual(self.run_command("Button8"), self.texts["patched"])
+                    self.assertSameFiles(self.result_files(), native("patch", "named.smg", {1: "style2.sch"}))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_a_zip_archive_made_to_exhaust_the_page_is_refused_before_it_is_unpacked(self):
+        many = self.zip_of([("%04d.txt" % i, b"", zipfile.ZIP_STORED) for i in range(1001)])
+        # An entry whose header says it unpacks to 2 GiB.
+        big = bytearray(self.zip_of([("phone.smg", b"\0" * 1000, zipfile.ZIP_DEFLATED)]))
+        struct.pack_into("<I", big, 22, 2 * 1024 * 1024 * 1024)
+        cases = (("bomb.zip", many, 'Cannot load "bomb.zip": it holds more than 1,000 entries, more than the page'
+                  " reads from one ZIP archive."),
+                 ("big.zip", bytes(big), 'Cannot load "phone.smg": it is too big (2.0 GiB); the page takes files of up'
+                  " to 1.0 GiB."),
+                 ("notes.zip", b"PK but not an archive", 'Cannot load "notes.zip": it is not a ZIP archive the page'
+                  " can read, or it is damaged."),
+                 ("empty.zip", self.zip_of([("readme.txt", b"hello", zipfile.ZIP_DEFLATED)]),
+                  "Nothing loaded from empty.zip: it holds no CG15 file (*.smg) and no SpColour file (*.sch)."))
+        self.open_page()
+        for name, data, refusal in cases:
+            with self.subTest(archive=name):
+                self.drop_many(".cg15", {name: data}, wait=False)
+                WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+                self.assertEqual(self.text_of("MessageText"), refusal)
+                self.assertEqual(self.text_of("Status"), refusal)
+                self.driver.find_element(By.ID, "MessageOk").click()
+                self.idle()
+                self.assertStartState()
 
     def choose_folder(self, failing=()):
         """Makes the folder picker answer with the folder "chosen" of the
@@ -1356,6 +1508,40 @@ class WebKitPageTest(PageHelpers, unittest.TestCase):
         self.assertEqual(self.run_command("Button8"), self.texts["patched"])
         self.assertStartState()
         self.assertSameFiles(self.result_files(), native("patch", "named.smg", slots, multifont=True, blank=True))
+
+    def test_save_all_streams_one_archive_through_the_service_worker(self):
+        # The archive is read here from the download's address, as the
+        # browser's download would read it, before the page's hidden frame
+        # asks for it.
+        self.open_page()
+        self.driver.set_script_timeout(30)
+        self.driver.execute_async_script("const done = arguments[0]; navigator.serviceWorker.ready.then(() => done(true));")
+        self.open_page()  # now under the service worker
+        self.assertTrue(self.driver.execute_script("return !!navigator.serviceWorker.controller"))
+        slots = {2: "style2.sch"}
+        self.load("default.smg", slots)
+        self.assertEqual(self.run_command("Button9"), self.texts["fpaCreated"])
+        self.driver.execute_script("""
+            window.streamed = null;
+            new MutationObserver((records) => {
+              for (const node of records.flatMap((r) => [...r.addedNodes])) {
+                if (node.tagName === 'IFRAME') window.streamed = fetch(node.src).then((r) => r.arrayBuffer());
+              }
+            }).observe(document.body, { childList: true });""")
+        self.driver.find_element(By.ID, "SaveAll").click()
+        WebDriverWait(self.driver, 30).until(lambda d: "Saved" in self.text_of("Status"))
+        archive = self.driver.execute_async_script("""
+            const done = arguments[0];
+            const b64 = (u8) => { let s = ''; for (const c of u8) s += String.fromCharCode(c); return btoa(s); };
+            window.streamed.then((b) => done(b64(new Uint8Array(b))), (e) => done('error: ' + e));""")
+        folder = tempfile.mkdtemp(prefix="tintwright-webkit-archive-")
+        try:
+            path = os.path.join(folder, "default-tintwright.zip")
+            pathlib.Path(path).write_bytes(base64.b64decode(archive))
+            self.assertSameFiles(self.archive_entries(path), native("fpa", "default.smg", slots))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
 
 if __name__ == "__main__":
     try:

@@ -5,12 +5,13 @@
 //   node cases.js CLI FIXTURE_WRITER NODE_MODULE WORKER_JS
 'use strict';
 const assert = require('assert');
-const { Blob } = require('buffer');
+const { Blob, File } = require('buffer');
 const childProcess = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
+const zlib = require('zlib');
 
 const [cli, fixtureWriter, nodeModule, workerJs] = process.argv.slice(2).map((p) => path.resolve(p));
 const createTintwright = require(nodeModule);
@@ -415,7 +416,7 @@ process.on('beforeExit', () => {
   styleCasesStarted = true;
   // A pending instantiation of the module alone does not keep node running.
   const keepAlive = setInterval(() => {}, 1000);
-  styleMain().then(ruleMain).then(layeredMain).finally(() => clearInterval(keepAlive));
+  styleMain().then(ruleMain).then(layeredMain).then(zipMain).finally(() => clearInterval(keepAlive));
 });
 
 // ------------------------------------------------------------------------
@@ -458,6 +459,10 @@ const ruleCases = [
       ['styleBackup', 5, 'a:b?.sch', 'a_b_.sch'], ['styleBackup', 6, 'x~.sch', 'x_.sch']]);
     const sizeText = (n) => (n < 1024 ? n + ' bytes' : (n / 1024).toFixed(1) + ' KiB');
     assert.deepStrictEqual(r.files.map((f) => f.sizeText), r.files.map((f) => sizeText(f.bytes.length)));
+    // Each is offered as a File of that name, whose address keeps it in every browser.
+    const offered = r.files.map((f) => ops.blobOfWritten(f));
+    assert.ok(offered.every((file) => file instanceof File));
+    assert.deepStrictEqual(offered.map((file) => file.name), r.files.map((f) => f.saveAs));
   } },
   { name: 'a name written twice is one file, the later one', run: (ops, read) => {
     ops.loadCg15({ name: 'same-names.smg', bytes: read('same-names.smg') });
@@ -695,6 +700,195 @@ async function layeredMain() {
   }
   if (failures) {
     console.log(failures + ' layered file case(s) failed');
+    process.exitCode = 1;
+  }
+}
+
+// ------------------------------------------------------------------------
+// The ZIP archives the page makes (zip_archive.js) and reads (zip_entries.js)
+// with its ZIP library, installed by the setup step from web/npm's lockfile
+// (TINTWRIGHT_PAGE_LIBRARIES names another node_modules folder).
+const pageLibraries = process.env.TINTWRIGHT_PAGE_LIBRARIES
+  || path.join(path.dirname(workerJs), '..', '..', 'build', 'page-libraries', 'node_modules');
+const zipLibraryLoaded = import(pathToFileURL(path.join(pageLibraries, 'fflate', 'esm', 'index.mjs')).href);
+
+// Every record of an archive, read by its signatures from the end of the
+// central directory, as a reader that trusts the directory sees it.
+function zipRecords(bytes) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const end = bytes.length - 22;
+  assert.strictEqual(view.getUint32(end, true), 0x06054b50, 'the end of the central directory');
+  const count = view.getUint16(end + 10, true);
+  let at = view.getUint32(end + 16, true);
+  const entries = [];
+  const fields = (from, length) => {
+    const out = {};
+    for (let p = from; p < from + length; p += 4 + view.getUint16(p + 2, true)) {
+      out[view.getUint16(p, true)] = bytes.subarray(p + 4, p + 4 + view.getUint16(p + 2, true));
+    }
+    return out;
+  };
+  for (let i = 0; i < count; i++) {
+    assert.strictEqual(view.getUint32(at, true), 0x02014b50, 'a central directory entry');
+    const nameLength = view.getUint16(at + 28, true);
+    const extraLength = view.getUint16(at + 30, true);
+    const local = view.getUint32(at + 42, true);
+    const localName = view.getUint16(local + 26, true);
+    const localExtra = view.getUint16(local + 28, true);
+    const start = local + 30 + localName + localExtra;
+    const size = view.getUint32(at + 24, true);
+    entries.push({
+      name: Buffer.from(bytes.subarray(at + 46, at + 46 + nameLength)).toString('utf8'),
+      utf8: (view.getUint16(at + 8, true) & 0x800) !== 0,
+      method: view.getUint16(at + 10, true),
+      dosTime: view.getUint16(at + 12, true),
+      dosDate: view.getUint16(at + 14, true),
+      crc: view.getUint32(at + 16, true),
+      size,
+      central: fields(at + 46 + nameLength, extraLength),
+      local: fields(local + 30 + localName, localExtra),
+      bytes: bytes.subarray(start, start + size),
+    });
+    at += 46 + nameLength + extraLength + view.getUint16(at + 32, true);
+  }
+  return entries;
+}
+async function archiveBytes(archive) {
+  const parts = [];
+  for await (const part of archive.parts()) parts.push(Buffer.from(part));
+  return new Uint8Array(Buffer.concat(parts));
+}
+const patterned = (length, seed) => Uint8Array.from({ length }, (_, i) => (i * 31 + seed) & 0xFF);
+
+const zipCases = [
+  { name: 'an archive holds each file stored as it is, dated in local time with its UTC time beside', run: async (zip) => {
+    const { archiveOf, extendedTimestamp } = await importPage('zip_archive.js');
+    // 12:34:56 UTC is 14:34:56 in Berlin's summer; the DOS fields hold the local time.
+    const when = Date.UTC(2026, 6, 1, 12, 34, 56);
+    const files = [
+      { name: 'fw.smg', blob: new Blob([patterned(4 * 1024 * 1024 + 3, 1)]) },
+      { name: 'empty.sch', blob: new Blob([]) },
+      { name: 'Caf\u00e9 \u65e5.sch', blob: new Blob([patterned(304, 7)]) },
+    ];
+    let read = 0;
+    const archive = archiveOf(zip, files, when, (n) => { read += n; });
+    const bytes = await archiveBytes(archive);
+    assert.strictEqual(archive.length, bytes.length, 'the length told before it is made');
+    assert.strictEqual(read, files.reduce((sum, f) => sum + f.blob.size, 0), 'every byte read once');
+    const entries = zipRecords(bytes);
+    assert.deepStrictEqual(entries.map((e) => e.name), files.map((f) => f.name));
+    const local = new Date(when);
+    const dosTime = (local.getHours() << 11) | (local.getMinutes() << 5) | (local.getSeconds() >> 1);
+    const dosDate = ((local.getFullYear() - 1980) << 9) | ((local.getMonth() + 1) << 5) | local.getDate();
+    assert.strictEqual(local.getHours(), 14, 'the test runs in Berlin time');
+    const stamp = Buffer.from([1, 0, 0, 0, 0]);
+    stamp.writeUInt32LE(when / 1000, 1);
+    for (const [i, entry] of entries.entries()) {
+      const want = Buffer.from(await files[i].blob.arrayBuffer());
+      assert.strictEqual(entry.method, 0, entry.name + ' stored');
+      assert.ok(Buffer.from(entry.bytes).equals(want), entry.name + ' bytes');
+      assert.strictEqual(entry.crc, zlib.crc32(want), entry.name + ' CRC-32');
+      assert.deepStrictEqual([entry.dosDate, entry.dosTime], [dosDate, dosTime], entry.name + ' local date and time');
+      assert.ok(Buffer.from(entry.central[extendedTimestamp]).equals(stamp), entry.name + ' extended timestamp');
+      assert.ok(Buffer.from(entry.local[extendedTimestamp]).equals(stamp), entry.name + ' extended timestamp, local');
+    }
+    assert.strictEqual(entries[2].utf8, true, 'a name past ASCII is flagged as UTF-8');
+    // Another reader takes it whole, each CRC-32 checked.
+    const unpacked = zip.unzipSync(bytes);
+    assert.deepStrictEqual(Object.keys(unpacked), files.map((f) => f.name));
+  } },
+  { name: 'a file that cannot be read fails the archive there', run: async (zip) => {
+    const { archiveOf } = await importPage('zip_archive.js');
+    const failing = { size: 10, slice: () => ({ arrayBuffer: () => Promise.reject(new Error('NotReadableError')) }) };
+    await assert.rejects(archiveBytes(archiveOf(zip, [{ name: 'a.sch', blob: failing }], Date.now())),
+      /NotReadableError/);
+  } },
+];
+
+// Archives given to the page, made here by the library's own writer.
+const given = (bytes, name = 'fw.zip') => new File([bytes], name, { lastModified: 1e12 });
+const smg = patterned(70000, 3);
+const sch = patterned(304, 9);
+const readCases = [
+  { name: 'stored and deflated entries in folders, others left', entries: {
+    'fw/phone.smg': [smg, { level: 0 }], 'fw/styles/Moto.sch': [sch, { level: 9 }], 'readme.txt': [sch, { level: 6 }],
+    'fw/': [new Uint8Array(0), {}] }, want: { 'phone.smg': smg, 'Moto.sch': sch } },
+  { name: 'names of either case', entries: { 'PHONE.SMG': [smg, { level: 6 }] }, want: { 'PHONE.SMG': smg } },
+  { name: 'more entries than the bound', bounds: { entries: 3 },
+    entries: { 'a.txt': [sch, {}], 'b.txt': [sch, {}], 'c.txt': [sch, {}], 'd.sch': [sch, {}] }, refused: { kind: 'entries' } },
+  { name: 'an entry whose size passes the bound', bounds: { entrySize: 60000 }, entries: { 'phone.smg': [smg, { level: 6 }] },
+    refused: { kind: 'size', name: 'phone.smg', size: smg.length } },
+  { name: 'an entry that says it is small and unpacks past the bound', bounds: { entrySize: 60000 }, lies: true,
+    entries: { 'phone.smg': [new Uint8Array(8 * 1024 * 1024), { level: 9 }] }, refused: { kind: 'size', name: 'phone.smg' } },
+  { name: 'entries each within the bound that pass it together', bounds: { entrySize: 70000, totalSize: 100000 },
+    entries: { 'a.smg': [smg, { level: 6 }], 'b.smg': [smg, { level: 6 }] }, refused: { kind: 'total' } },
+  { name: 'no archive at all', raw: patterned(5000, 1), refused: { kind: 'unreadable' } },
+  { name: 'an archive cut short inside an entry', cut: 40000, entries: { 'phone.smg': [smg, { level: 0 }] },
+    refused: { kind: 'unreadable' } },
+  { name: 'an archive of neither kind of file', entries: { 'a.txt': [sch, {}] }, want: {} },
+];
+// The local header's sizes of the first entry said smaller than they are.
+function lying(bytes) {
+  const out = Uint8Array.from(bytes);
+  const view = new DataView(out.buffer);
+  view.setUint32(22, 100, true);
+  return out;
+}
+
+async function zipMain() {
+  let failures = 0;
+  process.env.TZ = 'Europe/Berlin';
+  let zip;
+  try {
+    zip = await zipLibraryLoaded;
+  } catch (e) {
+    console.log('FAIL  the ZIP library is not installed in ' + pageLibraries + ': ' + e.message);
+    process.exitCode = 1;
+    return;
+  }
+  const { entriesOf } = await importPage('zip_entries.js');
+  const bounds = { entries: 1000, entrySize: 2 ** 30, totalSize: 2 ** 31 };
+  for (const c of zipCases) {
+    try {
+      await c.run(zip);
+      console.log('ok    ZIP archive: ' + c.name);
+    } catch (e) {
+      failures += 1;
+      console.log('FAIL  ZIP archive: ' + c.name + ': ' + e.message);
+    }
+  }
+  for (const c of readCases) {
+    try {
+      let bytes = c.raw || zip.zipSync(c.entries || {});
+      if (c.lies) bytes = lying(bytes);
+      if (c.cut) bytes = bytes.subarray(0, c.cut);
+      const { files, refused } = await entriesOf(zip, given(bytes), { ...bounds, ...c.bounds });
+      if (c.refused) {
+        // A size past the bound is told as far as the reader had come.
+        const { size, ...told } = refused || {};
+        const { size: wantSize, ...want } = c.refused;
+        assert.deepStrictEqual(told, want);
+        if (wantSize !== undefined) assert.strictEqual(size, wantSize);
+        else if (want.kind === 'size') {
+          assert.ok(size > c.bounds.entrySize && size < c.bounds.entrySize + 70 * 1024 * 1024,
+            'stopped soon after the bound: ' + size);
+        }
+        assert.deepStrictEqual(files, []);
+      } else {
+        assert.strictEqual(refused, null);
+        const got = {};
+        for (const file of files) got[file.name] = new Uint8Array(await file.arrayBuffer());
+        assert.deepStrictEqual(Object.keys(got), Object.keys(c.want));
+        for (const name of Object.keys(c.want)) assert.ok(Buffer.from(got[name]).equals(Buffer.from(c.want[name])), name);
+      }
+      console.log('ok    ZIP archive given: ' + c.name);
+    } catch (e) {
+      failures += 1;
+      console.log('FAIL  ZIP archive given: ' + c.name + ': ' + e.message);
+    }
+  }
+  if (failures) {
+    console.log(failures + ' ZIP case(s) failed');
     process.exitCode = 1;
   }
 }

@@ -1,7 +1,8 @@
 // Files dropped anywhere: the core says where each goes (a CG15 file as
 // the firmware, SpColour files into the empty slots, one file dropped on
 // a row there) and which it leaves, and why; the page loads them and says
-// what it took.
+// what it took. A ZIP archive among them stands for the files in it.
+import { withArchivesOpened } from './archives_given.js';
 import { controls } from './controls.js';
 import * as loads from './loads.js';
 import { say, reportingFailures } from './status.js';
@@ -13,7 +14,9 @@ async function planDrop(entries, target) {
     target,
   })).value;
 }
-async function loadDropped(entries, target) {
+async function loadDropped(given, target) {
+  const entries = await withArchivesOpened(given);
+  if (!entries.length) return;
   const plan = await planDrop(entries, target);
   const took = [];
   const left = [...plan.left];

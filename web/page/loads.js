@@ -116,12 +116,15 @@ async function loadAgain(first) {
   }
 }
 
-async function chooseCg15() {
+// The CG15 file chosen, or a ZIP archive that holds it, given to `load`
+// (file, handle).
+async function chooseCg15(load) {
   if (window.showOpenFilePicker) {
     const [handle] = await window.showOpenFilePicker({
-      types: [{ description: T.cg15FileType, accept: { 'application/octet-stream': ['.smg'] } }],
+      types: [{ description: T.cg15FileType, accept: { 'application/octet-stream': ['.smg'] } },
+        { description: words.zipArchiveType(), accept: { 'application/zip': ['.zip'] } }],
     });
-    return cg15File(await handle.getFile(), handle);
+    return load(await handle.getFile(), handle);
   }
   controls.cg15Chooser.click();
 }

@@ -1,5 +1,6 @@
 // The controls wired to their commands, the shortcuts, and the start: the
 // worker, the installed page's files, the service worker.
+import { isArchive } from './archives_given.js';
 import { controls } from './controls.js';
 import { listenForDrops, loadDropped } from './drops.js';
 import * as form from './form.js';
@@ -34,8 +35,11 @@ function pickFile(input, load) {
   });
 }
 
-controls.loadCg15Button.addEventListener('click', reportingFailures(loads.chooseCg15));
-pickFile(controls.cg15Chooser, (file) => loads.cg15File(file, null));
+// A ZIP archive chosen as the CG15 file loads as if dropped on its row.
+const cg15Given = (file, handle) => (isArchive(file)
+  ? loadDropped([{ file, folder: false, handle: null }], 'cg15') : loads.cg15File(file, handle));
+controls.loadCg15Button.addEventListener('click', reportingFailures(() => loads.chooseCg15(cg15Given)));
+pickFile(controls.cg15Chooser, (file) => cg15Given(file, null));
 controls.resetCg15Button.addEventListener('click', reportingFailures(async () => {
   results.clear();
   if (!(await bridge.resetCg15()).value) return;

@@ -2,12 +2,15 @@
 // their links offer. Where the browser lets the page write into a folder
 // the user picks, each file goes there whole or not at all; elsewhere, or
 // when the user prefers it, they come as one ZIP archive with each file
-// stored as it is (a flashing tool reads them; nothing gains from packing).
+// stored as it is (zip_archive.js), written as it is made (archive_out.js).
+import { archiveOut } from './archive_out.js';
 import { controls } from './controls.js';
 import * as results from './results.js';
-import { say, reportingFailures } from './status.js';
+import { say, reportingFailures, progress, progressEnded } from './status.js';
 import { words } from './texts.js';
+import { bridge } from './worker_bridge.js';
 import * as writeBack from './write_back.js';
+import { zipLibrary } from './zip_library.js';
 
 const canPickFolder = typeof window.showDirectoryPicker === 'function';
 
@@ -144,41 +147,88 @@ async function intoFolder() {
   }
 }
 
-let archiveUrl = null;  // the last archive, until the next one
-// The archive is made in the page's memory, each file read whole into it:
-// files over this together are refused before any of them is read, as a
-// browser fails to hold them (after long work, with nothing to show).
-const archiveHolds = 1024 * 1024 * 1024;
 const elsewhere = () => words.elsewhere({ folder: canPickFolder });
+const why = (e) => String(e && e.message ? e.message : e);
+
+// How far the archive is, in the core's words: the sizes of a few hundred
+// steps of the whole, asked of the core at once, so that the page shows
+// each step without asking again.
+const steps = 200;
+async function progressWords(total) {
+  const sizes = Array.from({ length: steps + 1 }, (_, i) => Math.floor((total * i) / steps));
+  const { value: texts } = await bridge.sizeTexts({ sizes });
+  return (done) => ({
+    done, total, doneText: texts[total ? Math.floor((done / total) * steps) : steps], totalText: texts[steps],
+  });
+}
+// Shown from the archive's second second on, a few times a second, as the
+// worker shows its own work.
+function showingProgress(total, howFar, cancel) {
+  const started = performance.now();
+  let shown = null;
+  progressWords(total).then((worded) => { shown = worded; }, () => {});
+  const timer = setInterval(() => {
+    if (shown && performance.now() - started >= 1000) progress(shown(howFar()), 'archive', cancel);
+  }, 200);
+  return () => {
+    clearInterval(timer);
+    progressEnded();
+  };
+}
+
 async function asArchive() {
   const { files, cg15Name, sources } = results.offered();
   if (refused(files) || (await changedSince(sources))) return;
-  if (files.reduce((total, file) => total + file.blob.size, 0) > archiveHolds) {
-    say(words.archiveTooBig({ elsewhere: elsewhere() }));
-    return;
-  }
-  const zip = new (self.zipLibrary())();
-  for (const file of files) zip.file(file.saveAs, file.blob, { binary: true, createFolders: false });
-  let archive;
+  let library;
   try {
-    archive = await zip.generateAsync({ type: 'blob', compression: 'STORE', mimeType: 'application/zip' });
+    library = await zipLibrary();
   } catch (e) {
-    say(words.archiveFailed({ elsewhere: elsewhere() }));
+    say(words.archiveFailed({ why: why(e), elsewhere: elsewhere() }));
     return;
   }
-  const name = archiveName(cg15Name);
-  if (archiveUrl) URL.revokeObjectURL(archiveUrl);
-  archiveUrl = URL.createObjectURL(archive);
-  const a = document.createElement('a');
-  a.href = archiveUrl;
-  a.download = name;
-  a.hidden = true;
-  document.body.append(a);
-  a.click();
-  a.remove();
+  let done = 0;
+  const archive = library.archiveOf(files.map((file) => ({ name: file.saveAs, blob: file.blob })), Date.now(),
+    (bytes) => { done += bytes; });
+  const chosen = await archiveOut(archiveName(cg15Name), archive.length);
+  if (!chosen) {
+    say(words.noArchiveFileChosen());
+    return;
+  }
+  const { out, picked } = chosen;
+  // Cancel stops the archive where it is; what was written of it goes.
+  let cancelled = false;
+  let aborted = null;
+  const cancel = () => {
+    cancelled = true;
+    aborted = aborted || out.abort();
+  };
+  const total = files.reduce((sum, file) => sum + file.blob.size, 0);
+  const ended = showingProgress(total, () => done, cancel);
+  try {
+    for await (const bytes of archive.parts()) {
+      if (cancelled) break;
+      await out.write(bytes);
+    }
+    if (!cancelled) await out.close();
+  } catch (e) {
+    if (!cancelled) await out.abort();
+    if (!cancelled && e.name !== 'AbortError') {
+      say(words.archiveFailed({ why: why(e), elsewhere: elsewhere() }));
+      return;
+    }
+    cancelled = true;
+  } finally {
+    ended();
+  }
+  if (cancelled) {
+    await aborted;
+    say(words.archiveCancelled());
+    return;
+  }
   const names = files.map((file) => file.saveAs);
   results.markSaved(names);
-  say(words.savedArchive({ every: every(names.length), archive: name, files: list(names) }));
+  const told = { every: every(names.length), archive: out.name, files: list(names) };
+  say(picked ? words.savedArchiveAs(told) : words.savedArchive(told));
 }
 
 // The row's buttons and what it says they save.

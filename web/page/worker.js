@@ -259,11 +259,14 @@ export function commandsOf(core) {
       if (base) baseSums.set(base, sums);
       return sums;
     },
-    // A file the core wrote (or made, as the styles) as one Blob, to be
-    // offered for saving: the parts of one taken out of the file system are
-    // slices of a File and bytes, so only the bytes are copied.
+    // A file the core wrote (or made, as the styles) as one File under the
+    // name it is offered under, to be offered for saving: an address made
+    // of a File keeps that name in every browser (one of a bare Blob is
+    // saved under a made-up name by some). The parts of one taken out of
+    // the file system are slices of a File and bytes, so only the bytes
+    // are copied.
     blobOfWritten(file) {
-      return new Blob(file.parts || [file.bytes], { type: 'application/octet-stream' });
+      return new File(file.parts || [file.bytes], file.saveAs, { type: 'application/octet-stream' });
     },
     // The size and checksums of a file the core wrote, once it has left the
     // file system: placed back for a moment over its Blob (or its bytes),
@@ -306,6 +309,10 @@ export function commandsOf(core) {
     },
     // Whether a file of this size is read at all: "" or the refusal's text.
     sizeRefusal({ name, size }) { return core.sizeRefusal(name, size); },
+    // Sizes in the core's words ("12.0 MiB"), for the page's own progress.
+    sizeTexts({ sizes }) { return sizes.map((size) => core.sizeText(size)); },
+    // The entries of a ZIP archive the page reads, and the bytes of each.
+    archiveBounds() { return core.archiveBounds(); },
     // Where dropped files go, and what the page says of them.
     planDrop(drop) { return core.planDrop(drop); },
     dropSummary({ took, left }) { return core.dropSummary(took, left); },

@@ -2,8 +2,9 @@
 // command of the core (the core's commands, its rows, run through the
 // worker's one run op): placing the user's files, their checksums, the
 // checks before a file goes back over the user's, where dropped files go,
-// which files are read at all. The page's bridge has one function for each
-// of these and for each row; the worker answers each by this list.
+// which files are read at all, sizes in words and how much of a ZIP
+// archive given is read. The page's bridge has one function for each of
+// these and for each row; the worker answers each by this list.
 export const workerFunctions = Object.freeze([
   'ready',
   'loadCg15',
@@ -17,6 +18,8 @@ export const workerFunctions = Object.freeze([
   'writeBackRefusal',
   'checkWriteBack',
   'sizeRefusal',
+  'sizeTexts',
+  'archiveBounds',
   'planDrop',
   'dropSummary',
 ]);

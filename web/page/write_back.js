@@ -23,8 +23,10 @@ async function mayWrite(handle) {
   if (!handle.queryPermission) return true;
   return (await handle.queryPermission(mode)) === 'granted' || (await handle.requestPermission(mode)) === 'granted';
 }
-// The same bytes, no longer read from the file they were read from.
-const detached = (blob) => new Response(blob.stream()).blob().then((b) => new Blob([b], { type: blob.type }));
+// The same bytes under the same name, no longer read from the file they
+// were read from.
+const detached = (file) => new Response(file.stream()).blob()
+  .then((b) => new File([b], file.name, { type: file.type }));
 // What the system tells of the user's file now, for the core to compare
 // with the file as it was loaded.
 async function stampNow() {

@@ -15,7 +15,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import bmp_to_png  # noqa: E402
-import zip_library  # noqa: E402
 
 SLOT_ROW = """<div class="row slot" id="Slot{k}" role="group" aria-label="Slot {k}">
         <output id="Panel{left}" class="panel" aria-live="off" data-label="{overwriteColourStyle}" aria-labelledby="Label1 Panel{left}">{notLoaded}</output>
@@ -56,6 +55,11 @@ ICONS = {"icon-128.png": "icons/hicolor/128x128/apps/org.larkmoor.Tintwright.png
 # the page's from its <script defer>, the worker's from new Worker().
 PAGE_ENTRY = "main.js"
 WORKER_ENTRY = "worker_main.js"
+# The archive chunk (zip.js), loaded only when an archive is made or read:
+# its entry, with the ZIP library it imports as "fflate", installed from
+# web/npm's lockfile by the setup step into the folder of page libraries.
+ZIP_ENTRY = "zip_chunk.js"
+ZIP_LIBRARY = ("fflate", os.path.join("fflate", "esm", "browser.js"))
 # The core's options: served as a folder its WebAssembly is fetched from
 # beside the worker; built as one file it travels inside the module's script.
 FETCHED_CORE, INSIDE_CORE = "core_fetched.js", "core_inside.js"
@@ -88,8 +92,10 @@ def folder_policy(style_code):
 # As one file, the core's WebAssembly travels as a data: address that its
 # loader fetches first (and decodes by hand when refused), so connect-src
 # names data: too: a fetch of the page's own bytes, which sends nothing out.
-def one_file_policy(app_code, style_code):
-    return ("default-src 'none'; script-src 'wasm-unsafe-eval' " + source_hash(app_code)
+# The archive chunk travels as text there, and the page runs it in a script
+# element of its own when it is first used: named by its hash too.
+def one_file_policy(app_code, zip_code, style_code):
+    return ("default-src 'none'; script-src 'wasm-unsafe-eval' " + source_hash(app_code) + " " + source_hash(zip_code)
             + "; worker-src blob:; connect-src blob: data:; img-src data:; style-src " + source_hash(style_code)
             + "; object-src 'none'; base-uri 'none'")
 
@@ -148,9 +154,19 @@ def bundle(esbuild, entry, aliases=None):
 
 
 def page_script(esbuild, page):
-    """The page's modules as the one script app.js, then the archive library
-    (JSZip) that "Save all" uses when it is clicked."""
-    return bundle(esbuild, os.path.join(page, PAGE_ENTRY)) + zip_library.browser_build()
+    """The page's modules as the one script app.js."""
+    return bundle(esbuild, os.path.join(page, PAGE_ENTRY))
+
+
+def zip_script(esbuild, page, libraries):
+    """The archive chunk as one script (zip.js): the ZIP library and the
+    page's modules that make and read archives with it."""
+    name, path = ZIP_LIBRARY
+    library = os.path.abspath(os.path.join(libraries, path))
+    if not os.path.isfile(library):
+        raise SystemExit("build_site: %s is not installed in %s; the setup step (./tintwright.sh web) installs it"
+                         " from web/npm/package-lock.json" % (name, libraries))
+    return bundle(esbuild, os.path.join(page, ZIP_ENTRY), {name: library})
 
 
 def worker_script(esbuild, page, core_js, options):
@@ -181,7 +197,7 @@ def inline_script(code):
 
 def main():
     a = argparse.ArgumentParser()
-    for name in ("page", "resources", "node", "node-module", "core", "esbuild", "site", "single"):
+    for name in ("page", "resources", "node", "node-module", "core", "esbuild", "page-libraries", "site", "single"):
         a.add_argument("--" + name, required=True)
     args = a.parse_args()
 
@@ -204,6 +220,8 @@ def main():
     outputs["manifest.webmanifest"] = read("manifest.webmanifest").encode()
     app = page_script(args.esbuild, args.page)
     outputs["app.js"] = app.encode()
+    zip_code = zip_script(args.esbuild, args.page, args.page_libraries)
+    outputs["zip.js"] = zip_code.encode()
     core_js = os.path.splitext(args.core)[0]
     with open(core_js + ".wasm", "rb") as f:
         outputs["tintwright_core.wasm"] = f.read()
@@ -221,7 +239,8 @@ def main():
     # The one file.
     data_uri = lambda png: "data:image/png;base64," + base64.b64encode(pictures[png]).decode()  # noqa: E731
     app_code = "\n" + inline_script(app)
-    single = with_style(page_html(read("index.html"), texts, carried, one_file_policy(app_code, style_code)),
+    zip_text = inline_script(zip_code)
+    single = with_style(page_html(read("index.html"), texts, carried, one_file_policy(app_code, zip_text, style_code)),
                         style_code)
     single = single.replace('<script src="app.js" defer></script>', "")
     single = single.replace(START_CORE, "").replace(MANIFEST, "")
@@ -231,6 +250,7 @@ def main():
     single = single.replace(
         "</body>",
         '<script type="text/plain" id="worker-source">' + inline_script(worker_source) + "</script>\n"
+        + '<script type="text/plain" id="zip-source">' + zip_text + "</script>\n"
         + "<script>" + app_code + "</script>\n</body>")
     with open(args.single, "w", encoding="utf-8") as f:
         f.write(single)
