@@ -230,14 +230,13 @@ Module['layeredFiles'] = {
     return { parts: parts, size: node.usedBytes, base: unchanged ? layer.base : null };
   },
 
-  // The names of the Files the user gave that files under `folder` lie over
-  // and that can no longer be read as they were given: the browser refuses
-  // a read of a File rewritten, cut, moved or deleted since it was chosen,
-  // yet the block read ahead may still hold its first bytes, so a command
-  // would run on those and offer results whose other bytes are unreadable.
-  changedUnder: function (folder) {
-    var names = [];
-    var seen = new Set();
+  // The Files the user gave that files under `folder` lie over, each once.
+  // The browser refuses a read of a File rewritten, cut, moved or deleted
+  // since it was chosen, yet the block read ahead may still hold its first
+  // bytes, so a command would run on those and offer results whose other
+  // bytes are unreadable: the page tries a byte of each before and after.
+  givenUnder: function (folder) {
+    var given = [];
     var walk = function (path) {
       var node = FS.lookupPath(path).node;
       if (FS.isDir(node.mode)) {
@@ -247,16 +246,10 @@ Module['layeredFiles'] = {
         return;
       }
       var base = node.layer && node.layer.base;
-      if (!LAYERED.isBlob(base) || seen.has(base) || !node.layer.baseSize) return;
-      seen.add(base);
-      try {
-        LAYERED.sliceOf(base, 0, 1);
-      } catch (e) {
-        names.push(base.name);
-      }
+      if (LAYERED.isBlob(base) && node.layer.baseSize && given.indexOf(base) < 0) given.push(base);
     };
     walk(folder);
-    return names;
+    return given;
   },
 
   // The base the file at `path` holds unchanged, or null.

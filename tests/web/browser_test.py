@@ -525,28 +525,28 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertTrue(sums and all("SHA-256" in p.text for p in sums), [p.text for p in sums])
 
     def test_long_work_tells_how_far_it_is_and_cancel_keeps_the_files(self):
-        # Big enough that its checksums take more than the second before
-        # the page tells how far they are.
+        # Big enough that its checksums, and its patch, take more than the
+        # second before the page tells how far they are.
         big = tempfile.mkdtemp(prefix="tintwright-browser-big-")
         try:
-            subprocess.run([FIXTURE_WRITER, big, str(512 * 1024 * 1024)], check=True)
+            subprocess.run([FIXTURE_WRITER, big, str(1024 * 1024 * 1024)], check=True)
             self.open_page()
             def cancel_when_told(doing, total):
                 WebDriverWait(self.driver, 60, poll_frequency=0.05).until(
                     lambda d: d.find_element(By.ID, "BusyCancel").is_displayed())
-                self.assertRegex(self.text_of("BusyText"), r"^%s: [0-9.]+ (MiB|KiB) of %s$" % (doing, total))
+                self.assertRegex(self.text_of("BusyText"), r"^%s: [0-9.]+ (GiB|MiB|KiB) of %s$" % (doing, total))
                 self.driver.find_element(By.ID, "BusyCancel").click()
                 self.assertEqual(self.text_of("Status"),
                                  "Cancelled: %s. The page holds the same files." % doing.lower())
 
             self.driver.find_element(By.ID, "OpenDialog1").send_keys(os.path.join(big, "big.smg"))
-            cancel_when_told("Taking checksums", r"512\.0 MiB")
+            cancel_when_told("Taking checksums", r"1\.0 GiB")
             self.assertFalse(self.driver.find_element(By.ID, "Busy").is_displayed())
             self.assertIn("not taken", self.driver.find_element(By.ID, "InputsTable").text)
             slots = {2: "style2.sch"}
             self.load(None, slots)
             self.driver.find_element(By.ID, "Button8").click()
-            cancel_when_told("Patching and checking", r"1\.0 GiB")
+            cancel_when_told("Patching and checking", r"2\.0 GiB")
             WebDriverWait(self.driver, 10).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
             self.assertEqual(self.text_of("MessageText"), "Cancelled: patching and checking.")
             self.driver.find_element(By.ID, "MessageOk").click()
