@@ -26,6 +26,7 @@ packages+=(bindfs fuse3)  # interrupted commands on a FUSE file system (no anony
 packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium)  # the page and its browser tests
 packages+=(node-jszip)  # the page's "Save all" archive (web/tools/zip_library.py)
 packages+=(esbuild)  # bundles the page's ES modules (web/tools/build_site.py)
+packages+=(time)  # the page's bench: the command line's peak memory (/usr/bin/time)
 packages+=(webkit2gtk-driver xvfb)  # the page in WebKitGTK, on a virtual display
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 packages+=(fonts-dejavu-extra)  # "DejaVu Sans Condensed", the window's face
