@@ -25,6 +25,7 @@ packages+=(acl attr xfsprogs)  # ACL and xattr tests (setfacl, setfattr); the be
 packages+=(bindfs fuse3)  # interrupted commands on a FUSE file system (no anonymous files, no name exchange)
 packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium)  # the page and its browser tests
 packages+=(esbuild)  # bundles the page's ES modules (web/tools/build_site.py)
+packages+=(time)  # the page's bench: the command line's peak memory (/usr/bin/time)
 packages+=(webkit2gtk-driver xvfb)  # the page in WebKitGTK, on a virtual display
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 packages+=(fonts-dejavu-extra)  # "DejaVu Sans Condensed", the window's face

@@ -25,7 +25,9 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -100,40 +102,48 @@ std::string shownCharacters(commands::Lines lines)
 
 val sharedTexts()
 {
-    return object({
+    // A table and one loop: a field each, built one by one, would be code
+    // the module carries for every text.
+    const std::string about = texts::aboutText(texts::internalVersion, texts::externalVersion);
+    const std::pair<const char*, std::string_view> fields[] = {
+        { "notCg15", texts::notCg15 },
+        { "notSpColour", texts::notSpColour },
+        { "nothingToPatch", texts::nothingToPatch },
+        { "patched", texts::patched },
+        { "tempKept", texts::tempKept },
+        { "nothingForFpa", texts::nothingForFpa },
+        { "fpaCreated", texts::fpaCreated },
+        { "fileChanged", texts::fileChanged },
+        { "internalVersion", texts::internalVersion },
+        { "externalVersion", texts::externalVersion },
+        { "about", about },
+        { "cg15NotLoaded", texts::cg15NotLoaded },
+        { "awaitingSpColour", texts::awaitingSpColour },
+        { "clickToLoad", texts::clickToLoad },
+        { "windowTitle", texts::windowTitle },
+        { "firmwareNameInFile", texts::firmwareNameInFile },
+        { "backup", texts::backup },
+        { "loadCg15File", texts::loadCg15File },
+        { "reset", texts::reset },
+        { "fullProgramReset", texts::fullProgramReset },
+        { "overwriteColourStyle", texts::overwriteColourStyle },
+        { "withColourStyle", texts::withColourStyle },
+        { "stringIdHeading", texts::stringIdHeading },
+        { "storeNames", texts::storeNames },
+        { "alsoMultiFont", texts::alsoMultiFont },
+        { "alsoBlankScreen", texts::alsoBlankScreen },
+        { "patchCg15File", texts::patchCg15File },
+        { "createFpaPatch", texts::createFpaPatch },
+        { "cg15FileType", texts::cg15FileType },
+        { "spColourFileType", texts::spColourFileType },
+    };
+    val out = object({
         { "shownInLine", text(shownCharacters(commands::Lines::One)) },
         { "shownInText", text(shownCharacters(commands::Lines::Several)) },
-        { "notCg15", text(texts::notCg15) },
-        { "notSpColour", text(texts::notSpColour) },
-        { "nothingToPatch", text(texts::nothingToPatch) },
-        { "patched", text(texts::patched) },
-        { "tempKept", text(texts::tempKept) },
-        { "nothingForFpa", text(texts::nothingForFpa) },
-        { "fpaCreated", text(texts::fpaCreated) },
-        { "fileChanged", text(texts::fileChanged) },
-        { "internalVersion", text(texts::internalVersion) },
-        { "externalVersion", text(texts::externalVersion) },
-        { "about", text(texts::aboutText(texts::internalVersion, texts::externalVersion)) },
-        { "cg15NotLoaded", text(texts::cg15NotLoaded) },
-        { "awaitingSpColour", text(texts::awaitingSpColour) },
-        { "clickToLoad", text(texts::clickToLoad) },
-        { "windowTitle", text(texts::windowTitle) },
-        { "firmwareNameInFile", text(texts::firmwareNameInFile) },
-        { "backup", text(texts::backup) },
-        { "loadCg15File", text(texts::loadCg15File) },
-        { "reset", text(texts::reset) },
-        { "fullProgramReset", text(texts::fullProgramReset) },
-        { "overwriteColourStyle", text(texts::overwriteColourStyle) },
-        { "withColourStyle", text(texts::withColourStyle) },
-        { "stringIdHeading", text(texts::stringIdHeading) },
-        { "storeNames", text(texts::storeNames) },
-        { "alsoMultiFont", text(texts::alsoMultiFont) },
-        { "alsoBlankScreen", text(texts::alsoBlankScreen) },
-        { "patchCg15File", text(texts::patchCg15File) },
-        { "createFpaPatch", text(texts::createFpaPatch) },
-        { "cg15FileType", text(texts::cg15FileType) },
-        { "spColourFileType", text(texts::spColourFileType) },
     });
+    for (const auto& [key, value] : fields)
+        out.set(key, text(std::string(value)));
+    return out;
 }
 
 val shown(const std::string& bytes)

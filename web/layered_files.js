@@ -12,11 +12,18 @@
 // them, and what neither covers up to node.usedBytes (the size) is zeros.
 var LAYERED = {
   // The core reads a file's structure a few bytes at a time, and its
-  // passes over a file in pieces of up to 1 MiB: those reads come from one
+  // passes over a file in pieces of up to 1 MiB: those reads come from a
   // block read ahead, not one slice of the File each. Each slice costs the
   // browser a round trip: at 8 MiB a patch's pass takes half the time it
   // takes at 1 MiB.
   block: 1 << 23,
+  // The blocks read ahead belong to the base, not to one file over it: a
+  // patch's check reads its copy and the original side by side, both over
+  // the loaded File, and would otherwise slice each block twice. The last
+  // two blocks of each base are kept, so that a file of up to 16 MiB, read
+  // whole for its checksums at its load, is not sliced again by the patch.
+  blocksKept: 2,
+  readAhead: new WeakMap(),  // base: [{ start, bytes }], the latest first
 
   isBlob: function (base) {
     return typeof Blob === 'function' && base instanceof Blob;
@@ -28,14 +35,24 @@ var LAYERED = {
     if (!LAYERED.isBlob(base)) return base.subarray(from, to);
     var start = Math.floor(from / LAYERED.block) * LAYERED.block;
     if (to - from < LAYERED.block && to <= start + LAYERED.block) {
-      var cache = layer.cache;
-      if (!cache || cache.base !== base || cache.start !== start) {
-        cache = { base: base, start: start, bytes: LAYERED.sliceOf(base, start, Math.min(start + LAYERED.block, layer.baseSize)) };
-        layer.cache = cache;
-      }
-      return cache.bytes.subarray(from - start, to - start);
+      var block = LAYERED.blockAt(base, start);
+      return block.subarray(from - start, to - start);
     }
     return LAYERED.sliceOf(base, from, to);
+  },
+
+  // The block of the base from `start`: kept, or sliced (up to the base's
+  // own end, whatever size a file over it has been cut to).
+  blockAt: function (base, start) {
+    var kept = LAYERED.readAhead.get(base) || [];
+    var found = null;
+    for (var i = 0; i < kept.length; ++i) {
+      if (kept[i].start === start) found = kept.splice(i, 1)[0];
+    }
+    found = found || { start: start, bytes: LAYERED.sliceOf(base, start, Math.min(start + LAYERED.block, base.size)) };
+    kept.unshift(found);
+    LAYERED.readAhead.set(base, kept.slice(0, LAYERED.blocksKept));
+    return found.bytes;
   },
 
   // A File that was moved, changed or deleted since it was chosen can no
@@ -213,14 +230,13 @@ Module['layeredFiles'] = {
     return { parts: parts, size: node.usedBytes, base: unchanged ? layer.base : null };
   },
 
-  // The names of the Files the user gave that files under `folder` lie over
-  // and that can no longer be read as they were given: the browser refuses
-  // a read of a File rewritten, cut, moved or deleted since it was chosen,
-  // yet the block read ahead may still hold its first bytes, so a command
-  // would run on those and offer results whose other bytes are unreadable.
-  changedUnder: function (folder) {
-    var names = [];
-    var seen = new Set();
+  // The Files the user gave that files under `folder` lie over, each once.
+  // The browser refuses a read of a File rewritten, cut, moved or deleted
+  // since it was chosen, yet the block read ahead may still hold its first
+  // bytes, so a command would run on those and offer results whose other
+  // bytes are unreadable: the page tries a byte of each before and after.
+  givenUnder: function (folder) {
+    var given = [];
     var walk = function (path) {
       var node = FS.lookupPath(path).node;
       if (FS.isDir(node.mode)) {
@@ -230,16 +246,10 @@ Module['layeredFiles'] = {
         return;
       }
       var base = node.layer && node.layer.base;
-      if (!LAYERED.isBlob(base) || seen.has(base) || !node.layer.baseSize) return;
-      seen.add(base);
-      try {
-        LAYERED.sliceOf(base, 0, 1);
-      } catch (e) {
-        names.push(base.name);
-      }
+      if (LAYERED.isBlob(base) && node.layer.baseSize && given.indexOf(base) < 0) given.push(base);
     };
     walk(folder);
-    return names;
+    return given;
   },
 
   // The base the file at `path` holds unchanged, or null.

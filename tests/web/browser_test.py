@@ -594,17 +594,17 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertTrue(sums and all("SHA-256" in p.text for p in sums), [p.text for p in sums])
 
     def test_long_work_tells_how_far_it_is_and_cancel_keeps_the_files(self):
-        # Big enough that its checksums take more than the second before
-        # the page tells how far they are.
+        # Big enough that its checksums, and its patch, take more than the
+        # second before the page tells how far they are.
         big = tempfile.mkdtemp(prefix="tintwright-browser-big-")
         try:
-            subprocess.run([FIXTURE_WRITER, big, str(512 * 1024 * 1024)], check=True)
+            subprocess.run([FIXTURE_WRITER, big, str(1024 * 1024 * 1024)], check=True)
             self.open_page()
             # The bar counts the bytes read; its words say what they are.
             def cancel_when_told(doing, total, total_bytes, what):
                 WebDriverWait(self.driver, 60, poll_frequency=0.05).until(
                     lambda d: d.find_element(By.ID, "BusyCancel").is_displayed())
-                self.assertRegex(self.text_of("BusyText"), r"^%s: [0-9.]+ (MiB|KiB) of %s%s$" % (doing, total, what))
+                self.assertRegex(self.text_of("BusyText"), r"^%s: [0-9.]+ (GiB|MiB|KiB) of %s%s$" % (doing, total, what))
                 bar = self.driver.execute_script(
                     "const bar = document.getElementById('BusyBar');"
                     "return [bar.tagName, bar.max, bar.value, bar.getAttribute('aria-labelledby')];")
@@ -617,13 +617,13 @@ class PageTest(PageHelpers, unittest.TestCase):
                                  "Cancelled: %s. The page holds the same files." % doing.lower())
 
             self.driver.find_element(By.ID, "OpenDialog1").send_keys(os.path.join(big, "big.smg"))
-            cancel_when_told("Taking checksums", r"512\.0 MiB", 512 * 1024 * 1024, "")
+            cancel_when_told("Taking checksums", r"1\.0 GiB", 1024 * 1024 * 1024, "")
             self.assertFalse(self.driver.find_element(By.ID, "Busy").is_displayed())
             self.assertIn("not taken", self.driver.find_element(By.ID, "InputsTable").text)
             slots = {2: "style2.sch"}
             self.load(None, slots)
             self.driver.find_element(By.ID, "Button8").click()
-            cancel_when_told("Patching and checking", r"1\.0 GiB", 1024 * 1024 * 1024,
+            cancel_when_told("Patching and checking", r"2\.0 GiB", 2 * 1024 * 1024 * 1024,
                              ", the CG15 file read twice: to patch it, then to check the patched file")
             WebDriverWait(self.driver, 10).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
             self.assertEqual(self.text_of("MessageText"), "Cancelled: patching and checking.")

@@ -698,10 +698,89 @@ async function layeredMain() {
       console.log('FAIL  layered file: ' + c.name + ': ' + e.message);
     }
   }
+  failures += await readAheadCases();
   if (failures) {
     console.log(failures + ' layered file case(s) failed');
     process.exitCode = 1;
   }
+}
+
+// A File the user gave, as a browser's worker reads it: in slices, each
+// read whole by a FileReaderSync (node has neither; these hold their bytes
+// and count the slices read).
+class HeldFile extends Blob {
+  constructor(bytes) {
+    super([bytes]);
+    this.bytes = bytes;
+  }
+
+  slice(from, to) { return new HeldFile(this.bytes.subarray(from, to)); }
+}
+let slicesRead = 0;
+class CountingReader {
+  readAsArrayBuffer(blob) {
+    slicesRead += 1;
+    return Uint8Array.from(blob.bytes).buffer;
+  }
+}
+
+// The blocks read ahead of a File belong to the File: every file over it
+// reads them, whatever size it has been cut to, and a copy read beside its
+// original (as a patch's check reads them) slices each block once.
+async function readAheadCases() {
+  const cases = [
+    ['a copy cut short, read first, leaves the original its whole bytes', async ({ FS, layeredFiles }, base) => {
+      layeredFiles.place('/given', new HeldFile(base));
+      const from = FS.open('/given', 'r');
+      const to = FS.open('/copy', 'w+');
+      assert.ok(layeredFiles.clone(from.fd, to.fd), 'cloned');
+      FS.ftruncate(to.fd, 1000);
+      FS.close(to);
+      FS.close(from);
+      assert.ok(Buffer.from(FS.readFile('/copy')).equals(Buffer.from(base.subarray(0, 1000))), 'the copy cut short');
+      assert.ok(Buffer.from(FS.readFile('/given')).equals(Buffer.from(base)), 'the original whole');
+    }],
+    ['a copy and its original read side by side slice each block once', async ({ FS, layeredFiles }, base) => {
+      layeredFiles.place('/given', new HeldFile(base));
+      const from = FS.open('/given', 'r');
+      const to = FS.open('/copy', 'w+');
+      assert.ok(layeredFiles.clone(from.fd, to.fd), 'cloned');
+      FS.write(to, Uint8Array.of(1, 2, 3), 0, 3, base.length - 3);
+      const piece = 1 << 20;
+      const [a, b] = [new Uint8Array(piece), new Uint8Array(piece)];
+      slicesRead = 0;
+      for (let at = 0; at < base.length; at += piece) {
+        FS.read(from, a, 0, piece, at);
+        FS.read(to, b, 0, piece, at);
+        const last = at + piece >= base.length;
+        assert.ok(Buffer.from(a).equals(Buffer.from(base.subarray(at, at + piece))), 'the original at ' + at);
+        assert.ok(Buffer.from(b.subarray(0, last ? piece - 3 : piece)).equals(
+          Buffer.from(base.subarray(at, last ? at + piece - 3 : at + piece))), 'the copy at ' + at);
+      }
+      FS.close(to);
+      FS.close(from);
+      assert.strictEqual(slicesRead, Math.ceil(base.length / (8 << 20)), 'one slice a block');
+    }],
+  ];
+  let failures = 0;
+  const had = global.FileReaderSync;
+  global.FileReaderSync = CountingReader;
+  // Two blocks and a half of the page's 8 MiB ones.
+  const base = Uint8Array.from({ length: 20 << 20 }, (_, i) => (i * 31 + (i >> 12)) & 0xFF);
+  try {
+    for (const [name, run] of cases) {
+      try {
+        await run(await createTintwright(), base);
+        console.log('ok    layered file: ' + name);
+      } catch (e) {
+        failures += 1;
+        console.log('FAIL  layered file: ' + name + ': ' + e.message);
+      }
+    }
+  } finally {
+    global.FileReaderSync = had;
+  }
+  return failures;
 }
 
 // ------------------------------------------------------------------------

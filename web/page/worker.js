@@ -290,12 +290,19 @@ export function commandsOf(core) {
     // its refusal ({ outcome, message }), or null when it can run.
     refusal({ command }) { return core.refusalBefore(command); },
     // The names of the files given that changed on the user's disk since
-    // they were loaded (see layeredFiles.changedUnder).
+    // they were loaded: those of which a byte can no longer be read (see
+    // layeredFiles.givenUnder), all tried at once, each read a round trip.
     // The loaded CG15 file among them is told apart, as the window tells it.
-    changedFiles() {
+    async changedFiles() {
       const folders = [cg15 && cg15.folder, '/slots', '/w'].filter(Boolean);
-      const names = [...new Set(folders.flatMap((folder) => files.changedUnder(folder)))];
-      return { names, cg15: names.length > 0 && !!cg15 && files.changedUnder(heldPath(0)).length > 0 };
+      const given = [...new Set(folders.flatMap((folder) => files.givenUnder(folder)))];
+      const unreadable = await Promise.all(given.map((file) => file.slice(0, 1).arrayBuffer().then(() => false, () => true)));
+      const changed = given.filter((file, i) => unreadable[i]);
+      const loaded = cg15 ? files.givenUnder(heldPath(0)) : [];
+      return {
+        names: [...new Set(changed.map((file) => file.name))],
+        cg15: changed.some((file) => loaded.includes(file)),
+      };
     },
     // Whether the user's file ({ size, lastModified } now) is still the one
     // loaded: null, or the refusal's text.

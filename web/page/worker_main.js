@@ -35,8 +35,8 @@ const readsGiven = new Set(['patch', 'fpa']);
 // A changed CG15 file gets the window's own text in the message box; the
 // status line names every file that changed.
 const words = cores.then((core) => wordsOf(core.pageTexts()));
-const changedAnswer = (core, ops, said) => {
-  const { names, cg15 } = ops.changedFiles();
+const changedAnswer = async (core, ops, said) => {
+  const { names, cg15 } = await ops.changedFiles();
   if (!names.length) return null;
   const count = names.length;
   const changed = said.changedFiles({ files: names.join(said.listSeparator()), count });
@@ -63,7 +63,7 @@ const tellProgress = (core, id, total) => {
   };
 };
 const answer = (id, value, coreMs) => self.postMessage({ id, tag: tagOf(value), value, coreMs });
-self.onmessage = async ({ data: { id, name, request } }) => {
+async function handle({ id, name, request }) {
   try {
     const ops = await commands;
     const core = await cores;
@@ -81,13 +81,13 @@ self.onmessage = async ({ data: { id, name, request } }) => {
     }
     if (!row) tellProgress(core, id, ops.readsOf(name, request));
     const started = performance.now();
-    const changedBefore = readsGiven.has(name) && changedAnswer(core, ops, said);
+    const changedBefore = readsGiven.has(name) && (await changedAnswer(core, ops, said));
     if (changedBefore) {
       answer(id, changedBefore);
       return;
     }
     let result = row ? ops.run(name, request, (total) => tellProgress(core, id, total)) : ops[name](request);
-    if (readsGiven.has(name)) result = changedAnswer(core, ops, said) || result;
+    if (readsGiven.has(name)) result = (await changedAnswer(core, ops, said)) || result;
     const coreMs = performance.now() - started;
     // Each file goes to the page as a Blob, made here: the copy a Blob
     // takes of the bytes written costs a moment, better spent off the
@@ -106,4 +106,11 @@ self.onmessage = async ({ data: { id, name, request } }) => {
   } catch (e) {
     answer(id, { error: String(e && e.message ? e.message : e) });
   }
+}
+// One request at a time, in the order asked: a request that waits on a
+// read of the user's files (the check for changed files) holds back the
+// next, which would otherwise run on the core in between.
+let handled = Promise.resolve();
+self.onmessage = ({ data }) => {
+  handled = handled.then(() => handle(data));
 };

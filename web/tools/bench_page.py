@@ -5,14 +5,17 @@
   - the time from navigation until a CG15 file given at first paint shows as loaded;
   - for each size (--sizes, in MiB): the load, the patch (two slots, the standard options) and
     the save of a CG15 file, with the browser's peak memory above its idle page, beside the
-    command line's time and peak memory for the same patch;
-  - the size of the page's files, gzipped.
+    command line's time and peak memory for the same patch, the page's run and the command
+    line's in turns, each ratio taken within one such pair;
+  - the size of the page's files, gzipped, and of those its start fetches.
 The page is driven through its controls only (file inputs, buttons, the status line, the
 result links), as a user would, so the figures hold whatever the page does behind them.
     bench_page.py WEB_BUILD_DIR CLI FIXTURE_WRITER [--runs N] [--sizes 16,1024] [--big-runs N]"""
 import argparse
 import contextlib
+import functools
 import gzip
+import http.server
 import os
 import re
 import shutil
@@ -25,6 +28,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 import browser  # noqa: E402
+import serve  # noqa: E402
 from browser_memory import browser_pss  # noqa: E402
 from selenium.common.exceptions import WebDriverException  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
@@ -67,16 +71,26 @@ def chromium(downloads, page_load_strategy="normal"):
         yield driver
 
 
-def spread(values, unit="ms", scale=1):
+def spread(values, unit="ms", scale=1, digits=0):
     """A median with the least and the most of its runs."""
     values = [v / scale for v in values]
+    f = "%%.%df" % digits
     if len(values) == 1:
-        return "%.0f %s (1 run)" % (values[0], unit)
-    return "%.0f %s (%.0f-%.0f, %d runs)" % (statistics.median(values), unit, min(values), max(values), len(values))
+        return (f + " %s (1 run)") % (values[0], unit)
+    return (f + " %s (" + f + "-" + f + ", %d runs)") % (
+        statistics.median(values), unit, min(values), max(values), len(values))
 
 
 def ratio(values, base):
     return statistics.median(values) / statistics.median(base)
+
+
+def paired(values, base):
+    """The ratio of each value to the base of its own pair: its median, least and most."""
+    ratios = [v / b for v, b in zip(values, base)]
+    if len(ratios) == 1:
+        return "%.2fx (1 pair)" % ratios[0]
+    return "%.2fx (%.2f-%.2fx, %d pairs)" % (statistics.median(ratios), min(ratios), max(ratios), len(ratios))
 
 
 def seen(driver):
@@ -270,23 +284,36 @@ class PeakMemory:
         self.thread.join()
 
 
-def cli_patch(cli, fixtures):
-    """The command line's whole patch of big.smg (slots 1 and 2): milliseconds and peak RSS in bytes."""
+def cli_patch_once(cli, fixtures, wrapper=()):
+    """Runs the command line's whole patch of big.smg (slots 1 and 2) in a folder of its own, under
+    `wrapper` if given; returns the milliseconds it took and what the wrapper wrote."""
     work = tempfile.mkdtemp(prefix="tintwright-bench-cli-")
     try:
         for name in ("big.smg",) + SLOTS:
             shutil.copy(os.path.join(fixtures, name), work)
-        args = [cli, "patch", "big.smg"] + ["--slot=%d=%s" % (k + 1, name) for k, name in enumerate(SLOTS)]
+        told = os.path.join(work, "time.txt")
+        args = [arg.replace("{told}", told) for arg in wrapper]
+        args += [cli, "patch", "big.smg"] + ["--slot=%d=%s" % (k + 1, name) for k, name in enumerate(SLOTS)]
         started = time.perf_counter()
-        process = subprocess.Popen(args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        _, status, usage = os.wait4(process.pid, 0)
+        run = subprocess.run(args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
         elapsed = (time.perf_counter() - started) * 1000
-        process.returncode = os.waitstatus_to_exitcode(status)
-        if process.returncode != 0:
-            raise RuntimeError("the command line's patch failed: %s" % process.returncode)
-        return elapsed, usage.ru_maxrss * 1024
+        if run.returncode != 0:
+            raise RuntimeError("the command line's patch failed: %s" % run.returncode)
+        if not wrapper:
+            return elapsed, None
+        with open(told, encoding="utf-8") as f:
+            return elapsed, f.read()
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def cli_patch(cli, fixtures):
+    """The command line's whole patch of big.smg: milliseconds, timed as it runs by itself, and peak
+    RSS in bytes, from a second run under /usr/bin/time (the resident size a child of this script
+    reports counts this Python's own pages, copied before the command line began)."""
+    elapsed, _ = cli_patch_once(cli, fixtures)
+    _, told = cli_patch_once(cli, fixtures, ("/usr/bin/time", "-f", "%M", "-o", "{told}"))
+    return elapsed, int(told.strip().splitlines()[-1]) * 1024
 
 
 def cli_same_work(cli, fixtures):
@@ -393,19 +420,24 @@ def page_patch(url, fixtures, timeout):
 
 
 def big_file(cli, fixture_writer, url, size_mib, runs):
-    """The command line and the page on a CG15 file of `size_mib`, one after the other in each run.
-    A page run that does not finish is told with its reason, beside the runs that did."""
+    """The page and the command line on a CG15 file of `size_mib`, in turns (page, command line,
+    page, command line ...), each page run paired with the command line's run after it. A page run
+    that does not finish is told with its reason, and its pair left out."""
     size = size_mib * MiB
     fixtures = tempfile.mkdtemp(prefix="tintwright-bench-fixtures-")
     native, page, failed = [], [], []
     try:
         subprocess.run([fixture_writer, fixtures, str(size)], check=True)
         for _ in range(runs):
-            native.append(cli_patch(cli, fixtures) + (cli_same_work(cli, fixtures),))
             try:
-                page.append(page_patch(url, fixtures, timeout=60 + size / (4 * MiB)))
+                ran = page_patch(url, fixtures, timeout=60 + size / (4 * MiB))
             except (TimeoutError, WebDriverException) as e:
                 failed.append(str(e).splitlines()[0][:300])
+                ran = None
+            cli_run = cli_patch(cli, fixtures) + (cli_same_work(cli, fixtures),)
+            if ran is not None:
+                page.append(ran)
+                native.append(cli_run)
     finally:
         shutil.rmtree(fixtures, ignore_errors=True)
     print_big(size_mib, native, page, failed)
@@ -415,29 +447,30 @@ def print_big(size_mib, native, page, failed):
     size = size_mib * MiB
     cli_ms = [n[0] for n in native]
     label = "%d MiB" % size_mib if size_mib < 1024 else "%g GiB" % (size_mib / 1024)
-    print("== %s CG15 file, slots 1 and 2, the standard options" % label)
-    print("command line, whole patch (load, patch, .Bak, style backups) ", spread(cli_ms),
-          "; peak RSS", spread([n[1] for n in native], "MiB", MiB))
+    print("== %s CG15 file, slots 1 and 2, the standard options; the page and the command line in turns"
+          % label)
     for reason in failed:
-        print("page, a run that did not finish:", reason)
+        print("page, a run that did not finish (left out with its pair):", reason)
     if not page:
         return
+    print("command line, whole patch (load, patch, .Bak, style backups) ", spread(cli_ms),
+          "; peak RSS (/usr/bin/time)", spread([n[1] for n in native], "MiB", MiB, 1))
     figure = {key: [p[key] for p in page] for key in page[0]}
     whole = [p["sums"] + p["patch"] + p["save"] for p in page]
     # What is aimed at: a small file's patch near the command line's, a big file's whole way within 3x.
-    patch_target = " (target within 2x)" if size_mib <= 16 else " (target within 3x)"
+    patch_target = " (target at most 1.5x)" if size_mib <= 16 else " (target within 3x)"
     whole_target = " (target within 3x)" if size_mib >= 1024 else ""
     print("page, load (file given to status line shown)                ", spread(figure["load"]))
     print("page, load until its checksums show                         ", spread(figure["sums"]))
     print("page, patch (click to status line shown)                    ", spread(figure["patch"]),
-          "= %.2fx the command line%s" % (ratio(figure["patch"], cli_ms), patch_target))
+          "= %s the command line, paired%s" % (paired(figure["patch"], cli_ms), patch_target))
     print("page, save (clicks to all files on disk)                    ", spread(figure["save"]))
     same_ms = [n[2] for n in native]
     print("command line, the same work (info of the inputs, patch, verify, info of the outputs)",
           spread(same_ms))
     print("page, load with checksums + patch + save                    ", spread(whole),
-          "= %.2fx the command line's whole patch; %.2fx the command line doing the same work%s" % (
-              ratio(whole, cli_ms), ratio(whole, same_ms), whole_target))
+          "= %s the command line's whole patch; %s the command line doing the same work, paired%s" % (
+              paired(whole, cli_ms), paired(whole, same_ms), whole_target))
     limit = 2 * size + 150 * MiB
     growth = statistics.median(figure["growth"])
     print("page, browser's peak memory above its idle page             ", spread(figure["growth"], "MiB", MiB),
@@ -476,11 +509,45 @@ def gzipped(path):
         return len(gzip.compress(f.read(), 9))
 
 
-def print_sizes(site, one_file):
+def start_fetches(site):
+    """The files a first visit fetches (a new profile, until the page is ready and its service worker
+    has taken its copy for offline use), as the server saw them asked: those of the page and its
+    worker, and those of the service worker's copy (asked from sw.js), each list in order."""
+    asked = []
+
+    def do_GET(handler):  # noqa: N802 (the name http.server calls)
+        name = handler.path.split("?")[0].lstrip("/") or "index.html"
+        asked.append((name, handler.headers.get("Referer", "").endswith("/sw.js")))
+        serve.Handler.do_GET(handler)
+
+    handler = type("RecordingHandler", (serve.Handler,), {"policy": serve.page_policy(site), "do_GET": do_GET})
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(handler, directory=site))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    downloads = tempfile.mkdtemp(prefix="tintwright-bench-downloads-")
+    try:
+        with chromium(downloads) as driver:
+            driver.get("http://127.0.0.1:%d/" % server.server_address[1])
+            browser.wait_ready(driver)
+            driver.set_script_timeout(30)
+            driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+            time.sleep(1)  # what the page asks once it is idle (its manifest's icons)
+    finally:
+        server.shutdown()
+        server.server_close()
+        shutil.rmtree(downloads, ignore_errors=True)
+    once = lambda names: list(dict.fromkeys(names))  # noqa: E731
+    return once(n for n, by_sw in asked if not by_sw), once(n for n, by_sw in asked if by_sw)
+
+
+def print_sizes(site, one_file, start, offline):
     sizes = {name: gzipped(os.path.join(site, name)) for name in sorted(os.listdir(site))}
     for name, size in sizes.items():
-        print("  gzip %-24s %7.1f KiB" % (name, size / 1024))
+        print("  gzip %-24s %7.1f KiB%s" % (name, size / 1024, "  (fetched at the start)" if name in start else ""))
     print("page's files, gzipped, in all        %.1f KiB" % (sum(sizes.values()) / 1024))
+    print("the start's fetches, gzipped         %.1f KiB (target 200 KiB): %s" % (
+        sum(sizes.get(name, 0) for name in start) / 1024, ", ".join(start)))
+    print("then the service worker's offline copy: %d files, %.1f KiB gzipped" % (
+        len(offline), sum(sizes.get(name, 0) for name in offline) / 1024))
     print("one-file page, gzipped               %.1f KiB" % (gzipped(one_file) / 1024))
 
 
@@ -491,7 +558,7 @@ def main():
     parser.add_argument("fixture_writer")
     parser.add_argument("--runs", type=int, default=7, help="runs of each start figure")
     parser.add_argument("--sizes", default="16,1024", help="sizes of the big CG15 file, in MiB")
-    parser.add_argument("--big-runs", type=int, default=3, help="runs of each big file's figures")
+    parser.add_argument("--big-runs", type=int, default=5, help="pairs of runs of each big file's figures")
     args = parser.parse_args()
     site = os.path.join(os.path.abspath(args.web_build), "site")
     cli, fixture_writer = os.path.abspath(args.cli), os.path.abspath(args.fixture_writer)
@@ -520,7 +587,7 @@ def main():
     finally:
         shutil.rmtree(static, ignore_errors=True)
         shutil.rmtree(fixtures, ignore_errors=True)
-    print_sizes(site, os.path.join(os.path.abspath(args.web_build), "tintwright.html"))
+    print_sizes(site, os.path.join(os.path.abspath(args.web_build), "tintwright.html"), *start_fetches(site))
 
 
 if __name__ == "__main__":
