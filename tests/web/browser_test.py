@@ -675,7 +675,7 @@ class PageTest(PageHelpers, unittest.TestCase):
             self.driver.find_element(By.ID, "SaveAllZip").click()
             WebDriverWait(self.driver, 60, poll_frequency=0.05).until(
                 lambda d: d.find_element(By.ID, "BusyCancel").is_displayed())
-            self.assertRegex(self.text_of("BusyText"), r"^Saving the archive: [0-9.]+ (MiB|KiB|bytes) of 1\.0 GiB$")
+            self.assertRegex(self.text_of("BusyText"), r"^Saving the archive: [0-9.]+ (MiB|KiB|bytes) of 1\.0 GiB, the files it holds$")
             self.driver.find_element(By.ID, "BusyCancel").click()
             self.idle()
             self.assertEqual(self.text_of("Status"),
@@ -1231,6 +1231,7 @@ class PageTest(PageHelpers, unittest.TestCase):
                 self.driver.find_element(By.ID, "MessageOk").click()
                 self.idle()
                 # "Save all", low on the page: its line is in view too.
+                self.pick_archive_file("in-view.zip")
                 self.driver.find_element(By.ID, "SaveAllZip").click()
                 self.idle()
                 self.assertIn("in one ZIP archive", self.text_of("Status"))
