@@ -385,7 +385,7 @@ VerdictLine outsideLine(const commands::Verdict& v)
 
 } // namespace
 
-std::string roleWords(commands::FileRole role, int slot, const std::string& styleName)
+std::string roleWords(commands::FileRole role, int slot, const std::string& styleName, int sameButCaseAs)
 {
     switch (role) {
     case commands::FileRole::Patched:
@@ -397,7 +397,7 @@ std::string roleWords(commands::FileRole role, int slot, const std::string& styl
     case commands::FileRole::Cg15Backup:
         return "backup of the original firmware";
     case commands::FileRole::StyleBackup:
-        return "old style of slot " + std::to_string(slot) + ", " + styleName;
+        return "old style of slot " + std::to_string(slot) + ", " + styleName + caseNumbered(sameButCaseAs);
     case commands::FileRole::Restored:
         break;
     }

@@ -59,8 +59,9 @@ std::string refusedLoad(const std::string& name, int64_t size, int slot, const t
 std::string failedCheck(const std::string& name, int slot, const tw::commands::Session& session);
 
 // What a file the page offers is, in words: its role, and for a style
-// backup its slot and `styleName`, the style it holds.
-std::string roleWords(tw::commands::FileRole role, int slot, const std::string& styleName);
+// backup its slot and `styleName`, the style it holds, and why it is
+// numbered where its name differs from slot `sameButCaseAs`'s in case alone.
+std::string roleWords(tw::commands::FileRole role, int slot, const std::string& styleName, int sameButCaseAs = 0);
 
 // The verdict in the page's sentences: a summary, then one line for each
 // slot, each option area and the bytes outside the patch regions (with

@@ -681,7 +681,8 @@ val offeredOf(const commands::Json& written)
     for (const commands::Json& entry : written) {
         commands::Name name { bytesOf(entry.at("name")), entry.at("name").at("text").get<std::string>() };
         if (entry.contains("role"))
-            withRoles.push_back({ roleOfKey(entry.at("role").get<std::string>()), entry.value("slot", 0), name });
+            withRoles.push_back({ roleOfKey(entry.at("role").get<std::string>()), entry.value("slot", 0), name,
+                entry.value("sameButCaseAs", 0) });
         else
             offered(name, entry.value("slot", 0)); // a style extracted
     }
@@ -692,7 +693,7 @@ val offeredOf(const commands::Json& written)
             : "";
         val file = offered(f.path, f.slot);
         file.set("kind", text(commands::keyOf(f.role)));
-        file.set("role", text(commands::text::roleWords(f.role, f.slot, styleName)));
+        file.set("role", text(commands::text::roleWords(f.role, f.slot, styleName, f.sameButCaseAs)));
     }
     return files;
 }

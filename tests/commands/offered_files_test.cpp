@@ -1,5 +1,7 @@
 #include "commands/offered_files.h"
 
+#include "commands/report_text.h"
+
 #include <gtest/gtest.h>
 
 using namespace tw::commands;
@@ -91,6 +93,20 @@ TEST(OfferedFiles, OfferedUnderANameEverySystemKeeps)
         EXPECT_EQ(files[0].offeredName, c.offeredName) << c.path;
         EXPECT_EQ(offeredNameOf(pathName(c.path)), c.offeredName);
     }
+}
+
+// A style backup numbered for a name alike but for case keeps why, through
+// the offered file, into the words the page shows beside it.
+TEST(OfferedFiles, ANumberedStyleBackupSaysWhyInItsRole)
+{
+    WrittenFile numbered = written(FileRole::StyleBackup, 2, "TWIN (2).sch");
+    numbered.sameButCaseAs = 1;
+    const std::vector<OfferedFile> files = offeredFiles({ written(FileRole::StyleBackup, 1, "Twin.sch"), numbered });
+    ASSERT_EQ(files.size(), 2U);
+    EXPECT_EQ(
+        text::roleWords(files[0].role, files[0].slot, "Twin", files[0].sameButCaseAs), "old style of slot 1, Twin");
+    EXPECT_EQ(text::roleWords(files[1].role, files[1].slot, "TWIN", files[1].sameButCaseAs),
+        "old style of slot 2, TWIN; numbered: its name differs from slot 1's in case alone");
 }
 
 } // namespace

@@ -1256,6 +1256,8 @@ class PageTest(PageHelpers, unittest.TestCase):
         copy = main.find_element(By.CSS_SELECTOR, "button.copy")
         self.assertEqual(copy.accessible_name, "Copy the SHA-256 of named.smg (the patched firmware)")
         copy.click()
+        # The clipboard answers when it has written, a moment after the click.
+        WebDriverWait(self.driver, 10).until(lambda d: self.text_of("Status").startswith("Copied"))
         self.assertEqual(self.text_of("Status"), "Copied the SHA-256 of named.smg (the patched firmware).")
         self.assertEqual(self.driver.execute_async_script(
             "navigator.clipboard.readText().then(arguments[0], (e) => arguments[0]('error: ' + e))"), digest)

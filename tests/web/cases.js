@@ -30,6 +30,7 @@ const cases = [
     slots: { 2: 'pattern.sch', 6: 'style6.sch' }, storeNames: false, backup: false, noStyleBackup: [6] },
   { name: 'Latin-1 names that read alike as UTF-8', cg15: 'accents.smg', slots: { 1: 'style1.sch', 2: 'style2.sch' } },
   { name: 'two styles of the same name replaced', cg15: 'same-names.smg', slots: { 1: 'style1.sch', 3: 'style3.sch' } },
+  { name: 'two styles named alike but for case', cg15: 'case-names.smg', slots: { 1: 'style1.sch', 2: 'style2.sch' } },
   { name: 'not a CG15 file', cg15: 'not-cg15.smg', slots: { 1: 'style1.sch' } },
   { name: 'broken layout', cg15: 'broken-layout.smg', slots: { 1: 'style1.sch' } },
   { name: 'not a SpColour file', cg15: 'default.smg', slots: { 2: 'not-spcolour.sch' } },
@@ -166,6 +167,7 @@ main();
 const styleCases = [
   { name: 'every slot equals the patch\'s style backups', extract: { cg15: 'named.smg' } },
   { name: 'styles of one name give the later slot\'s file', extract: { cg15: 'same-names.smg' } },
+  { name: 'styles named alike but for case are numbered', extract: { cg15: 'case-names.smg' } },
   { name: 'Latin-1 names', extract: { cg15: 'accents.smg', slots: [1, 2] } },
   { name: 'refuses an output that is its input', extract: { cg15: 'named.smg', as: 'Night.sch', slots: [3], force: true },
     refused: true },

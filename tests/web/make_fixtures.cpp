@@ -40,6 +40,10 @@ int main(int argc, char* argv[])
     twins.names = { "Twin", "", "Twin", "", "", "" };
     put(folder, "same-names.smg", fixtures::cg15(twins));
 
+    fixtures::Cg15Shape caseTwins; // names alike but for case, which some systems ignore
+    caseTwins.names = { "Twin", "TWIN", "", "", "", "" };
+    put(folder, "case-names.smg", fixtures::cg15(caseTwins));
+
     fixtures::Cg15Shape awkward; // style backups named as some browsers and systems refuse or change
     awkward.names = { ".", ".Dn7c", " Moto", "CON", "a:b?", "x~" };
     put(folder, "awkward-names.smg", fixtures::cg15(awkward));
