@@ -2,10 +2,12 @@
 
 #include "fileio/error.h"
 #include "fileio/faults.h"
+#include "fileio/writeback.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -111,10 +113,21 @@ void copyBytes(int from, const std::string& fromName, int64_t offset, int to, co
 {
     bool inKernel = TW_KERNEL_COPY;
     std::vector<uint8_t> buffer;
+    // Each chunk's writeback starts as soon as it is copied, and the chunk
+    // before it is waited for: a big copy keeps at most two chunks dirty,
+    // so the kernel neither throttles it nor leaves the whole file for the
+    // sync. Where the copy lands is asked only when there is more than one
+    // chunk; a smaller copy starts the writeback of the whole file at its
+    // end.
+    const int64_t chunkLength = 64 * int64_t(block);
+    const int64_t start = length > chunkLength ? int64_t(::lseek(to, 0, SEEK_CUR)) : -1;
+    int64_t landing = start; // where the next byte lands; -1 when not known
+    int64_t chunkStart = start;
+    int64_t previousStart = -1;
     while (length > 0) {
         if (faults::shouldFail(faults::Op::Write))
             throw Error::writeFailed(toName, 0);
-        const size_t chunk = size_t(std::min<int64_t>(length, 64 * int64_t(block)));
+        const size_t chunk = size_t(std::min<int64_t>(length, chunkLength));
         ssize_t moved = 0;
 #if TW_KERNEL_COPY
         if (inKernel) {
@@ -137,7 +150,18 @@ void copyBytes(int from, const std::string& fromName, int64_t offset, int to, co
         }
         offset += moved;
         length -= moved;
+        if (landing >= 0) {
+            landing += moved;
+            if (landing - chunkStart >= chunkLength || length == 0) {
+                startWriteback(to, chunkStart, landing - chunkStart);
+                if (previousStart >= 0)
+                    awaitWriteback(to, previousStart, chunkStart - previousStart);
+                previousStart = std::exchange(chunkStart, landing);
+            }
+        }
     }
+    if (start < 0)
+        startWriteback(to);
 }
 
 } // namespace tw

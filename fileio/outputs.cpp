@@ -114,14 +114,15 @@ void Outputs::place()
         output.taking = free ? StagedFile::Taking::FreeName : StagedFile::Taking::Replacing;
     }
     // The record lasts before the first name changes; written before the
-    // outputs are synced, it is made last with them where it shares their
-    // file system.
+    // outputs are synced, its writeback starts with theirs, and it is
+    // synced after them.
     record_ = placing_record::Set::begin(recordOfSet(), placing_record::Set::Sync::Later);
     try {
         std::vector<StagedFile*> files;
         for (Output& output : staged_)
             files.push_back(output.file.get());
-        record_.sync(StagedFile::finishAll(files, record_.descriptor()));
+        StagedFile::finishAll(files, record_.descriptor());
+        record_.sync();
     } catch (const Error&) {
         undo();
         throw;

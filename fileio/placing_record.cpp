@@ -178,8 +178,6 @@ public:
             nameSynced_ = ::fsync(private_folder::stateFolder()) == 0;
         return nameSynced_;
     }
-    // A sync of the record's file system made it and its name last.
-    void syncedByItsFileSystem() { nameSynced_ = true; }
     int descriptor() const { return fd_; }
 
     // Forgets folders added for lines that could not be written.
@@ -302,17 +300,13 @@ int Set::descriptor() const noexcept
 
 // Not const, though the set's own fields stay: it syncs the record the set
 // stands for.
-void Set::sync(bool bySyncOfItsFileSystem) noexcept // NOLINT(readability-make-member-function-const)
+void Set::sync() noexcept // NOLINT(readability-make-member-function-const)
 {
     if (id_ <= 0)
         return;
     Keeper& keeper = Keeper::instance();
     const std::lock_guard lock(keeper.mutex);
-    if (!keeper.isThisProcess())
-        return;
-    if (bySyncOfItsFileSystem)
-        keeper.syncedByItsFileSystem();
-    else
+    if (keeper.isThisProcess())
         (void)keeper.sync(); // not made last: the set goes on as one unrecorded would
 }
 
