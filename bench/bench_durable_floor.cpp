@@ -149,7 +149,8 @@ bool roomFor(size_t fileSize)
 
 void measurePatch(const std::string& floor, const std::vector<std::string>& clis, size_t size, int rounds)
 {
-    const std::string sizeText = size >= 1024 * MiB ? std::to_string(size >> 30) + " GiB" : std::to_string(size >> 20) + " MiB";
+    const std::string sizeText
+        = size >= 1024 * MiB ? std::to_string(size >> 30) + " GiB" : std::to_string(size >> 20) + " MiB";
     if (!roomFor(size)) {
         std::printf("\n-- patch of %s: skipped, this file system lacks room for the file, its copies and the "
                     "other program's data\n",
@@ -208,8 +209,8 @@ void measureInfo(const std::vector<std::string>& clis, size_t size, int rounds)
             p.times.push_back(seconds(start));
         }
     }
-    std::printf("\n-- info of a %zu MiB file in the page cache, against sha256sum of it (%d turns each):\n",
-        size >> 20, rounds);
+    std::printf("\n-- info of a %zu MiB file in the page cache, against sha256sum of it (%d turns each):\n", size >> 20,
+        rounds);
     printTurns(programs, "sha256sum (goal: 1.15x or less)");
     fs::remove("fw.smg");
 }
@@ -235,8 +236,7 @@ int main(int argc, char* argv[])
     const fs::path dir = fs::temp_directory_path() / ("tintwright-bench-floor-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::current_path(dir);
-    std::printf("in %s; the other program's data is written with write() and no sync before each turn\n",
-        dir.c_str());
+    std::printf("in %s; the other program's data is written with write() and no sync before each turn\n", dir.c_str());
     measurePatch(floor, clis, 16 * MiB, rounds * 2);
     measurePatch(floor, clis, 1024 * MiB, rounds);
     measureInfo(clis, 1024 * MiB, rounds);

@@ -163,8 +163,9 @@ int main(int argc, char** argv)
             fail("fsync folder", folderName);
         close(dir);
         struct stat there, here;
-        if (styles > 0 && (stat(folderName, &there) != 0 || stat(".", &here) != 0 || there.st_ino != here.st_ino
-                              || there.st_dev != here.st_dev)) {
+        if (styles > 0
+            && (stat(folderName, &there) != 0 || stat(".", &here) != 0 || there.st_ino != here.st_ino
+                || there.st_dev != here.st_dev)) {
             const int cwd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (cwd < 0 || fsync(cwd) != 0)
                 fail("fsync folder", ".");

@@ -20,12 +20,12 @@ namespace
 
 } // namespace
 
-void checkOutputName(const std::string& path, std::span<const FileIdentity> inputs)
+std::optional<FileIdentity> checkOutputName(const std::string& path, std::span<const FileIdentity> inputs)
 {
     struct stat entry {
     };
     if (::lstat(path.c_str(), &entry) != 0)
-        return; // free
+        return std::nullopt; // free
     const auto isKept = [inputs](const FileIdentity& id) {
         return std::any_of(
             inputs.begin(), inputs.end(), [&id](const FileIdentity& input) { return input.sameFileAs(id); });
@@ -35,7 +35,7 @@ void checkOutputName(const std::string& path, std::span<const FileIdentity> inpu
     if (S_ISLNK(entry.st_mode)) {
         if (const auto target = identityAt(path); target && isKept(*target))
             throw Error::outputIsInput(path);
-        return;
+        return identityOf(entry);
     }
     if (S_ISDIR(entry.st_mode))
         refuse(path, EISDIR);
@@ -43,6 +43,7 @@ void checkOutputName(const std::string& path, std::span<const FileIdentity> inpu
         refuse(path, EEXIST);
     if (!isWritable(path))
         refuse(path, EACCES);
+    return identityOf(entry);
 }
 
 } // namespace tw

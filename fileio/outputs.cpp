@@ -22,17 +22,22 @@ constexpr std::chrono::milliseconds placingPatience { 5000 };
 
 Outputs::Outputs()
 {
-    placing_record::recoverEndedRuns();
+    staging::recoverEndedRunsOnce();
 }
 
 void Outputs::check(const std::string& path) const
 {
-    checkOutputName(path, inputs_);
+    (void)checkOutputName(path, inputs_);
+    if (std::find(checked_.begin(), checked_.end(), path) == checked_.end())
+        checked_.push_back(path);
 }
 
 StagedBytes Outputs::stage(const std::string& path, mode_t permissions, bool mayReplace)
 {
-    check(path);
+    // A name the command checked a moment ago is checked again only just
+    // before it is placed.
+    if (std::find(checked_.begin(), checked_.end(), path) == checked_.end())
+        check(path);
     const std::string folder = folderOf(path);
     if (std::find(sweptFolders_.begin(), sweptFolders_.end(), folder) == sweptFolders_.end()) {
         staging::sweepFolder(folder);
@@ -42,7 +47,7 @@ StagedBytes Outputs::stage(const std::string& path, mode_t permissions, bool may
     const auto same = std::find_if(staged_.begin(), staged_.end(), [&](const Output& o) { return o.path == path; });
     if (same != staged_.end())
         staged_.erase(same);
-    staged_.push_back({ path, std::move(file), mayReplace });
+    staged_.push_back({ path, std::move(file), mayReplace, StagedFile::Taking::FreeName, std::nullopt });
     return StagedBytes(*staged_.back().file);
 }
 
@@ -77,7 +82,7 @@ std::vector<placing_record::File> Outputs::recordOfSet()
     for (Output& output : staged_) {
         placing_record::File f = entryFor(*output.file, output.path);
         if (output.taking == StagedFile::Taking::Replacing)
-            f.old = entryAt(output.path);
+            f.old = output.old;
         files.push_back(std::move(f));
     }
     if (replaced_) {
@@ -100,13 +105,13 @@ void Outputs::place()
     // record lists the set: the record says what the placing then does.
     for (Output& output : staged_) {
         try {
-            check(output.path);
+            output.old = checkOutputName(output.path, inputs_);
         } catch (const Error&) {
             // Refused by its name's check: that refusal says why.
             undo();
             throw;
         }
-        const bool free = !entryAt(output.path);
+        const bool free = !output.old;
         if (!free && !output.mayReplace) {
             undo();
             throw Error::cannotCreate(output.path, EEXIST);

@@ -5,6 +5,7 @@
 #include "fileio/input_file.h"
 #include "fileio/placing_record.h"
 #include "fileio/staged_file.h"
+#include "fileio/staging_names.h"
 
 #include <memory>
 #include <optional>
@@ -105,6 +106,7 @@ private:
         std::unique_ptr<StagedFile> file;
         bool mayReplace = true;
         StagedFile::Taking taking = StagedFile::Taking::FreeName; // as place() recorded it
+        std::optional<FileIdentity> old; // what stood under the name when place() looked
     };
     struct Replaced {
         StagedFile* file = nullptr;
@@ -114,6 +116,8 @@ private:
     };
     std::vector<placing_record::File> recordOfSet();
 
+    // Lives longest: the command's folders are each swept once.
+    staging::SweepOnce sweepOnce_;
     // Ends after the staged files are gone: a kill in between finds the set
     // recorded.
     placing_record::Set record_;
@@ -121,6 +125,7 @@ private:
     std::vector<Output> staged_;
     std::optional<Replaced> replaced_;
     std::vector<std::string> sweptFolders_;
+    mutable std::vector<std::string> checked_; // names check() passed: stage() need not look again
     size_t placed_ = 0;
     FolderLocks placing_; // from place() to settle() or undo()
     std::vector<std::string> written_;

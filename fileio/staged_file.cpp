@@ -331,7 +331,7 @@ int StagedFile::placeAt(const std::string& target)
 void StagedFile::commit()
 {
     finish();
-    checkOutputName(finalPath_);
+    (void)checkOutputName(finalPath_);
     if (const int error = placeAt(finalPath_))
         throw Error::cannotCreate(finalPath_, error);
 }
