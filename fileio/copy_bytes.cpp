@@ -127,7 +127,7 @@ void copyBytes(int from, const std::string& fromName, int64_t offset, int to, co
     while (length > 0) {
         if (faults::shouldFail(faults::Op::Write))
             throw Error::writeFailed(toName, 0);
-        const size_t chunk = size_t(std::min<int64_t>(length, chunkLength));
+        const auto chunk = size_t(std::min<int64_t>(length, chunkLength));
         ssize_t moved = 0;
 #if TW_KERNEL_COPY
         if (inKernel) {

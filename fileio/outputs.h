@@ -22,9 +22,9 @@ namespace tw
 // What it guarantees:
 // - an output is never an input: every name is checked against each file
 //   the command reads (the same file, a hard link to it, a symbolic link to
-//   it) when it is staged and again just before it is placed; a clash, a
-//   write-protected file or a folder under the name is refused with
-//   Error::cannotCreate before anything is written;
+//   it) when it is staged (or by check() before), and again just before it
+//   is placed; a clash, a write-protected file or a folder under the name
+//   is refused with Error::cannotCreate before anything is written;
 // - every output is staged whole and synced; none takes its name before
 //   place(), which the command calls when it can no longer fail otherwise;
 // - place() puts them all in place or, where one is refused, puts back what
