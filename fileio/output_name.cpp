@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tw
 {
@@ -41,7 +42,8 @@ std::optional<FileIdentity> checkOutputName(const std::string& path, std::span<c
         refuse(path, EISDIR);
     if (!S_ISREG(entry.st_mode))
         refuse(path, EEXIST);
-    if (!isWritable(path))
+    // Root passes access(W_OK) for any file, so the mode bits decide first.
+    if ((entry.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)
         refuse(path, EACCES);
     return identityOf(entry);
 }

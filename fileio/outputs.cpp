@@ -150,7 +150,11 @@ void Outputs::settle(const std::string& alsoFolder) noexcept
     for (Output& output : staged_)
         folders.push_back(folderOf(output.path));
     std::vector<FileIdentity> synced;
+    std::vector<std::string> spelt;
     for (const std::string& folder : folders) {
+        if (std::find(spelt.begin(), spelt.end(), folder) != spelt.end())
+            continue;
+        spelt.push_back(folder);
         const auto id = identityAt(folder);
         if (id && std::any_of(synced.begin(), synced.end(), [&](const FileIdentity& s) { return s.sameFileAs(*id); }))
             continue;

@@ -3,6 +3,7 @@
 #include "fileio/paths.h"
 #include "fileio/private_folder.h"
 #include "fileio/record_lines.h"
+#include "fileio/this_process.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -100,14 +101,14 @@ public:
     // its own, leaving its parent's as it is.
     bool open()
     {
-        if (pid_ != ::getpid()) {
+        if (pid_ != thisProcessId()) {
             if (fd_ >= 0)
                 ::close(fd_); // the parent's lock stays: it has its own descriptor
             fd_ = -1;
             folders_.clear();
             noted.clear();
             openSets.clear();
-            pid_ = ::getpid();
+            pid_ = thisProcessId();
         }
         if (fd_ >= 0)
             return true;
@@ -184,7 +185,7 @@ public:
     void keepFolders(size_t count) { folders_.resize(std::min(count, folders_.size())); }
     size_t folderCount() const { return folders_.size(); }
 
-    bool isThisProcess() const { return pid_ == ::getpid(); }
+    bool isThisProcess() const { return pid_ == thisProcessId(); }
 
     // Under `mutex`, as above.
     // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
@@ -247,12 +248,19 @@ Set Set::begin(const std::vector<File>& files, Sync sync) noexcept
         const long id = keeper.nextSet++;
         const size_t foldersBefore = keeper.folderCount();
         std::string text;
+        // The files of a set mostly share a folder: each is looked at once.
+        std::vector<std::pair<std::string, size_t>> seen;
         for (const File& f : files) {
-            const auto folder = keeper.folderIndex(f.path, text);
+            const std::string folderPath = folderOf(f.path);
+            const auto known
+                = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == folderPath; });
+            const auto folder = known != seen.end() ? std::optional(known->second) : keeper.folderIndex(f.path, text);
             if (!folder) {
                 keeper.keepFolders(foldersBefore);
                 return {};
             }
+            if (known == seen.end())
+                seen.emplace_back(folderPath, *folder);
             text += "file " + number(uint64_t(id)) + ' ' + roleWord(f.role) + ' ' + number(*folder) + ' '
                 + lines::fieldOf(lastComponentOf(f.path)) + ' '
                 + lines::fieldOf(f.alsoPath.empty() ? "" : lastComponentOf(f.alsoPath)) + ' ' + identityFields(f.placed)
