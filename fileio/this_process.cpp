@@ -7,6 +7,7 @@
 
 namespace tw
 {
+#if !defined(__EMSCRIPTEN__)
 namespace
 {
 
@@ -18,9 +19,14 @@ void forgetInChild()
 }
 
 } // namespace
+#endif
 
 pid_t thisProcessId() noexcept
 {
+#if defined(__EMSCRIPTEN__)
+    // The page's module never forks.
+    return ::getpid();
+#else
     pid_t id = known.load();
     if (id == 0) {
         static std::once_flag registered;
@@ -29,6 +35,7 @@ pid_t thisProcessId() noexcept
         known.store(id);
     }
     return id;
+#endif
 }
 
 } // namespace tw
