@@ -23,6 +23,7 @@
 #include <string>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -80,11 +81,16 @@ void writeStyle(const std::string& path, int k)
 
 // Another program's data, written and not synced: it waits in the page
 // cache for the kernel's writeback. The file of the turn before is synced
-// away first and then removed, so each turn meets the same amount.
+// away first and then removed, so each turn meets the same amount. After
+// the sync a pause lets the file system finish what the last turn left it
+// (the discards of the blocks a replaced 1 GiB file freed, on a disk
+// mounted with discard), which would otherwise fall on whoever comes next.
 void leaveOtherData(bool waiting)
 {
     ::sync();
     fs::remove("other-program.data");
+    ::sync();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     if (!waiting)
         return;
     const int fd = ::open("other-program.data", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -105,7 +105,12 @@ int main(int argc, char** argv)
 
     char temp[4096], backup[4096], folder[4096];
     snprintf(temp, sizeof temp, "%s.floor-tmp", path);
-    snprintf(backup, sizeof backup, "%s.Bak", path);
+    /* FILE.Bak: the extension replaced, as the patch names it. */
+    snprintf(backup, sizeof backup, "%s", path);
+    char* dot = strrchr(backup, '.');
+    if (!dot || strchr(dot, '/'))
+        dot = backup + strlen(backup);
+    snprintf(dot, sizeof backup - (size_t)(dot - backup), ".Bak");
     snprintf(folder, sizeof folder, "%s", path);
     const char* folderName = dirname(folder);
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -113,21 +112,10 @@ void copyBytes(int from, const std::string& fromName, int64_t offset, int to, co
 {
     bool inKernel = TW_KERNEL_COPY;
     std::vector<uint8_t> buffer;
-    // Each chunk's writeback starts as soon as it is copied, and the chunk
-    // before it is waited for: a big copy keeps at most two chunks dirty,
-    // so the kernel neither throttles it nor leaves the whole file for the
-    // sync. Where the copy lands is asked only when there is more than one
-    // chunk; a smaller copy starts the writeback of the whole file at its
-    // end.
-    const int64_t chunkLength = 64 * int64_t(block);
-    const int64_t start = length > chunkLength ? int64_t(::lseek(to, 0, SEEK_CUR)) : -1;
-    int64_t landing = start; // where the next byte lands; -1 when not known
-    int64_t chunkStart = start;
-    int64_t previousStart = -1;
     while (length > 0) {
         if (faults::shouldFail(faults::Op::Write))
             throw Error::writeFailed(toName, 0);
-        const auto chunk = size_t(std::min<int64_t>(length, chunkLength));
+        const auto chunk = size_t(std::min<int64_t>(length, 64 * int64_t(block)));
         ssize_t moved = 0;
 #if TW_KERNEL_COPY
         if (inKernel) {
@@ -150,18 +138,15 @@ void copyBytes(int from, const std::string& fromName, int64_t offset, int to, co
         }
         offset += moved;
         length -= moved;
-        if (landing >= 0) {
-            landing += moved;
-            if (landing - chunkStart >= chunkLength || length == 0) {
-                startWriteback(to, chunkStart, landing - chunkStart);
-                if (previousStart >= 0)
-                    awaitWriteback(to, previousStart, chunkStart - previousStart);
-                previousStart = std::exchange(chunkStart, landing);
-            }
-        }
+        // The writeback of what was copied starts at once: the disk writes
+        // a big copy while it goes, and the sync that follows finds it
+        // written or on its way. (Waiting for each step's writeback too, to
+        // keep less of it dirty, made big copies slower where memory is
+        // plenty.) A step of the plain road is 1 MiB: its writeback starts
+        // once 64 of them are copied, or at the end.
+        if (inKernel || length == 0 || (offset & (64 * int64_t(block) - 1)) < moved)
+            startWriteback(to);
     }
-    if (start < 0)
-        startWriteback(to);
 }
 
 } // namespace tw

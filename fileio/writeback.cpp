@@ -10,18 +10,10 @@
 namespace tw
 {
 
-void startWriteback([[maybe_unused]] int fd, [[maybe_unused]] int64_t offset, [[maybe_unused]] int64_t length) noexcept
+void startWriteback([[maybe_unused]] int fd) noexcept
 {
 #if TW_WRITEBACK
-    (void)::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
-#endif
-}
-
-void awaitWriteback([[maybe_unused]] int fd, [[maybe_unused]] int64_t offset, [[maybe_unused]] int64_t length) noexcept
-{
-#if TW_WRITEBACK
-    (void)::sync_file_range(
-        fd, offset, length, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
 }
 

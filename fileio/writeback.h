@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 // Asking the kernel to write a file's pages to disk ahead of its sync, so
 // that the sync finds them written or on their way and waits for this
 // file's own pages only (a sync of the whole file system would wait for
@@ -14,13 +12,8 @@
 namespace tw
 {
 
-// Starts writing the dirty pages of `fd` from `offset` for `length` bytes
-// (0: to the end of the file), without waiting.
-void startWriteback(int fd, int64_t offset = 0, int64_t length = 0) noexcept;
-
-// Waits until the pages of that range that were being written are written,
-// and starts the rest: the copy that asks for it keeps only a bounded
-// amount of its data dirty, so the kernel does not throttle it.
-void awaitWriteback(int fd, int64_t offset, int64_t length) noexcept;
+// Starts writing the dirty pages of `fd` that are not on their way yet,
+// without waiting.
+void startWriteback(int fd) noexcept;
 
 } // namespace tw
