@@ -138,6 +138,11 @@ void printTurns(const std::vector<Program>& programs, const char* against)
             ratios.push_back(p.times[i] / programs.front().times[i]);
         std::printf("    %-34s %9.1f ms  %5.2fx %s%s\n", p.label.c_str(), median(p.times) * 1e3, median(ratios),
             against, p.failures ? "  (FAILED in some turns)" : "");
+        // Each turn's figure too: a disk shared with others shows in a few.
+        std::printf("      turns (ms):");
+        for (const double t : p.times)
+            std::printf(" %.0f", t * 1e3);
+        std::printf("\n");
     }
 }
 
