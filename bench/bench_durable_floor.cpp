@@ -112,12 +112,17 @@ struct Program {
 };
 
 // One table row set: every program in turns, the first one's order swapped
-// each round (A B, B A, ...), under the same state before each turn.
+// each round (A B, B A, ...). Each turn meets the files as an untimed run
+// of the same program just left them, as when a user patches again: what
+// one patch leaves (a file just written, blocks just freed) costs the
+// next, and each program would otherwise pay for another's.
 void timeInTurns(std::vector<Program>& programs, int rounds, bool otherData)
 {
     for (int round = 0; round < rounds; ++round) {
         for (size_t i = 0; i < programs.size(); ++i) {
             Program& p = programs[round % 2 == 0 ? i : programs.size() - 1 - i];
+            ::sync();
+            (void)runQuietly(p.args);
             leaveOtherData(otherData);
             const auto start = Clock::now();
             if (runQuietly(p.args) != 0)
