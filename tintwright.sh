@@ -21,6 +21,7 @@ repo_dir=$PWD
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libcli11-dev
           nlohmann-json3-dev libacl1-dev
           fonts-dejavu-core desktop-file-utils appstream clang libclang-rt-14-dev)
+packages+=(nettle-dev zlib1g-dev)  # SHA-256 by Nettle and CRC-32 by zlib in the native builds
 packages+=(acl attr xfsprogs)  # ACL and xattr tests (setfacl, setfattr); the bench's reflink file system
 packages+=(bindfs fuse3)  # interrupted commands on a FUSE file system (no anonymous files, no name exchange)
 packages+=(emscripten nodejs python3 chromium chromium-driver python3-selenium)  # the page and its browser tests

@@ -8,10 +8,9 @@
 #include <vector>
 
 // A CG15 file of `size` bytes for the benchmarks, with its tables spread
-// through it. It is streamed in blocks, so a bench's own memory does not
-// grow with the file. With `namedStyles` the six name entries hold
-// "Style1".."Style6" (six distinct style backups); else they are empty and
-// the default names apply.
+// through it (through its first 16 MiB, as far as the header can point). It is streamed in blocks, so a bench's own
+// memory does not grow with the file. With `namedStyles` the six name entries hold "Style1".."Style6" (six distinct
+// style backups); else they are empty and the default names apply.
 inline void writeBigCg15(const std::string& path, size_t size, bool namedStyles)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -29,7 +28,10 @@ inline void writeBigCg15(const std::string& path, size_t size, bool namedStyles)
     const auto pointer = [&](size_t at, size_t value) {
         put(at, { uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value) });
     };
-    const size_t styles = size / 4, names = size / 2, blank = size - size / 8;
+    // The header's pointers have three bytes: in a file past 16 MiB the
+    // tables lie within its first 16 MiB, and the rest is bytes to copy.
+    const size_t spread = std::min(size, size_t(1) << 24);
+    const size_t styles = spread / 4, names = spread / 2, blank = spread - spread / 8;
     put(9, { 0 });
     put(42, { 0, 200 });
     put(201, { 'd', 'r', 'm' });

@@ -7,39 +7,40 @@
 
 // Checksums that tell files apart at a glance and identify the bytes a user
 // is about to flash: CRC-32 (the one modders' tools show, as zlib computes
-// it) and SHA-256 (FIPS 180-4). Written here rather than taken from a
-// library because the page's WebAssembly build must give the very same
-// figures and no packaged library reaches it. Both take the bytes in pieces,
-// so a file of any size is summed in one streaming pass.
+// it) and SHA-256 (FIPS 180-4). Both take the bytes in pieces, so a file of
+// any size is summed in one streaming pass. The build picks who sums: zlib
+// and Nettle in the native builds, the project's own code in the page's
+// WebAssembly build (TINTWRIGHT_OWN_CHECKSUMS), which no packaged library
+// reaches; both give the same figures.
+#if defined(TINTWRIGHT_OWN_CHECKSUMS)
+#include "checksum/own_sums.h"
+#else
+#include "checksum/library_sums.h"
+#endif
+
 namespace tw::checksum
 {
 
-class Crc32
+#if defined(TINTWRIGHT_OWN_CHECKSUMS)
+namespace chosen = own;
+#else
+namespace chosen = library;
+#endif
+
+// Eight upper-case digits, and 64 lower-case ones as sha256sum prints them.
+std::string crc32Hex(uint32_t value);
+std::string sha256Hex(const std::array<uint8_t, 32>& digest);
+
+class Crc32 : public chosen::Crc32
 {
 public:
-    void add(std::span<const uint8_t> bytes);
-    uint32_t value() const { return ~state_; }
-    std::string hex() const; // eight upper-case digits
-
-private:
-    uint32_t state_ = 0xFFFFFFFFU;
+    std::string hex() const { return crc32Hex(value()); }
 };
 
-class Sha256
+class Sha256 : public chosen::Sha256
 {
 public:
-    Sha256();
-    void add(std::span<const uint8_t> bytes);
-    // The digest of everything added; the object is spent afterwards.
-    std::array<uint8_t, 32> digest();
-    std::string hex(); // 64 lower-case digits, as sha256sum prints them
-
-private:
-    void compress(const uint8_t* block);
-    std::array<uint32_t, 8> h_ {};
-    std::array<uint8_t, 64> pending_ {};
-    size_t pendingSize_ = 0;
-    uint64_t total_ = 0;
+    std::string hex() { return sha256Hex(digest()); }
 };
 
 // Both of a run of bytes at once.

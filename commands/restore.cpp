@@ -3,7 +3,7 @@
 #include "cg15/cg15_file.h"
 #include "commands/command_errors.h"
 #include "fileio/error.h"
-#include "fileio/placing_record.h"
+#include "fileio/staging_names.h"
 #include "patch/in_place.h"
 #include "patch/patch_errors.h"
 #include "patch/restore.h"
@@ -155,8 +155,10 @@ Result restoreCg15(const RestoreRequest& request)
 {
     const std::string& cg15 = request.cg15;
     const std::optional<std::string>& backupFolder = request.backupFolder;
-    // A killed patch's half-placed ".Bak" is put right before it is read.
-    placing_record::recoverEndedRuns();
+    // A killed patch's half-placed ".Bak" is put right before it is read,
+    // once for the whole command, which then lists each folder once.
+    const staging::SweepOnce oneLook;
+    staging::recoverEndedRunsOnce();
     // Held to be replaced from the open on, as a patch holds it.
     const Pair pair = openPair(cg15, backupFolder, InputFile::Hold::Replacing);
     if (!isWritable(pair.files.target))

@@ -3,6 +3,7 @@
 #include "fileio/faults.h"
 #include "fileio/paths.h"
 #include "fileio/private_folder.h"
+#include "fileio/this_process.h"
 
 #include <algorithm>
 #include <array>
@@ -46,10 +47,10 @@ std::mutex& tableMutex()
 std::map<std::string, Shared>& table()
 {
     static std::map<std::string, Shared> t;
-    static pid_t owner = ::getpid();
-    if (owner != ::getpid()) {
+    static pid_t owner = thisProcessId();
+    if (owner != thisProcessId()) {
         t.clear();
-        owner = ::getpid();
+        owner = thisProcessId();
     }
     return t;
 }
@@ -83,7 +84,7 @@ void leaveName(int fd)
 {
     if (fd < 0)
         return;
-    const std::string record = commandName() + "\n" + std::to_string(::getpid()) + "\n";
+    const std::string record = commandName() + "\n" + std::to_string(thisProcessId()) + "\n";
     if (::ftruncate(fd, 0) != 0)
         return;
     // At best: the lines only name the holder to whoever is kept out.

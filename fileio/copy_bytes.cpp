@@ -2,6 +2,7 @@
 
 #include "fileio/error.h"
 #include "fileio/faults.h"
+#include "fileio/writeback.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -114,7 +115,7 @@ void copyBytes(int from, const std::string& fromName, int64_t offset, int to, co
     while (length > 0) {
         if (faults::shouldFail(faults::Op::Write))
             throw Error::writeFailed(toName, 0);
-        const size_t chunk = size_t(std::min<int64_t>(length, 64 * int64_t(block)));
+        const auto chunk = size_t(std::min<int64_t>(length, 64 * int64_t(block)));
         ssize_t moved = 0;
 #if TW_KERNEL_COPY
         if (inKernel) {
@@ -137,6 +138,14 @@ void copyBytes(int from, const std::string& fromName, int64_t offset, int to, co
         }
         offset += moved;
         length -= moved;
+        // The writeback of what was copied starts at once: the disk writes
+        // a big copy while it goes, and the sync that follows finds it
+        // written or on its way. (Waiting for each step's writeback too, to
+        // keep less of it dirty, made big copies slower where memory is
+        // plenty.) A step of the plain road is 1 MiB: its writeback starts
+        // once 64 of them are copied, or at the end.
+        if (inKernel || length == 0 || (offset & (64 * int64_t(block) - 1)) < moved)
+            startWriteback(to);
     }
 }
 

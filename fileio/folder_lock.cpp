@@ -48,7 +48,11 @@ FolderLocks FolderLocks::take(const std::vector<std::string>& folders, std::chro
         CommandLock lock;
     };
     std::vector<Folder> found;
+    std::vector<std::string> spelt; // each spelling is looked up once
     for (const std::string& name : folders) {
+        if (std::find(spelt.begin(), spelt.end(), name) != spelt.end())
+            continue;
+        spelt.push_back(name);
         CommandLock lock = CommandLock::ofFolder(name);
         const bool seen = std::any_of(found.begin(), found.end(),
             [&](const Folder& f) { return f.lock.device() == lock.device() && f.lock.inode() == lock.inode(); });

@@ -2,6 +2,7 @@
 
 #include "fileio/identity.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -18,10 +19,12 @@ namespace tw
 //   something that is no file (a folder): it stays as it is.
 // A free name, a writable file or a symbolic link (replaced, never followed)
 // passes. Checked before anything is written and again at the replacement.
-void checkOutputName(const std::string& path, std::span<const FileIdentity> inputs);
-inline void checkOutputName(const std::string& path, const FileIdentity* keep = nullptr)
+// Returns what stands under the name, not followed (entryAt()), none where
+// it is free: the one look at the name serves its caller too.
+std::optional<FileIdentity> checkOutputName(const std::string& path, std::span<const FileIdentity> inputs);
+inline std::optional<FileIdentity> checkOutputName(const std::string& path, const FileIdentity* keep = nullptr)
 {
-    checkOutputName(path, keep ? std::span<const FileIdentity>(keep, 1) : std::span<const FileIdentity>());
+    return checkOutputName(path, keep ? std::span<const FileIdentity>(keep, 1) : std::span<const FileIdentity>());
 }
 
 } // namespace tw

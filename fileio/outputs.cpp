@@ -22,25 +22,37 @@ constexpr std::chrono::milliseconds placingPatience { 5000 };
 
 Outputs::Outputs()
 {
-    placing_record::recoverEndedRuns();
+    staging::recoverEndedRunsOnce();
 }
 
-void Outputs::check(const std::string& path) const
+std::optional<FileIdentity> Outputs::checkName(const std::string& path) const
 {
+    // A write-protected file proved to hold what this command writes there
+    // (mayReplaceProtected) may go, unless it is one of the inputs.
     if (replaceable_) {
         const auto entry = entryAt(path);
         const bool isInput = entry && std::any_of(inputs_.begin(), inputs_.end(), [&](const FileIdentity& input) {
             return input.sameFileAs(*entry);
         });
         if (entry == replaceable_ && !isInput)
-            return;
+            return entry;
     }
-    checkOutputName(path, inputs_);
+    return checkOutputName(path, inputs_);
+}
+
+void Outputs::check(const std::string& path) const
+{
+    (void)checkName(path);
+    if (std::find(checked_.begin(), checked_.end(), path) == checked_.end())
+        checked_.push_back(path);
 }
 
 StagedBytes Outputs::stage(const std::string& path, mode_t permissions, bool mayReplace)
 {
-    check(path);
+    // A name the command checked a moment ago is checked again only just
+    // before it is placed.
+    if (std::find(checked_.begin(), checked_.end(), path) == checked_.end())
+        check(path);
     const std::string folder = folderOf(path);
     if (std::find(sweptFolders_.begin(), sweptFolders_.end(), folder) == sweptFolders_.end()) {
         staging::sweepFolder(folder);
@@ -50,7 +62,7 @@ StagedBytes Outputs::stage(const std::string& path, mode_t permissions, bool may
     const auto same = std::find_if(staged_.begin(), staged_.end(), [&](const Output& o) { return o.path == path; });
     if (same != staged_.end())
         staged_.erase(same);
-    staged_.push_back({ path, std::move(file), mayReplace });
+    staged_.push_back({ path, std::move(file), mayReplace, StagedFile::Taking::FreeName, std::nullopt });
     return StagedBytes(*staged_.back().file);
 }
 
@@ -85,7 +97,7 @@ std::vector<placing_record::File> Outputs::recordOfSet()
     for (Output& output : staged_) {
         placing_record::File f = entryFor(*output.file, output.path);
         if (output.taking == StagedFile::Taking::Replacing)
-            f.old = entryAt(output.path);
+            f.old = output.old;
         files.push_back(std::move(f));
     }
     if (replaced_) {
@@ -108,13 +120,13 @@ void Outputs::place()
     // record lists the set: the record says what the placing then does.
     for (Output& output : staged_) {
         try {
-            check(output.path);
+            output.old = checkName(output.path);
         } catch (const Error&) {
             // Refused by its name's check: that refusal says why.
             undo();
             throw;
         }
-        const bool free = !entryAt(output.path);
+        const bool free = !output.old;
         if (!free && !output.mayReplace) {
             undo();
             throw Error::cannotCreate(output.path, EEXIST);
@@ -122,14 +134,15 @@ void Outputs::place()
         output.taking = free ? StagedFile::Taking::FreeName : StagedFile::Taking::Replacing;
     }
     // The record lasts before the first name changes; written before the
-    // outputs are synced, it is made last with them where it shares their
-    // file system.
+    // outputs are synced, its writeback starts with theirs, and it is
+    // synced after them.
     record_ = placing_record::Set::begin(recordOfSet(), placing_record::Set::Sync::Later);
     try {
         std::vector<StagedFile*> files;
         for (Output& output : staged_)
             files.push_back(output.file.get());
-        record_.sync(StagedFile::finishAll(files, record_.descriptor()));
+        StagedFile::finishAll(files, record_.descriptor());
+        record_.sync();
     } catch (const Error&) {
         undo();
         throw;
@@ -152,7 +165,11 @@ void Outputs::settle(const std::string& alsoFolder) noexcept
     for (Output& output : staged_)
         folders.push_back(folderOf(output.path));
     std::vector<FileIdentity> synced;
+    std::vector<std::string> spelt;
     for (const std::string& folder : folders) {
+        if (std::find(spelt.begin(), spelt.end(), folder) != spelt.end())
+            continue;
+        spelt.push_back(folder);
         const auto id = identityAt(folder);
         if (id && std::any_of(synced.begin(), synced.end(), [&](const FileIdentity& s) { return s.sameFileAs(*id); }))
             continue;

@@ -5,6 +5,7 @@
 #include "fileio/input_file.h"
 #include "fileio/placing_record.h"
 #include "fileio/staged_file.h"
+#include "fileio/staging_names.h"
 
 #include <memory>
 #include <optional>
@@ -21,9 +22,9 @@ namespace tw
 // What it guarantees:
 // - an output is never an input: every name is checked against each file
 //   the command reads (the same file, a hard link to it, a symbolic link to
-//   it) when it is staged and again just before it is placed; a clash, a
-//   write-protected file or a folder under the name is refused with
-//   Error::cannotCreate before anything is written;
+//   it) when it is staged (or by check() before), and again just before it
+//   is placed; a clash, a write-protected file or a folder under the name
+//   is refused with Error::cannotCreate before anything is written;
 // - every output is staged whole and synced; none takes its name before
 //   place(), which the command calls when it can no longer fail otherwise;
 // - place() puts them all in place or, where one is refused, puts back what
@@ -111,6 +112,7 @@ private:
         std::unique_ptr<StagedFile> file;
         bool mayReplace = true;
         StagedFile::Taking taking = StagedFile::Taking::FreeName; // as place() recorded it
+        std::optional<FileIdentity> old; // what stood under the name when place() looked
     };
     struct Replaced {
         StagedFile* file = nullptr;
@@ -119,7 +121,11 @@ private:
         std::string temp;
     };
     std::vector<placing_record::File> recordOfSet();
+    // check()'s look at a name: what stands there (none where it is free).
+    std::optional<FileIdentity> checkName(const std::string& path) const;
 
+    // Lives longest: the command's folders are each swept once.
+    staging::SweepOnce sweepOnce_;
     // Ends after the staged files are gone: a kill in between finds the set
     // recorded.
     placing_record::Set record_;
@@ -128,6 +134,7 @@ private:
     std::vector<Output> staged_;
     std::optional<Replaced> replaced_;
     std::vector<std::string> sweptFolders_;
+    mutable std::vector<std::string> checked_; // names check() passed: stage() need not look again
     size_t placed_ = 0;
     FolderLocks placing_; // from place() to settle() or undo()
     std::vector<std::string> written_;

@@ -3,6 +3,7 @@
 #include "fileio/paths.h"
 #include "fileio/private_folder.h"
 #include "fileio/record_lines.h"
+#include "fileio/this_process.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -100,14 +101,14 @@ public:
     // its own, leaving its parent's as it is.
     bool open()
     {
-        if (pid_ != ::getpid()) {
+        if (pid_ != thisProcessId()) {
             if (fd_ >= 0)
                 ::close(fd_); // the parent's lock stays: it has its own descriptor
             fd_ = -1;
             folders_.clear();
             noted.clear();
             openSets.clear();
-            pid_ = ::getpid();
+            pid_ = thisProcessId();
         }
         if (fd_ >= 0)
             return true;
@@ -178,15 +179,13 @@ public:
             nameSynced_ = ::fsync(private_folder::stateFolder()) == 0;
         return nameSynced_;
     }
-    // A sync of the record's file system made it and its name last.
-    void syncedByItsFileSystem() { nameSynced_ = true; }
     int descriptor() const { return fd_; }
 
     // Forgets folders added for lines that could not be written.
     void keepFolders(size_t count) { folders_.resize(std::min(count, folders_.size())); }
     size_t folderCount() const { return folders_.size(); }
 
-    bool isThisProcess() const { return pid_ == ::getpid(); }
+    bool isThisProcess() const { return pid_ == thisProcessId(); }
 
     // Under `mutex`, as above.
     // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
@@ -249,12 +248,19 @@ Set Set::begin(const std::vector<File>& files, Sync sync) noexcept
         const long id = keeper.nextSet++;
         const size_t foldersBefore = keeper.folderCount();
         std::string text;
+        // The files of a set mostly share a folder: each is looked at once.
+        std::vector<std::pair<std::string, size_t>> seen;
         for (const File& f : files) {
-            const auto folder = keeper.folderIndex(f.path, text);
+            const std::string folderPath = folderOf(f.path);
+            const auto known
+                = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == folderPath; });
+            const auto folder = known != seen.end() ? std::optional(known->second) : keeper.folderIndex(f.path, text);
             if (!folder) {
                 keeper.keepFolders(foldersBefore);
                 return {};
             }
+            if (known == seen.end())
+                seen.emplace_back(folderPath, *folder);
             text += "file " + number(uint64_t(id)) + ' ' + roleWord(f.role) + ' ' + number(*folder) + ' '
                 + lines::fieldOf(lastComponentOf(f.path)) + ' '
                 + lines::fieldOf(f.alsoPath.empty() ? "" : lastComponentOf(f.alsoPath)) + ' ' + identityFields(f.placed)
@@ -302,17 +308,13 @@ int Set::descriptor() const noexcept
 
 // Not const, though the set's own fields stay: it syncs the record the set
 // stands for.
-void Set::sync(bool bySyncOfItsFileSystem) noexcept // NOLINT(readability-make-member-function-const)
+void Set::sync() noexcept // NOLINT(readability-make-member-function-const)
 {
     if (id_ <= 0)
         return;
     Keeper& keeper = Keeper::instance();
     const std::lock_guard lock(keeper.mutex);
-    if (!keeper.isThisProcess())
-        return;
-    if (bySyncOfItsFileSystem)
-        keeper.syncedByItsFileSystem();
-    else
+    if (keeper.isThisProcess())
         (void)keeper.sync(); // not made last: the set goes on as one unrecorded would
 }
 

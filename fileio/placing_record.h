@@ -34,8 +34,8 @@
 //   exchange; for the file the set replaces (the firmware) also the other
 //   name it may go to (the ".tmp"). The record, and the state folder when
 //   the record is new, are synced before any of those names changes: by
-//   Set::begin, or by the caller's Set::sync(), for which one syncfs() of
-//   the file system the record shares with the outputs may stand;
+//   Set::begin, or by the caller's Set::sync() (its own fsync, never a
+//   sync of the whole file system);
 // - a staging name about to be made outside a set (a staged file where the
 //   file system gives no anonymous file) is written down, synced, before it
 //   is made, so that it is found also in a folder no sweep can list (mode
@@ -96,9 +96,9 @@ class Set
 public:
     Set() = default;
     // Records `files`, synced now or, with Sync::Later, by the caller
-    // through sync() or by a sync of the record's file system
-    // (descriptor()), before any of their names changes; an empty Set where
-    // no record can be kept.
+    // through sync() before any of their names changes (descriptor() lets
+    // the caller start its writeback sooner); an empty Set where no record
+    // can be kept.
     enum class Sync { Now, Later };
     static Set begin(const std::vector<File>& files, Sync sync = Sync::Now) noexcept;
     Set(Set&& other) noexcept;
@@ -109,10 +109,8 @@ public:
 
     // The record's descriptor, -1 when the set is not recorded.
     int descriptor() const noexcept;
-    // Syncs the record (and, when it is new, the state folder), unless
-    // `bySyncOfItsFileSystem`: a syncfs() of the record's file system
-    // already made it and its name last.
-    void sync(bool bySyncOfItsFileSystem = false) noexcept;
+    // Syncs the record (and, when it is new, the state folder).
+    void sync() noexcept;
     // The names are final, or put back: the set leaves the record.
     void end() noexcept;
 

@@ -8,6 +8,7 @@
 #include "fileio/paths.h"
 #include "fileio/placing_record.h"
 #include "fileio/staging_names.h"
+#include "fileio/writeback.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -217,43 +218,20 @@ void StagedFile::takeAttributesOf(const InputFile& model)
     copyAttributes(model.descriptor(), model.path(), fd_, finalPath_);
 }
 
-bool StagedFile::finishAll(const std::vector<StagedFile*>& files, [[maybe_unused]] int alsoOpen)
+void StagedFile::finishAll(const std::vector<StagedFile*>& files, int alsoStarted)
 {
-    bool alsoSynced = false;
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
-    std::vector<std::pair<dev_t, StagedFile*>> open;
+    // Every file's writeback is under way before the first sync waits, so
+    // the disk writes them together; then each file is made to last on its
+    // own, which waits for its own pages and never for other programs' data
+    // (as a sync of the whole file system would).
     for (StagedFile* file : files) {
-        struct stat st {
-        };
-        if (!file->finished_ && ::fstat(file->fd_, &st) == 0)
-            open.emplace_back(st.st_dev, file);
+        if (!file->finished_)
+            startWriteback(file->fd_);
     }
-    struct stat also {
-    };
-    const bool hasAlso = alsoOpen >= 0 && ::fstat(alsoOpen, &also) == 0;
-    for (const auto& [device, first] : open) {
-        if (first->finished_)
-            continue;
-        std::vector<StagedFile*> together;
-        for (const auto& [d, file] : open) {
-            if (d == device)
-                together.push_back(file);
-        }
-        const bool alsoHere = hasAlso && also.st_dev == device;
-        if (together.size() + (alsoHere ? 1 : 0) < 3)
-            continue;
-        if (faults::shouldFail(faults::Op::Flush))
-            throw Error::writeFailed(first->finalPath_, 0);
-        if (::syncfs(first->fd_) != 0)
-            throw Error::writeFailed(first->finalPath_, errno);
-        for (StagedFile* file : together)
-            file->finished_ = true;
-        alsoSynced = alsoSynced || alsoHere;
-    }
-#endif
+    if (alsoStarted >= 0)
+        startWriteback(alsoStarted);
     for (StagedFile* file : files)
         file->finish();
-    return alsoSynced;
 }
 
 void StagedFile::finish()
@@ -353,7 +331,7 @@ int StagedFile::placeAt(const std::string& target)
 void StagedFile::commit()
 {
     finish();
-    checkOutputName(finalPath_);
+    (void)checkOutputName(finalPath_);
     if (const int error = placeAt(finalPath_))
         throw Error::cannotCreate(finalPath_, error);
 }

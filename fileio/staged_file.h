@@ -21,7 +21,8 @@ namespace tw
 //   anonymous files (O_TMPFILE), so an interrupted run leaves nothing
 //   behind; elsewhere it has a short staging name (staging_names.h), which
 //   the run's record holds before the name is made (placing_record.h);
-// - it is synced before it takes its name, and the folder after;
+// - it is synced (fsync, its own pages) before it takes its name, and the
+//   folder after;
 // - it takes its name in one step: it never follows a link planted there,
 //   and never replaces a write-protected file (output_name.h);
 // - it is created with its permission bits (attributes.h) in the one open()
@@ -94,13 +95,13 @@ public:
     // attributes and access lists of `model` (attributes.h).
     void takeAttributesOf(const InputFile& model);
 
-    // finish() for several files at once: where three or more lie on one
-    // file system, one sync of that file system (syncfs, which reports
-    // write errors since Linux 5.8) stands for their syncs, one journal
-    // commit instead of one each; throws Error::writeFailed. `alsoOpen`, a
-    // descriptor of another file that must last with them (a placing
-    // record), counts among them; true when such a sync made it last too.
-    static bool finishAll(const std::vector<StagedFile*>& files, int alsoOpen = -1);
+    // finish() for several files at once: the writeback of all of them,
+    // and of `alsoStarted` (the descriptor of another file that must last
+    // with them, such as a placing record, which its owner syncs), starts
+    // before the first is synced; each is then synced on its own, waiting
+    // for its own pages only, never for other programs' data waiting on
+    // the same file system. Throws Error::writeFailed.
+    static void finishAll(const std::vector<StagedFile*>& files, int alsoStarted = -1);
     // Syncs the staged file; throws Error::writeFailed. After it, the
     // file is complete on disk.
     void finish();

@@ -4,6 +4,7 @@
 #include "fileio/placing_record.h"
 #include "fileio/staging_owner.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <climits>
@@ -19,6 +20,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace tw::staging
 {
@@ -209,15 +212,82 @@ void removeIfAbandoned(int folder, const char* name, int minimumAgeSeconds)
     ::close(fd);
 }
 
+namespace
+{
+
+// What the SweepOnce scopes alive have looked at.
+struct Looked {
+    std::mutex mutex;
+    int scopes = 0;
+    bool recovered = false;
+    std::vector<std::pair<dev_t, ino_t>> folders;
+};
+
+Looked& looked()
+{
+    static Looked instance;
+    return instance;
+}
+
+// Whether the open folder `dir` is to be listed: always outside a scope,
+// once inside one.
+bool firstLookAt(int dir)
+{
+    Looked& l = looked();
+    const std::lock_guard lock(l.mutex);
+    if (l.scopes == 0)
+        return true;
+    struct stat st {
+    };
+    if (::fstat(dir, &st) != 0)
+        return true;
+    const std::pair<dev_t, ino_t> id { st.st_dev, st.st_ino };
+    if (std::find(l.folders.begin(), l.folders.end(), id) != l.folders.end())
+        return false;
+    l.folders.push_back(id);
+    return true;
+}
+
+} // namespace
+
+SweepOnce::SweepOnce()
+{
+    Looked& l = looked();
+    const std::lock_guard lock(l.mutex);
+    ++l.scopes;
+}
+
+SweepOnce::~SweepOnce()
+{
+    Looked& l = looked();
+    const std::lock_guard lock(l.mutex);
+    if (--l.scopes == 0) {
+        l.recovered = false;
+        l.folders.clear();
+    }
+}
+
+void recoverEndedRunsOnce()
+{
+    {
+        Looked& l = looked();
+        const std::lock_guard lock(l.mutex);
+        if (l.scopes > 0 && l.recovered)
+            return;
+        l.recovered = l.scopes > 0;
+    }
+    placing_record::recoverEndedRuns();
+}
+
 void sweepFolder(const std::string& folder, int minimumAgeSeconds)
 {
     // What a killed run left half placed is put right first: its old files
     // wait under staging names that the sweep would take for abandoned.
-    placing_record::recoverEndedRuns();
+    recoverEndedRunsOnce();
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0)
         return;
-    DIR* listing = ::fdopendir(::dup(dir));
+    DIR* listing = firstLookAt(dir) ? ::fdopendir(::dup(dir)) : nullptr;
     if (listing != nullptr) {
         while (const dirent* entry = ::readdir(listing)) {
             // A run whose record could not be taken up yet keeps its names

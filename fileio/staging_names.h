@@ -68,6 +68,25 @@ void removeIfAbandoned(int folder, const char* name, int minimumAgeSeconds = 2);
 // Puts right first what killed runs left half placed (placing_record.h),
 // then removes every abandoned staging file in `folder`, but for the names
 // of a run whose record could not be taken up yet: they wait for it.
+// Within a SweepOnce, each folder is listed once however it is spelt, and
+// the records are taken up once.
 void sweepFolder(const std::string& folder, int minimumAgeSeconds = 2);
+
+// placing_record::recoverEndedRuns(), once within a SweepOnce.
+void recoverEndedRunsOnce();
+
+// One command's look at its folders, while one lives (they nest): a second
+// sweep of a folder in the same command would cost a listing and find only
+// what a run ended in the meantime left, which the next command finds; a
+// run that a kill ends meanwhile keeps its names either way, since its
+// record is pending.
+class SweepOnce
+{
+public:
+    SweepOnce();
+    ~SweepOnce();
+    SweepOnce(const SweepOnce&) = delete;
+    SweepOnce& operator=(const SweepOnce&) = delete;
+};
 
 } // namespace tw::staging

@@ -1,5 +1,7 @@
 #include "fileio/staging_owner.h"
 
+#include "fileio/this_process.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -98,7 +100,7 @@ std::string markOf(const std::string& pidNamespace, const std::string& timeNames
 
 std::optional<Owner> seenBySystem()
 {
-    const long pid = long(::getpid());
+    const long pid = long(thisProcessId());
     // A /proc of another process namespace (or none) would answer for
     // other processes than the ids this one sees.
     if (linkText("/proc/self") != std::to_string(pid))
@@ -145,9 +147,9 @@ std::optional<Owner> knownRun;
 std::optional<Owner> thisRun()
 {
     const std::lock_guard lock(known);
-    if (knownFor != long(::getpid())) {
+    if (knownFor != long(thisProcessId())) {
         knownRun = seenBySystem();
-        knownFor = long(::getpid());
+        knownFor = long(thisProcessId());
     }
     return knownRun;
 }
@@ -156,7 +158,7 @@ Owner ownerOfNewNames()
 {
     if (auto run = thisRun())
         return *run;
-    return Owner { markOf({}, {}), long(::getpid()), 0 };
+    return Owner { markOf({}, {}), long(thisProcessId()), 0 };
 }
 
 std::string textOf(const Owner& owner)

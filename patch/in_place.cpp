@@ -15,12 +15,12 @@ namespace tw::patch
 namespace
 {
 
-void stageStyleBackup(
-    Outputs& outputs, const InputFile& cg15, const Edit& body, const std::string& path, const cg15::Text21& oldName)
+void stageStyleBackup(Outputs& outputs, const InputFile& cg15, const Edit& body, const std::string& path,
+    const cg15::Text21& oldName, mode_t permissions)
 {
     spcolour::Body oldBody {};
     cg15.readAt(body.offset, oldBody);
-    outputs.stage(path, permissionsForCopyOf(cg15, folderOf(path))).write(spcolour::styleBackup(oldName, oldBody));
+    outputs.stage(path, permissions).write(spcolour::styleBackup(oldName, oldBody));
 }
 
 // Where each slot's style backup goes, for the slots that keep one: named
@@ -67,11 +67,17 @@ void assemble(const InPlaceRequest& r, const StyleBackupPaths& styleBackups, Sta
     patched.copyWholeOf(cg15);
     if (patched.written() != r.loadedIdentity.size)
         throw Error::writeFailed(r.cg15FileName, 0);
+    // Every style backup goes to one folder: who may read them is worked
+    // out once.
+    std::optional<mode_t> stylePermissions;
     for (const Edit& edit : r.plan) {
         if (edit.kind == EditKind::StyleBody) {
             const auto i = size_t(edit.slot - 1);
-            if (const auto& path = styleBackups[i])
-                stageStyleBackup(outputs, cg15, edit, *path, *r.styleBackups[i]);
+            if (const auto& path = styleBackups[i]) {
+                if (!stylePermissions)
+                    stylePermissions = permissionsForCopyOf(cg15, folderOf(*path));
+                stageStyleBackup(outputs, cg15, edit, *path, *r.styleBackups[i], *stylePermissions);
+            }
         }
         patched.writeAt(edit.offset, edit.bytes);
     }

@@ -1,7 +1,10 @@
 #include "checksum/checksum.h"
+#include "checksum/library_sums.h"
+#include "checksum/own_sums.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -68,5 +71,52 @@ TEST(Checksum, MillionLetters)
     EXPECT_EQ(
         tw::checksum::of(bytesOf(a)).sha256Hex, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
+
+// The page sums with the project's own code, the native builds with zlib
+// and Nettle: both must give every figure alike. Lengths around the block
+// size and the padding's edge, fed whole and in uneven pieces, over bytes
+// that are not all alike.
+struct Agreement {
+    size_t length;
+    size_t piece; // 0: all at once
+};
+
+class BothSums : public testing::TestWithParam<Agreement>
+{
+};
+
+TEST_P(BothSums, GiveTheSameFigures)
+{
+    const auto [length, piece] = GetParam();
+    std::vector<uint8_t> data(length);
+    uint32_t x = 0x9E3779B9U;
+    for (uint8_t& b : data) {
+        x = x * 1664525U + 1013904223U;
+        b = uint8_t(x >> 24);
+    }
+    tw::checksum::own::Crc32 ownCrc;
+    tw::checksum::own::Sha256 ownSha;
+    tw::checksum::library::Crc32 libraryCrc;
+    tw::checksum::library::Sha256 librarySha;
+    const size_t step = piece == 0 ? std::max<size_t>(length, 1) : piece;
+    for (size_t at = 0; at < length; at += step) {
+        const std::span<const uint8_t> part(data.data() + at, std::min(step, length - at));
+        ownCrc.add(part);
+        ownSha.add(part);
+        libraryCrc.add(part);
+        librarySha.add(part);
+    }
+    EXPECT_EQ(ownCrc.value(), libraryCrc.value());
+    EXPECT_EQ(ownSha.digest(), librarySha.digest());
+}
+
+INSTANTIATE_TEST_SUITE_P(Checksum, BothSums,
+    testing::Values(Agreement { 0, 0 }, Agreement { 1, 0 }, Agreement { 55, 0 }, Agreement { 56, 0 },
+        Agreement { 63, 0 }, Agreement { 64, 0 }, Agreement { 65, 0 }, Agreement { 119, 0 }, Agreement { 120, 0 },
+        Agreement { 4096, 0 }, Agreement { 1000, 7 }, Agreement { 1000, 64 }, Agreement { 100000, 4099 },
+        Agreement { (size_t(1) << 20) + 3, 65536 }),
+    [](const testing::TestParamInfo<Agreement>& named) {
+        return std::to_string(named.param.length) + "_by_" + std::to_string(named.param.piece);
+    });
 
 } // namespace

@@ -168,6 +168,27 @@ TEST(StagedFile, CopiesFromAnInputFile)
     EXPECT_EQ(errorOf([&] { past.copyFrom(source, int64_t(big.size()) - 4, 8); }), "Stream read error");
 }
 
+// A copy of more than one 64 MiB step, appended after bytes already
+// written, lands whole where it belongs while its writeback goes ahead.
+TEST(StagedFile, ACopyOfSeveralStepsLandsAfterWhatWasWritten)
+{
+    fixtures::TempDir dir;
+    Bytes big((size_t(130) << 20) + 5);
+    for (size_t i = 0; i < big.size(); i += 4096)
+        big[i] = fixtures::patternByte(i / 4096);
+    big.back() = 0x5A;
+    const InputFile source = InputFile::open(dir.write("src", big));
+    StagedFile f = StagedFile::create("dst", 0600);
+    f.write(Bytes { 1, 2, 3 });
+    f.copyFrom(source, 1, int64_t(big.size()) - 1);
+    f.write(Bytes { 4 });
+    f.commit();
+    Bytes expected { 1, 2, 3 };
+    expected.insert(expected.end(), big.begin() + 1, big.end());
+    expected.push_back(4);
+    EXPECT_TRUE(fixtures::readFile("dst") == expected);
+}
+
 // The exchange looks at what came out: a file renamed onto the name a moment
 // before is put back and kept, the staged file goes, nothing else is left.
 TEST(StagedFile, ReplaceSwapsBackWhatItDidNotExpect)

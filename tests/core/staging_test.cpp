@@ -1,10 +1,11 @@
 // Staging names never outlive the run that made them: a signal waits for
 // the end of a critical step and then removes them; what a killed run left
 // is removed by the next command on that folder, and only that, and only
-// once that run is known to be gone.
+// once that run is known to be gone; a command lists each folder once.
 #include "fileio/file.h"
 #include "fileio/paths.h"
 #include "fileio/staging_names.h"
+#include "fileio/this_process.h"
 #include "support/temp_dir.h"
 
 #include <algorithm>
@@ -180,6 +181,39 @@ TEST(StagingNames, ALiveRunsFileStaysThroughAnotherPathToTheFolder)
     staging::sweepFolder(view.path(), 0);
     EXPECT_FALSE(fixtures::exists(dir.file(staged[0])));
     ::close(ready[0]);
+}
+
+// One command lists a folder once, however the folder is spelt; the next
+// command (the window runs many in one process) lists it afresh.
+TEST(StagingNames, ACommandSweepsEachFolderOnceAndTheNextOneAgain)
+{
+    fixtures::TempDir dir;
+    const std::vector<std::string> ended = namesOfAnEndedRun(2);
+    dir.write(ended[0], Bytes { 1 });
+    {
+        const staging::SweepOnce command;
+        staging::sweepFolder(dir.path(), 0);
+        EXPECT_FALSE(fixtures::exists(dir.file(ended[0])));
+        dir.write(ended[1], Bytes { 1 });
+        staging::sweepFolder(".", 0);
+        EXPECT_TRUE(fixtures::exists(dir.file(ended[1])));
+    }
+    const staging::SweepOnce next;
+    staging::sweepFolder(".", 0);
+    EXPECT_FALSE(fixtures::exists(dir.file(ended[1])));
+}
+
+// A forked child knows its own id, not its parent's: what the parent holds
+// (locks, a record) is told from what the child makes by it.
+TEST(ThisProcess, AForkedChildKnowsItsOwnId)
+{
+    EXPECT_EQ(thisProcessId(), ::getpid());
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(thisProcessId() == ::getpid() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // A signal that comes inside a critical step waits for its end; then the
