@@ -225,6 +225,7 @@ test)
     interrupted_elsewhere
     echo "== benchmarks (figures only)"
     build/release/bench/bench_patch 5
+    build/release/bench/bench_durable_floor build/release/bench/floor_patch build/release/cli/tintwright-cli 3
     build/release/bench/bench_extract_verify build/release/cli/tintwright-cli 9
     build/release/bench/bench_fpa
     build/release/bench/bench_startup
