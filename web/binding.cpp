@@ -134,6 +134,12 @@ val sharedTexts()
         { "alsoBlankScreen", texts::alsoBlankScreen },
         { "patchCg15File", texts::patchCg15File },
         { "createFpaPatch", texts::createFpaPatch },
+        { "createFpaPatchWithUndo", texts::createFpaPatchWithUndo },
+        { "fpaFileType", texts::fpaFileType },
+        { "notFpa", texts::notFpa },
+        { "nothingToCheckFpa", texts::nothingToCheckFpa },
+        { "fpaSuits", texts::fpaSuits },
+        { "fpaDoesNotSuit", texts::fpaDoesNotSuit },
         { "cg15FileType", texts::cg15FileType },
         { "spColourFileType", texts::spColourFileType },
     };
@@ -409,6 +415,15 @@ val pageTexts()
         { "saveYourFpaScript", [] { return t::saveYourFpaScript(); } },
         { "saveFpaNote", [] { return t::saveFpaNote(); } },
         { "fpaReadyToSave", [] { return t::fpaReadyToSave("{file}", "{size}"); } },
+        { "fpaPatchLabel", [] { return t::fpaPatchLabel(); } },
+        { "loadCg15BeforeFpa", [] { return t::loadCg15BeforeFpa(); } },
+        { "fpaAgainst", [] { return t::fpaAgainst("{script}", "{file}"); } },
+        { "checkedFpaSuits", [] { return t::checkedFpaSuits("{script}", "{file}"); } },
+        { "checkedFpaDoesNotSuit", [] { return t::checkedFpaDoesNotSuit("{script}", "{file}"); } },
+        { "couldNotCheckFpa", [] { return t::couldNotCheckFpa("{script}"); } },
+        { "applyFpaButton", [] { return t::applyFpaButton(); } },
+        { "applyFpaNamed", [] { return t::applyFpaNamed("{script}", "{file}"); } },
+        { "fpaCreatedWithUndo", [] { return texts::fpaCreatedWithUndo("{file}"); } },
         { "results", [] { return t::results(); } },
         { "nothingToSaveYet", [] { return t::nothingToSaveYet(); } },
         { "savedAsNote", [] { return t::savedAsNote("{saveAs}", "{file}"); } },
@@ -685,14 +700,18 @@ val offeredOf(const commands::Json& written)
         else
             offered(name, entry.value("slot", 0)); // a style extracted
     }
+    int scripts = 0;
     for (const commands::OfferedFile& f : commands::offeredFiles(withRoles)) {
         // A style backup holds the style the slot held at the last load.
         const std::string styleName = f.role == commands::FileRole::StyleBackup
             ? commands::latin1Name(cg15::textOf(session().styleName(f.slot))).text
             : "";
+        // A second script is the undo of the first (fpa's "undo").
+        const bool undo = f.role == commands::FileRole::Script && scripts++ > 0;
         val file = offered(f.path, f.slot);
         file.set("kind", text(commands::keyOf(f.role)));
-        file.set("role", text(commands::text::roleWords(f.role, f.slot, styleName)));
+        file.set("role",
+            text(undo ? commands::text::undoScriptRole() : commands::text::roleWords(f.role, f.slot, styleName)));
     }
     return files;
 }

@@ -36,6 +36,7 @@ function showCg15NotLoaded() {
   styleLinks.clear();
   controls.cg15BackupBox.checked = false;
   controls.namesNotice.hidden = true;
+  controls.fpaReport.hidden = true;  // a script's report holds for the file it was checked against
   controls.firmwareName.textContent = T.cg15NotLoaded;
   for (const k of controls.slotNumbers) {
     controls.slotStylePanel(k).textContent = T.cg15NotLoaded;
@@ -59,6 +60,7 @@ function fullReset() {
   controls.storeNamesBox.checked = true;
   controls.multiFontBox.checked = false;
   controls.blankScreenBox.checked = false;
+  controls.fpaUndoBox.checked = false;
   return bridge.resetAll();
 }
 // The boxes as the core's patch and script take them (commands/rows/request.h).

@@ -105,7 +105,9 @@ async function createFpa() {
     say(words.nothingForFpaYet());
     return message(refusal.message);
   }
-  const reply = await bridge.fpa(form.request());
+  // With its undo where the box asks for it: offered beside the script.
+  const undo = controls.fpaUndoBox.checked;
+  const reply = await bridge.fpa({ ...form.request(), undo });
   const r = reply.value;
   if (reply.tag === 'error') return failed(r);
   if (reply.tag === 'refused') return message(r.message);
@@ -117,7 +119,7 @@ async function createFpa() {
   results.showMain(script, null);
   for (const file of side) results.listSide(file, null);
   say(words.fpaReadyToSave({ file: script.saveAs, size: script.sizeText }));
-  await message(r.message);
+  await message(undo && side.length ? words.fpaCreatedWithUndo({ file: side[side.length - 1].name }) : r.message);
   await form.fullReset();
   results.present();
 }
