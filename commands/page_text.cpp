@@ -281,11 +281,6 @@ std::string applyFpaButton()
     return "Apply FPA Patch";
 }
 
-std::string applyFpaNamed(std::string_view script, std::string_view file)
-{
-    return joined({ "Apply ", script, " to ", file });
-}
-
 std::string undoScriptRole()
 {
     return "the FPA script that undoes it";

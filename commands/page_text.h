@@ -99,7 +99,6 @@ std::string checkedFpaSuits(std::string_view script, std::string_view file);
 std::string checkedFpaDoesNotSuit(std::string_view script, std::string_view file);
 std::string couldNotCheckFpa(std::string_view script);
 std::string applyFpaButton();
-std::string applyFpaNamed(std::string_view script, std::string_view file);
 // The undo script offered beside the script it undoes.
 std::string undoScriptRole();
 

@@ -41,8 +41,8 @@ void putScripts(const std::string& folder)
         info + "Firmware = TW_TEST_01\n\n[Patch_Code]\n" + patchLine("408", 252, "2a") + "\n"
             + patchLine("618", 252, "5c") + "\n");
     putText(folder, "other-firmware.fpa",
-        info + "Firmware=OTHER_FW_09\n[Patch_Code]\n" + patchLine("0010", 4, "ff") + "\n"
-            + patchLine("408", 252, "2a") + "\n");
+        info + "Firmware=OTHER_FW_09\n[Patch_Code]\n" + patchLine("0010", 4, "ff") + "\n" + patchLine("408", 252, "2a")
+            + "\n");
     putText(folder, "malformed.fpa", info + "Firmware=TW_TEST_01\n[Patch_Code]\n408:2a2a2\n");
 }
 

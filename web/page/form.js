@@ -32,11 +32,18 @@ function numberSlots() {
 function nameSlots() {
   for (const k of controls.slotNumbers) nameSlot(k);
 }
+// A script's report holds for the CG15 file it was checked against: it goes
+// with that file, and so does the script in its chooser, so that the same
+// script chosen again is checked again.
+function forgetFpaScript() {
+  controls.fpaReport.hidden = true;
+  controls.fpaChooser.value = '';
+}
 function showCg15NotLoaded() {
   styleLinks.clear();
   controls.cg15BackupBox.checked = false;
   controls.namesNotice.hidden = true;
-  controls.fpaReport.hidden = true;  // a script's report holds for the file it was checked against
+  forgetFpaScript();
   controls.firmwareName.textContent = T.cg15NotLoaded;
   for (const k of controls.slotNumbers) {
     controls.slotStylePanel(k).textContent = T.cg15NotLoaded;
@@ -73,4 +80,6 @@ function request() {
     blankScreen: controls.blankScreenBox.checked,
   };
 }
-export { showRightPanel, numberSlots, nameSlot, nameSlots, showCg15NotLoaded, emptySlot, fullReset, request };
+export {
+  showRightPanel, numberSlots, nameSlot, nameSlots, showCg15NotLoaded, forgetFpaScript, emptySlot, fullReset, request,
+};

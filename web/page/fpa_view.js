@@ -11,12 +11,14 @@ import { say, message, failed } from './status.js';
 import { T, words } from './texts.js';
 import { bridge, withSums, askSums } from './worker_bridge.js';
 
-// The script checked last, to apply: its File and its name.
+// The script checked last, to apply, and the reasons its check gave.
 let checked = null;
+let reasons = [];
 
+// No report stands: none is shown, and no script is chosen.
 function hide() {
   checked = null;
-  controls.fpaReport.hidden = true;
+  form.forgetFpaScript();
   controls.fpaVerdict.textContent = '';
   controls.fpaReportText.textContent = '';
 }
@@ -40,13 +42,32 @@ function showReport(names, r) {
     }
     box.append(reasons);
   }
-  controls.fpaReportText.textContent = r.text;
-  controls.fpaApplyButton.setAttribute('aria-label', words.applyFpaNamed(names));
+  // The report's lines each on its own, so that a line that wraps on a
+  // narrow screen hangs under its start, and nothing scrolls sideways.
+  const text = controls.fpaReportText;
+  text.textContent = '';
+  for (const line of r.text.replace(/\n$/, '').split('\n')) {
+    const span = document.createElement('span');
+    span.className = 'report-line';
+    span.textContent = line + '\n';
+    text.append(span);
+  }
   controls.fpaReport.hidden = false;
+}
+
+// The chooser shows the script whose report stands, where the browser lets
+// a page set a chooser's files.
+function restoreChosen(file) {
+  try {
+    const chosen = new DataTransfer();
+    chosen.items.add(file);
+    controls.fpaChooser.files = chosen.files;
+  } catch (e) { /* the chooser stays empty; the report names the script */ }
 }
 
 // The script chosen, checked against the CG15 file loaded.
 async function checkFpa(file) {
+  // The file stays chosen only once its report shows.
   hide();
   if (!state.cg15Loaded) {
     say(words.loadCg15BeforeFpa());
@@ -67,7 +88,9 @@ async function checkFpa(file) {
     return failed(r);
   }
   checked = file;
+  reasons = r.failures.map((failure) => failure.line);
   showReport(names, r);
+  restoreChosen(file);
   say(r.report.passes ? words.checkedFpaSuits(names) : words.checkedFpaDoesNotSuit(names));
 }
 
@@ -79,6 +102,10 @@ async function applyFpa() {
     script: { name: checked.name, file: checked }, backupCg15: controls.cg15BackupBox.checked,
   });
   const r = reply.value;
+  // Refused as the check was not passed: the check's first reason under the
+  // window's text (the command line's words would offer a force the page
+  // does not have).
+  if (r.error === T.fpaUnfit && reasons.length) return failed({ ...r, detail: reasons[0] });
   if (reply.tag !== 'done') return failed(r);
   results.clear();
   withSums(reply.id, r.files);

@@ -145,13 +145,14 @@ export function commandsOf(core) {
   // placed in the file system, and what removes them once the row ran;
   // `after` makes the page's answer from the core's, and removes what the
   // core no longer holds. A row without either takes the page's request and
-  // gives the core's answer.
+  // gives the core's answer. `given`: the row reads the files the user gave
+  // and the page holds (see readsGiven).
   const around = {
-    patch: { after: madeFiles },
-    fpa: { after: madeFiles },
+    patch: { after: madeFiles, given: true },
+    fpa: { after: madeFiles, given: true },
     // A script checked against the CG15 file loaded, and one applied to it.
-    'check-fpa': { before: placedScript },
-    'apply-fpa': { before: placedScript, after: madeFiles },
+    'check-fpa': { before: placedScript, given: true },
+    'apply-fpa': { before: placedScript, after: madeFiles, given: true },
     // The verdict on a patched file against its original, both given by the
     // user; neither stays in the file system.
     verify: {
@@ -218,6 +219,9 @@ export function commandsOf(core) {
       }
     },
     ready: () => true,
+    // Whether a row reads the files given that the page holds, which are
+    // checked for a change before it runs and after.
+    readsGiven: (name) => !!(around[name] || {}).given,
     // A file that cannot be read leaves the one loaded before in place; one
     // that is not a CG15 file leaves none loaded, as in the window. The
     // stamp ({ size, lastModified } of the user's file) is kept to tell
