@@ -409,6 +409,8 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertEqual(name("Button13"), "Reset slot 2")
         self.assertEqual(name("Button8"), "Patch CG15 File")
         self.assertEqual(name("CheckBox9"), "Also Patch For MultiFont")
+        self.assertEqual(name("FpaUndoBox"), "Create FPA Patch With Undo")
+        self.assertEqual(name("FpaPatchFile"), "FPA patch (*.fpa)")
         self.assertEqual(name("Panel2"), "Overwrite Colour Style ? " + self.texts["cg15NotLoaded"])
         self.assertEqual(name("Panel13"), "Dnp.prf StringID " + self.texts["cg15NotLoaded"])
 
@@ -506,6 +508,7 @@ class PageTest(PageHelpers, unittest.TestCase):
             WebDriverWait(self.driver, 20).until(lambda d: "Taking its checksums" not in self.text_of("Results"))
 
         states = (("empty", lambda: None), ("a CG15 file without names", lambda: self.load("default.smg")),
+                  ("an FPA script's report", lambda: self.check_fpa("other-firmware.fpa")),
                   ("long names loaded", self.load_long_names),
                   ("a refused load with its message", refused), ("a patch with its results", patched))
         for width in (320, 360, 390, 430):
@@ -1268,6 +1271,12 @@ class PageTest(PageHelpers, unittest.TestCase):
             self.assertEqual(self.text_of("MessageText"), expected)
             self.driver.find_element(By.ID, "MessageOk").click()
             self.idle()
+        # Alt+U ticks the undo box, and untick it again.
+        for ticked in (True, False):
+            self.driver.execute_script(
+                "document.body.dispatchEvent(new KeyboardEvent('keydown',"
+                " { code: 'KeyU', key: '\u00fc', altKey: true, bubbles: true, cancelable: true }));")
+            self.assertEqual(self.driver.find_element(By.ID, "FpaUndoBox").is_selected(), ticked)
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[accesskey]"), [])
 
     # -------------------------------------------------------- accessibility
