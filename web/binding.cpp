@@ -135,7 +135,6 @@ val sharedTexts()
         { "patchCg15File", texts::patchCg15File },
         { "createFpaPatch", texts::createFpaPatch },
         { "createFpaPatchWithUndo", texts::createFpaPatchWithUndo },
-        { "fpaFileType", texts::fpaFileType },
         { "notFpa", texts::notFpa },
         { "fpaUnfit", texts::fpaUnfit },
         { "nothingToCheckFpa", texts::nothingToCheckFpa },
@@ -424,6 +423,7 @@ val pageTexts()
         { "couldNotCheckFpa", [] { return t::couldNotCheckFpa("{script}"); } },
         { "applyFpaButton", [] { return t::applyFpaButton(); } },
         { "fpaCreatedWithUndo", [] { return texts::fpaCreatedWithUndo("{file}"); } },
+        { "undoScriptRole", [] { return t::undoScriptRole(); } },
         { "results", [] { return t::results(); } },
         { "nothingToSaveYet", [] { return t::nothingToSaveYet(); } },
         { "savedAsNote", [] { return t::savedAsNote("{saveAs}", "{file}"); } },
@@ -700,18 +700,14 @@ val offeredOf(const commands::Json& written)
         else
             offered(name, entry.value("slot", 0)); // a style extracted
     }
-    int scripts = 0;
     for (const commands::OfferedFile& f : commands::offeredFiles(withRoles)) {
         // A style backup holds the style the slot held at the last load.
         const std::string styleName = f.role == commands::FileRole::StyleBackup
             ? commands::latin1Name(cg15::textOf(session().styleName(f.slot))).text
             : "";
-        // A second script is the undo of the first (fpa's "undo").
-        const bool undo = f.role == commands::FileRole::Script && scripts++ > 0;
         val file = offered(f.path, f.slot);
         file.set("kind", text(commands::keyOf(f.role)));
-        file.set("role",
-            text(undo ? commands::text::undoScriptRole() : commands::text::roleWords(f.role, f.slot, styleName)));
+        file.set("role", text(commands::text::roleWords(f.role, f.slot, styleName)));
     }
     return files;
 }

@@ -115,11 +115,14 @@ async function createFpa() {
   withSums(reply.id, r.files);
   askSums(reply.id);
   const [script, ...side] = r.files;
+  // The script's undo stands first beside it, before the style backups.
+  const undoScript = undo ? side.find((file) => file.kind === 'script') : null;
+  if (undoScript) undoScript.role = words.undoScriptRole();
   results.show(words.saveYourFpaScript(), words.saveFpaNote());
   results.showMain(script, null);
   for (const file of side) results.listSide(file, null);
   say(words.fpaReadyToSave({ file: script.saveAs, size: script.sizeText }));
-  await message(undo && side.length ? words.fpaCreatedWithUndo({ file: side[side.length - 1].name }) : r.message);
+  await message(undoScript ? words.fpaCreatedWithUndo({ file: undoScript.name }) : r.message);
   await form.fullReset();
   results.present();
 }
