@@ -246,6 +246,46 @@ std::string fpaReadyToSave(std::string_view file, std::string_view size)
     return joined({ "FPA script ", file, " is ready to save (", size, ")." });
 }
 
+std::string fpaPatchLabel()
+{
+    return "FPA patch (*.fpa)";
+}
+
+std::string loadCg15BeforeFpa()
+{
+    return "Load a CG15 file first: an FPA patch is checked against it.";
+}
+
+std::string fpaAgainst(std::string_view script, std::string_view file)
+{
+    return joined({ script, " against ", file });
+}
+
+std::string checkedFpaSuits(std::string_view script, std::string_view file)
+{
+    return joined({ "Checked ", script, " against ", file, ": it suits this file." });
+}
+
+std::string checkedFpaDoesNotSuit(std::string_view script, std::string_view file)
+{
+    return joined({ "Checked ", script, " against ", file, ": it does not suit this file; see why below." });
+}
+
+std::string couldNotCheckFpa(std::string_view script)
+{
+    return joined({ "Could not check ", script, "." });
+}
+
+std::string applyFpaButton()
+{
+    return "Apply FPA Patch";
+}
+
+std::string undoScriptRole()
+{
+    return "the FPA script that undoes it";
+}
+
 std::string results()
 {
     return "Results";

@@ -87,6 +87,21 @@ std::string saveYourFpaScript();
 std::string saveFpaNote();
 std::string fpaReadyToSave(std::string_view file, std::string_view size);
 
+// ----------------------------------------------------- an FPA patch given
+// The chooser of a script to check against the CG15 file loaded, and to
+// apply to a copy of it: its label, the heading of its report ("fw.fpa
+// against fw.smg"), the status line after a check, and the button that
+// applies it.
+std::string fpaPatchLabel();
+std::string loadCg15BeforeFpa();
+std::string fpaAgainst(std::string_view script, std::string_view file);
+std::string checkedFpaSuits(std::string_view script, std::string_view file);
+std::string checkedFpaDoesNotSuit(std::string_view script, std::string_view file);
+std::string couldNotCheckFpa(std::string_view script);
+std::string applyFpaButton();
+// The undo script offered beside the script it undoes.
+std::string undoScriptRole();
+
 // ---------------------------------------------------- the results panel
 std::string results();
 std::string nothingToSaveYet();

@@ -69,6 +69,23 @@ def native(command, cg15, slots, multifont=False, blank=False, fixtures=FIXTURES
         shutil.rmtree(work, ignore_errors=True)
 
 
+def native_fpa(args, cg15, script, fixtures=FIXTURES):
+    """The command line's check-fpa or apply-fpa of the fixtures' script on
+    the CG15 file, in a folder of their own: (exit status, its report, the
+    files it wrote or changed {name bytes: bytes})."""
+    work = tempfile.mkdtemp(prefix="tintwright-browser-native-fpa-")
+    try:
+        for name in (cg15, script):
+            shutil.copy(os.path.join(fixtures, name), work)
+        before = {n: read_bytes(os.path.join(work, n)) for n in os.listdir(work)}
+        run = subprocess.run([CLI, *args, script, cg15], cwd=work, capture_output=True)
+        written = {os.fsencode(n): read_bytes(os.path.join(work, n)) for n in os.listdir(work)
+                   if before.get(n) != read_bytes(os.path.join(work, n))}
+        return run.returncode, run.stdout.decode("utf-8"), written
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
 class PageHelpers:
     """What a user does on the page, for any browser's driver in self.driver."""
 
@@ -107,6 +124,20 @@ class PageHelpers:
         """Clicks a command; returns the text of its message box and closes it."""
         self.driver.find_element(By.ID, button_id).click()
         WebDriverWait(self.driver, 30).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+        text = self.text_of("MessageText")
+        self.driver.find_element(By.ID, "MessageOk").click()
+        self.idle()
+        return text
+
+    def check_fpa(self, script):
+        """Chooses an FPA script; returns the message box's text where one
+        opens (and closes it), else None once the script's report shows."""
+        self.choose("FpaPatchFile", script)
+        WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open")
+                                             or d.find_element(By.ID, "FpaReport").is_displayed())
+        if not self.driver.find_element(By.ID, "MessageBox").get_attribute("open"):
+            self.idle()
+            return None
         text = self.text_of("MessageText")
         self.driver.find_element(By.ID, "MessageOk").click()
         self.idle()
@@ -231,6 +262,71 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertEqual(self.run_command("MenuItem3"), self.texts["fpaCreated"])
         self.assertSameFiles(self.download_all(), native("fpa", "default.smg", ALL_SLOTS, blank=True))
 
+    def test_an_fpa_script_is_checked_applied_and_its_undo_offered_as_the_command_line_does(self):
+        self.open_page()
+        self.assertFalse(self.driver.find_element(By.ID, "FpaUndoBox").is_selected(), "the undo is off at first")
+        self.assertEqual(self.check_fpa("two-slots.fpa"), self.texts["nothingToCheckFpa"])
+        self.assertFalse(self.driver.find_element(By.ID, "FpaReport").is_displayed())
+        # A script that suits: the core's report, word for word, then applied.
+        self.load("default.smg")
+        self.assertIsNone(self.check_fpa("two-slots.fpa"))
+        status, report, _ = native_fpa(["check-fpa"], "default.smg", "two-slots.fpa")
+        self.assertEqual(status, 0)
+        self.assertEqual(self.driver.find_element(By.ID, "FpaVerdict").get_attribute("data-clean"), "true")
+        self.assertIn(self.texts["fpaSuits"], self.text_of("FpaVerdict"))
+        self.assertEqual(self.text_of("FpaReportText"), report)
+        self.assertIn("it suits this file", self.text_of("Status"))
+        self.assertEqual(self.axe_violations(), [], "with an FPA script's report")
+        self.assertEqual(self.run_command("FpaApply"), self.texts["patched"])
+        self.assertStartState()
+        self.assertFalse(self.driver.find_element(By.ID, "FpaReport").is_displayed())
+        _, _, applied = native_fpa(["apply-fpa"], "default.smg", "two-slots.fpa")
+        self.assertEqual(sorted(applied), [b"default.Bak", b"default.smg"])
+        self.assertSameFiles(self.result_files(), applied)
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "#ResultsMain a[download]")
+                         .get_attribute("download"), "default.smg")
+        # One made for another firmware: each reason told, and the apply
+        # refused with them, nothing offered and the file still loaded.
+        self.load("default.smg")
+        self.assertIsNone(self.check_fpa("other-firmware.fpa"))
+        self.assertEqual(self.driver.find_element(By.ID, "FpaVerdict").get_attribute("data-clean"), "false")
+        reasons = [li.text for li in self.driver.find_elements(By.CSS_SELECTOR, "#FpaVerdict li")]
+        self.assertEqual(len(reasons), 2, reasons)
+        self.assertIn("it is made for another firmware: Firmware=OTHER_FW_09", reasons[1])
+        status, _, _ = native_fpa(["apply-fpa"], "default.smg", "other-firmware.fpa")
+        self.assertNotEqual(status, 0)
+        self.driver.find_element(By.ID, "FpaApply").click()
+        WebDriverWait(self.driver, 30).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
+        self.assertEqual(self.text_of("MessageText"), self.texts["fpaUnfit"])
+        self.assertEqual(self.text_of("Status"), reasons[0])
+        self.driver.find_element(By.ID, "MessageOk").click()
+        self.idle()
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#Results a[download]"), [])
+        self.assertEqual(self.text_of("Panel1"), "tw_test_01")
+        # A malformed one: the window's words, and no report.
+        self.assertEqual(self.check_fpa("malformed.fpa"), self.texts["notFpa"])
+        self.assertFalse(self.driver.find_element(By.ID, "FpaReport").is_displayed())
+        # Create FPA Patch with its undo, as fpa --undo writes them.
+        self.load(None, {1: "style1.sch", 3: "style3.sch"})
+        self.driver.find_element(By.ID, "FpaUndoBox").click()
+        with_undo = self.driver.execute_script(
+            "return JSON.parse(document.getElementById('words').textContent).fpaCreatedWithUndo")
+        self.assertEqual(self.run_command("Button9"), with_undo.replace("{file}", "ColourStyle-Undo.fpa"))
+        self.assertFalse(self.driver.find_element(By.ID, "FpaUndoBox").is_selected(), "a full reset clears it")
+        work = tempfile.mkdtemp(prefix="tintwright-browser-native-undo-")
+        try:
+            for name in ("default.smg", "style1.sch", "style3.sch"):
+                shutil.copy(os.path.join(FIXTURES, name), work)
+            subprocess.run([CLI, "fpa", "default.smg", "--slot=1=style1.sch", "--slot=3=style3.sch", "--undo"],
+                           cwd=work, check=True, capture_output=True)
+            expected = {os.fsencode(n): read_bytes(os.path.join(work, n)) for n in os.listdir(work) if n.endswith(".fpa")}
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        self.assertEqual(sorted(expected), [b"ColourStyle-Undo.fpa", b"ColourStyle.fpa"])
+        self.assertSameFiles(self.result_files(), expected)
+        self.assertIn("undoes", self.text_of("ResultsList"))
+        self.assertEqual(self.axe_violations(), [], "with a script and its undo in the results")
+
     def test_refusals_show_the_window_texts(self):
         self.open_page()
         self.assertEqual(self.run_command("Button8"), self.texts["nothingToPatch"])
@@ -313,6 +409,8 @@ class PageTest(PageHelpers, unittest.TestCase):
         self.assertEqual(name("Button13"), "Reset slot 2")
         self.assertEqual(name("Button8"), "Patch CG15 File")
         self.assertEqual(name("CheckBox9"), "Also Patch For MultiFont")
+        self.assertEqual(name("FpaUndoBox"), "Create FPA Patch With Undo")
+        self.assertEqual(name("FpaPatchFile"), "FPA patch (*.fpa)")
         self.assertEqual(name("Panel2"), "Overwrite Colour Style ? " + self.texts["cg15NotLoaded"])
         self.assertEqual(name("Panel13"), "Dnp.prf StringID " + self.texts["cg15NotLoaded"])
 
@@ -356,6 +454,7 @@ class PageTest(PageHelpers, unittest.TestCase):
                     ("its reset", lambda: (self.driver.find_element(By.ID, "Button14").click(), self.idle())),
                     ("a CG15 file with names", lambda: self.load("named.smg", {1: "style4.sch"})),
                     ("a style refused", lambda: self.refuse_style(2)),
+                    ("an FPA script checked", lambda: self.check_fpa("two-slots.fpa")),
                     ("a patch", lambda: self.run_command("Button8")),
                 )
                 for step, act in steps:
@@ -409,6 +508,7 @@ class PageTest(PageHelpers, unittest.TestCase):
             WebDriverWait(self.driver, 20).until(lambda d: "Taking its checksums" not in self.text_of("Results"))
 
         states = (("empty", lambda: None), ("a CG15 file without names", lambda: self.load("default.smg")),
+                  ("an FPA script's report", lambda: self.check_fpa("other-firmware.fpa")),
                   ("long names loaded", self.load_long_names),
                   ("a refused load with its message", refused), ("a patch with its results", patched))
         for width in (320, 360, 390, 430):
@@ -1171,6 +1271,12 @@ class PageTest(PageHelpers, unittest.TestCase):
             self.assertEqual(self.text_of("MessageText"), expected)
             self.driver.find_element(By.ID, "MessageOk").click()
             self.idle()
+        # Alt+U ticks the undo box, and untick it again.
+        for ticked in (True, False):
+            self.driver.execute_script(
+                "document.body.dispatchEvent(new KeyboardEvent('keydown',"
+                " { code: 'KeyU', key: '\u00fc', altKey: true, bubbles: true, cancelable: true }));")
+            self.assertEqual(self.driver.find_element(By.ID, "FpaUndoBox").is_selected(), ticked)
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[accesskey]"), [])
 
     # -------------------------------------------------------- accessibility

@@ -418,7 +418,7 @@ process.on('beforeExit', () => {
   styleCasesStarted = true;
   // A pending instantiation of the module alone does not keep node running.
   const keepAlive = setInterval(() => {}, 1000);
-  styleMain().then(ruleMain).then(layeredMain).then(zipMain).finally(() => clearInterval(keepAlive));
+  styleMain().then(ruleMain).then(fpaMain).then(layeredMain).then(zipMain).finally(() => clearInterval(keepAlive));
 });
 
 // ------------------------------------------------------------------------
@@ -970,6 +970,138 @@ async function zipMain() {
   }
   if (failures) {
     console.log(failures + ' ZIP case(s) failed');
+    process.exitCode = 1;
+  }
+}
+
+// ------------------------------------------------------------------------
+// An FPA script given: check-fpa's report (its words and its JSON, every
+// reason on its line), apply-fpa's files and its refusals, and the undo fpa
+// writes beside its script, the page's the same as the command line's byte
+// for byte. A script "made" is the one fpa writes for those slots first.
+const fpaCases = [
+  { name: 'a hand-edited script that suits', cg15: 'default.smg', script: 'two-slots.fpa' },
+  { name: 'another firmware\'s script over the header', cg15: 'default.smg', script: 'other-firmware.fpa' },
+  { name: 'a malformed script', cg15: 'default.smg', script: 'malformed.fpa' },
+  { name: 'a script for another file, whose firmware name is Latin-1', cg15: 'named.smg', script: 'two-slots.fpa' },
+  { name: 'the script fpa wrote, with the Blank Screen byte and its undo', cg15: 'default.smg',
+    made: { slots: { 1: 'style1.sch', 6: 'style6.sch' }, blankScreen: true } },
+  { name: 'the script fpa wrote for all slots, MultiFont too, and its undo', cg15: 'named.smg',
+    made: { slots: allSlots, multiFont: true } },
+];
+
+// The script fpa writes for the case (with its undo), in `dir` beside the
+// inputs: its name, and the files written by the command line.
+function madeScript(fixtureDir, dir, c) {
+  const { slots, multiFont, blankScreen } = c.made;
+  copyInputs(fixtureDir, dir, [c.cg15, ...Object.values(slots), ...(multiFont ? ['MultiFontInfo.Data'] : [])]);
+  const args = ['fpa', c.cg15, ...Object.entries(slots).map(([k, f]) => '--slot=' + k + '=' + f), '--undo'];
+  if (multiFont) args.push('--multifont', 'MultiFontInfo.Data');
+  if (blankScreen) args.push('--blank-screen');
+  const before = new Set(fs.readdirSync(dir));
+  const n = cliJsonOf(args, dir);
+  assert.strictEqual(n.status, 0, n.text);
+  const written = fs.readdirSync(dir).filter((name) => !before.has(name)).sort();
+  return { script: written.find((name) => !name.endsWith('-Undo.fpa')), written };
+}
+
+// The command line's check, in words and as JSON, and its apply: the
+// files it changed or wrote, its message, and its refusal's line.
+function nativeFpa(dir, c, script) {
+  const check = childProcess.spawnSync(cli, ['check-fpa', script, c.cg15], { cwd: dir });
+  const checkJson = cliJsonOf(['check-fpa', script, c.cg15], dir);
+  const before = filesIn(dir);
+  const apply = cliJsonOf(['apply-fpa', script, c.cg15], dir);
+  const written = new Map();
+  for (const [name, bytes] of filesIn(dir)) {
+    if (!before.has(name) || !before.get(name).equals(bytes)) written.set(name, bytes);
+  }
+  return {
+    check: { status: check.status, text: check.stdout.toString(), lines: check.stderr.toString() },
+    checkJson: checkJson.out,
+    apply: { status: apply.status, message: (apply.out || {}).message, written, lines: apply.text },
+  };
+}
+
+async function fpaMain() {
+  const fixtureDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwright-web-fpa-fixtures-'));
+  childProcess.execFileSync(fixtureWriter, [fixtureDir]);
+  const read = (name) => fs.readFileSync(path.join(fixtureDir, name));
+  const said = (lines) => lines.map((line) => 'tintwright-cli: ' + line + '\n').join('');
+  let failures = 0;
+  for (const c of fpaCases) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tintwright-web-fpa-'));
+    try {
+      const made = c.made ? madeScript(fixtureDir, dir, c) : null;
+      const script = made ? made.script : c.script;
+      const scriptBytes = made ? fs.readFileSync(path.join(dir, script)) : read(script);
+      if (!made) {
+        copyInputs(fixtureDir, dir, [c.cg15]);
+        fs.writeFileSync(path.join(dir, script), scriptBytes);
+      }
+      const madeFiles = made && new Map(made.written.map((name) => [name, fs.readFileSync(path.join(dir, name))]));
+      const n = nativeFpa(dir, c, script);
+
+      const core = await createTintwright();
+      const ops = commandsOf(core);
+      ops.loadCg15({ name: c.cg15, bytes: read(c.cg15) });
+      const given = { name: script, bytes: scriptBytes };
+      // The check: its report in words and as JSON, each reason as its line.
+      const checked = ops.run('check-fpa', { script: given });
+      // A script that is read is reported, passing (0) or not (1); a malformed one is refused.
+      if (n.check.text !== '') {
+        assert.strictEqual(checked.tag, 'done', JSON.stringify(checked));
+        assert.strictEqual(checked.text, n.check.text, 'the same report');
+        assert.deepStrictEqual(checked.report, n.checkJson, 'the same JSON report');
+        assert.strictEqual(checked.report.passes, n.check.status === 0);
+        assert.strictEqual(said(checked.failures.map((f) => f.line)), n.check.lines, 'the same reasons');
+      } else {
+        assert.strictEqual(n.check.status, 1);
+        assert.strictEqual(checked.tag, 'refused');
+        assert.strictEqual(checked.error, core.texts().notFpa, 'the window\'s words');
+        assert.strictEqual(said([checked.detail]), n.check.lines, 'the same refusal');
+      }
+      // The script placed for the check is gone once it ran.
+      assert.deepStrictEqual(core.FS.readdir('.').filter((f) => f.endsWith('.fpa')), []);
+      // The apply: the patched file and its .Bak, or the check's refusal.
+      const applied = ops.run('apply-fpa', { script: given, backupCg15: true });
+      if (n.apply.status === 0) {
+        assert.strictEqual(applied.message, n.apply.message, 'the same message');
+        const files = new Map(applied.files.map((f) => [f.name, Buffer.from(f.bytes)]));
+        assert.deepStrictEqual([...files.keys()].sort(), [...n.apply.written.keys()].sort(), 'the same files');
+        for (const [name, bytes] of n.apply.written) assert.ok(files.get(name).equals(bytes), 'the same ' + name);
+      } else {
+        assert.strictEqual(n.apply.written.size, 0, 'the command line wrote nothing');
+        assert.strictEqual(applied.files, undefined, 'nor did the page');
+        assert.ok(n.apply.lines.includes(applied.detail), 'the same refusal: ' + applied.detail + ' in ' + n.apply.lines);
+      }
+      // The script and its undo, made on the page as its check box asks.
+      if (made) {
+        const again = await createTintwright();
+        const page = commandsOf(again);
+        page.loadCg15({ name: c.cg15, bytes: read(c.cg15) });
+        const slots = [null, null, null, null, null, null];
+        for (const [k, name] of Object.entries(c.made.slots)) {
+          slots[k - 1] = { path: page.loadSlot({ slot: Number(k), name, bytes: read(name) }).path, backup: true };
+        }
+        if (c.made.multiFont) page.multiFont({ bytes: read('MultiFontInfo.Data') });
+        const r = page.run('fpa', coreRequest({ slots, backup: true, storeNames: true, multiFont: !!c.made.multiFont,
+          blankScreen: !!c.made.blankScreen, undo: true }));
+        assert.deepStrictEqual(r.files.map((f) => f.name), made.written.filter((f) => f === made.script)
+          .concat(made.written.filter((f) => f !== made.script)), 'the script, then its undo');
+        for (const f of r.files) assert.ok(Buffer.from(f.bytes).equals(madeFiles.get(f.name)), 'the same ' + f.name);
+      }
+      console.log('ok    FPA script given: ' + c.name + '  [check ' + n.check.status + ', apply ' + n.apply.status + ']');
+    } catch (e) {
+      failures += 1;
+      console.log('FAIL  FPA script given: ' + c.name + ': ' + e.message);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
+  fs.rmSync(fixtureDir, { recursive: true, force: true });
+  if (failures) {
+    console.log(failures + ' FPA case(s) failed');
     process.exitCode = 1;
   }
 }

@@ -16,6 +16,36 @@ void put(const std::string& folder, const std::string& name, const fixtures::Byt
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+void putText(const std::string& folder, const std::string& name, const std::string& text)
+{
+    put(folder, name, fixtures::Bytes(text.begin(), text.end()));
+}
+
+// A patch line that writes `length` bytes of `byte` at `offset`, in hex.
+std::string patchLine(const char* offset, size_t length, const char* byte)
+{
+    std::string line = std::string(offset) + ":";
+    for (size_t i = 0; i < length; ++i)
+        line += byte;
+    return line;
+}
+
+// FPA scripts for default.smg, as people edit them by hand: LF line ends,
+// lower-case hex, comments, spaces around "=" and ":". One suits the file
+// (slots 1 and 3, whole); one is made for another firmware and writes over
+// the header too; one is malformed (an odd number of hex digits).
+void putScripts(const std::string& folder)
+{
+    const std::string info = "; made by hand\n[Patch_Info]\nDescription = Two slots\nApplyTo=CG15\n";
+    putText(folder, "two-slots.fpa",
+        info + "Firmware = TW_TEST_01\n\n[Patch_Code]\n" + patchLine("408", 252, "2a") + "\n"
+            + patchLine("618", 252, "5c") + "\n");
+    putText(folder, "other-firmware.fpa",
+        info + "Firmware=OTHER_FW_09\n[Patch_Code]\n" + patchLine("0010", 4, "ff") + "\n" + patchLine("408", 252, "2a")
+            + "\n");
+    putText(folder, "malformed.fpa", info + "Firmware=TW_TEST_01\n[Patch_Code]\n408:2a2a2\n");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -63,6 +93,7 @@ int main(int argc, char* argv[])
     put(folder, "not-spcolour.sch", fixtures::spColour("Lower", 0x33, 304, "sch"));
     put(folder, "short.sch", fixtures::spColour("Short", 0x44, 200));
     put(folder, "MultiFontInfo.Data", fixtures::multiFont());
+    putScripts(folder);
 
     if (argc == 3) {
         fixtures::Cg15Shape big;

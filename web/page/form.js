@@ -32,10 +32,18 @@ function numberSlots() {
 function nameSlots() {
   for (const k of controls.slotNumbers) nameSlot(k);
 }
+// A script's report holds for the CG15 file it was checked against: it goes
+// with that file, and so does the script in its chooser, so that the same
+// script chosen again is checked again.
+function forgetFpaScript() {
+  controls.fpaReport.hidden = true;
+  controls.fpaChooser.value = '';
+}
 function showCg15NotLoaded() {
   styleLinks.clear();
   controls.cg15BackupBox.checked = false;
   controls.namesNotice.hidden = true;
+  forgetFpaScript();
   controls.firmwareName.textContent = T.cg15NotLoaded;
   for (const k of controls.slotNumbers) {
     controls.slotStylePanel(k).textContent = T.cg15NotLoaded;
@@ -59,6 +67,7 @@ function fullReset() {
   controls.storeNamesBox.checked = true;
   controls.multiFontBox.checked = false;
   controls.blankScreenBox.checked = false;
+  controls.fpaUndoBox.checked = false;
   return bridge.resetAll();
 }
 // The boxes as the core's patch and script take them (commands/rows/request.h).
@@ -71,4 +80,6 @@ function request() {
     blankScreen: controls.blankScreenBox.checked,
   };
 }
-export { showRightPanel, numberSlots, nameSlot, nameSlots, showCg15NotLoaded, emptySlot, fullReset, request };
+export {
+  showRightPanel, numberSlots, nameSlot, nameSlots, showCg15NotLoaded, forgetFpaScript, emptySlot, fullReset, request,
+};

@@ -4,6 +4,7 @@ import { isArchive } from './archives_given.js';
 import { controls } from './controls.js';
 import { listenForDrops, loadDropped } from './drops.js';
 import * as form from './form.js';
+import * as fpaView from './fpa_view.js';
 import * as loads from './loads.js';
 import * as makeFiles from './make_files.js';
 import * as results from './results.js';
@@ -17,7 +18,9 @@ import { bridge, startWorker } from './worker_bridge.js';
 
 // Alt with P, C or A, on the physical key, in every browser and keyboard
 // layout (an accesskey is Alt+Shift in some browsers, Ctrl+Option on a Mac).
-const shortcuts = { KeyP: controls.patchButton, KeyC: controls.fpaButton, KeyA: controls.aboutItem };
+const shortcuts = {
+  KeyP: controls.patchButton, KeyC: controls.fpaButton, KeyU: controls.fpaUndoBox, KeyA: controls.aboutItem,
+};
 document.addEventListener('keydown', (e) => {
   if (!e.altKey || e.metaKey || !shortcuts[e.code] || controls.messageBox.open) return;
   e.preventDefault();
@@ -68,6 +71,11 @@ pickFile(controls.multiFontChooser, loads.multiFontFile);
 controls.patchButton.addEventListener('click', reportingFailures(makeFiles.patchCg15));
 controls.verifyButton.addEventListener('click', reportingFailures(verifyFiles));
 controls.fpaButton.addEventListener('click', reportingFailures(makeFiles.createFpa));
+fpaView.offerFpa();
+// The script chosen stays shown in its chooser, as the verify's files do.
+const checkFpa = reportingFailures(fpaView.checkFpa);
+controls.fpaChooser.addEventListener('change', () => controls.fpaChooser.files[0] && checkFpa(controls.fpaChooser.files[0]));
+controls.fpaApplyButton.addEventListener('click', reportingFailures(fpaView.applyFpa));
 for (const { item, button } of controls.menuItemsForButtons()) {
   item.addEventListener('click', () => button.click());
 }

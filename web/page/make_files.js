@@ -105,7 +105,9 @@ async function createFpa() {
     say(words.nothingForFpaYet());
     return message(refusal.message);
   }
-  const reply = await bridge.fpa(form.request());
+  // With its undo where the box asks for it: offered beside the script.
+  const undo = controls.fpaUndoBox.checked;
+  const reply = await bridge.fpa({ ...form.request(), undo });
   const r = reply.value;
   if (reply.tag === 'error') return failed(r);
   if (reply.tag === 'refused') return message(r.message);
@@ -113,11 +115,14 @@ async function createFpa() {
   withSums(reply.id, r.files);
   askSums(reply.id);
   const [script, ...side] = r.files;
+  // The script's undo stands first beside it, before the style backups.
+  const undoScript = undo ? side.find((file) => file.kind === 'script') : null;
+  if (undoScript) undoScript.role = words.undoScriptRole();
   results.show(words.saveYourFpaScript(), words.saveFpaNote());
   results.showMain(script, null);
   for (const file of side) results.listSide(file, null);
   say(words.fpaReadyToSave({ file: script.saveAs, size: script.sizeText }));
-  await message(r.message);
+  await message(undoScript ? words.fpaCreatedWithUndo({ file: undoScript.name }) : r.message);
   await form.fullReset();
   results.present();
 }

@@ -117,15 +117,42 @@ export function commandsOf(core) {
     cg15 = null;
   }
   const reset = (answer) => answer.tag === 'done' && answer.report.reset;
+  // An FPA script given, beside the CG15 file loaded, so that the core's
+  // report names it as the command line's does when run in its folder; in
+  // a folder of its own where a file of its name lies there already. It
+  // stays in the file system while its row runs.
+  function placedScript({ script, ...request }) {
+    const { FS } = core;
+    const home = cg15 ? cg15.folder : '/w';
+    const name = core.placedName(script.name);
+    const folder = FS.analyzePath(home + '/' + name).exists ? '/script-' + ++serial : null;
+    if (folder) FS.mkdir(folder);
+    const where = (folder || home) + '/' + name;
+    const removed = () => {
+      if (FS.analyzePath(where).exists) FS.unlink(where);
+      if (folder) FS.rmdir(folder);
+    };
+    try {
+      place(where, script);
+      return [{ ...request, script: folder ? where : name }, removed];
+    } catch (e) {
+      removed();
+      throw e;
+    }
+  }
   // What the worker does around a row of the core, by its name: `before`
   // makes the core's request from the page's, with the files it names
   // placed in the file system, and what removes them once the row ran;
   // `after` makes the page's answer from the core's, and removes what the
   // core no longer holds. A row without either takes the page's request and
-  // gives the core's answer.
+  // gives the core's answer. `given`: the row reads the files the user gave
+  // and the page holds (see readsGiven).
   const around = {
-    patch: { after: madeFiles },
-    fpa: { after: madeFiles },
+    patch: { after: madeFiles, given: true },
+    fpa: { after: madeFiles, given: true },
+    // A script checked against the CG15 file loaded, and one applied to it.
+    'check-fpa': { before: placedScript, given: true },
+    'apply-fpa': { before: placedScript, after: madeFiles, given: true },
     // The verdict on a patched file against its original, both given by the
     // user; neither stays in the file system.
     verify: {
@@ -192,6 +219,9 @@ export function commandsOf(core) {
       }
     },
     ready: () => true,
+    // Whether a row reads the files given that the page holds, which are
+    // checked for a change before it runs and after.
+    readsGiven: (name) => !!(around[name] || {}).given,
     // A file that cannot be read leaves the one loaded before in place; one
     // that is not a CG15 file leaves none loaded, as in the window. The
     // stamp ({ size, lastModified } of the user's file) is kept to tell

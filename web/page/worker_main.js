@@ -30,8 +30,8 @@ function tagOf(value) {
 // would mix the bytes read then with those there now, or offer files that
 // cannot be read: the files are checked before the command reads them and
 // again before its files are offered, and a change is told as one (not
-// as the read error a read of such a file fails with).
-const readsGiven = new Set(['patch', 'fpa']);
+// as the read error a read of such a file fails with). The worker's table
+// of rows says which rows read them (ops.readsGiven).
 // A changed CG15 file gets the window's own text in the message box; the
 // status line names every file that changed.
 const words = cores.then((core) => wordsOf(core.pageTexts()));
@@ -45,8 +45,8 @@ const changedAnswer = async (core, ops, said) => {
     detail: said.nothingMade({ changed, count }),
   };
 };
-// The files of each patch or script, until the page asks for their checksums.
-const answersWithSums = new Set(['patch', 'fpa']);
+// The files each row wrote (a patch, a script, an apply), until the page
+// asks for their checksums.
 const written = new Map();
 // Work that reads much tells the page how far it is, from its second
 // second on, a few times a second.
@@ -81,13 +81,14 @@ async function handle({ id, name, request }) {
     }
     if (!row) tellProgress(core, id, ops.readsOf(name, request));
     const started = performance.now();
-    const changedBefore = readsGiven.has(name) && (await changedAnswer(core, ops, said));
+    const readsGiven = row && ops.readsGiven(name);
+    const changedBefore = readsGiven && (await changedAnswer(core, ops, said));
     if (changedBefore) {
       answer(id, changedBefore);
       return;
     }
     let result = row ? ops.run(name, request, (total) => tellProgress(core, id, total)) : ops[name](request);
-    if (readsGiven.has(name)) result = (await changedAnswer(core, ops, said)) || result;
+    if (readsGiven) result = (await changedAnswer(core, ops, said)) || result;
     const coreMs = performance.now() - started;
     // Each file goes to the page as a Blob, made here: the copy a Blob
     // takes of the bytes written costs a moment, better spent off the
@@ -101,7 +102,7 @@ async function handle({ id, name, request }) {
       delete file.parts;
       delete file.base;
     }
-    if (files.length && answersWithSums.has(name)) written.set(id, files);
+    if (files.length && row) written.set(id, files);
     answer(id, result, coreMs);
   } catch (e) {
     answer(id, { error: String(e && e.message ? e.message : e) });

@@ -12,7 +12,11 @@ element of that id to the top of the screen first. The states:
   results    the results after a patch;
   saved      the answer after "Save all" (as one ZIP archive);
   compared   a SHA-256 pasted and compared with those shown;
-  working    the sign of work, as the checksums of a 256 MiB file are taken."""
+  working    the sign of work, as the checksums of a 256 MiB file are taken;
+  fpa-checked  an FPA script that suits the CG15 file, its report shown;
+  fpa-unfit    one made for another firmware, that writes over the header;
+  fpa-applied  the results after the script that suits was applied;
+  fpa-undo     the results of Create FPA Patch with its undo."""
 import os
 import shutil
 import subprocess
@@ -24,7 +28,8 @@ import browser  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
-STATES = ("empty", "loaded", "refused", "patched", "results", "saved", "compared", "working")
+STATES = ("empty", "loaded", "refused", "patched", "results", "saved", "compared", "working", "fpa-checked",
+          "fpa-unfit", "fpa-applied", "fpa-undo")
 
 
 def idle(driver):
@@ -35,8 +40,8 @@ def message_open(driver):
     WebDriverWait(driver, 30).until(lambda d: d.find_element(By.ID, "MessageBox").get_attribute("open"))
 
 
-def load(driver, fixtures):
-    driver.find_element(By.ID, "OpenDialog1").send_keys(os.path.join(fixtures, "named.smg"))
+def load(driver, fixtures, cg15="named.smg"):
+    driver.find_element(By.ID, "OpenDialog1").send_keys(os.path.join(fixtures, cg15))
     WebDriverWait(driver, 20).until(lambda d: d.find_element(By.ID, "Panel14").is_displayed())
     for k, name in ((1, "style4.sch"), (3, "style3.sch")):
         driver.find_element(By.ID, "OpenDialog%d" % (k + 1)).send_keys(os.path.join(fixtures, name))
@@ -58,9 +63,38 @@ def results(driver):
         lambda d: "SHA-256" in d.find_element(By.CSS_SELECTOR, "#ResultsMain .sums").text)
 
 
+def check_fpa(driver, fixtures, script):
+    driver.find_element(By.ID, "FpaPatchFile").send_keys(os.path.join(fixtures, script))
+    WebDriverWait(driver, 20).until(lambda d: d.find_element(By.ID, "FpaReport").is_displayed())
+    idle(driver)
+
+
+def show_fpa(driver, state, fixtures):
+    """The states of an FPA script given, on default.smg (whose firmware
+    the fixtures' scripts name)."""
+    load(driver, fixtures, "default.smg")
+    if state == "fpa-undo":
+        driver.find_element(By.ID, "FpaUndoBox").click()
+        driver.find_element(By.ID, "Button9").click()
+    else:
+        check_fpa(driver, fixtures, "other-firmware.fpa" if state == "fpa-unfit" else "two-slots.fpa")
+        if state != "fpa-applied":
+            driver.execute_script("document.getElementById('FpaReport').scrollIntoView()")
+            return
+        driver.find_element(By.ID, "FpaApply").click()
+    message_open(driver)
+    driver.find_element(By.ID, "MessageOk").click()
+    idle(driver)
+    WebDriverWait(driver, 30).until(
+        lambda d: "SHA-256" in d.find_element(By.CSS_SELECTOR, "#ResultsMain .sums").text)
+
+
 def show(driver, state, fixtures, fixture_writer):
     """Brings the page to the state, as a user would."""
     if state == "empty":
+        return
+    if state.startswith("fpa-"):
+        show_fpa(driver, state, fixtures)
         return
     if state == "working":
         big = os.path.join(fixtures, "big")
