@@ -8,6 +8,7 @@
 //   bench_durable_floor FLOOR_PATCH TINTWRIGHT_CLI [OTHER_CLI] [rounds]
 // An OTHER_CLI (another build, say the one before a change) is timed in the
 // same turns, for figures before and after in one run.
+#include "bench/bench_runs.h"
 #include "bench/big_cg15.h"
 #include "cg15/cg15_file.h"
 #include "spcolour/spcolour.h"
@@ -27,57 +28,15 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using namespace tw;
-using Clock = std::chrono::steady_clock;
+using namespace tw::bench;
 
 namespace
 {
 
 constexpr size_t MiB = size_t(1) << 20;
 constexpr size_t otherDataSize = 256 * MiB;
-
-double seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Runs a program to its end with its output thrown away; its exit status.
-int runQuietly(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void writeStyle(const std::string& path, int k)
-{
-    spcolour::Body body {};
-    body.fill(uint8_t(0x20 + k));
-    const auto bytes = spcolour::styleBackup(cg15::textFieldOf("Bench " + std::to_string(k)), body);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
 
 // Another program's data, written and not synced: it waits in the page
 // cache for the kernel's writeback. The file of the turn before is synced
@@ -177,7 +136,7 @@ void measurePatch(const std::string& floor, const std::vector<std::string>& clis
     std::vector<std::string> patchArgs { "patch", "fw.smg", "--blank-screen" };
     for (int k = 1; k <= 6; ++k) {
         const std::string style = "load" + std::to_string(k) + ".sch";
-        writeStyle(style, k);
+        writeStyle(style, uint8_t(0x20 + k));
         patchArgs.push_back("--slot");
         patchArgs.push_back(std::to_string(k) + "=" + style);
     }

@@ -2,6 +2,7 @@
 // `cmp` of the same two files, and extract of its six styles next to its
 // load, all in the same run. It prints figures; it never fails on them.
 //   bench_extract_verify TINTWRIGHT_CLI [rounds] [folder...]
+#include "bench/bench_runs.h"
 #include "bench/big_cg15.h"
 #include "commands/registry.h"
 #include "commands/rows/request.h"
@@ -22,11 +23,9 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 using namespace tw;
-using Clock = std::chrono::steady_clock;
+using namespace tw::bench;
 
 namespace
 {
@@ -40,46 +39,6 @@ void runRow(const char* name, const tw::commands::Json& request)
 }
 
 constexpr size_t fileSize = 16u << 20;
-
-void writeStyle(const std::string& path, uint8_t fill)
-{
-    spcolour::Body body {};
-    body.fill(fill);
-    const auto bytes = spcolour::styleBackup(cg15::textFieldOf("Bench " + std::to_string(fill)), body);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-double seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Runs a program to its end with its output thrown away; its exit status.
-int runQuietly(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 template <typename Step> double medianOf(int rounds, Step step)
 {
