@@ -178,15 +178,31 @@ def layer_symbols(build_dir):
     return owner
 
 
+# Operators whose names hold brackets, kept apart while the brackets are counted; an
+# "operator<<char>" is operator< of <char>.
+OPERATORS = re.compile(r'operator(<=>|<<=|>>=|<<(?![A-Za-z_])|>>|<=|>=|->\*|->|<|>|\(\)|\[\])')
+
+
 def head_name(name):
     """The qualified name of the function itself: the name just before the first '(' at
     depth 0, past a return type and outside template arguments."""
     name = name.replace('(anonymous namespace)', '{anonymous}')
+    name = OPERATORS.sub(lambda match: 'operator' + match.group(1).translate(HIDDEN), name)
+    return bare_head(name).translate(SHOWN)
+
+
+# The brackets of an operator's name, hidden while the others are counted, and shown again.
+HIDDEN = str.maketrans('<>()', '\u2039\u203a\u2768\u2769')
+SHOWN = str.maketrans('\u2039\u203a\u2768\u2769', '<>()')
+
+
+def bare_head(name):
+    """head_name() of a name whose operators hide their brackets."""
     depth = 0
     for position, char in enumerate(name):
-        if char in '<':
+        if char == '<':
             depth += 1
-        elif char in '>':
+        elif char == '>':
             depth -= 1
         elif char == '(' and depth == 0 and position > 0:
             prefix = name[:position]
@@ -199,7 +215,7 @@ def head_name(name):
                     depth_here += 1
                 elif inner_char == '>':
                     depth_here -= 1
-                elif inner_char == ' ' and depth_here == 0:
+                elif inner_char == ' ' and depth_here == 0 and prefix[inner + 1:inner + 2] != '<':
                     cut = inner + 1
             return prefix[cut:]
     return name
@@ -230,7 +246,7 @@ NAMESPACE_LAYERS = [('tw::commands', 'commands'), ('tw::patch', 'patch'), ('tw::
 
 def library(mangled, name, owners):
     head = head_name(name)
-    if 'nlohmann::' in head.split('::')[0] or head.startswith('nlohmann::'):
+    if head.startswith('nlohmann::'):
         return 'nlohmann json'
     if head.startswith('std::') or head.startswith('__cxxabiv1') or head.startswith('__cxa'):
         return 'libc++'
