@@ -15,4 +15,9 @@ Failure failureOf(const Error& error, const std::string& path, Step step)
     return { error, pathName(path), step };
 }
 
+void throwFailure(const Error& error, const std::string& path, Step step)
+{
+    throw failureOf(error, path, step);
+}
+
 } // namespace tw::commands

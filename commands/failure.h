@@ -46,6 +46,11 @@ std::string oneLine(const std::string& text);
 // The Failure for an error of the core raised while `step` worked on `path`.
 Failure failureOf(const Error& error, const std::string& path, Step step = Step::Reading);
 
+// Throws failureOf(error, path, step). Out of line, so that each step below
+// makes one call where it would build and throw the Failure itself: the
+// page's module carries one copy of that code, not one for each step.
+[[noreturn]] void throwFailure(const Error& error, const std::string& path, Step step);
+
 // Runs one step of a command on `path` and turns any error of the core into
 // a Failure that names the file and the step.
 template <typename Run> auto onFile(const std::string& path, Step step, Run run)
@@ -55,7 +60,7 @@ template <typename Run> auto onFile(const std::string& path, Step step, Run run)
     } catch (const Failure&) {
         throw;
     } catch (const Error& e) {
-        throw failureOf(e, path, step);
+        throwFailure(e, path, step);
     }
 }
 

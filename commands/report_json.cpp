@@ -13,7 +13,7 @@ using namespace tw;
 
 json name(const commands::Name& n)
 {
-    return { { "text", n.text }, { "hex", commands::hexOf(n.bytes) } };
+    return object({ { "text", n.text }, { "hex", commands::hexOf(n.bytes) } });
 }
 
 json pathJson(const std::string& path)
@@ -35,7 +35,7 @@ json writtenFiles(const commands::Result& result)
 {
     json files = json::array();
     for (const commands::WrittenFile& f : result.written) {
-        json entry { { "role", commands::keyOf(f.role) }, { "name", name(f.name) } };
+        json entry = object({ { "role", commands::keyOf(f.role) }, { "name", name(f.name) } });
         if (f.role == commands::FileRole::StyleBackup)
             entry["slot"] = f.slot;
         if (f.sameButCaseAs > 0)
@@ -49,8 +49,8 @@ json extractedFiles(const commands::ExtractResult& result)
 {
     json written = json::array();
     for (const commands::ExtractedFile& f : result.written) {
-        json entry { { "slot", f.slot }, { "styleName", name(f.styleName) }, { "bodyCrc32", f.bodyCrc32 },
-            { "name", name(f.name) } };
+        json entry = object({ { "slot", f.slot }, { "styleName", name(f.styleName) }, { "bodyCrc32", f.bodyCrc32 },
+            { "name", name(f.name) } });
         if (f.sameButCaseAs > 0)
             entry["sameButCaseAs"] = f.sameButCaseAs;
         written.push_back(entry);
@@ -60,9 +60,17 @@ json extractedFiles(const commands::ExtractResult& result)
 
 } // namespace
 
+json object(std::initializer_list<Member> members)
+{
+    json out = json::object();
+    for (const Member& m : members)
+        out[m.key] = m.value;
+    return out;
+}
+
 json document(const std::string& command, const json& body)
 {
-    json out { { "schemaVersion", schemaVersion }, { "command", command } };
+    json out = object({ { "schemaVersion", schemaVersion }, { "command", command } });
     out.update(body);
     return out;
 }
@@ -73,19 +81,19 @@ json cg15Info(const commands::Cg15File& file, const std::string& sha256,
     const cg15::Contents& c = file.contents;
     json slots = json::array();
     for (size_t i = 0; i < size_t(cg15::slotCount); ++i)
-        slots.push_back({ { "slot", i + 1 }, { "styleName", textField(c.styleName[i]) }, { "stored", c.nameStored[i] },
-            { "stringId", c.stringId[i] },
-            { "bodyCrc32", bodyCrc32s[i].empty() ? json(nullptr) : json(bodyCrc32s[i]) } });
-    return { { "type", "cg15" }, { "file", pathJson(file.path) }, { "sha256", sha256 },
+        slots.push_back(object({ { "slot", i + 1 }, { "styleName", textField(c.styleName[i]) },
+            { "stored", c.nameStored[i] }, { "stringId", c.stringId[i] },
+            { "bodyCrc32", bodyCrc32s[i].empty() ? json(nullptr) : json(bodyCrc32s[i]) } }));
+    return object({ { "type", "cg15" }, { "file", pathJson(file.path) }, { "sha256", sha256 },
         { "firmwareName", textField(c.firmwareName) }, { "styleTableOffset", c.offsets.styleTableOffset },
         { "nameTableOffset", c.offsets.nameTableOffset }, { "blankScreenOffset", c.offsets.blankScreenOffset },
-        { "namesStored", c.namesStored }, { "layoutOk", file.layoutOk }, { "slots", slots } };
+        { "namesStored", c.namesStored }, { "layoutOk", file.layoutOk }, { "slots", slots } });
 }
 
 json styleInfo(const std::string& path, const spcolour::Style& style, const std::string& sha256)
 {
-    return { { "type", "spcolour" }, { "file", pathJson(path) }, { "sha256", sha256 },
-        { "styleName", name(commands::latin1Name(style.name)) }, { "bodyCrc32", commands::bodyCrc32(style.body()) } };
+    return object({ { "type", "spcolour" }, { "file", pathJson(path) }, { "sha256", sha256 },
+        { "styleName", name(commands::latin1Name(style.name)) }, { "bodyCrc32", commands::bodyCrc32(style.body()) } });
 }
 
 json info(const commands::InfoReport& report)
@@ -93,33 +101,33 @@ json info(const commands::InfoReport& report)
     json files = json::array();
     for (const commands::FileInfo& f : report.files)
         files.push_back(f.cg15 ? cg15Info(*f.cg15, f.sha256, f.bodyCrc32s) : styleInfo(f.path, f.style, f.sha256));
-    return document("info", { { "files", files } });
+    return document("info", object({ { "files", files } }));
 }
 
 json plan(const std::string& cg15, const commands::PlanResult& plan)
 {
     json edits = json::array();
     for (const commands::PlannedEdit& p : plan.edits)
-        edits.push_back(
+        edits.push_back(object(
             { { "offset", p.edit.offset }, { "length", p.edit.bytes.size() }, { "kind", patch::keyOf(p.edit.kind) },
-                { "slot", p.edit.slot }, { "old", hexBytes(p.old) }, { "new", hexBytes(p.edit.bytes) } });
+                { "slot", p.edit.slot }, { "old", hexBytes(p.old) }, { "new", hexBytes(p.edit.bytes) } }));
     json already = json::array();
     for (size_t i = 0; i < plan.alreadyThere.size(); ++i) {
         if (plan.alreadyThere[i])
             already.push_back(i + 1);
     }
-    return document(
-        "plan", { { "action", "patch" }, { "file", pathJson(cg15) }, { "edits", edits }, { "alreadyThere", already } });
+    return document("plan",
+        object({ { "action", "patch" }, { "file", pathJson(cg15) }, { "edits", edits }, { "alreadyThere", already } }));
 }
 
 json restorePlan(const std::string& cg15, const commands::RestorePlan& plan)
 {
     json changes = json::array();
     for (const commands::ByteChange& c : plan.changes)
-        changes.push_back({ { "offset", c.offset }, { "length", c.length }, { "now", hexBytes(c.now) },
-            { "restored", hexBytes(c.restored) } });
-    json body { { "action", "restore" }, { "file", pathJson(cg15) }, { "backup", name(plan.backup) },
-        { "sizeNow", plan.sizeNow }, { "sizeRestored", plan.sizeRestored }, { "changes", changes } };
+        changes.push_back(object({ { "offset", c.offset }, { "length", c.length }, { "now", hexBytes(c.now) },
+            { "restored", hexBytes(c.restored) } }));
+    json body = object({ { "action", "restore" }, { "file", pathJson(cg15) }, { "backup", name(plan.backup) },
+        { "sizeNow", plan.sizeNow }, { "sizeRestored", plan.sizeRestored }, { "changes", changes } });
     if (*plan.refusal != '\0')
         body["refusal"] = plan.refusal;
     if (plan.changesLeftOut > 0)
@@ -129,17 +137,17 @@ json restorePlan(const std::string& cg15, const commands::RestorePlan& plan)
 
 json outcome(const std::string& cg15, const commands::Result& result)
 {
-    return { { "file", pathJson(cg15) }, { "outcome", commands::keyOf(result.outcome) }, { "message", result.message },
-        { "edits", result.edits.size() }, { "written", writtenFiles(result) } };
+    return object({ { "file", pathJson(cg15) }, { "outcome", commands::keyOf(result.outcome) },
+        { "message", result.message }, { "edits", result.edits.size() }, { "written", writtenFiles(result) } });
 }
 
 json extracted(const std::string& cg15, const commands::ExtractResult& result)
 {
     json sameName = json::array();
     for (const commands::SameName& s : result.sameName)
-        sameName.push_back({ { "slot", s.slot }, { "keptSlot", s.keptSlot } });
-    return document(
-        "extract", { { "file", pathJson(cg15) }, { "written", extractedFiles(result) }, { "sameName", sameName } });
+        sameName.push_back(object({ { "slot", s.slot }, { "keptSlot", s.keptSlot } }));
+    return document("extract",
+        object({ { "file", pathJson(cg15) }, { "written", extractedFiles(result) }, { "sameName", sameName } }));
 }
 
 json verdict(const commands::Verdict& v)
@@ -149,28 +157,30 @@ json verdict(const commands::Verdict& v)
         json matches = json::array();
         for (const commands::Name& m : s.matches)
             matches.push_back(name(m));
-        slots.push_back({ { "slot", s.slot }, { "changed", s.changed() },
+        slots.push_back(object({ { "slot", s.slot }, { "changed", s.changed() },
             { "styleBody",
-                { { "changed", s.bodyChanged }, { "oldCrc32", s.oldBodyCrc32 }, { "newCrc32", s.newBodyCrc32 },
-                    { "matches", matches } } },
+                object({ { "changed", s.bodyChanged }, { "oldCrc32", s.oldBodyCrc32 }, { "newCrc32", s.newBodyCrc32 },
+                    { "matches", matches } }) },
             { "styleTail",
-                { { "changed", s.tailChanged }, { "old", hexBytes(s.oldTail) }, { "new", hexBytes(s.newTail) } } },
+                object(
+                    { { "changed", s.tailChanged }, { "old", hexBytes(s.oldTail) }, { "new", hexBytes(s.newTail) } }) },
             { "styleName",
-                { { "changed", s.nameChanged }, { "old", name(s.oldName) }, { "new", name(s.newName) } } } });
+                object({ { "changed", s.nameChanged }, { "old", name(s.oldName) }, { "new", name(s.newName) } }) } }));
     }
     json runs = json::array();
     for (const tw::patch::Run& r : v.outsideRuns)
-        runs.push_back({ { "offset", r.offset }, { "length", r.length } });
+        runs.push_back(object({ { "offset", r.offset }, { "length", r.length } }));
     return document("verify",
-        { { "file", name(v.patched) }, { "against", name(v.original) }, { "clean", v.clean() },
-            { "size", { { "patched", v.sizePatched }, { "original", v.sizeOriginal } } }, { "slots", slots },
+        object({ { "file", name(v.patched) }, { "against", name(v.original) }, { "clean", v.clean() },
+            { "size", object({ { "patched", v.sizePatched }, { "original", v.sizeOriginal } }) }, { "slots", slots },
             { "multiFont",
-                { { "changed", v.multiFontChanged }, { "oldCrc32", v.oldMultiFontCrc32 },
-                    { "newCrc32", v.newMultiFontCrc32 } } },
+                object({ { "changed", v.multiFontChanged }, { "oldCrc32", v.oldMultiFontCrc32 },
+                    { "newCrc32", v.newMultiFontCrc32 } }) },
             { "blankScreen",
-                { { "changed", v.blankScreenChanged }, { "old", hexBytes(v.oldBlankScreen) },
-                    { "new", hexBytes(v.newBlankScreen) } } },
-            { "outside", { { "bytes", v.outsideBytes }, { "runCount", v.outsideRunCount }, { "runs", runs } } } });
+                object({ { "changed", v.blankScreenChanged }, { "old", hexBytes(v.oldBlankScreen) },
+                    { "new", hexBytes(v.newBlankScreen) } }) },
+            { "outside",
+                object({ { "bytes", v.outsideBytes }, { "runCount", v.outsideRunCount }, { "runs", runs } }) } }));
 }
 
 json verdictSentences(const commands::text::VerdictSentences& sentences)
@@ -179,11 +189,11 @@ json verdictSentences(const commands::text::VerdictSentences& sentences)
     for (const commands::text::VerdictLine& l : sentences.lines) {
         json runs = json::array();
         for (const commands::text::VerdictRun& r : l.runs)
-            runs.push_back({ { "offset", r.offset }, { "words", r.text } });
-        lines.push_back({ { "kind", l.kind }, { "slot", l.slot },
-            { "changed", l.changed ? json(*l.changed) : json(nullptr) }, { "words", l.text }, { "runs", runs } });
+            runs.push_back(object({ { "offset", r.offset }, { "words", r.text } }));
+        lines.push_back(object({ { "kind", l.kind }, { "slot", l.slot },
+            { "changed", l.changed ? json(*l.changed) : json(nullptr) }, { "words", l.text }, { "runs", runs } }));
     }
-    return { { "summary", sentences.summary }, { "brief", sentences.brief }, { "lines", lines } };
+    return object({ { "summary", sentences.summary }, { "brief", sentences.brief }, { "lines", lines } });
 }
 
 json error(const std::string& command, int status, const std::string& line, const commands::ErrorWords* words,
@@ -191,13 +201,13 @@ json error(const std::string& command, int status, const std::string& line, cons
 {
     // Texts as the line on standard error shows them; the file's exact bytes
     // are in its "hex".
-    json detail { { "line", shownText(line) } };
+    json detail = object({ { "line", shownText(line) } });
     detail["file"] = words ? name(words->file) : json(nullptr);
     detail["happened"] = words ? json(shownText(words->happened)) : json(nullptr);
     detail["cause"] = words && !words->cause.empty() ? json(shownText(words->cause)) : json(nullptr);
     detail["message"] = words ? json(shownText(words->window.whole(), Lines::Several)) : json(nullptr);
-    json out { { "schemaVersion", schemaVersion }, { "command", command.empty() ? json(nullptr) : json(command) },
-        { "status", status }, { "error", detail } };
+    json out = object({ { "schemaVersion", schemaVersion },
+        { "command", command.empty() ? json(nullptr) : json(command) }, { "status", status }, { "error", detail } });
     if (written.is_object())
         out.update(written);
     return out;
@@ -205,24 +215,24 @@ json error(const std::string& command, int status, const std::string& line, cons
 
 json whatWasWritten(const commands::Result& result)
 {
-    return { { "outcome", commands::keyOf(result.outcome) }, { "message", result.message },
-        { "written", writtenFiles(result) } };
+    return object({ { "outcome", commands::keyOf(result.outcome) }, { "message", result.message },
+        { "written", writtenFiles(result) } });
 }
 
 json placedFiles(const std::string& cg15, const commands::Result& result)
 {
-    return { { "file", pathJson(cg15) }, { "written", writtenFiles(result) } };
+    return object({ { "file", pathJson(cg15) }, { "written", writtenFiles(result) } });
 }
 
 json placedFiles(const std::string& cg15, const commands::ExtractResult& result)
 {
-    return { { "file", pathJson(cg15) }, { "written", extractedFiles(result) } };
+    return object({ { "file", pathJson(cg15) }, { "written", extractedFiles(result) } });
 }
 
 json reportLost(const std::string& command, int status, const std::string& line, int errorNumber, const json& placed)
 {
-    json out { { "schemaVersion", schemaVersion }, { "command", command }, { "status", status },
-        { "reportLost", { { "line", shownText(line) }, { "cause", std::strerror(errorNumber) } } } };
+    json out = object({ { "schemaVersion", schemaVersion }, { "command", command }, { "status", status },
+        { "reportLost", object({ { "line", shownText(line) }, { "cause", std::strerror(errorNumber) } }) } });
     out.update(placed);
     return out;
 }

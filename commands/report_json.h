@@ -22,6 +22,18 @@ using json = nlohmann::ordered_json;
 
 inline constexpr int schemaVersion = 1;
 
+// One member of an object, for object() below.
+struct Member {
+    const char* key;
+    json value;
+};
+
+// An object of `members` in their order. nlohmann's nested initializer lists
+// are expanded where they are written, each key and value wrapped and each
+// given its own cleanup; object() builds the same object in one call, which
+// keeps the page's module small.
+json object(std::initializer_list<Member> members);
+
 // {"schemaVersion": 1, "command": command} with `body`'s fields added.
 json document(const std::string& command, const json& body);
 

@@ -154,14 +154,14 @@ std::string checkText(const ReadScript& s, const std::string& cg15, const fpa::C
 
 Json nameJson(const Name& n)
 {
-    return { { "text", n.text }, { "hex", hexOf(n.bytes) } };
+    return json::object({ { "text", n.text }, { "hex", hexOf(n.bytes) } });
 }
 
 Json keyJson(const std::optional<fpa::KeyValue>& key)
 {
     if (!key)
         return nullptr;
-    return { { "value", nameJson(latin1Name(key->value)) }, { "cut", key->cut }, { "line", key->line } };
+    return json::object({ { "value", nameJson(latin1Name(key->value)) }, { "cut", key->cut }, { "line", key->line } });
 }
 
 Json checkDocument(const ReadScript& s, const std::string& cg15, const fpa::Check& c, const Matches& matches)
@@ -171,19 +171,21 @@ Json checkDocument(const ReadScript& s, const std::string& cg15, const fpa::Chec
         const Landing& l = c.landings[i];
         Json overlaps = Json::array();
         for (const fpa::Overlap& o : l.overlaps)
-            overlaps.push_back({ { "structure", fpa::keyOf(o.structure) }, { "slot", o.slot } });
+            overlaps.push_back(json::object({ { "structure", fpa::keyOf(o.structure) }, { "slot", o.slot } }));
         Json named = Json::array();
         for (const Name& m : matches[i])
             named.push_back(nameJson(m));
         Json old = nullptr;
         if (l.oldLength > 0)
-            old = { { "length", l.oldLength }, { "crc32", crcText(l.oldCrc32) },
-                { "first", firstBytes(l.oldFirst, l.oldLength) } };
-        lines.push_back({ { "line", l.line.line }, { "offset", l.line.offset }, { "length", l.line.length },
-            { "region", fpa::keyOf(l.region) }, { "slot", l.slot }, { "whole", l.whole }, { "overlaps", overlaps },
-            { "alreadyApplied", l.alreadyApplied }, { "old", old },
-            { "new", { { "crc32", crcText(l.line.crc32) }, { "first", firstBytes(l.line.first, l.line.length) } } },
-            { "matches", named } });
+            old = json::object({ { "length", l.oldLength }, { "crc32", crcText(l.oldCrc32) },
+                { "first", firstBytes(l.oldFirst, l.oldLength) } });
+        lines.push_back(json::object({ { "line", l.line.line }, { "offset", l.line.offset },
+            { "length", l.line.length }, { "region", fpa::keyOf(l.region) }, { "slot", l.slot }, { "whole", l.whole },
+            { "overlaps", overlaps }, { "alreadyApplied", l.alreadyApplied }, { "old", old },
+            { "new",
+                json::object(
+                    { { "crc32", crcText(l.line.crc32) }, { "first", firstBytes(l.line.first, l.line.length) } }) },
+            { "matches", named } }));
     }
     Json faults = Json::array();
     for (const Error& e : c.faults) {
@@ -191,12 +193,13 @@ Json checkDocument(const ReadScript& s, const std::string& cg15, const fpa::Chec
         faults.push_back(words.line());
     }
     return json::document("check-fpa",
-        { { "script", nameJson(pathName(s.path)) }, { "file", nameJson(pathName(cg15)) }, { "passes", c.passes() },
-            { "firmware",
-                { { "given", keyJson(c.firmware) }, { "expected", nameJson(latin1Name(c.expectedFirmware)) },
-                    { "matches", c.firmwareMatches } } },
-            { "applyTo", { { "given", keyJson(c.applyTo) }, { "cg15", c.forCg15 } } }, { "lines", lines },
-            { "faults", faults } });
+        json::object(
+            { { "script", nameJson(pathName(s.path)) }, { "file", nameJson(pathName(cg15)) }, { "passes", c.passes() },
+                { "firmware",
+                    json::object({ { "given", keyJson(c.firmware) },
+                        { "expected", nameJson(latin1Name(c.expectedFirmware)) }, { "matches", c.firmwareMatches } }) },
+                { "applyTo", json::object({ { "given", keyJson(c.applyTo) }, { "cg15", c.forCg15 } }) },
+                { "lines", lines }, { "faults", faults } }));
 }
 
 void loadCheck(Session& session, const Json& request)

@@ -1,6 +1,7 @@
 #include "commands/rows/request.h"
 
 #include "commands/command_errors.h"
+#include "commands/report_json.h"
 
 #include <algorithm>
 
@@ -74,10 +75,11 @@ Json toJson(const PatchRequest& r)
     Json slots = Json::array();
     for (const auto& slot : r.slots)
         slots.push_back(nameOrNull(slot));
-    return { { "cg15", nameOrNull(r.cg15) }, { "slots", slots }, { "multiFontFile", nameOrNull(r.multiFontFile) },
-        { "styleBackup", r.styleBackup }, { "storeNames", r.storeNames }, { "multiFont", r.multiFont },
-        { "blankScreen", r.blankScreen }, { "backupCg15", r.backupCg15 }, { "folder", nameOrNull(r.folder) },
-        { "backupFolder", nameOrNull(r.backupFolder) }, { "verify", r.verify }, { "undo", r.undo } };
+    return json::object(
+        { { "cg15", nameOrNull(r.cg15) }, { "slots", slots }, { "multiFontFile", nameOrNull(r.multiFontFile) },
+            { "styleBackup", r.styleBackup }, { "storeNames", r.storeNames }, { "multiFont", r.multiFont },
+            { "blankScreen", r.blankScreen }, { "backupCg15", r.backupCg15 }, { "folder", nameOrNull(r.folder) },
+            { "backupFolder", nameOrNull(r.backupFolder) }, { "verify", r.verify }, { "undo", r.undo } });
 }
 
 Json toJson(const PatchOptions& options)
@@ -99,8 +101,8 @@ ExtractRequest extractOf(const Json& request)
 
 Json toJson(const ExtractRequest& r)
 {
-    return { { "cg15", nameOrNull(r.cg15) }, { "slots", r.slots }, { "folder", nameOrNull(r.folder) },
-        { "force", r.force } };
+    return json::object({ { "cg15", nameOrNull(r.cg15) }, { "slots", r.slots }, { "folder", nameOrNull(r.folder) },
+        { "force", r.force } });
 }
 
 void loadCg15File(Session& session, const std::string& path, InputFile::Hold hold)
