@@ -483,6 +483,7 @@ void bytesIn(const Source& source, const PatchLine& line,
 {
     std::vector<uint8_t> digits(lineBlock * 2);
     std::vector<uint8_t> bytes(lineBlock);
+    checksum::Crc32 crc;
     int64_t done = 0;
     while (done < line.length) {
         const auto count = size_t(std::min<int64_t>(line.length - done, int64_t(lineBlock)));
@@ -497,6 +498,11 @@ void bytesIn(const Source& source, const PatchLine& line,
                 throw Error::fileChanged();
             bytes[i] = uint8_t(high * 16 + low);
         }
+        // Digits rewritten since the read give other bytes than those
+        // checked: they are not used.
+        crc.add(std::span(bytes).first(count));
+        if (done + int64_t(count) == line.length && crc.value() != line.crc32)
+            throw Error::fileChanged();
         use(done, std::span(bytes).first(count));
         done += int64_t(count);
     }

@@ -107,7 +107,10 @@ Source sourceOf(std::span<const uint8_t> bytes);
 Script read(const Source& source, const std::string& name);
 
 // The bytes of `line`, read again from `source`, in blocks of at most
-// `block` bytes: `use(offsetInLine, bytes)`.
+// `block` bytes: `use(offsetInLine, bytes)`. Throws Error::fileChanged()
+// when they are no longer those read (their CRC-32 differs), after the last
+// block was read and before it is used: a caller that uses the blocks as
+// they come must not act on them before the call returns.
 inline constexpr size_t lineBlock = size_t(64) * 1024;
 void bytesIn(const Source& source, const PatchLine& line,
     const std::function<void(int64_t offsetInLine, std::span<const uint8_t> bytes)>& use);

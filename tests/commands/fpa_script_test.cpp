@@ -199,6 +199,23 @@ TEST(FpaReader, ReadsWhatHandEditedScriptsHold)
     }
 }
 
+// A script rewritten after it was read, in place and to the same length,
+// gives bytes again only where they are still the ones read and checked.
+TEST(FpaReader, BytesReadAgainAreThoseReadOrNone)
+{
+    const Bytes read = bytes(header + "408:0A0B\r\n");
+    const fpa::Script script = fpa::read(fpa::sourceOf(read), "t.fpa");
+    ASSERT_EQ(script.lines.size(), 1U);
+    EXPECT_EQ(fpa::bytesOf(fpa::sourceOf(read), script.lines[0]), (Bytes { 0x0A, 0x0B }));
+    const Bytes rewritten = bytes(header + "408:0A0C\r\n");
+    try {
+        (void)fpa::bytesOf(fpa::sourceOf(rewritten), script.lines[0]);
+        ADD_FAILURE() << "the rewritten bytes were given";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.reason<FileReason>(), FileReason::FileChanged);
+    }
+}
+
 struct Malformed {
     const char* name;
     std::string script;
