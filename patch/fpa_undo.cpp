@@ -84,7 +84,9 @@ void stageUndo(Outputs& outputs, const std::string& path, const Source& source, 
         if (line.end() > cg15.size())
             throw errors::script(scriptName, ScriptReason::LinePastEnd, line.line, line.offsetColumn);
     }
-    UndoWriter writer(outputs.stage(path, readableAsTheUmaskAllows), source);
+    // It holds the file's own bytes where the script writes: a copy of them,
+    // no more readable by others than the file is.
+    UndoWriter writer(outputs.stage(path, permissionsForCopyOf(cg15, folderOf(path))), source);
     bool described = false;
     // The lines are in the order of the script, and so are their digits.
     for (const PatchLine& line : script.lines) {

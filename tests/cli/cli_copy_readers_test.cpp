@@ -78,6 +78,7 @@ struct Place {
     const char* name;
     const char* workIn; // the command's current folder, under the test's folder
     std::vector<std::string> args; // FW: the firmware's full path
+    int copies = 2; // at least, that the command writes
 };
 const Place places[] = {
     // The ".Bak" and the style backup into a shared backup folder.
@@ -91,6 +92,9 @@ const Place places[] = {
     // The firmware through a link in the current folder: that folder is
     // not the firmware's own.
     { "ThroughALink", "shared/work", { "patch", "link.smg", "--slot", "1=../s.sch" } },
+    // The undo of a script into a shared folder: it holds the firmware's
+    // bytes where the script writes.
+    { "UndoOut", "shared/work", { "undo-fpa", "../s.fpa", "FW", "-o", "../out" }, 1 },
 };
 
 // The folders a copy may land in, beneath the test's folder.
@@ -120,8 +124,13 @@ bool setAccessList(const std::string& options, const std::string& list, const st
     return std::system(("setfacl " + options + " '" + list + "' '" + path + "' 2>/dev/null").c_str()) == 0;
 }
 
+fixtures::Bytes scriptBytes(std::string_view text)
+{
+    return { text.begin(), text.end() };
+}
+
 // The test's folder, open to all: home (the ancestor under test) holding
-// fw/phone.smg at 0644; shared/ with s.sch, work/, bk/, out/ at 0755; the
+// fw/phone.smg at 0644; shared/ with s.sch, s.fpa, work/, bk/, out/ at 0755; the
 // owner's private HOME in user/. All the owner's.
 void lay(const fixtures::TempDir& dir, const Ancestor& ancestor)
 {
@@ -132,7 +141,8 @@ void lay(const fixtures::TempDir& dir, const Ancestor& ancestor)
     }
     ::chmod(dir.file("user").c_str(), 0700);
     for (const auto& [name, bytes] : { std::pair { "home/fw/phone.smg", fixtures::cg15() },
-             std::pair { "shared/s.sch", fixtures::spColour("Sunset", 0x42) } }) {
+             std::pair { "shared/s.sch", fixtures::spColour("Sunset", 0x42) },
+             std::pair { "shared/s.fpa", scriptBytes("[Patch_Code]\n408:00\n") } }) {
         dir.write(name, bytes);
         ASSERT_EQ(::chown(dir.file(name).c_str(), owner, ownersGroup), 0) << name;
         ::chmod(dir.file(name).c_str(), 0644);
@@ -216,7 +226,7 @@ TEST_P(CliCopyReaders, NobodyTheFirmwaresFoldersKeepOutReadsACopyElsewhere)
                 }
             }
         }
-        EXPECT_GE(copies, 2) << "the command wrote no copies to look at";
+        EXPECT_GE(copies, place.copies) << "the command wrote no copies to look at";
     }
 }
 
