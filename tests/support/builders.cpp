@@ -84,4 +84,40 @@ std::array<uint8_t, 252> bodyOf(const Bytes& file)
     return body;
 }
 
+std::string moCatalog(std::vector<std::pair<std::string, std::string>> entries)
+{
+    std::sort(entries.begin(), entries.end());
+    const auto count = uint32_t(entries.size());
+    std::string out;
+    const auto put = [&out](uint32_t word) {
+        for (int i = 0; i < 4; ++i)
+            out += char((word >> (8 * i)) & 0xFF);
+    };
+    const uint32_t originals = 28;
+    const uint32_t translations = originals + count * 8;
+    uint32_t at = translations + count * 8;
+    std::string strings;
+    std::vector<std::pair<uint32_t, uint32_t>> tables; // originals' then translations' (length, offset)
+    for (int side = 0; side < 2; ++side) {
+        for (const auto& entry : entries) {
+            const std::string& text = side == 0 ? entry.first : entry.second;
+            tables.emplace_back(uint32_t(text.size()), at + uint32_t(strings.size()));
+            strings += text;
+            strings += '\0';
+        }
+    }
+    put(0x950412deU);
+    put(0); // revision
+    put(count);
+    put(originals);
+    put(translations);
+    put(0); // no hash table
+    put(at);
+    for (const auto& [length, offset] : tables) {
+        put(length);
+        put(offset);
+    }
+    return out + strings;
+}
+
 } // namespace fixtures

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fixtures
@@ -46,5 +47,11 @@ Bytes spColour(const std::string& name, uint8_t bodyByte = 0, size_t size = 304,
 Bytes multiFont(uint8_t first = 0x40, size_t size = 240, const char* signature = "MFD");
 
 std::array<uint8_t, 252> bodyOf(const Bytes& spColourFile);
+
+// A compiled catalog (.mo) as msgfmt lays one out, little-endian, its
+// entries sorted by original. An original "one\0many" is a plural text, a
+// translation "f0\0f1\0f2" its forms; "ctx\x04english" a text in a
+// context; the entry with an empty original is the header.
+std::string moCatalog(std::vector<std::pair<std::string, std::string>> entries);
 
 } // namespace fixtures
