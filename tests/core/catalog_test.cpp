@@ -103,6 +103,13 @@ TEST(Catalog, RefusesEveryCutOfACatalog)
     std::string wrongMagic = whole;
     wrongMagic[0] = 'x';
     EXPECT_FALSE(MoCatalog::read(wrongMagic).has_value());
+    // A table or a string placed where adding its offset to a length would
+    // wrap a 32-bit sum back inside the file.
+    for (const size_t word : std::initializer_list<size_t> { 12, 16, 32 }) {
+        std::string farOff = whole;
+        farOff.replace(word, 4, "\xFC\xFF\xFF\xFF");
+        EXPECT_FALSE(MoCatalog::read(farOff).has_value()) << word;
+    }
 }
 
 // The catalog the page hands in takes every lookup; PlainEnglish and an
