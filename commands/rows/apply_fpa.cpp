@@ -72,6 +72,9 @@ void loadUndo(Session& session, const Json& request)
 }
 
 // {"script", "cg15" (none: the session's), "folder" (none: the session's)}
+// The undo is staged whole from the script read again, then placed only if
+// the script is still the file that was read and checked: its text copied
+// again is that text, and no write reached it since.
 Report runUndo(Session& session, const Json& request)
 {
     const ReadScript s = readScript(request, Step::Scripting);
@@ -80,12 +83,19 @@ Report runUndo(Session& session, const Json& request)
         throw failureOf(Error::cannotOpen(cg15, 0), cg15);
     const std::string folder = request::optionalText(request, "folder").value_or(session.folder());
     const std::string undo = inFolder(folder, fpa::undoFileName(s.path));
-    const std::string written = onFile(undo, Step::Scripting, [&] {
-        const FileIdentity inputs[] { s.file.identity(), session.cg15Identity() };
-        return fpa::writeUndo(s.source(), s.script, s.path, *session.cg15Stream(), folder, inputs);
+    onFile(undo, Step::Scripting, [&] {
+        Outputs outputs;
+        outputs.addInput(s.file);
+        outputs.addInput(session.cg15Identity());
+        fpa::stageUndo(outputs, undo, s.source(), s.script, s.path, *session.cg15Stream());
+        // Synced first, so that the script's last check comes as near to the
+        // placing as it can.
+        outputs.finish();
+        s.checkUnchanged();
+        outputs.commit();
     });
     Result result = Result::of(Outcome::FpaCreated);
-    result.written.push_back({ FileRole::Script, 0, pathName(written) });
+    result.written.push_back({ FileRole::Script, 0, pathName(undo) });
     return writtenReport("undo-fpa", cg15, result, request);
 }
 
