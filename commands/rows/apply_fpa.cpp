@@ -113,7 +113,7 @@ constexpr Field applyFields[] {
     { Field::Kind::Flag, "--force", "force",
         "Apply a script that check-fpa does not pass (never one that writes past the end of the file)" },
 };
-const CommandLine applyLine { .fields = applyFields,
+[[maybe_unused]] const CommandLine applyLine { .fields = applyFields,
     .excludes = { "--no-backup", "--backup-dir" },
     .notes = "Writes exactly the script's bytes at the script's offsets; the length stays the same. A script that "
              "check-fpa does not pass is refused, and nothing is written. Files written: the patched CG15 file and "
@@ -125,7 +125,7 @@ constexpr Field undoFields[] {
     { Field::Kind::Name, "FIRMWARE.smg", "cg15", "The CG15 file as the phone holds it now (*.smg)" },
     { Field::Kind::Folder, "-o,--output", "folder", "Folder to write the undo script in (default: here)", "DIR" },
 };
-const CommandLine undoLine { .fields = undoFields,
+[[maybe_unused]] const CommandLine undoLine { .fields = undoFields,
     .notes = "Files written: STEM-Undo.fpa, the script byte for byte with each line's bytes taken from the CG15 "
              "file and \"Undo \" before its description. It is never written over the script or the CG15 file.",
     .example = "tintwright-cli undo-fpa ColourStyle.fpa phone.smg -o undo" };
@@ -138,13 +138,13 @@ const Row applyFpaRow { .name = "apply-fpa",
     .load = loadApply,
     .run = runApply,
     .reads = readsScript,
-    .commandLine = &applyLine };
+    .commandLine = TINTWRIGHT_COMMAND_LINE(applyLine) };
 const Row undoFpaRow { .name = "undo-fpa",
     .needs = Needs::Cg15File,
     .summary = "Write the FPA script that undoes a script on this CG15 file",
     .load = loadUndo,
     .run = runUndo,
     .reads = readsScript,
-    .commandLine = &undoLine };
+    .commandLine = TINTWRIGHT_COMMAND_LINE(undoLine) };
 
 } // namespace tw::commands

@@ -239,7 +239,7 @@ constexpr Field checkFields[] {
 };
 // The report is printed in either case; a script that does not suit the
 // file makes the status 1.
-const CommandLine checkLine { .fields = checkFields,
+[[maybe_unused]] const CommandLine checkLine { .fields = checkFields,
     .notes = "Maps every line of the script onto the CG15 file: a style body, the MultiFont area, the Blank Screen "
              "byte, or the structures it overlaps elsewhere; says whether its bytes are there already, and whether "
              "Firmware= and ApplyTo=CG15 name this file. Writes nothing.",
@@ -259,6 +259,6 @@ const Row checkFpaRow { .name = "check-fpa",
     .load = loadCheck,
     .run = runCheck,
     .reads = readsScript,
-    .commandLine = &checkLine };
+    .commandLine = TINTWRIGHT_COMMAND_LINE(checkLine) };
 
 } // namespace tw::commands

@@ -50,3 +50,12 @@ struct CommandLine {
 };
 
 } // namespace tw::commands
+
+// A row's command line, as its row names it: none in the page's module,
+// which has no command line to give it and carries none of its texts (a row
+// defines it [[maybe_unused]] for that build).
+#ifdef __EMSCRIPTEN__
+#define TINTWRIGHT_COMMAND_LINE(line) nullptr
+#else
+#define TINTWRIGHT_COMMAND_LINE(line) (&(line))
+#endif

@@ -40,7 +40,7 @@ constexpr Field infoFields[] {
     { Field::Kind::Names, "FILE", "files",
         "A CG15 or SpColour file; a SpColour file is told by its \"SCH\" signature or its .sch name" },
 };
-const CommandLine infoLine { .fields = infoFields,
+[[maybe_unused]] const CommandLine infoLine { .fields = infoFields,
     .notes = "Every file is described that can be; each one that cannot is reported on standard error.",
     .example = "tintwright-cli info phone.smg sunset.sch" };
 
@@ -52,6 +52,6 @@ const Row infoRow { .name = "info",
     .load = loadsNothing,
     .run = runInfo,
     .reads = readsItsFiles,
-    .commandLine = &infoLine };
+    .commandLine = TINTWRIGHT_COMMAND_LINE(infoLine) };
 
 } // namespace tw::commands

@@ -51,7 +51,7 @@ constexpr Field verifyFields[] {
 };
 // The comparison is printed in either case; a byte changed that no patch
 // changes is a failure besides, with its line on standard error.
-const CommandLine verifyLine { .fields = verifyFields,
+[[maybe_unused]] const CommandLine verifyLine { .fields = verifyFields,
     .excludes = { "--against", "--backup-dir" },
     .notes = "Tells per slot whether its style body, tail and name changed and to what, and whether the MultiFont "
              "area and the Blank Screen byte changed. Any byte outside the regions a patch may change that differs, "
@@ -66,6 +66,6 @@ const Row verifyRow { .name = "verify",
     .load = loadsNothing,
     .run = runVerify,
     .reads = readsBoth,
-    .commandLine = &verifyLine };
+    .commandLine = TINTWRIGHT_COMMAND_LINE(verifyLine) };
 
 } // namespace tw::commands

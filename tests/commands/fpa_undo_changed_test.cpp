@@ -6,6 +6,7 @@
 #include "fileio/faults.h"
 #include "patch/fpa_undo.h"
 #include "support/builders.h"
+#include "support/commands_on_files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,40 @@ TEST(UndoFpa, WritesTheUndoOfAScriptLeftAlone)
     EXPECT_EQ(fixtures::readFile(dir.file("mine-Undo.fpa")),
         bytes(replaced(replaced(replaced(script, "Blue", "Undo Blue"), "0A0B", hex(0x408) + hex(0x409)), "C86:01",
             "C86:" + hex(0xC86))));
+}
+
+// fpa --undo makes its undo of the script it made, never of a file: one
+// standing under the script's name, rewritten while the undo is made, leaves
+// the undo as it is, and the script placed is the one made.
+TEST(FpaWithUndo, UndoesTheScriptItMadeWhateverTheFolderHolds)
+{
+    fixtures::TempDir dir;
+    const Bytes cg15 = fixtures::cg15();
+    dir.write("fw.smg", cg15);
+    dir.write("a.sch", fixtures::spColour("Alpha", 0x41));
+    const std::string standing = dir.write("ColourStyle.fpa", bytes(script));
+    PatchRequest r;
+    r.cg15 = dir.file("fw.smg");
+    r.slots[0] = dir.file("a.sch");
+    r.folder = dir.path();
+    r.undo = true;
+    // The script's staged file is made first, the undo's second.
+    bool rewritten = false;
+    faults::actAt(faults::Op::Create, 2, [&] {
+        rewriteInPlace(standing, descriptionRewritten.of(script));
+        rewritten = true;
+    });
+    const Result written = fixtures::createFpa(r);
+    faults::disarm();
+    EXPECT_TRUE(rewritten);
+    ASSERT_EQ(written.written.size(), 2U);
+    const Bytes made = fixtures::readFile(dir.file("ColourStyle.fpa"));
+    EXPECT_NE(made, bytes(script));
+    const InputFile original = InputFile::open(dir.file("fw.smg"));
+    Bytes expected;
+    fpa::makeUndo(fpa::sourceOf(made), fpa::read(fpa::sourceOf(made), "ColourStyle.fpa"), "ColourStyle.fpa", original,
+        [&](std::span<const uint8_t> b) { expected.insert(expected.end(), b.begin(), b.end()); });
+    EXPECT_EQ(fixtures::readFile(dir.file("ColourStyle-Undo.fpa")), expected);
 }
 
 } // namespace
