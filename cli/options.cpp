@@ -17,7 +17,7 @@ std::string commandList()
 {
     std::string out;
     for (const CommandEntry& entry : commandTable())
-        out += std::string(out.empty() ? "" : ", ") + entry.name;
+        out += std::string(out.empty() ? "" : ", ") + std::string(entry.name);
     return out;
 }
 
@@ -62,7 +62,8 @@ struct Parser {
         app.get_formatter()->label("SUBCOMMAND", "COMMAND");
         for (const CommandEntry& entry : commandTable()) {
             // A command's summary is its row's.
-            Defined defined { app.add_subcommand(entry.name, std::string(tw::commands::rowNamed(entry.name)->summary)),
+            Defined defined { app.add_subcommand(
+                                  std::string(entry.name), std::string(tw::commands::rowNamed(entry.name)->summary)),
                 entry.make() };
             defined.command->define(*defined.app);
             defined.app->group("Commands");

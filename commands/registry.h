@@ -13,11 +13,11 @@
 // Names in a request are the bytes of the file names, as given.
 //
 // Adding a command: its step in patch/ (or a format's folder), its row (a
-// file in commands/rows/ and its line in commands/rows/rows.h), its options
-// (a file in cli/commands/ and its line in the command line's table), its
-// view on the page.
+// file in commands/rows/, with its command line, and its line in
+// commands/rows/rows.h), its view on the page.
 
 #include "commands/error_words.h"
+#include "commands/rows/command_line.h"
 #include "commands/session.h"
 
 #include <nlohmann/json.hpp>
@@ -94,6 +94,9 @@ struct Row {
     // How many bytes of the files the command reads, for its progress; 0
     // where it reads too few to tell.
     int64_t (*reads)(const Session& session, const Json& request);
+    // Its command on the command line; none where it has none, or where the
+    // command line writes its own (the patch's shared options).
+    const CommandLine* commandLine = nullptr;
 };
 
 // Every command, in the order the command line's help lists them.

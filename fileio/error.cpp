@@ -82,9 +82,9 @@ Error Error::writeFailed(const std::string& file, int errorNumber)
     return Error(Kind::WriteFailed, file, errorNumber, nullptr, 0, {});
 }
 
-Error Error::fileChanged()
+Error Error::fileChanged(const std::string& file)
 {
-    return raised(Kind::Declined, FileReason::FileChanged, {}, 0);
+    return raised(Kind::Declined, FileReason::FileChanged, file, 0);
 }
 
 Error Error::heldByTintwright(const std::string& file)

@@ -78,7 +78,7 @@ public:
     static Error writeFailed(const std::string& file, int errorNumber);
 
     // The file layer's reasons (FileReason above).
-    static Error fileChanged();
+    static Error fileChanged(const std::string& file = {});
     static Error heldByTintwright(const std::string& file = {});
     static Error heldByWriter();
     // `holder` and `pid` name the command that holds it (empty and 0 where

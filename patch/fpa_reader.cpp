@@ -461,10 +461,12 @@ Script read(const Source& source, const std::string& name)
     std::vector<uint8_t> block(lineBlock);
     int64_t at = 0;
     bool first = true;
+    checksum::Crc32 crc;
     for (;;) {
         const size_t n = source(at, block);
         if (n == 0)
             break;
+        crc.add(std::span(block).first(n));
         size_t i = 0;
         if (first && n >= byteOrderMark.size() && std::equal(byteOrderMark.begin(), byteOrderMark.end(), block.begin()))
             i = byteOrderMark.size();
@@ -475,6 +477,7 @@ Script read(const Source& source, const std::string& name)
     }
     Script script = reader.finish();
     script.size = at;
+    script.crc32 = crc.value();
     return script;
 }
 

@@ -21,9 +21,11 @@
 //
 // The script is read in blocks, once; what is kept is a few numbers for
 // each patch line (where its digits lie, its CRC-32, its first bytes) and the
-// values of the keys the commands read, cut to a bounded length: memory
-// grows with the number of lines, never with their lengths. A command that
-// needs a line's bytes reads them again from the same source (bytesIn).
+// values of the keys the commands read, cut to a bounded length, and the
+// CRC-32 of the whole: memory grows with the number of lines, never with
+// their lengths. A command that needs a line's bytes reads them again from
+// the same source (bytesIn); one that copies the script's text reads it
+// again whole and uses it only where its CRC-32 is still the one read.
 namespace tw::fpa
 {
 
@@ -94,6 +96,7 @@ struct Script {
     std::vector<PatchLine> lines; // in the order of the script
     int64_t lineCount = 0;
     int64_t size = 0; // bytes
+    uint32_t crc32 = 0; // of all its bytes, a byte order mark included
 };
 
 // Where a script's bytes are read from: fills `into` from position `at` and

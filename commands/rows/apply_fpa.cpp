@@ -72,6 +72,9 @@ void loadUndo(Session& session, const Json& request)
 }
 
 // {"script", "cg15" (none: the session's), "folder" (none: the session's)}
+// The undo is staged whole from the script read again, then placed only if
+// the script is still the file that was read and checked: its text copied
+// again is that text, and no write reached it since.
 Report runUndo(Session& session, const Json& request)
 {
     const ReadScript s = readScript(request, Step::Scripting);
@@ -80,12 +83,19 @@ Report runUndo(Session& session, const Json& request)
         throw failureOf(Error::cannotOpen(cg15, 0), cg15);
     const std::string folder = request::optionalText(request, "folder").value_or(session.folder());
     const std::string undo = inFolder(folder, fpa::undoFileName(s.path));
-    const std::string written = onFile(undo, Step::Scripting, [&] {
-        const FileIdentity inputs[] { s.file.identity(), session.cg15Identity() };
-        return fpa::writeUndo(s.source(), s.script, s.path, *session.cg15Stream(), folder, inputs);
+    onFile(undo, Step::Scripting, [&] {
+        Outputs outputs;
+        outputs.addInput(s.file);
+        outputs.addInput(session.cg15Identity());
+        fpa::stageUndo(outputs, undo, s.source(), s.script, s.path, *session.cg15Stream());
+        // Synced first, so that the script's last check comes as near to the
+        // placing as it can.
+        outputs.finish();
+        s.checkUnchanged();
+        outputs.commit();
     });
     Result result = Result::of(Outcome::FpaCreated);
-    result.written.push_back({ FileRole::Script, 0, pathName(written) });
+    result.written.push_back({ FileRole::Script, 0, pathName(undo) });
     return writtenReport("undo-fpa", cg15, result, request);
 }
 
@@ -94,6 +104,32 @@ int64_t readsScript(const Session& /*session*/, const Json& request)
     return lengthOf(request.at("script").get<std::string>());
 }
 
+using Field = CommandLineField;
+constexpr Field applyFields[] {
+    { Field::Kind::Name, "SCRIPT.fpa", "script", "The FPA script" },
+    { Field::Kind::Name, "FIRMWARE.smg", "cg15", "The CG15 file to patch (*.smg)" },
+    { Field::Kind::NotFlag, "--no-backup", "backupCg15", "Do not keep the .Bak copy of the CG15 file" },
+    { Field::Kind::Folder, "--backup-dir", "backupFolder", "Put the .Bak in DIR", "DIR" },
+    { Field::Kind::Flag, "--force", "force",
+        "Apply a script that check-fpa does not pass (never one that writes past the end of the file)" },
+};
+[[maybe_unused]] const CommandLine applyLine { .fields = applyFields,
+    .excludes = { "--no-backup", "--backup-dir" },
+    .notes = "Writes exactly the script's bytes at the script's offsets; the length stays the same. A script that "
+             "check-fpa does not pass is refused, and nothing is written. Files written: the patched CG15 file and "
+             "its .Bak; no style backups (undo-fpa writes the way back).",
+    .example = "tintwright-cli apply-fpa ColourStyle.fpa phone.smg" };
+
+constexpr Field undoFields[] {
+    { Field::Kind::Name, "SCRIPT.fpa", "script", "The FPA script" },
+    { Field::Kind::Name, "FIRMWARE.smg", "cg15", "The CG15 file as the phone holds it now (*.smg)" },
+    { Field::Kind::Folder, "-o,--output", "folder", "Folder to write the undo script in (default: here)", "DIR" },
+};
+[[maybe_unused]] const CommandLine undoLine { .fields = undoFields,
+    .notes = "Files written: STEM-Undo.fpa, the script byte for byte with each line's bytes taken from the CG15 "
+             "file and \"Undo \" before its description. It is never written over the script or the CG15 file.",
+    .example = "tintwright-cli undo-fpa ColourStyle.fpa phone.smg -o undo" };
+
 } // namespace
 
 const Row applyFpaRow { .name = "apply-fpa",
@@ -101,12 +137,14 @@ const Row applyFpaRow { .name = "apply-fpa",
     .summary = "Apply an FPA script to a CG15 file in place, with its .Bak",
     .load = loadApply,
     .run = runApply,
-    .reads = readsScript };
+    .reads = readsScript,
+    .commandLine = TINTWRIGHT_COMMAND_LINE(applyLine) };
 const Row undoFpaRow { .name = "undo-fpa",
     .needs = Needs::Cg15File,
     .summary = "Write the FPA script that undoes a script on this CG15 file",
     .load = loadUndo,
     .run = runUndo,
-    .reads = readsScript };
+    .reads = readsScript,
+    .commandLine = TINTWRIGHT_COMMAND_LINE(undoLine) };
 
 } // namespace tw::commands

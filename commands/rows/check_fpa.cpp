@@ -230,6 +230,27 @@ int64_t readsScript(const Session& /*session*/, const Json& request)
     return lengthOf(request.at("script").get<std::string>());
 }
 
+using Field = CommandLineField;
+constexpr Field checkFields[] {
+    { Field::Kind::Name, "SCRIPT.fpa", "script", "The FPA script" },
+    { Field::Kind::Name, "FIRMWARE.smg", "cg15", "The CG15 file it is meant for (*.smg)" },
+    { Field::Kind::RepeatedName, "--styles", "styles",
+        "A SpColour file, or a folder of them, to name the new style bodies by; repeat for more", "PATH" },
+};
+// The report is printed in either case; a script that does not suit the
+// file makes the status 1.
+[[maybe_unused]] const CommandLine checkLine { .fields = checkFields,
+    .notes = "Maps every line of the script onto the CG15 file: a style body, the MultiFont area, the Blank Screen "
+             "byte, or the structures it overlaps elsewhere; says whether its bytes are there already, and whether "
+             "Firmware= and ApplyTo=CG15 name this file. Writes nothing.",
+    .exitStatus = "Exit status:\n"
+                  "  0  every line lands in a style body, the MultiFont area or the Blank Screen byte, none covers "
+                  "the DRM marker or the firmware name, the firmware name matches and ApplyTo=CG15\n"
+                  "  1  otherwise, or a file was refused; the report is printed all the same when the script could "
+                  "be read\n"
+                  "  2  wrong usage",
+    .example = "tintwright-cli check-fpa ColourStyle.fpa phone.smg --styles sunset.sch" };
+
 } // namespace
 
 const Row checkFpaRow { .name = "check-fpa",
@@ -237,6 +258,7 @@ const Row checkFpaRow { .name = "check-fpa",
     .summary = "Tell what an FPA script will do to a CG15 file; write nothing",
     .load = loadCheck,
     .run = runCheck,
-    .reads = readsScript };
+    .reads = readsScript,
+    .commandLine = TINTWRIGHT_COMMAND_LINE(checkLine) };
 
 } // namespace tw::commands

@@ -10,9 +10,16 @@ ReadScript readScript(const Json& request, Step step)
     const std::string path = request.at("script").get<std::string>();
     return onFile(path, step, [&] {
         InputFile file = InputFile::open(path);
+        const FileIdentity asRead = file.identity();
         fpa::Script script = fpa::read(fpa::sourceOf(file), path);
-        return ReadScript { path, std::move(file), std::move(script) };
+        return ReadScript { path, std::move(file), asRead, std::move(script) };
     });
+}
+
+void ReadScript::checkUnchanged() const
+{
+    if (file.identity() != asRead)
+        throw Error::fileChanged(path);
 }
 
 fpa::Check checkAgainst(const ReadScript& s, const Session& session)

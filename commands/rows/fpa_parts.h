@@ -16,8 +16,15 @@ namespace tw::commands
 struct ReadScript {
     std::string path;
     InputFile file;
+    FileIdentity asRead; // the file's identity from before its first byte was read
     fpa::Script script;
     fpa::Source source() const { return fpa::sourceOf(file); }
+    // Throws Error::fileChanged(path) when the file is no longer as it was
+    // read: written to, cut short or grown since, as far as its times and
+    // its length tell. Other programs may write it without asking (the hold
+    // keeps only Tintwright's commands away), so a command that writes what
+    // it copied from the script checks this just before it places it.
+    void checkUnchanged() const;
 };
 
 // Opens and reads the request's "script". Throws Failure for a script that

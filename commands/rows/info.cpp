@@ -35,6 +35,15 @@ int64_t readsItsFiles(const Session& /*session*/, const Json& request)
     return total;
 }
 
+using Field = CommandLineField;
+constexpr Field infoFields[] {
+    { Field::Kind::Names, "FILE", "files",
+        "A CG15 or SpColour file; a SpColour file is told by its \"SCH\" signature or its .sch name" },
+};
+[[maybe_unused]] const CommandLine infoLine { .fields = infoFields,
+    .notes = "Every file is described that can be; each one that cannot is reported on standard error.",
+    .example = "tintwright-cli info phone.smg sunset.sch" };
+
 } // namespace
 
 const Row infoRow { .name = "info",
@@ -42,6 +51,7 @@ const Row infoRow { .name = "info",
     .summary = "Describe CG15 (*.smg) and SpColour (*.sch) files",
     .load = loadsNothing,
     .run = runInfo,
-    .reads = readsItsFiles };
+    .reads = readsItsFiles,
+    .commandLine = TINTWRIGHT_COMMAND_LINE(infoLine) };
 
 } // namespace tw::commands

@@ -3,7 +3,8 @@
 // read has patch lines that write no byte twice and none past offset
 // 0x7FFFFFFF, whose digits read again give the CRC-32 and first bytes the
 // reader kept; and its undo, taken against a file that holds every line,
-// reads as the same lines at the same places, carrying that file's bytes.
+// reads as the same lines at the same places, carrying that file's bytes,
+// while the same script with one byte changed gets no undo.
 #include "fileio/error.h"
 #include "fileio/input_file.h"
 #include "patch/fpa_reader.h"
@@ -70,17 +71,38 @@ const InputFile& undoSource()
     return file;
 }
 
-void checkUndo(const fpa::Script& script, const fpa::Source& source)
+fuzz::Bytes undoOf(const fpa::Script& script, const fpa::Source& source, const InputFile& cg15)
+{
+    fuzz::Bytes undo;
+    fpa::makeUndo(source, script, "in.fpa", cg15,
+        [&](std::span<const uint8_t> bytes) { undo.insert(undo.end(), bytes.begin(), bytes.end()); });
+    return undo;
+}
+
+// The script with one byte of it turned to another: whatever the undo was
+// given of it, the make ends refused as changed.
+void checkChangedRefused(const fpa::Script& script, std::span<const uint8_t> data, const InputFile& cg15)
+{
+    std::vector<uint8_t> changed(data.begin(), data.end());
+    const size_t at = size_t(script.crc32 % uint32_t(changed.size()));
+    changed[at] = uint8_t(changed[at] ^ 0x20);
+    try {
+        (void)undoOf(script, fpa::sourceOf(changed), cg15);
+    } catch (const Error& e) {
+        check(e.reason<FileReason>() == FileReason::FileChanged && e.path() == "in.fpa");
+        return;
+    }
+    std::abort();
+}
+
+void checkUndo(const fpa::Script& script, std::span<const uint8_t> data)
 {
     for (const fpa::PatchLine& line : script.lines) {
         if (line.end() > undoFileLength)
             return;
     }
     const InputFile& cg15 = undoSource();
-    fuzz::clearScratch({ "cg15.smg" });
-    const std::string path = fpa::writeUndo(source, script, "in.fpa", cg15, fuzz::scratchFolder(), {});
-    const fuzz::Bytes undo = fuzz::readScratch(fpa::undoFileName("in.fpa"));
-    (void)path;
+    const fuzz::Bytes undo = undoOf(script, fpa::sourceOf(data), cg15);
     check(int64_t(undo.size()) == script.size + (script.description ? 5 : 0));
     const fpa::Source undoBytes = fpa::sourceOf(undo);
     const fpa::Script again = fpa::read(undoBytes, "undo.fpa");
@@ -93,6 +115,7 @@ void checkUndo(const fpa::Script& script, const fpa::Source& source)
         cg15.readAt(s.offset, there);
         check(fpa::bytesOf(undoBytes, a) == there);
     }
+    checkChangedRefused(script, data, cg15);
 }
 
 } // namespace
@@ -108,6 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     checkLines(script, source);
-    checkUndo(script, source);
+    checkUndo(script, std::span(data, size));
     return 0;
 }
