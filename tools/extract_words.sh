@@ -100,6 +100,12 @@ for language in "${languages[@]}"; do
     elif ! grep -Eqx '[0-9]+ translated messages?\.' "$work/statistics"; then
         fail "$po is not complete: $(cat "$work/statistics")"
     fi
+    # msgfmt counts a plural message with a form left empty as translated.
+    empty_forms=$(awk '/^msgstr\[[0-9]+\] ""$/ { at = NR; next }
+                       at && !/^"/ { print FILENAME ":" at }
+                       { at = 0 }
+                       END { if (at) print FILENAME ":" at }' "$po")
+    [ -z "$empty_forms" ] || fail "$po leaves plural forms empty: $empty_forms"
     # Every text of the template is translated there, and it translates no
     # text the sources no longer hold (msgmerge would make it obsolete).
     msgcmp "$po" "$work/tintwright.pot" >"$work/missing" 2>&1 ||
