@@ -116,5 +116,5 @@ $(cat "$work/missing")"
 $(cat "$work/stale")"
 done
 [ $failed -eq 0 ] || exit 1
-echo "catalogs ok: the template holds $(grep -c '^msgid ' "$work/tintwright.pot") texts (the header among them);" \
-    "${#languages[@]} languages complete"
+texts=$(($(grep -c '^msgid ' "$work/tintwright.pot") - 1))  # the header is one
+echo "catalogs ok: the template holds $texts texts; complete languages: ${#languages[@]}"

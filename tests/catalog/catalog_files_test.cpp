@@ -182,7 +182,7 @@ TEST_P(CatalogCheck, RefusesWhatIsNotCompleteOrCurrent)
     const CommandResult checked = extract(tree, true);
     if (GetParam().refusal == nullptr) {
         EXPECT_EQ(checked.status, 0) << checked.err;
-        EXPECT_NE(checked.out.find("1 languages complete"), std::string::npos) << checked.out;
+        EXPECT_NE(checked.out.find("complete languages: 1"), std::string::npos) << checked.out;
     } else {
         EXPECT_NE(checked.status, 0);
         EXPECT_NE(checked.err.find(GetParam().refusal), std::string::npos) << checked.err;
