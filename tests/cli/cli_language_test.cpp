@@ -109,4 +109,20 @@ TEST(CliLanguageJson, StaysEnglish)
         << translated.err;
 }
 
+// The catalogs are found beside the program itself, not beside the name it
+// was started by: a link to it from a folder with no catalogs, run from
+// yet another folder, still speaks the language.
+TEST(CliLanguageFolder, IsTheProgramsOwnThroughALink)
+{
+    const fixtures::TempDir dir;
+    const std::string program = programWithCatalog(dir);
+    fs::create_directories(dir.file("elsewhere/bin"));
+    fs::create_directories(dir.file("work"));
+    fs::create_symlink(program, dir.file("elsewhere/bin/tintwright-cli"));
+    fs::current_path(dir.file("work"));
+    const fixtures::CommandResult run = runIn("../elsewhere/bin/tintwright-cli", { "LANGUAGE=xx", "LANG=C.UTF-8" }, {});
+    fs::current_path(dir.path());
+    EXPECT_NE(run.err.find("xx-none given"), std::string::npos) << run.err;
+}
+
 } // namespace
