@@ -39,7 +39,8 @@ xgettext "${common[@]}" --language=C++ --add-comments=TRANSLATORS: --keyword \
     --force-po "${cxx_sources[@]}"
 if [ ${#page_sources[@]} -ne 0 ]; then
     xgettext "${common[@]}" --join-existing --language=JavaScript --add-comments=TRANSLATORS: --keyword \
-        --keyword=tr:1,1t --keyword=tr:1c,2,2t --keyword=trn:1,2 "${page_sources[@]}"
+        --keyword=N_:1 --keyword=NC_:1c,2 --keyword=tr:1,1t --keyword=tr:1c,2,2t --keyword=trn:1,2 \
+        "${page_sources[@]}"
 fi
 shopt -s nullglob
 desktop_sources=(packaging/*.desktop.in)
