@@ -2,7 +2,8 @@
 """Makes the pseudo-language en@pseudo from the words' template.
 
 Every text becomes its English in accented letters, each line 40 % longer,
-within brackets: "Open the file" reads "[Óþéñ ţĥé ƒíĺé ĺóŕé]". A text that
+within brackets: "Open the file" reads "[Óþéñ ţĥé ƒíĺé ĺóŕéṁ]" (and each
+word of a list that ";" ends, as a desktop entry's Keywords, so). A text that
 escapes the catalog then shows as plain English, and a control too narrow
 for a longer language shows clipped. What must stay as it is, stays: the
 C-format placeholders (%s, %1$s, %%), the line ends, the access key
@@ -68,6 +69,9 @@ def pseudo(text):
     lead, body, trail = match.groups()
     if not body:
         return text
+    # A list that each ";" ends (a desktop entry's Keywords) stays a list.
+    if re.fullmatch(r"(?:[^;\n]+;){2,}", body):
+        return lead + "".join(pseudo(item) + ";" for item in body.split(";")[:-1]) + trail
     lines = re.split(r"(\r?\n)", body)
     for i in range(0, len(lines), 2):  # the odd ones are line ends
         line = lines[i]

@@ -362,4 +362,59 @@ TEST(PseudoLanguage, AccentsAndLengthensAllButWhatStays)
     expectPseudo("&Patch", caption, { "&P" });
 }
 
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+// The desktop entry, the metainfo and the file types take a language's
+// words for every text they offer a translator, and still validate: here
+// the pseudo-language's, made from this tree's template, which are the
+// longest and hold every kind of letter.
+TEST(DesktopFiles, TakeEveryTextOfALanguageAndStillValidate)
+{
+    const fixtures::TempDir dir;
+    const std::string source = TINTWRIGHT_SOURCE_DIR;
+    writeText(dir.file("po/LINGUAS"), "en@pseudo\n");
+    const CommandResult made = fixtures::runCommand(
+        "/usr/bin/python3", { tools + "pseudo_po.py", source + "/po/tintwright.pot", dir.file("po/en@pseudo.po") });
+    ASSERT_EQ(made.status, 0) << made.err;
+    const auto merged = [&](const std::string& kind, const std::string& file) {
+        const CommandResult run = fixtures::runCommand("msgfmt",
+            { "--" + kind, "--template=" + source + "/packaging/" + file + ".in", "-d", dir.file("po"), "-o",
+                dir.file(file) });
+        EXPECT_EQ(run.status, 0) << run.err;
+        return readText(dir.file(file));
+    };
+
+    const std::string desktop = merged("desktop", "org.larkmoor.Tintwright.desktop");
+    for (const char* key : { "Name", "GenericName", "Comment" })
+        EXPECT_NE(desktop.find(std::string(key) + "[en@pseudo]=["), std::string::npos) << key << "\n" << desktop;
+    // The search words stay a list, each word on its own.
+    EXPECT_NE(desktop.find("Keywords[en@pseudo]=[ƒíŕṁŵáŕé ĺóŕ];[CG15 ĺ];"), std::string::npos) << desktop;
+    const CommandResult desktopChecked
+        = fixtures::runCommand("desktop-file-validate", { dir.file("org.larkmoor.Tintwright.desktop") });
+    EXPECT_EQ(desktopChecked.status, 0);
+    EXPECT_EQ(desktopChecked.out + desktopChecked.err, "");
+
+    const std::string metainfo = merged("xml", "org.larkmoor.Tintwright.metainfo.xml");
+    EXPECT_EQ(occurrences(metainfo, "<summary xml:lang=\"en@pseudo\">["), 1u) << metainfo;
+    EXPECT_EQ(occurrences(metainfo, "<caption xml:lang=\"en@pseudo\">["), 1u) << metainfo;
+    EXPECT_EQ(occurrences(metainfo, "<p xml:lang=\"en@pseudo\">["), occurrences(metainfo, "<p>")) << metainfo;
+    EXPECT_EQ(occurrences(metainfo, "<li xml:lang=\"en@pseudo\">["), occurrences(metainfo, "<li>")) << metainfo;
+    // The program's and its maker's names are no words to translate.
+    EXPECT_EQ(occurrences(metainfo, "<name xml:lang="), 0u) << metainfo;
+    EXPECT_EQ(occurrences(metainfo, "<developer_name xml:lang="), 0u) << metainfo;
+    const CommandResult metainfoChecked = fixtures::runCommand(
+        "appstreamcli", { "validate", "--strict", "--no-net", dir.file("org.larkmoor.Tintwright.metainfo.xml") });
+    EXPECT_EQ(metainfoChecked.status, 0) << metainfoChecked.out << metainfoChecked.err;
+
+    const std::string types = merged("xml", "org.larkmoor.Tintwright.xml");
+    EXPECT_EQ(occurrences(types, "<comment xml:lang=\"en@pseudo\">["), 2u) << types;
+    EXPECT_EQ(occurrences(types, "<comment>"), 2u) << types;
+}
+
 } // namespace
