@@ -13,6 +13,9 @@
 #       and msgfmt --check content with it (the same placeholders as the English)
 # SOURCE_DIR is the repository that holds this script unless given.
 set -euo pipefail
+# The tools' own messages in English, as the check reads them.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 check=false
 if [ "${1:-}" = --check ]; then
     check=true
