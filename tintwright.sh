@@ -31,6 +31,10 @@ packages+=(webkit2gtk-driver xvfb)  # the page in WebKitGTK, on a virtual displa
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 packages+=(fonts-dejavu-extra)  # "DejaVu Sans Condensed", the window's face
 packages+=(clang-format clang-tidy shellcheck pyflakes3 eslint)  # ./tintwright.sh lint
+# the catalogs of the languages: extracted, checked, compiled and merged into
+# the desktop files (gettext); the pseudo-language (python3-polib); Qt's own
+# dialogs' words in the window's languages
+packages+=(gettext python3-polib qt6-translations-l10n)
 # the window on a virtual X display under a window manager; the Adwaita style
 packages+=(xvfb openbox xdotool x11-utils adwaita-qt6)
 

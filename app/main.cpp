@@ -3,6 +3,8 @@
 #include "app/main_window.h"
 #include "commands/names.h"
 #include "fileio/command_lock.h"
+#include "texts/catalog.h"
+#include "texts/locale_folder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,6 +37,7 @@ int refuse(const QString& error)
 
 int main(int argc, char* argv[])
 {
+    tw::words::useLanguageOfEnvironment(tw::words::localeFolderBesideProgram().c_str());
     // --help and --version need no display. Qt's own options (-style, ...)
     // are known only once the application has taken them off the line, so
     // the arguments are read again then.

@@ -7,8 +7,11 @@
 #include "cli/reporter.h"
 #include "commands/registry.h"
 #include "fileio/command_lock.h"
+#include "texts/catalog.h"
+#include "texts/locale_folder.h"
 
 #include <csignal>
+#include <optional>
 
 namespace
 {
@@ -48,5 +51,11 @@ int main(int argc, char* argv[])
     // reporter tells a report lost after the files are in place (status 3)
     // from a failure (status 1).
     std::signal(SIGPIPE, SIG_IGN);
-    return commandStatus(argc, argv, cli::asksForJson(argc, argv));
+    tw::words::useLanguageOfEnvironment(tw::words::localeFolderBesideProgram().c_str());
+    // Scripts read --json: its words are English in every language.
+    const bool asJson = cli::asksForJson(argc, argv);
+    std::optional<tw::words::PlainEnglish> english;
+    if (asJson)
+        english.emplace();
+    return commandStatus(argc, argv, asJson);
 }

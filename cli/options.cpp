@@ -2,6 +2,7 @@
 
 #include "cli/command_table.h"
 #include "cli/shared_options.h"
+#include "texts/catalog.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -117,7 +118,7 @@ Invocation parse(int argc, const char* const argv[])
         commandGiven = true;
     }
     if (!commandGiven && !helpOrVersion)
-        throw UsageError("no command given; the commands are " + commandList());
+        throw UsageError(tw::words::fill(tw::words::tr("no command given; the commands are %s"), { commandList() }));
     Parser p;
     try {
         std::vector<const char*> args(argv, argv + argc);

@@ -6,8 +6,9 @@
 # carries its manual page, icons with a transparent background and file types
 # that recognise CG15 and SpColour files by name and by content;
 # tintwright-cli, the command line, depends on no Qt and carries a manual page
-# and a bash completion that know every command and option. No file is in
-# both packages.
+# and a bash completion that know every command and option; tintwright-l10n,
+# on which both depend, carries the compiled catalogs of every language. No
+# file is in two packages.
 #   packaging_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$(realpath "$1")
@@ -35,16 +36,22 @@ cli_files=(
     usr/bin/tintwright-cli
     usr/share/bash-completion/completions/tintwright-cli
 )
-installed_files=("${window_files[@]}" "${cli_files[@]}")
+# Every language of po/LINGUAS, and the pseudo-language made from the template.
+l10n_files=(usr/share/locale/en@pseudo/LC_MESSAGES/tintwright.mo)
+read -r -a languages <<<"$(sed 's/#.*//' "$source_dir/po/LINGUAS" | tr '\n' ' ')"
+for language in "${languages[@]}"; do
+    l10n_files+=("usr/share/locale/$language/LC_MESSAGES/tintwright.mo")
+done
+installed_files=("${window_files[@]}" "${cli_files[@]}" "${l10n_files[@]}")
 
-# --- the sources' desktop files -------------------------------------------
-desktop=$source_dir/packaging/$app_id.desktop
+# --- the desktop files, with their translations merged ---------------------
+desktop=$build_dir/packaging/$app_id.desktop
 desktop-file-validate "$desktop"
-appstreamcli validate --strict --no-net "$source_dir/packaging/$app_id.metainfo.xml" >/dev/null ||
+appstreamcli validate --strict --no-net "$build_dir/packaging/$app_id.metainfo.xml" >/dev/null ||
     fail "the metainfo does not validate strictly"
 grep -qx 'Exec=tintwright %f' "$desktop" || fail "the desktop entry does not pass the file to open"
 for type in $(sed -n 's/^MimeType=//p' "$desktop" | tr ';' ' '); do
-    grep -q "<mime-type type=\"$type\">" "$source_dir/packaging/$app_id.xml" ||
+    grep -q "<mime-type type=\"$type\">" "$build_dir/packaging/$app_id.xml" ||
         fail "the desktop entry opens $type, which no file type defines"
 done
 
@@ -52,7 +59,7 @@ done
 # in the metainfo.
 program_version=$("$build_dir/cli/tintwright-cli" --version | awk '{print $NF}')
 debian_version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
-metainfo_version=$(grep -o '<release version="[^"]*"' "$source_dir/packaging/$app_id.metainfo.xml" |
+metainfo_version=$(grep -o '<release version="[^"]*"' "$build_dir/packaging/$app_id.metainfo.xml" |
     head -n1 | cut -d'"' -f2)
 if [ "$debian_version" != "$program_version" ] || [ "$metainfo_version" != "$program_version" ]; then
     fail "versions differ: program $program_version, debian/changelog $debian_version, metainfo $metainfo_version"
@@ -77,7 +84,8 @@ if ! (cd "$work/src" && DEB_BUILD_OPTIONS="parallel=2 ${DEB_BUILD_OPTIONS:-}" \
 fi
 deb=$(ls "$work"/tintwright_*.deb)
 cli_deb=$(ls "$work"/tintwright-cli_*.deb)
-for package in "$deb" "$cli_deb"; do
+l10n_deb=$(ls "$work"/tintwright-l10n_*.deb)
+for package in "$deb" "$cli_deb" "$l10n_deb"; do
     lintian --fail-on error,warning "$package" || fail "lintian reports errors or warnings on $(basename "$package")"
 done
 
@@ -87,6 +95,13 @@ for package in libqt6widgets6 qt6-qpa-plugins fonts-dejavu-extra; do
 done
 [[ ", $(dpkg-deb --field "$deb" Recommends)," == *", tintwright-cli "* ]] ||
     fail "the window does not recommend the command line"
+# Qt's own dialogs speak the language through Qt's catalogs.
+[[ ", $(dpkg-deb --field "$deb" Recommends)," == *", qt6-translations-l10n,"* ]] ||
+    fail "the window does not recommend Qt's translations"
+for package in "$deb" "$cli_deb"; do
+    [[ ", $(dpkg-deb --field "$package" Depends)," == *", tintwright-l10n (= "* ]] ||
+        fail "$(basename "$package") does not depend on the translations of its version"
+done
 # The command line runs where no desktop is: nothing of Qt, of a display or of
 # the window's font among its dependencies, and no Qt library linked.
 cli_depends=$(dpkg-deb --field "$cli_deb" Depends)
@@ -97,8 +112,10 @@ fi
 
 unpacked=$work/unpacked
 cli_unpacked=$work/cli_unpacked
+l10n_unpacked=$work/l10n_unpacked
 dpkg-deb -x "$deb" "$unpacked"
 dpkg-deb -x "$cli_deb" "$cli_unpacked"
+dpkg-deb -x "$l10n_deb" "$l10n_unpacked"
 for f in "${window_files[@]}" usr/share/man/man1/tintwright.1.gz usr/share/doc/tintwright/copyright; do
     [ -f "$unpacked/$f" ] || fail "the package tintwright leaves out $f"
 done
@@ -106,9 +123,13 @@ for f in "${cli_files[@]}" usr/share/man/man1/tintwright-cli.1.gz usr/share/doc/
          usr/share/doc/tintwright-cli/cli-json.md usr/share/doc/tintwright-cli/cli-json.schema.json; do
     [ -f "$cli_unpacked/$f" ] || fail "the package tintwright-cli leaves out $f"
 done
-# Each file in one package only: the two install side by side.
-in_both=$(comm -12 <(cd "$unpacked" && find . ! -type d | sort) <(cd "$cli_unpacked" && find . ! -type d | sort))
-[ -z "$in_both" ] || fail "files in both packages: $in_both"
+for f in "${l10n_files[@]}" usr/share/doc/tintwright-l10n/copyright; do
+    [ -f "$l10n_unpacked/$f" ] || fail "the package tintwright-l10n leaves out $f"
+done
+# Each file in one package only: the three install side by side.
+in_two=$(for root in "$unpacked" "$cli_unpacked" "$l10n_unpacked"; do (cd "$root" && find . ! -type d); done |
+    sort | uniq -d)
+[ -z "$in_two" ] || fail "files in two packages: $in_two"
 cli=$cli_unpacked/usr/bin/tintwright-cli
 "$cli" --version >/dev/null
 if ldd "$cli" | grep -qi "qt"; then
@@ -243,3 +264,4 @@ EOF
 
 echo "packaging ok: $(basename "$deb") depends on $depends"
 echo "packaging ok: $(basename "$cli_deb") depends on $cli_depends"
+echo "packaging ok: $(basename "$l10n_deb") holds ${#l10n_files[@]} catalogs"

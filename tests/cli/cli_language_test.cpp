@@ -1,0 +1,128 @@
+#include "cli/cli.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const std::string noCommand = "no command given; the commands are %s";
+// The language "xx" puts the list of commands first, so a translation that
+// moves the placeholder shows that the value lands where the translator
+// put it.
+const std::string noCommandInXx = "xx-commands %s: xx-none given";
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A copy of the command line in DIR/bin, with a catalog of the language
+// "xx" in DIR/share/locale, where the program looks beside its own folder.
+std::string programWithCatalog(const fixtures::TempDir& dir)
+{
+    fs::create_directories(dir.file("bin"));
+    fs::create_directories(dir.file("share/locale/xx/LC_MESSAGES"));
+    const std::string program = dir.file("bin/tintwright-cli");
+    fs::copy_file(TINTWRIGHT_CLI, program);
+    writeText(dir.file("xx.po"),
+        "msgid \"\"\nmsgstr \"\"\n\"Language: xx\\n\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+        "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n#, c-format\nmsgid \""
+            + noCommand + "\"\nmsgstr \"" + noCommandInXx + "\"\n");
+    const fixtures::CommandResult compiled = fixtures::runCommand(
+        "msgfmt", { "--check", "-o", dir.file("share/locale/xx/LC_MESSAGES/tintwright.mo"), dir.file("xx.po") });
+    EXPECT_EQ(compiled.status, 0) << compiled.err;
+    return program;
+}
+
+// The program run with no environment but `environment`, so that the
+// language the tests themselves run under has no say.
+fixtures::CommandResult runIn(
+    const std::string& program, std::vector<std::string> environment, const std::vector<std::string>& args)
+{
+    environment.insert(environment.begin(), "-i");
+    environment.push_back(program);
+    environment.insert(environment.end(), args.begin(), args.end());
+    return fixtures::runCommand("/usr/bin/env", environment);
+}
+
+struct LanguageCase {
+    const char* name;
+    std::vector<std::string> environment;
+    bool translated;
+};
+
+class CliLanguage : public ::testing::TestWithParam<LanguageCase>
+{
+};
+
+// The command line speaks the language gettext chooses from the
+// environment, found in the catalogs beside its own folder; English
+// otherwise, exactly as always.
+TEST_P(CliLanguage, FollowsTheEnvironment)
+{
+    const fixtures::TempDir dir;
+    const std::string program = programWithCatalog(dir);
+    const fixtures::CommandResult run = runIn(program, GetParam().environment, {});
+    EXPECT_EQ(run.status, 2);
+    const std::string commands = "info, plan, patch, fpa, restore, extract, verify, check-fpa, apply-fpa, undo-fpa";
+    const std::string english = "tintwright-cli: no command given; the commands are " + commands + "\n";
+    const std::string inXx = "tintwright-cli: xx-commands " + commands + ": xx-none given\n";
+    EXPECT_EQ(run.err, GetParam().translated ? inXx : english);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, CliLanguage,
+    ::testing::Values(LanguageCase { "Language", { "LANGUAGE=xx", "LANG=C.UTF-8" }, true },
+        // Under C gettext ignores LANGUAGE; the message locale is the one
+        // that counts.
+        LanguageCase { "LanguageUnderC", { "LANGUAGE=xx", "LANG=C" }, false },
+        LanguageCase { "MessagesOverLang", { "LANGUAGE=xx", "LANG=C", "LC_MESSAGES=C.UTF-8" }, true },
+        LanguageCase { "MessagesUnderC", { "LANGUAGE=xx", "LANG=C.UTF-8", "LC_MESSAGES=C" }, false },
+        LanguageCase { "AllOverMessages", { "LANGUAGE=xx", "LC_MESSAGES=C.UTF-8", "LC_ALL=C" }, false },
+        LanguageCase { "Nothing", {}, false },
+        // A language without a catalog, before one with it.
+        LanguageCase { "FirstFound", { "LANGUAGE=yy:xx", "LANG=C.UTF-8" }, true },
+        LanguageCase { "Unknown", { "LANGUAGE=yy", "LANG=C.UTF-8" }, false },
+        LanguageCase { "English", { "LANGUAGE=en", "LANG=en_GB.UTF-8" }, false }),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Scripts read --json: the same English in every language, while the same
+// failure without it is worded in the language.
+TEST(CliLanguageJson, StaysEnglish)
+{
+    const fixtures::TempDir dir;
+    const std::string program = programWithCatalog(dir);
+    const std::vector<std::string> inXx { "LANGUAGE=xx", "LANG=C.UTF-8" };
+    const fixtures::CommandResult words = runIn(program, inXx, {});
+    ASSERT_NE(words.err.find("xx-none given"), std::string::npos) << words.err;
+
+    const fixtures::CommandResult english = runIn(program, { "LANG=C.UTF-8" }, { "--json" });
+    const fixtures::CommandResult translated = runIn(program, inXx, { "--json" });
+    EXPECT_EQ(translated.status, 2);
+    EXPECT_EQ(translated.err, english.err);
+    const nlohmann::json error = nlohmann::json::parse(translated.err);
+    EXPECT_EQ(error["error"]["line"].get<std::string>().rfind("tintwright-cli: no command given; ", 0), 0u)
+        << translated.err;
+}
+
+// The catalogs are found beside the program itself, not beside the name it
+// was started by: a link to it from a folder with no catalogs, run from
+// yet another folder, still speaks the language.
+TEST(CliLanguageFolder, IsTheProgramsOwnThroughALink)
+{
+    const fixtures::TempDir dir;
+    const std::string program = programWithCatalog(dir);
+    fs::create_directories(dir.file("elsewhere/bin"));
+    fs::create_directories(dir.file("work"));
+    fs::create_symlink(program, dir.file("elsewhere/bin/tintwright-cli"));
+    fs::current_path(dir.file("work"));
+    const fixtures::CommandResult run = runIn("../elsewhere/bin/tintwright-cli", { "LANGUAGE=xx", "LANG=C.UTF-8" }, {});
+    fs::current_path(dir.path());
+    EXPECT_NE(run.err.find("xx-none given"), std::string::npos) << run.err;
+}
+
+} // namespace
