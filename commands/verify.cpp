@@ -5,6 +5,7 @@
 #include "commands/number_text.h"
 #include "fileio/error.h"
 #include "fileio/paths.h"
+#include "fileio/sorting.h"
 #include "patch/in_place.h"
 #include "patch/patch_errors.h"
 #include "texts/texts.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace tw::commands
@@ -42,7 +44,7 @@ void addFolder(const std::string& folder, std::vector<KnownStyle>& out)
     }
     if (error)
         throw failureOf(errors::folderUnreadable(folder, error.value()), folder);
-    std::sort(names.begin(), names.end());
+    sortStably(names, std::less<>());
     for (const std::string& path : names) {
         try {
             const StyleLoad load = loadStyle(path);
