@@ -12,9 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <functional>
-#include <system_error>
 
 namespace tw::commands
 {
@@ -35,15 +33,14 @@ bool hasSchName(const std::string& name)
 // are passed over, as a folder of styles may hold other things too.
 void addFolder(const std::string& folder, std::vector<KnownStyle>& out)
 {
-    std::error_code error;
+    const FolderNames listed = namesInFolder(folder);
+    if (listed.error != 0)
+        throw failureOf(errors::folderUnreadable(folder, listed.error), folder);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().native();
-        if (hasSchName(name) && entry.is_regular_file(error))
+    for (const std::string& name : listed.names) {
+        if (hasSchName(name) && isRegularFile(inFolder(folder, name)))
             names.push_back(inFolder(folder, name));
     }
-    if (error)
-        throw failureOf(errors::folderUnreadable(folder, error.value()), folder);
     sortStably(names, std::less<>());
     for (const std::string& path : names) {
         try {
@@ -62,8 +59,7 @@ std::vector<KnownStyle> knownStyles(const std::vector<std::string>& given)
 {
     std::vector<KnownStyle> out;
     for (const std::string& path : given) {
-        std::error_code error;
-        if (std::filesystem::is_directory(path, error))
+        if (isFolder(path))
             addFolder(path, out);
         else
             out.push_back({ pathName(path), requireStyle(path).body() });

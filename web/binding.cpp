@@ -17,6 +17,7 @@
 #include "commands/report_text.h"
 #include "commands/session.h"
 #include "commands/write_back.h"
+#include "fileio/paths.h"
 #include "texts/texts.h"
 
 #include <emscripten/bind.h>
@@ -24,7 +25,6 @@
 
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,11 +49,43 @@ val text(const std::string& s)
     return val(s);
 }
 
-// A report the core shapes as JSON, as the same object in JavaScript.
-val parsed(const commands::json::json& report)
+// A report the core shapes as JSON, as the same object in JavaScript: what
+// JSON.parse would make of the command line's text of it, built value by
+// value, so that the module carries no JSON writer. The values agree: a
+// number is the double its digits would parse to, one that is not finite is
+// null, as the writer writes it, and a text's bytes that are not UTF-8 are
+// each replaced as the writer replaces them, by the glue's TextDecoder.
+val parsed(const commands::Json& v)
 {
-    return val::global("JSON").call<val>(
-        "parse", report.dump(-1, ' ', false, commands::json::json::error_handler_t::replace));
+    using Kind = commands::Json::value_t;
+    switch (v.type()) {
+    case Kind::object: {
+        val out = val::object();
+        for (auto member = v.begin(); member != v.end(); ++member)
+            out.set(member.key(), parsed(member.value()));
+        return out;
+    }
+    case Kind::array: {
+        val out = val::array();
+        for (const commands::Json& element : v)
+            out.call<void>("push", parsed(element));
+        return out;
+    }
+    case Kind::string:
+        return val(v.get_ref<const std::string&>());
+    case Kind::boolean:
+        return val(v.get<bool>());
+    case Kind::number_integer:
+        return val(double(v.get<int64_t>()));
+    case Kind::number_unsigned:
+        return val(double(v.get<uint64_t>()));
+    case Kind::number_float: {
+        const double number = v.get<double>();
+        return std::isfinite(number) ? val(number) : val::null();
+    }
+    default:
+        return val::null(); // null, and the kinds no report holds
+    }
 }
 
 // Runs a command; an error it raises becomes { error: text }, the text the
@@ -178,10 +210,9 @@ template <typename F> val loadAnswer(const std::string& path, int slot, F load)
                 r.set("refused", text(commands::text::failedCheck(name, slot, session())));
             return r;
         } catch (const commands::Failure& f) {
-            std::error_code error;
-            const auto size = std::filesystem::file_size(path, error);
+            const auto size = tw::regularFileSize(path);
             val r = failureObject(f);
-            r.set("refused", text(commands::text::refusedLoad(name, error ? -1 : int64_t(size), slot, f, session())));
+            r.set("refused", text(commands::text::refusedLoad(name, size ? int64_t(*size) : -1, slot, f, session())));
             return r;
         }
     });
