@@ -12,7 +12,8 @@
 // sentence, with the key the page knows it by, the function that words it
 // and the names of its values. The page gets each sentence with its values'
 // names in braces ("{file}") and fills them in, so that a new sentence is a
-// row here and the binding, which goes through the rows, needs nothing new.
+// row beside its function (page_text.cpp) and the binding, which goes
+// through the rows, needs nothing new.
 //
 // A sentence whose wording depends on one of its values is asked for each
 // wording, and the page picks one by that value (by()): by "count", for a
@@ -122,7 +123,8 @@ private:
     } function_ {};
 };
 
-// Every sentence the page says, in the order the page is given them.
+// Every sentence the page says, in the order the page is given them; the
+// rows are in page_text.cpp, each beside its sentence.
 std::span<const PageSentence> pageSentences();
 
 } // namespace tw::commands::text
