@@ -27,8 +27,9 @@ namespace tw::commands::text
 class PageSentence
 {
 public:
-    // The values' names, in the order of the function's parameters, the
-    // count and the command's name's place excepted; unused ones are null.
+    // The values' names, in the order of the function's parameters (the
+    // count, which is no value of the sentence, excepted); unused ones are
+    // null.
     using Names = std::array<const char*, 3>;
     using Plain = std::string (*)();
     using OfOne = std::string (*)(std::string_view);

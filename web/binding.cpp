@@ -53,8 +53,9 @@ val text(const std::string& s)
 // JSON.parse would make of the command line's text of it, built value by
 // value, so that the module carries no JSON writer. The values agree: a
 // number is the double its digits would parse to, one that is not finite is
-// null, as the writer writes it, and a text's bytes that are not UTF-8 are
-// each replaced as the writer replaces them, by the glue's TextDecoder.
+// null, as the writer writes it, and in a text each run of bytes that is not
+// UTF-8 becomes one U+FFFD, as the writer's replacement makes it, here by
+// the glue's TextDecoder.
 val parsed(const commands::Json& v)
 {
     using Kind = commands::Json::value_t;
