@@ -7,6 +7,7 @@
 #include "fileio/error.h"
 #include "fileio/output_name.h"
 #include "fileio/paths.h"
+#include "fileio/sorting.h"
 #include "fileio/staged_file.h"
 #include "patch/extract.h"
 #include "patch/style_backup_names.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <span>
 
@@ -63,7 +65,7 @@ std::vector<int> slotsOf(const ExtractOptions& r)
         for (int k = 1; k <= cg15::slotCount; ++k)
             slots.push_back(k);
     }
-    std::sort(slots.begin(), slots.end());
+    sortStably(slots, std::less<>());
     slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
     return slots;
 }

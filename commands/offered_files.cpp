@@ -1,6 +1,7 @@
 #include "commands/offered_files.h"
 
 #include "commands/portable_name.h"
+#include "fileio/sorting.h"
 
 #include <algorithm>
 
@@ -50,7 +51,7 @@ std::vector<OfferedFile> offeredFiles(const std::vector<WrittenFile>& written)
         out.push_back({ w.role, w.slot, w.name, lastPartOf(w.name.text), offeredNameOf(w.name),
             w.role == FileRole::Cg15Backup, w.sameButCaseAs });
     }
-    std::stable_sort(out.begin(), out.end(), [](const OfferedFile& a, const OfferedFile& b) {
+    sortStably(out, [](const OfferedFile& a, const OfferedFile& b) {
         const int ra = rankOf(a.role);
         const int rb = rankOf(b.role);
         return ra != rb ? ra < rb : a.slot < b.slot;

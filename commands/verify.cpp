@@ -5,14 +5,14 @@
 #include "commands/number_text.h"
 #include "fileio/error.h"
 #include "fileio/paths.h"
+#include "fileio/sorting.h"
 #include "patch/in_place.h"
 #include "patch/patch_errors.h"
 #include "texts/texts.h"
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
+#include <functional>
 
 namespace tw::commands
 {
@@ -33,16 +33,15 @@ bool hasSchName(const std::string& name)
 // are passed over, as a folder of styles may hold other things too.
 void addFolder(const std::string& folder, std::vector<KnownStyle>& out)
 {
-    std::error_code error;
+    const FolderNames listed = namesInFolder(folder);
+    if (listed.error != 0)
+        throw failureOf(errors::folderUnreadable(folder, listed.error), folder);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().native();
-        if (hasSchName(name) && entry.is_regular_file(error))
+    for (const std::string& name : listed.names) {
+        if (hasSchName(name) && isRegularFile(inFolder(folder, name)))
             names.push_back(inFolder(folder, name));
     }
-    if (error)
-        throw failureOf(errors::folderUnreadable(folder, error.value()), folder);
-    std::sort(names.begin(), names.end());
+    sortStably(names, std::less<>());
     for (const std::string& path : names) {
         try {
             const StyleLoad load = loadStyle(path);
@@ -60,8 +59,7 @@ std::vector<KnownStyle> knownStyles(const std::vector<std::string>& given)
 {
     std::vector<KnownStyle> out;
     for (const std::string& path : given) {
-        std::error_code error;
-        if (std::filesystem::is_directory(path, error))
+        if (isFolder(path))
             addFolder(path, out);
         else
             out.push_back({ pathName(path), requireStyle(path).body() });

@@ -1,6 +1,7 @@
 #include "fileio/folder_lock.h"
 
 #include "fileio/error.h"
+#include "fileio/sorting.h"
 #include "fileio/staging_names.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ FolderLocks FolderLocks::take(const std::vector<std::string>& folders, std::chro
         if (!seen)
             found.push_back({ name.empty() ? "." : name, std::move(lock) });
     }
-    std::sort(found.begin(), found.end(), [](const Folder& a, const Folder& b) {
+    sortStably(found, [](const Folder& a, const Folder& b) {
         return std::tuple(a.lock.device(), a.lock.inode()) < std::tuple(b.lock.device(), b.lock.inode());
     });
 

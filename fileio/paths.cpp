@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +25,46 @@ bool isRegularFile(const std::string& path)
     struct stat st {
     };
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {
+    };
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::optional<uint64_t> regularFileSize(const std::string& path)
+{
+    struct stat st {
+    };
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return uint64_t(st.st_size);
+}
+
+FolderNames namesInFolder(const std::string& folder)
+{
+    FolderNames out;
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) {
+        out.error = errno;
+        return out;
+    }
+    for (;;) {
+        // readdir() tells its end from an error only by errno.
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (entry == nullptr) {
+            out.error = errno;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            out.names.emplace_back(name);
+    }
+    ::closedir(listing);
+    return out;
 }
 
 bool isWritable(const std::string& path)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Names of files and folders; nothing here opens a file.
 namespace tw
@@ -11,6 +13,17 @@ namespace tw
 bool deleteFile(const std::string& path);
 // True only for an existing regular file (a folder of that name does not count).
 bool isRegularFile(const std::string& path);
+// True only for an existing folder (a link to one counts).
+bool isFolder(const std::string& path);
+// The size of an existing regular file; nothing for anything else.
+std::optional<uint64_t> regularFileSize(const std::string& path);
+// The names a folder holds, "." and ".." left out, in the order the system
+// lists them; the error number when it cannot be listed, or listed whole.
+struct FolderNames {
+    std::vector<std::string> names;
+    int error = 0;
+};
+FolderNames namesInFolder(const std::string& folder);
 // Whether the process may write this file (the permission, not the folder).
 bool isWritable(const std::string& path);
 std::string currentDirectory();

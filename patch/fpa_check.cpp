@@ -1,9 +1,11 @@
 #include "patch/fpa_check.h"
 
 #include "checksum/checksum.h"
+#include "fileio/sorting.h"
 #include "patch/fpa.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tw::fpa
 {
@@ -54,7 +56,7 @@ std::vector<Overlap> overlapsOf(const std::vector<Span>& spans, const cg15::Layo
             covered.emplace_back(std::max(from, s.from), std::min(to, s.to()));
         }
     }
-    std::sort(covered.begin(), covered.end());
+    sortStably(covered, std::less<>());
     const int64_t tableEnd = int64_t(layout.offsets.styleTableOffset) + cg15::styleTableLength;
     bool past = false;
     bool other = false;
@@ -237,8 +239,7 @@ std::vector<patch::Edit> editsOf(const Source& source, const Check& check)
         }
         edits.push_back(std::move(edit));
     }
-    std::sort(
-        edits.begin(), edits.end(), [](const patch::Edit& a, const patch::Edit& b) { return a.offset < b.offset; });
+    sortStably(edits, [](const patch::Edit& a, const patch::Edit& b) { return a.offset < b.offset; });
     return edits;
 }
 

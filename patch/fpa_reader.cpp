@@ -1,10 +1,10 @@
 #include "patch/fpa_reader.h"
 
 #include "checksum/checksum.h"
+#include "fileio/sorting.h"
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <utility>
 
 namespace tw::fpa
@@ -346,11 +346,8 @@ private:
     void refuseOverlaps()
     {
         const std::vector<PatchLine>& lines = script_.lines;
-        std::vector<size_t> order(lines.size());
-        std::iota(order.begin(), order.end(), size_t(0));
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return lines[a].offset != lines[b].offset ? lines[a].offset < lines[b].offset : a < b;
-        });
+        const std::vector<size_t> order
+            = sortedOrder(lines.size(), [&](size_t a, size_t b) { return lines[a].offset < lines[b].offset; });
         for (size_t i = 1; i < order.size(); ++i) {
             const PatchLine& before = lines[order[i - 1]];
             const PatchLine& after = lines[order[i]];

@@ -1,5 +1,6 @@
 #include "patch/plan_fit.h"
 
+#include "fileio/sorting.h"
 #include "patch/patch_errors.h"
 
 #include <algorithm>
@@ -13,8 +14,7 @@ void checkPlanFits(const cg15::Layout& layout, const std::vector<Edit>& plan, Ov
     byOffset.reserve(plan.size());
     for (const Edit& edit : plan)
         byOffset.push_back(&edit);
-    std::stable_sort(
-        byOffset.begin(), byOffset.end(), [](const Edit* a, const Edit* b) { return a->offset < b->offset; });
+    sortStably(byOffset, [](const Edit* a, const Edit* b) { return a->offset < b->offset; });
     for (size_t i = 0; i < byOffset.size(); ++i) {
         const Edit& edit = *byOffset[i];
         const bool overlapsNext = i + 1 < byOffset.size() && byOffset[i + 1]->offset < edit.end();

@@ -1,4 +1,5 @@
 #include "patch/verify.h"
+#include "fileio/sorting.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,7 +25,7 @@ std::vector<Run> allowedSpans(const std::vector<Region>& regions)
     spans.reserve(regions.size());
     for (const Region& r : regions)
         spans.push_back({ r.offset, r.length });
-    std::sort(spans.begin(), spans.end(), [](const Run& a, const Run& b) { return a.offset < b.offset; });
+    sortStably(spans, [](const Run& a, const Run& b) { return a.offset < b.offset; });
     std::vector<Run> merged;
     for (const Run& s : spans) {
         if (!merged.empty() && s.offset <= merged.back().offset + merged.back().length)

@@ -10,12 +10,14 @@
 #include "commands/names.h"
 #include "commands/number_text.h"
 #include "commands/offered_files.h"
+#include "commands/page_sentences.h"
 #include "commands/page_text.h"
 #include "commands/registry.h"
 #include "commands/report_json.h"
 #include "commands/report_text.h"
 #include "commands/session.h"
 #include "commands/write_back.h"
+#include "fileio/paths.h"
 #include "texts/texts.h"
 
 #include <emscripten/bind.h>
@@ -23,10 +25,8 @@
 
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -49,11 +49,44 @@ val text(const std::string& s)
     return val(s);
 }
 
-// A report the core shapes as JSON, as the same object in JavaScript.
-val parsed(const commands::json::json& report)
+// A report the core shapes as JSON, as the same object in JavaScript: what
+// JSON.parse would make of the command line's text of it, built value by
+// value, so that the module carries no JSON writer. The values agree: a
+// number is the double its digits would parse to, one that is not finite is
+// null, as the writer writes it, and in a text each run of bytes that is not
+// UTF-8 becomes one U+FFFD, as the writer's replacement makes it, here by
+// the glue's TextDecoder.
+val parsed(const commands::Json& v)
 {
-    return val::global("JSON").call<val>(
-        "parse", report.dump(-1, ' ', false, commands::json::json::error_handler_t::replace));
+    using Kind = commands::Json::value_t;
+    switch (v.type()) {
+    case Kind::object: {
+        val out = val::object();
+        for (auto member = v.begin(); member != v.end(); ++member)
+            out.set(member.key(), parsed(member.value()));
+        return out;
+    }
+    case Kind::array: {
+        val out = val::array();
+        for (const commands::Json& element : v)
+            out.call<void>("push", parsed(element));
+        return out;
+    }
+    case Kind::string:
+        return val(v.get_ref<const std::string&>());
+    case Kind::boolean:
+        return val(v.get<bool>());
+    case Kind::number_integer:
+        return val(double(v.get<int64_t>()));
+    case Kind::number_unsigned:
+        return val(double(v.get<uint64_t>()));
+    case Kind::number_float: {
+        const double number = v.get<double>();
+        return std::isfinite(number) ? val(number) : val::null();
+    }
+    default:
+        return val::null(); // null, and the kinds no report holds
+    }
 }
 
 // Runs a command; an error it raises becomes { error: text }, the text the
@@ -178,10 +211,9 @@ template <typename F> val loadAnswer(const std::string& path, int slot, F load)
                 r.set("refused", text(commands::text::failedCheck(name, slot, session())));
             return r;
         } catch (const commands::Failure& f) {
-            std::error_code error;
-            const auto size = std::filesystem::file_size(path, error);
+            const auto size = tw::regularFileSize(path);
             val r = failureObject(f);
-            r.set("refused", text(commands::text::refusedLoad(name, error ? -1 : int64_t(size), slot, f, session())));
+            r.set("refused", text(commands::text::refusedLoad(name, size ? int64_t(*size) : -1, slot, f, session())));
             return r;
         }
     });
@@ -372,154 +404,39 @@ val fileSums(const std::string& path)
     });
 }
 
-// The sentences only the page says (commands/page_text.h), each asked with
-// its values' names in braces, which the page fills in: a template, or
-// for a sentence that depends on how many files or on a choice, {
+// The sentences only the page says (commands/page_sentences.h), each asked
+// with its values' names in braces, which the page fills in: a template,
+// or for a sentence that depends on how many files or on a choice, {
 // by: "count", one, other }, { by: NAME, true, false } or, for one that
 // depends on the command, { by: "command", <each command>: ... }.
 val pageTexts()
 {
     namespace t = commands::text;
-    using Plain = std::string (*)();
-    static constexpr std::pair<const char*, Plain> plain[] = {
-        { "couldNotLoad", [] { return t::couldNotLoad("{file}"); } },
-        { "couldNotLoadIntoSlot", [] { return t::couldNotLoadIntoSlot("{file}", "{slot}"); } },
-        { "loadedCg15", [] { return t::loadedCg15("{file}", "{firmware}", "{size}"); } },
-        { "loadedIntoSlot", [] { return t::loadedIntoSlot("{file}", "{slot}", "{style}"); } },
-        { "multiFontAccepted", [] { return t::multiFontAccepted("{file}"); } },
-        { "multiFontRefused", [] { return t::multiFontRefused("{file}"); } },
-        { "cannotRead", [] { return t::cannotRead("{file}"); } },
-        { "archiveHasTooManyEntries", [] { return t::archiveHasTooManyEntries("{file}"); } },
-        { "archiveUnpacksTooMuch", [] { return t::archiveUnpacksTooMuch("{file}"); } },
-        { "archiveUnreadable", [] { return t::archiveUnreadable("{file}"); } },
-        { "archiveHoldsNone", [] { return t::archiveHoldsNone("{file}"); } },
-        { "zipArchiveType", [] { return t::zipArchiveType(); } },
-        { "cg15IsReset", [] { return t::cg15IsReset(); } },
-        { "everythingIsReset", [] { return t::everythingIsReset(); } },
-        { "slotIsReset", [] { return t::slotIsReset("{slot}"); } },
-        { "working", [] { return t::working(); } },
-        { "stillWorking", [] { return t::stillWorking(); } },
-        { "nothingToPatchYet", [] { return t::nothingToPatchYet(); } },
-        { "nothingForFpaYet", [] { return t::nothingForFpaYet(); } },
-        { "cancelledBeforeWriteBack", [] { return t::cancelledBeforeWriteBack(); } },
-        { "writtenToYourFiles", [] { return t::writtenToYourFiles(); } },
-        { "replacedBackupsInFolder", [] { return t::replacedBackupsInFolder("{folder}"); } },
-        { "replacedSaveBackups", [] { return t::replacedSaveBackups(); } },
-        { "writtenBackOverLoaded", [] { return t::writtenBackOverLoaded(); } },
-        { "savedInFolder", [] { return t::savedInFolder("{folder}"); } },
-        { "saveYourPatchedFirmware", [] { return t::saveYourPatchedFirmware(); } },
-        { "savePatchedNote", [] { return t::savePatchedNote(); } },
-        { "whatThePatchChanged", [] { return t::whatThePatchChanged(); } },
-        { "patchedWrittenBack", [] { return t::patchedWrittenBack("{file}", "{size}"); } },
-        { "patchedReadyToSave", [] { return t::patchedReadyToSave("{file}", "{size}"); } },
-        { "saveYourFpaScript", [] { return t::saveYourFpaScript(); } },
-        { "saveFpaNote", [] { return t::saveFpaNote(); } },
-        { "fpaReadyToSave", [] { return t::fpaReadyToSave("{file}", "{size}"); } },
-        { "fpaPatchLabel", [] { return t::fpaPatchLabel(); } },
-        { "loadCg15BeforeFpa", [] { return t::loadCg15BeforeFpa(); } },
-        { "fpaAgainst", [] { return t::fpaAgainst("{script}", "{file}"); } },
-        { "checkedFpaSuits", [] { return t::checkedFpaSuits("{script}", "{file}"); } },
-        { "checkedFpaDoesNotSuit", [] { return t::checkedFpaDoesNotSuit("{script}", "{file}"); } },
-        { "couldNotCheckFpa", [] { return t::couldNotCheckFpa("{script}"); } },
-        { "applyFpaButton", [] { return t::applyFpaButton(); } },
-        { "fpaCreatedWithUndo", [] { return texts::fpaCreatedWithUndo("{file}"); } },
-        { "undoScriptRole", [] { return t::undoScriptRole(); } },
-        { "results", [] { return t::results(); } },
-        { "nothingToSaveYet", [] { return t::nothingToSaveYet(); } },
-        { "savedAsNote", [] { return t::savedAsNote("{saveAs}", "{file}"); } },
-        { "takingItsChecksums", [] { return t::takingItsChecksums(); } },
-        { "checksumsNotTaken", [] { return t::checksumsNotTaken(); } },
-        { "sumsLine", [] { return t::sumsLine("{size}", "{crc32}", "{sha256}"); } },
-        { "mainFileWritten", [] { return t::mainFileWritten("{file}", "{role}", "{where}"); } },
-        { "sideFileWritten", [] { return t::sideFileWritten("{file}", "{role}", "{where}"); } },
-        { "fileOffered", [] { return t::fileOffered("{link}", "{role}", "{note}"); } },
-        { "saveCaption", [] { return t::saveCaption("{file}"); } },
-        { "originalFirmware", [] { return t::originalFirmware("{file}", "{sha256}"); } },
-        { "copySha256", [] { return t::copySha256(); } },
-        { "copySha256Of", [] { return t::copySha256Of("{file}"); } },
-        { "copiedSha256", [] { return t::copiedSha256("{file}"); } },
-        { "notCopiedSha256", [] { return t::notCopiedSha256("{file}"); } },
-        { "compareHeading", [] { return t::compareHeading(); } },
-        { "compareLabel", [] { return t::compareLabel(); } },
-        { "compareButton", [] { return t::compareButton(); } },
-        { "compareMatches", [] { return t::compareMatches("{files}"); } },
-        { "compareNothingShown", [] { return t::compareNothingShown(); } },
-        { "compareNotSha256", [] { return t::compareNotSha256(); } },
-        { "fileAndRole", [] { return t::fileAndRole("{file}", "{role}"); } },
-        { "originalFirmwareRole", [] { return t::originalFirmwareRole(); } },
-        { "listSeparator", [] { return t::listSeparator(); } },
-        { "cannotBeSavedUnderName", [] { return t::cannotBeSavedUnderName("{files}"); } },
-        { "savedUnderOneName", [] { return t::savedUnderOneName("{files}"); } },
-        { "noFolderChosen", [] { return t::noFolderChosen(); } },
-        { "filesStayInFolder", [] { return t::filesStayInFolder("{folder}"); } },
-        { "failedFile", [] { return t::failedFile("{file}", "{why}"); } },
-        { "savedInTheFolder", [] { return t::savedInTheFolder("{every}", "{folder}", "{files}"); } },
-        { "patchedHeldBack", [] { return t::patchedHeldBack("{file}"); } },
-        { "savedFiles", [] { return t::savedFiles("{files}"); } },
-        { "noFileSaved", [] { return t::noFileSaved(); } },
-        { "archiveFailed", [] { return t::archiveFailed("{why}", "{elsewhere}"); } },
-        { "noArchiveFileChosen", [] { return t::noArchiveFileChosen(); } },
-        { "archiveCancelled", [] { return t::archiveCancelled(); } },
-        { "savedArchive", [] { return t::savedArchive("{every}", "{archive}", "{files}"); } },
-        { "savedArchiveAs", [] { return t::savedArchiveAs("{every}", "{archive}", "{files}"); } },
-        { "stylesCannotBeSaved", [] { return t::stylesCannotBeSaved("{error}"); } },
-        { "saveStyleLabel", [] { return t::saveStyleLabel("{slot}", "{style}", "{file}"); } },
-        { "couldNotBeVerified", [] { return t::couldNotBeVerified("{error}"); } },
-        { "chooseBothFirst", [] { return t::chooseBothFirst(); } },
-        { "chooseBothFirstMessage", [] { return t::chooseBothFirstMessage(); } },
-        { "couldNotVerify", [] { return t::couldNotVerify("{file}"); } },
-        { "againstOriginal", [] { return t::againstOriginal("{patched}", "{original}"); } },
-        { "verified", [] { return t::verified("{patched}", "{original}", "{brief}"); } },
-        { "slotGroup", [] { return t::slotGroup("{slot}"); } },
-        { "slotGroupStyle", [] { return t::slotGroupStyle("{style}"); } },
-        { "slotGroupReplaced", [] { return t::slotGroupReplaced("{style}"); } },
-        { "slotLoadLoaded", [] { return t::slotLoadLoaded("{style}", "{slot}", "{file}"); } },
-        { "slotLoadEmpty", [] { return t::slotLoadEmpty("{slot}"); } },
-        { "cg15FileRole", [] { return t::cg15FileRole(); } },
-        { "slotFileRole", [] { return t::slotFileRole("{slot}", "{style}"); } },
-        { "notTaken", [] { return t::notTaken(); } },
-    };
-    using Counted = std::string (*)(size_t);
-    static constexpr std::pair<const char*, Counted> counted[] = {
-        { "everyFile", [](size_t n) { return t::everyFile("{count}", n); } },
-        { "nothingSavedChanged", [](size_t n) { return t::nothingSavedChanged("{files}", n); } },
-        { "folderHasFolders", [](size_t n) { return t::folderHasFolders("{folder}", "{names}", n); } },
-        { "replaceInFolder", [](size_t n) { return t::replaceInFolder("{folder}", "{files}", n); } },
-        { "notSavedInFolder", [](size_t n) { return t::notSavedInFolder("{folder}", "{files}", n); } },
-        { "changedFiles", [](size_t n) { return t::changedFiles("{files}", n); } },
-        { "nothingMadeFrom", [](size_t n) { return t::nothingMadeFrom("{changed}", n); } },
-        { "nothingMade", [](size_t n) { return t::nothingMade("{changed}", n); } },
-        { "compareMatchesNone", [](size_t n) { return t::compareMatchesNone("{count}", n); } },
-    };
-    using Chosen = std::string (*)(bool);
-    static constexpr std::tuple<const char*, const char*, Chosen> chosen[] = {
-        { "elsewhere", "folder", [](bool folder) { return t::elsewhere(folder); } },
-        { "saveAllWhere", "folder", [](bool folder) { return t::saveAllWhere(folder); } },
-        { "multiFontRole", "accepted", [](bool accepted) { return t::multiFontRole(accepted); } },
-    };
-    using OfCommand = std::string (*)(std::string_view);
-    static constexpr std::pair<const char*, OfCommand> ofCommand[] = {
-        { "doing", [](std::string_view c) { return t::doing(c); } },
-        { "cancelled", [](std::string_view c) { return t::cancelled(c); } },
-        { "cancelledFilesKept", [](std::string_view c) { return t::cancelledFilesKept(c); } },
-        { "progress", [](std::string_view c) { return t::progress(c, "{done}", "{total}"); } },
-    };
     val out = val::object();
-    for (const auto& [key, sentence] : plain)
-        out.set(key, text(sentence()));
-    for (const auto& [key, sentence] : counted)
-        out.set(key, object({ { "by", text("count") }, { "one", text(sentence(1)) }, { "other", text(sentence(2)) } }));
-    for (const auto& [key, by, sentence] : chosen)
-        out.set(
-            key, object({ { "by", text(by) }, { "true", text(sentence(true)) }, { "false", text(sentence(false)) } }));
-    for (const auto& [key, sentence] : ofCommand) {
-        val byCommand = object({ { "by", text("command") }, { "other", text(sentence("")) } });
-        for (const commands::Row& row : commands::rows())
-            byCommand.set(std::string(row.name), text(sentence(row.name)));
-        for (const std::string_view work : t::checksumWork)
-            byCommand.set(std::string(work), text(sentence(work)));
-        byCommand.set(std::string(t::archiveWork), text(sentence(t::archiveWork)));
-        out.set(key, byCommand);
+    for (const t::PageSentence& sentence : t::pageSentences()) {
+        const std::string_view by = sentence.by();
+        if (by.empty()) {
+            out.set(sentence.key(), text(sentence.asked(1, false, "")));
+        } else if (by == "count") {
+            out.set(sentence.key(),
+                object({ { "by", text("count") }, { "one", text(sentence.asked(1, false, "")) },
+                    { "other", text(sentence.asked(2, false, "")) } }));
+        } else if (by == "command") {
+            val byCommand = object({ { "by", text("command") }, { "other", text(sentence.asked(1, false, "")) } });
+            const auto add = [&](std::string_view command) {
+                byCommand.set(std::string(command), text(sentence.asked(1, false, command)));
+            };
+            for (const commands::Row& row : commands::rows())
+                add(row.name);
+            for (const std::string_view work : t::checksumWork)
+                add(work);
+            add(t::archiveWork);
+            out.set(sentence.key(), byCommand);
+        } else {
+            out.set(sentence.key(),
+                object({ { "by", text(std::string(by)) }, { "true", text(sentence.asked(1, true, "")) },
+                    { "false", text(sentence.asked(1, false, "")) } }));
+        }
     }
     return out;
 }

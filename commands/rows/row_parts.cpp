@@ -2,8 +2,7 @@
 
 #include "commands/report_json.h"
 #include "commands/report_text.h"
-
-#include <filesystem>
+#include "fileio/paths.h"
 
 namespace tw::commands
 {
@@ -57,9 +56,7 @@ int64_t readsLittle(const Session& /*session*/, const Json& /*request*/)
 
 int64_t lengthOf(const std::string& path)
 {
-    std::error_code error;
-    const auto length = std::filesystem::file_size(path, error);
-    return error ? 0 : static_cast<int64_t>(length);
+    return static_cast<int64_t>(regularFileSize(path).value_or(0));
 }
 
 } // namespace tw::commands

@@ -188,6 +188,13 @@ TEST(VerifyCommand, NamesWhatThePatchChanged)
     dir.write("styles/b-again.sch", fixtures::spColour("Beta", 0x22));
     dir.write("styles/notes.txt", fixtures::spColour("Beta", 0x22));
     dir.write("styles/short.sch", { 0, 'S', 0, 'C', 0, 'H' });
+    // A link to a style counts as the style; a folder, or a link to nothing,
+    // under a SpColour file's name is passed over, wherever the folder's
+    // listing puts it.
+    ASSERT_EQ(::symlink("../b.sch", "styles/c-link.sch"), 0);
+    ASSERT_EQ(::mkdir("styles/d-folder.sch", 0755), 0);
+    ASSERT_EQ(::symlink("nowhere.sch", "styles/e-gone.sch"), 0);
+    ASSERT_EQ(::symlink("nowhere.sch", "styles/0-gone.sch"), 0);
     PatchRequest r;
     r.cg15 = "fw.smg";
     r.slots[1] = "a.sch";
@@ -211,8 +218,9 @@ TEST(VerifyCommand, NamesWhatThePatchChanged)
     }
     ASSERT_EQ(got.slots[1].matches.size(), 1u);
     EXPECT_EQ(got.slots[1].matches[0].bytes, "a.sch");
-    ASSERT_EQ(got.slots[4].matches.size(), 1u);
+    ASSERT_EQ(got.slots[4].matches.size(), 2u);
     EXPECT_EQ(got.slots[4].matches[0].bytes, "styles/b-again.sch");
+    EXPECT_EQ(got.slots[4].matches[1].bytes, "styles/c-link.sch");
     EXPECT_EQ(got.slots[1].newTail, std::vector<uint8_t>(4, 0));
     EXPECT_FALSE(got.multiFontChanged);
     EXPECT_TRUE(got.blankScreenChanged);

@@ -2,10 +2,17 @@
 
 #include "commands/given_files.h"
 #include "commands/number_text.h"
+#include "commands/page_sentences.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <regex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace tw::commands;
 
@@ -99,3 +106,66 @@ TEST(PageText, AnArchiveTooBigToReadIsRefusedWithItsBound)
 }
 
 } // namespace
+
+// The table the page is given its sentences from: each key once, and each
+// sentence asked with every value it names in braces exactly once and no
+// other, so that the page fills in each value where the sentence has it.
+TEST(PageSentences, EachSentenceHoldsTheValuesItNamesOnce)
+{
+    std::set<std::string> keys;
+    for (const text::PageSentence& sentence : text::pageSentences()) {
+        const std::string key = sentence.key();
+        EXPECT_TRUE(keys.insert(key).second) << key << " twice";
+        const std::string asked = sentence.asked(1, false, "verify");
+        std::vector<std::string> named;
+        const std::regex placeholder(R"(\{(\w+)\})");
+        for (auto at = std::sregex_iterator(asked.begin(), asked.end(), placeholder); at != std::sregex_iterator();
+             ++at)
+            named.push_back((*at)[1]);
+        std::vector<std::string> distinct = named;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        EXPECT_EQ(named.size(), distinct.size()) << key << ": " << asked;
+        EXPECT_EQ(size_t(std::count(asked.begin(), asked.end(), '{')), named.size()) << key << ": " << asked;
+    }
+    EXPECT_TRUE(keys.contains("loadedCg15"));
+}
+
+// What the page picks each wording by, and what each wording is.
+TEST(PageSentences, ASentenceOfSeveralWordingsIsAskedForEach)
+{
+    const auto named = [](std::string_view key) -> const text::PageSentence& {
+        for (const text::PageSentence& sentence : text::pageSentences()) {
+            if (sentence.key() == key)
+                return sentence;
+        }
+        throw std::runtime_error("no sentence " + std::string(key));
+    };
+    const struct {
+        const char* key;
+        const char* by;
+        size_t count;
+        bool chosen;
+        const char* command;
+        const char* asked;
+    } cases[] = {
+        { "loadedCg15", "", 2, true, "patch", "Loaded {file} as the CG15 file: firmware {firmware}, {size}." },
+        { "couldNotLoadIntoSlot", "", 1, false, "", "Could not load {file} into slot {slot}." },
+        { "everyFile", "count", 1, false, "", "the one file" },
+        { "everyFile", "count", 2, false, "", "all {count} files" },
+        { "replaceInFolder", "count", 2, false, "",
+            "The folder {folder} already has {files}. Replace them with the results?" },
+        { "elsewhere", "folder", 1, false, "", "one by one." },
+        { "elsewhere", "folder", 1, true, "", "into a folder or one by one." },
+        { "multiFontRole", "accepted", 1, true, "", "MultiFont data (accepted)" },
+        { "doing", "command", 1, false, "verify", "Verifying" },
+        { "doing", "command", 1, false, "", "Working" },
+        { "progress", "command", 1, false, "verify",
+            "Verifying: {done} of {total}, the patched file and its original" },
+    };
+    for (const auto& c : cases) {
+        const text::PageSentence& sentence = named(c.key);
+        EXPECT_EQ(sentence.by(), c.by) << c.key;
+        EXPECT_EQ(sentence.asked(c.count, c.chosen, c.command), c.asked) << c.key;
+    }
+}
