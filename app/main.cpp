@@ -1,14 +1,19 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/toolkit_words.h"
 #include "commands/names.h"
 #include "fileio/command_lock.h"
+#include "texts/catalog.h"
+#include "texts/catalog_language.h"
 
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace
 {
@@ -22,19 +27,36 @@ bool displayAvailable()
     return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-// Qt's words quote the argument they refuse: shown as every other line, a
+// The refusal quotes the argument it refuses: shown as every other line, a
 // control byte in it as "?".
 int refuse(const QString& error)
 {
     const std::string shown = tw::commands::shownText(error.toLocal8Bit().toStdString());
-    std::fprintf(stderr, "tintwright: %s\nTry 'tintwright --help' for more information.\n", shown.c_str());
+    std::fprintf(
+        stderr, "tintwright: %s\n%s\n", shown.c_str(), tw::words::tr("Try 'tintwright --help' for more information."));
     return 2;
+}
+
+// The catalogs lie in share/locale beside the program's bin folder, where
+// the package installs them; a program not run from there takes the
+// folder it was built for.
+std::string localeFolder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path beside = program.parent_path().parent_path() / "share" / "locale";
+        if (std::filesystem::is_directory(beside, error))
+            return beside.string();
+    }
+    return TINTWRIGHT_LOCALE_DIR;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    tw::words::useLanguageOfEnvironment(localeFolder().c_str());
     // --help and --version need no display. Qt's own options (-style, ...)
     // are known only once the application has taken them off the line, so
     // the arguments are read again then.
@@ -50,13 +72,16 @@ int main(int argc, char* argv[])
     if (!displayAvailable()) {
         if (early.action == StartRequest::Action::Usage)
             return refuse(early.error);
-        std::fputs("tintwright: no display found; run it from a desktop session (or set DISPLAY), "
-                   "or try it headless with QT_QPA_PLATFORM=offscreen\n",
-            stderr);
+        std::fprintf(stderr, "tintwright: %s\n",
+            tw::words::tr("no display found; run it from a desktop session (or set DISPLAY), or try it headless "
+                          "with QT_QPA_PLATFORM=offscreen"));
         return 1;
     }
     describeApplication();
     QApplication app(argc, argv);
+    // The file dialog's and the message boxes' own words in the same
+    // language as the window's.
+    useToolkitWords(tw::words::catalogLanguage());
     const StartRequest request = parseArguments(QCoreApplication::arguments().mid(1));
     if (request.action == StartRequest::Action::Usage)
         return refuse(request.error);
