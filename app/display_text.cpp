@@ -36,7 +36,7 @@ QString messageText(const QByteArray& text)
     // 8-bit texts, and a text that is no UTF-8 is read as those are.
     if (!tw::words::plainEnglish()) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        (void)utf8.decode(text);
+        const QString decoded = utf8.decode(text);
         if (!utf8.hasError())
             return QString::fromStdString(tw::commands::shownText(text.toStdString(), Lines::Several))
                 .replace("\r\n", "\n");
