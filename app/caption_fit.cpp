@@ -35,7 +35,10 @@ int missingOnButton(const QPushButton* button, const QString& text)
     if (button->autoDefault())
         option.features |= QStyleOptionButton::AutoDefaultButton;
     const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    return std::max(0, inkWidth(button->fontMetrics(), text) - contents.width());
+    // The style's margin keeps a caption off the button's edges, as the
+    // button's own size hint does.
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+    return std::max(0, inkWidth(button->fontMetrics(), text) + margin - contents.width());
 }
 
 int missingOnCheckBox(const QCheckBox* box, const QString& text)
