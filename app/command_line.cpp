@@ -69,9 +69,11 @@ StartRequest parseArguments(const QStringList& arguments)
         const QStringList unknown = parser.unknownOptionNames();
         if (unknown.size() == 1)
             request.error = QString::fromStdString(
+                // TRANSLATORS: the value is the option as it was typed, without its dashes.
                 tw::words::fill(tr("Unknown option '%s'."), { unknown.first().toStdString() }));
         else if (unknown.size() > 1)
             request.error = QString::fromStdString(
+                // TRANSLATORS: the value lists the options as they were typed, parted by ", ".
                 tw::words::fill(tr("Unknown options: %s."), { unknown.join(", ").toStdString() }));
         else
             request.error = parser.errorText();

@@ -32,8 +32,9 @@ bool displayAvailable()
 int refuse(const QString& error)
 {
     const std::string shown = tw::commands::shownText(error.toLocal8Bit().toStdString());
-    std::fprintf(
-        stderr, "tintwright: %s\n%s\n", shown.c_str(), tw::words::tr("Try 'tintwright --help' for more information."));
+    std::fprintf(stderr, "tintwright: %s\n%s\n", shown.c_str(),
+        // TRANSLATORS: "tintwright --help" is a command, the same in every language.
+        tw::words::tr("Try 'tintwright --help' for more information."));
     return 2;
 }
 
@@ -73,6 +74,7 @@ int main(int argc, char* argv[])
         if (early.action == StartRequest::Action::Usage)
             return refuse(early.error);
         std::fprintf(stderr, "tintwright: %s\n",
+            // TRANSLATORS: DISPLAY and QT_QPA_PLATFORM=offscreen are what the user sets, the same in every language.
             tw::words::tr("no display found; run it from a desktop session (or set DISPLAY), or try it headless "
                           "with QT_QPA_PLATFORM=offscreen"));
         return 1;

@@ -24,9 +24,9 @@ inline constexpr tw::words::Text slotStringIdHint = N_("%s: the style's string I
 inline constexpr tw::words::Text cg15ResetHint = N_("CG15 file: close it and clear its names from the window");
 
 // The menus and the command button of the window alone.
-// TRANSLATORS: the menu bar's first menu; "&" marks the letter of its access key.
+// TRANSLATORS: the menu bar's first menu, which grows to fit it; "&" marks the letter of its access key.
 inline constexpr tw::words::Text fileMenu = NC_("MenuItem1", "&File");
-// TRANSLATORS: an item of the menu bar.
+// TRANSLATORS: an item of the menu bar, which grows to fit it.
 inline constexpr tw::words::Text aboutMenu = NC_("MenuItem4", "&About");
 // TRANSLATORS: a button 119 px wide.
 inline constexpr tw::words::Text exitButton = NC_("Button10", "E&xit");

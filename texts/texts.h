@@ -194,11 +194,11 @@ inline constexpr words::Text cg15NotLoaded = words::NC_("Panel3", "CG15 Not Load
 inline constexpr words::Text awaitingSpColour = words::NC_("Panel3", "Awaiting SpColour File");
 // TRANSLATORS: a button 133 px wide, in each slot row.
 inline constexpr words::Text clickToLoad = words::NC_("Button2", "Click To Load File");
-// TRANSLATORS: a one-line notice 513 px wide.
 inline constexpr words::Text namesHeld
+    // TRANSLATORS: a one-line notice 513 px wide.
     = words::NC_("Panel14", "CG15 File Holds Some Colour Style Names - Stored Names Are Loaded");
-// TRANSLATORS: a one-line notice 513 px wide.
 inline constexpr words::Text namesDefault
+    // TRANSLATORS: a one-line notice 513 px wide.
     = words::NC_("Panel14", "CG15 File Does Not Hold Any Colour Style Names - Default Names Are Loaded");
 
 // TRANSLATORS: a label sized to its text, with 153 px to the window's right edge; "No:-" is short for number.

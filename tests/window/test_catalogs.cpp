@@ -26,13 +26,6 @@ std::string fileText(const std::string& path)
     return text.str();
 }
 
-// One entry of a .pot file as xgettext writes it.
-struct Entry {
-    std::string flags; // "#, c-format", or empty
-    bool hasContext = false;
-    std::string context, english, plural;
-};
-
 std::string unquoted(const std::string& line)
 {
     const size_t first = line.find('"');
@@ -55,13 +48,17 @@ std::vector<Entry> entriesOf(const std::string& pot)
     Entry entry;
     std::string* field = nullptr;
     std::string flags;
+    std::string note;
     std::istringstream lines(pot);
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("#,", 0) == 0) {
+        if (line.rfind("#. ", 0) == 0) {
+            note += (note.empty() ? "" : " ") + line.substr(3);
+        } else if (line.rfind("#,", 0) == 0) {
             flags = line;
         } else if (line.rfind("msgctxt ", 0) == 0) {
             entry = Entry {};
             entry.flags = flags;
+            entry.note = note;
             entry.hasContext = true;
             field = &entry.context;
             *field = unquoted(line);
@@ -69,6 +66,7 @@ std::vector<Entry> entriesOf(const std::string& pot)
             if (!entry.hasContext) {
                 entry = Entry {};
                 entry.flags = flags;
+                entry.note = note;
             }
             field = &entry.english;
             *field = unquoted(line);
@@ -81,6 +79,7 @@ std::vector<Entry> entriesOf(const std::string& pot)
                 entries.push_back(entry);
             entry = Entry {};
             flags.clear();
+            note.clear();
         } else if (line.rfind("\"", 0) == 0 && field != nullptr) {
             *field += unquoted(line);
         }
@@ -172,7 +171,7 @@ std::string pseudo(const std::string& english)
     return out + "]";
 }
 
-std::string pseudoCatalog(std::string& why)
+std::vector<Entry> windowEntries(std::string& why)
 {
     const fixtures::TempDir dir;
     std::vector<std::string> args = { "--language=C++", "--from-code=UTF-8",
@@ -190,9 +189,17 @@ std::string pseudoCatalog(std::string& why)
         why = "xgettext: " + extracted.err;
         return {};
     }
+    return entriesOf(fileText(dir.file("window.pot")));
+}
+
+std::string pseudoCatalog(std::string& why)
+{
+    const std::vector<Entry> entries = windowEntries(why);
+    if (entries.empty())
+        return {};
     std::string po = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
                      "\"Language: en@pseudo\\n\"\n\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n";
-    for (const Entry& e : entriesOf(fileText(dir.file("window.pot")))) {
+    for (const Entry& e : entries) {
         if (!e.flags.empty())
             po += e.flags + "\n";
         if (e.hasContext)

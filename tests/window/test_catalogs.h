@@ -9,9 +9,22 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <vector>
 
 namespace catalogs
 {
+
+// One text of the window's sources, as xgettext finds it.
+struct Entry {
+    std::string flags; // "#, c-format", or empty
+    std::string note; // the translator's note ("TRANSLATORS: a button 48 px wide")
+    bool hasContext = false; // a caption: the context names its control
+    std::string context, english, plural;
+};
+
+// Every text marked in the window's sources (app/ and texts/texts.h);
+// none, with the reason in `why`, when xgettext is missing.
+std::vector<Entry> windowEntries(std::string& why);
 
 // The bytes of `poText` compiled by `msgfmt --check`; empty, with the
 // reason in `why`, when msgfmt is missing or refuses it.
@@ -21,9 +34,8 @@ std::string compiled(const std::string& poText, std::string& why);
 // "%2$s") and access keys ("&P") kept, every other letter accented.
 std::string pseudo(const std::string& english);
 
-// The pseudo-language's catalog of every text marked in the window's
-// sources (app/ and texts/texts.h), found there by xgettext; empty, with
-// the reason in `why`, when xgettext or msgfmt is missing.
+// The pseudo-language's catalog of those texts; empty, with the reason in
+// `why`, when xgettext or msgfmt is missing.
 std::string pseudoCatalog(std::string& why);
 
 // The words of `text` that are plain English: runs of two or more ASCII

@@ -341,6 +341,27 @@ TEST_F(UnderPseudo, NoTextOfTheWindowEscapesTheCatalog)
     }
 }
 
+// A translator learns how much room each caption has: its note gives the
+// control's width, or says that the control grows to fit it.
+TEST(Captions, EachTellsItsTranslatorItsRoom)
+{
+    std::string why;
+    const std::vector<catalogs::Entry> entries = catalogs::windowEntries(why);
+    if (entries.empty())
+        GTEST_SKIP() << why;
+    int captions = 0;
+    for (const catalogs::Entry& e : entries) {
+        if (!e.hasContext)
+            continue;
+        ++captions;
+        EXPECT_EQ(e.note.rfind("TRANSLATORS: ", 0), 0u) << e.context << ": " << e.english;
+        EXPECT_TRUE(e.note.find(" px ") != std::string::npos || e.note.find("grows to fit") != std::string::npos
+            || e.note.find("title") != std::string::npos || e.note.find("screen reader") != std::string::npos)
+            << e.context << ": " << e.english << ": " << e.note;
+    }
+    EXPECT_GT(captions, 0);
+}
+
 // The window's --help, worded by the catalog, keeps within 80 columns.
 TEST_F(UnderPseudo, HelpKeepsWithinEightyColumns)
 {
