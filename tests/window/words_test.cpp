@@ -349,17 +349,17 @@ TEST(Captions, EachTellsItsTranslatorItsRoom)
     const std::vector<catalogs::Entry> entries = catalogs::windowEntries(why);
     if (entries.empty())
         GTEST_SKIP() << why;
-    int captions = 0;
+    bool sawCaption = false;
     for (const catalogs::Entry& e : entries) {
         if (!e.hasContext)
             continue;
-        ++captions;
+        sawCaption = true;
         EXPECT_EQ(e.note.rfind("TRANSLATORS: ", 0), 0u) << e.context << ": " << e.english;
         EXPECT_TRUE(e.note.find(" px ") != std::string::npos || e.note.find("grows to fit") != std::string::npos
             || e.note.find("title") != std::string::npos || e.note.find("screen reader") != std::string::npos)
             << e.context << ": " << e.english << ": " << e.note;
     }
-    EXPECT_GT(captions, 0);
+    EXPECT_TRUE(sawCaption);
 }
 
 // The window's --help, worded by the catalog, keeps within 80 columns.
