@@ -30,6 +30,7 @@ packages+=(time)  # the page's bench: the command line's peak memory (/usr/bin/t
 packages+=(webkit2gtk-driver xvfb)  # the page in WebKitGTK, on a virtual display
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 packages+=(fonts-dejavu-extra)  # "DejaVu Sans Condensed", the window's face
+packages+=(qt6-translations-l10n)  # Qt's own dialog words in the window's language
 packages+=(clang-format clang-tidy shellcheck pyflakes3 eslint)  # ./tintwright.sh lint
 # the catalogs of the languages: extracted, checked, compiled and merged into
 # the desktop files (gettext); the pseudo-language (python3-polib); Qt's own

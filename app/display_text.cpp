@@ -3,6 +3,9 @@
 #include "commands/error_words.h"
 #include "commands/names.h"
 #include "fileio/error.h"
+#include "texts/catalog.h"
+
+#include <QStringDecoder>
 
 QString shownText(const std::string& bytes)
 {
@@ -29,6 +32,15 @@ QString plainToolTip(const QString& text)
 QString messageText(const QByteArray& text)
 {
     using tw::commands::Lines;
+    // A catalog's words are UTF-8; the English texts are the program's own
+    // 8-bit texts, and a text that is no UTF-8 is read as those are.
+    if (!tw::words::plainEnglish()) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(text);
+        if (!utf8.hasError())
+            return QString::fromStdString(tw::commands::shownText(text.toStdString(), Lines::Several))
+                .replace("\r\n", "\n");
+    }
     return QString::fromStdString(tw::commands::latin1Name(text.toStdString(), Lines::Several).text)
         .replace("\r\n", "\n");
 }

@@ -24,8 +24,8 @@ QString shownPath(const QByteArray& path);
 // A tooltip that shows `text` as characters: Qt takes a tooltip that looks
 // like markup, such as one naming the style "<b>Jade</b>", as rich text.
 QString plainToolTip(const QString& text);
-// A message box text, the window's own 8-bit text: Latin-1, "\r\n" a line
-// break, any other control byte "?".
+// A message box text, the window's own text: Latin-1 in English, UTF-8
+// under a catalog, "\r\n" a line break, any other control byte "?".
 QString messageText(const QByteArray& text);
 // The text an error shows: its standard text from the commands' table, with
 // the file it names shown as a path ("Unable to open file", "Unable to

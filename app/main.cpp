@@ -1,9 +1,11 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/toolkit_words.h"
 #include "commands/names.h"
 #include "fileio/command_lock.h"
 #include "texts/catalog.h"
+#include "texts/catalog_language.h"
 #include "texts/locale_folder.h"
 
 #include <QApplication>
@@ -24,12 +26,14 @@ bool displayAvailable()
     return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-// Qt's words quote the argument they refuse: shown as every other line, a
+// The refusal quotes the argument it refuses: shown as every other line, a
 // control byte in it as "?".
 int refuse(const QString& error)
 {
     const std::string shown = tw::commands::shownText(error.toLocal8Bit().toStdString());
-    std::fprintf(stderr, "tintwright: %s\nTry 'tintwright --help' for more information.\n", shown.c_str());
+    std::fprintf(stderr, "tintwright: %s\n%s\n", shown.c_str(),
+        // TRANSLATORS: "tintwright --help" is a command, the same in every language.
+        tw::words::tr("Try 'tintwright --help' for more information."));
     return 2;
 }
 
@@ -53,13 +57,17 @@ int main(int argc, char* argv[])
     if (!displayAvailable()) {
         if (early.action == StartRequest::Action::Usage)
             return refuse(early.error);
-        std::fputs("tintwright: no display found; run it from a desktop session (or set DISPLAY), "
-                   "or try it headless with QT_QPA_PLATFORM=offscreen\n",
-            stderr);
+        std::fprintf(stderr, "tintwright: %s\n",
+            // TRANSLATORS: DISPLAY and QT_QPA_PLATFORM=offscreen are what the user sets, the same in every language.
+            tw::words::tr("no display found; run it from a desktop session (or set DISPLAY), or try it headless "
+                          "with QT_QPA_PLATFORM=offscreen"));
         return 1;
     }
     describeApplication();
     QApplication app(argc, argv);
+    // The file dialog's and the message boxes' own words in the same
+    // language as the window's.
+    useToolkitWords(tw::words::catalogLanguage());
     const StartRequest request = parseArguments(QCoreApplication::arguments().mid(1));
     if (request.action == StartRequest::Action::Usage)
         return refuse(request.error);

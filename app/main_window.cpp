@@ -4,6 +4,7 @@
 #include "commands/rows/request.h"
 #include "commands/rows/rows.h"
 #include "fileio/paths.h"
+#include "texts/catalog.h"
 #include "texts/texts.h"
 
 #include <QAction>
@@ -76,7 +77,7 @@ void MainWindow::reportingFailures(const std::function<void()>& command)
     } catch (const std::exception& e) {
         dialogs_->error(this, tw::Error(e.what()));
     } catch (...) {
-        dialogs_->error(this, tw::Error("Unknown error"));
+        dialogs_->error(this, tw::Error(words::tr("Unknown error")));
     }
 }
 
@@ -186,9 +187,9 @@ void MainWindow::onActivate()
         multiFontBox->setToolTip(multiFontBox->isEnabled()
                 ? QString()
                 : plainToolTip(QString::fromStdString(session_.whyNoMultiFont()).replace("\r\n", "\n")));
-        internalVersionLabel->setText(texts::internalVersion);
+        internalVersionLabel->setText(words::tr(texts::internalVersion));
         internalVersionLabel->adjustSize();
-        externalVersionLabel->setText(texts::externalVersion);
+        externalVersionLabel->setText(words::tr(texts::externalVersion));
         externalVersionLabel->adjustSize();
     });
 }
@@ -196,8 +197,8 @@ void MainWindow::onActivate()
 void MainWindow::onAbout()
 {
     reportingFailures([this] {
-        const std::string text = texts::aboutText(internalVersionLabel->text().toLatin1().toStdString(),
-            externalVersionLabel->text().toLatin1().toStdString());
+        const std::string text = texts::aboutText(
+            internalVersionLabel->text().toUtf8().toStdString(), externalVersionLabel->text().toUtf8().toStdString());
         dialogs_->message(this, QByteArray::fromStdString(text), MessageKind::Result);
     });
 }
@@ -231,7 +232,7 @@ void MainWindow::loadCg15File(const QString& chosen)
     if (outcome != commands::Outcome::Loaded) {
         tell(commands::messageOf(outcome), MessageKind::Warning);
         for (int k = 1; k <= Session::slotCount; ++k)
-            slot(k).rightPanel->setText(texts::cg15NotLoaded);
+            slot(k).rightPanel->setText(words::tr(texts::cg15NotLoaded));
         return;
     }
     cg15BackupBox->setChecked(true);
@@ -240,7 +241,7 @@ void MainWindow::loadCg15File(const QString& chosen)
         showRightPanel(k);
         slot(k).leftPanel->setText(shownText(cg15::textOf(session_.styleName(k))));
     }
-    namesNoticePanel->setText(session_.namesStored() ? texts::namesHeld : texts::namesDefault);
+    namesNoticePanel->setText(words::tr(session_.namesStored() ? texts::namesHeld : texts::namesDefault));
     namesNoticePanel->adjustSize();
     namesNoticePanel->show();
     describeSlots();
@@ -251,11 +252,11 @@ void MainWindow::showRightPanel(int k)
 {
     QLabel* right = slot(k).rightPanel;
     if (!session_.cg15Loaded())
-        right->setText(texts::cg15NotLoaded);
+        right->setText(words::tr(texts::cg15NotLoaded));
     else if (session_.slotLoaded(k))
         right->setText(shownText(session_.stringId(k)));
     else
-        right->setText(texts::awaitingSpColour);
+        right->setText(words::tr(texts::awaitingSpColour));
 }
 
 // ------------------------------------------------------------ slot loading
@@ -287,13 +288,14 @@ void MainWindow::describeSlots()
     for (int k = 1; k <= Session::slotCount; ++k) {
         const QString style = session_.cg15Loaded() ? shownText(cg15::textOf(session_.styleName(k)))
                                                     : QString(cg15::defaultStyleNames[size_t(k - 1)]);
-        const QString row = QString(messages::slotRow).arg(k).arg(style);
+        const std::string row
+            = words::fill(words::tr(messages::slotRow), { std::to_string(k), style.toUtf8().toStdString() });
         const SlotControls& s = slot(k);
-        const std::pair<QWidget*, const char*> hints[]
+        const std::pair<QWidget*, words::Text> hints[]
             = { { s.load, messages::slotLoadHint }, { s.reset, messages::slotResetHint },
                   { s.backup, messages::slotBackupHint }, { s.rightPanel, messages::slotStringIdHint } };
         for (const auto& [control, hint] : hints) {
-            const QString text = QString(hint).arg(row);
+            const QString text = QString::fromStdString(words::fill(words::tr(hint), { row }));
             control->setToolTip(plainToolTip(text));
             control->setAccessibleDescription(text);
         }
@@ -305,7 +307,7 @@ void MainWindow::describeSlots()
 void MainWindow::showEmptySlot(int k)
 {
     slot(k).backup->setChecked(false);
-    slot(k).load->setText(texts::clickToLoad);
+    slot(k).load->setText(words::tr(texts::clickToLoad));
     showRightPanel(k);
 }
 
@@ -323,10 +325,11 @@ void MainWindow::onResetSlot(int k)
 void MainWindow::showCg15NotLoaded()
 {
     namesNoticePanel->hide();
-    firmwareNamePanel->setText(texts::cg15NotLoaded);
+    const QString notLoaded = words::tr(texts::cg15NotLoaded);
+    firmwareNamePanel->setText(notLoaded);
     for (int k = 1; k <= Session::slotCount; ++k) {
-        slot(k).leftPanel->setText(texts::cg15NotLoaded);
-        slot(k).rightPanel->setText(texts::cg15NotLoaded);
+        slot(k).leftPanel->setText(notLoaded);
+        slot(k).rightPanel->setText(notLoaded);
     }
     describeSlots();
 }
@@ -353,7 +356,7 @@ void MainWindow::onFullReset()
         blankScreenBox->setChecked(false);
         showCg15NotLoaded();
         for (int k = 1; k <= Session::slotCount; ++k)
-            slot(k).load->setText(texts::clickToLoad);
+            slot(k).load->setText(words::tr(texts::clickToLoad));
     });
 }
 
@@ -402,7 +405,7 @@ void MainWindow::onCreateFpa()
 QString MainWindow::chooseScript()
 {
     if (!session_.cg15Loaded()) {
-        tell(texts::nothingToCheckFpa, MessageKind::Warning);
+        tell(words::tr(texts::nothingToCheckFpa), MessageKind::Warning);
         return {};
     }
     return chooseFile(fpaDialog);
@@ -436,7 +439,8 @@ void MainWindow::onCheckFpa()
             return;
         const commands::Report report
             = run(commands::checkFpaRow, { { "script", QFile::encodeName(script).toStdString() } });
-        std::string text = std::string(report.failed() ? texts::fpaDoesNotSuit : texts::fpaSuits) + "\r\n\r\n";
+        std::string text
+            = std::string(words::tr(report.failed() ? texts::fpaDoesNotSuit : texts::fpaSuits)) + "\r\n\r\n";
         text += boxLines(report.text);
         for (const commands::ToldFailure& f : report.failures)
             text += "\r\n" + f.line;

@@ -73,6 +73,9 @@ private:
     };
 
     void createControls(); // the window's design, in main_window_design.cpp
+    // Room for captions longer than the design's English ones
+    // (main_window_design.cpp).
+    void makeRoomForCaptions();
     // Colours of the design that read under the present palette, set again
     // whenever the palette changes (main_window_design.cpp).
     void applyColours();

@@ -1,12 +1,15 @@
 // The window's design: every control with its name, place, size, caption and
 // initial state, and the keyboard order. Positions are inside the client area
 // below the menu bar.
+#include "app/caption_fit.h"
 #include "app/colours.h"
 #include "app/decorative_label.h"
 #include "app/main_window.h"
 #include "app/messages.h"
+#include "texts/catalog.h"
 #include "texts/texts.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -20,11 +23,17 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 
+// Inside the window's members a bare tr would be QObject's.
+namespace words = tw::words;
+
 namespace
 {
 
-constexpr int clientWidth = 689;
+// The design's client area; a longer caption than English's widens it.
+constexpr int designWidth = 689;
 constexpr int clientHeight = 410;
+// What a version label keeps free before the window's right edge.
+constexpr int versionMargin = 2;
 
 template <typename W> W* place(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
@@ -34,18 +43,18 @@ template <typename W> W* place(QWidget* parent, const char* name, int left, int 
     return w;
 }
 
-QPushButton* button(QWidget* p, const char* name, int l, int t, int w, int h, const char* caption)
+QPushButton* button(QWidget* p, const char* name, int l, int t, int w, int h, words::Text caption)
 {
     auto* b = place<QPushButton>(p, name, l, t, w, h);
-    b->setText(caption);
+    b->setText(words::tr(caption));
     b->setAutoDefault(true); // Enter on the focused button presses it, as Space does
     return b;
 }
 
-QCheckBox* checkBox(QWidget* p, const char* name, int l, int t, int w, int h, const char* caption, bool checked)
+QCheckBox* checkBox(QWidget* p, const char* name, int l, int t, int w, int h, words::Text caption, bool checked)
 {
     auto* c = place<QCheckBox>(p, name, l, t, w, h);
-    c->setText(caption);
+    c->setText(words::tr(caption));
     c->setChecked(checked);
     return c;
 }
@@ -63,7 +72,7 @@ template <typename L = QLabel> L* label(QWidget* p, const char* name, int l, int
 QLabel* panel(QWidget* p, const char* name, int l, int t, int w, int h)
 {
     auto* panel = label(p, name, l, t, w, h);
-    panel->setText(tw::texts::cg15NotLoaded);
+    panel->setText(words::tr(tw::texts::cg15NotLoaded));
     panel->setAlignment(Qt::AlignCenter);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     return panel;
@@ -84,20 +93,27 @@ L* heading(QWidget* p, const char* name, int l, int t, int w, int h, const QStri
 
 // The underline of the spaces spans the label's whole width, whatever the
 // width of a space in the font: letter spacing widens each space to
-// width / spaces.
+// width / spaces. Set again when a longer caption widens the rule.
+void spanRule(QLabel* rule)
+{
+    QFont font = rule->font();
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
+    const qreal space = QFontMetricsF(font).horizontalAdvance(' ');
+    font.setLetterSpacing(QFont::AbsoluteSpacing, qreal(rule->width()) / qreal(rule->text().size()) - space);
+    rule->setFont(font);
+}
+
 QLabel* rule(QWidget* p, const char* name, int l, int t, int w, int spaces)
 {
     QLabel* label = heading<DecorativeLabel>(p, name, l, t, w, 14, QString(spaces, ' '));
     // A rule lies across the line of the boxes above it; a click there is
     // meant for the box.
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font = label->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, qreal(w) / spaces - QFontMetricsF(font).horizontalAdvance(' '));
-    label->setFont(font);
+    spanRule(label);
     return label;
 }
 
-QLabel* picture(QWidget* p, const char* name, int l, int t, int w, int h, const char* resource, const char* alt)
+QLabel* picture(QWidget* p, const char* name, int l, int t, int w, int h, const char* resource, const QString& alt)
 {
     auto* image = label(p, name, l, t, w, h);
     image->setPixmap(QPixmap(resource));
@@ -124,8 +140,8 @@ bool showsWhole(QCheckBox* box)
 
 // The design's check boxes fit the small boxes of the classic styles. Where
 // the style draws larger ones (Adwaita), a check box grows about the middle
-// of its line, then to the right into the free room before `roomRight`, and
-// last its caption gets smaller, until the whole box and caption show.
+// of its line, then to the right into the free room before `roomRight`;
+// what it still lacks, the window's room for longer captions gives it.
 void fitCheckBox(QCheckBox* box, int roomRight)
 {
     if (showsWhole(box))
@@ -138,19 +154,13 @@ void fitCheckBox(QCheckBox* box, int roomRight)
     box->setGeometry(box->x(), middle - height / 2, box->width(), height);
     while (!showsWhole(box) && box->geometry().right() < roomRight)
         box->resize(box->width() + 1, height);
-    QFont font = box->font();
-    constexpr int smallestPixels = 8;
-    while (!showsWhole(box) && font.pixelSize() > smallestPixels) {
-        font.setPixelSize(font.pixelSize() - 1);
-        box->setFont(font);
-    }
 }
 
 } // namespace
 
 void MainWindow::createControls()
 {
-    setWindowTitle(tw::texts::windowTitle);
+    setWindowTitle(words::tr(tw::texts::windowTitle));
     setWindowIcon(QIcon(":/pictures/icon.bmp"));
 
     // The design's sizes are those of a small 8-point dialog font; a
@@ -161,7 +171,7 @@ void MainWindow::createControls()
 
     auto* client = new QWidget(this);
     client->setObjectName("client");
-    client->setFixedSize(clientWidth, clientHeight);
+    client->setFixedSize(designWidth, clientHeight);
     setCentralWidget(client);
     QWidget* c = client;
 
@@ -173,11 +183,12 @@ void MainWindow::createControls()
     externalVersionLabel = label(c, "Label10", 536, 16, 0, 0);
     externalVersionLabel->setText("Label10");
     externalVersionLabel->adjustSize();
-    handsetPicture = picture(c, "Image2", 520, 24, 164, 350, ":/pictures/handset.bmp", "Handset");
+    handsetPicture
+        = picture(c, "Image2", 520, 24, 164, 350, ":/pictures/handset.bmp", words::tr(messages::handsetPicture));
     internalVersionLabel->raise(); // the version texts stay readable over the picture
     externalVersionLabel->raise();
     headerRule = rule(c, "Label7", 8, 32, 513, 128);
-    firmwareNameHeading = heading(c, "Label4", 8, 48, 125, 14, tw::texts::firmwareNameInFile);
+    firmwareNameHeading = heading(c, "Label4", 8, 48, 125, 14, words::tr(tw::texts::firmwareNameInFile));
 
     // CG15 row.
     firmwareNamePanel = panel(c, "Panel1", 8, 67, 136, 24);
@@ -185,17 +196,17 @@ void MainWindow::createControls()
     cg15BackupBox->setBackgroundRole(QPalette::Midlight); // the 3D-light colour
     loadCg15Button = button(c, "Button1", 216, 67, 133, 24, tw::texts::loadCg15File);
     resetCg15Button = button(c, "Button11", 352, 67, 48, 24, tw::texts::reset);
-    resetCg15Button->setToolTip(messages::cg15ResetHint);
-    resetCg15Button->setAccessibleDescription(messages::cg15ResetHint);
+    resetCg15Button->setToolTip(words::tr(messages::cg15ResetHint));
+    resetCg15Button->setAccessibleDescription(words::tr(messages::cg15ResetHint));
     fullResetButton = button(c, "Button18", 408, 67, 111, 24, tw::texts::fullProgramReset);
 
     namesNoticePanel = label(c, "Panel14", 9, 96, 513, 20);
     namesNoticePanel->setBackgroundRole(QPalette::Midlight);
     namesNoticePanel->hide();
     slotsRule = rule(c, "Label6", 8, 104, 513, 128);
-    overwriteHeading = heading(c, "Label1", 7, 120, 138, 14, tw::texts::overwriteColourStyle);
-    withStyleHeading = heading(c, "Label2", 232, 120, 110, 14, tw::texts::withColourStyle);
-    stringIdHeading = heading(c, "Label3", 420, 120, 93, 14, tw::texts::stringIdHeading);
+    overwriteHeading = heading(c, "Label1", 7, 120, 138, 14, words::tr(tw::texts::overwriteColourStyle));
+    withStyleHeading = heading(c, "Label2", 232, 120, 110, 14, words::tr(tw::texts::withColourStyle));
+    stringIdHeading = heading(c, "Label3", 420, 120, 93, 14, words::tr(tw::texts::stringIdHeading));
 
     // Slot rows: left panel, Backup box, load button, reset button, right panel.
     struct Row {
@@ -218,13 +229,14 @@ void MainWindow::createControls()
         s.load = button(c, name("Button", k + 1), 216, r.loadTop, 133, r.loadHeight, tw::texts::clickToLoad);
         s.reset = button(c, name("Button", k + 11), 352, r.resetTop, 48, r.resetHeight, tw::texts::reset);
         s.rightPanel = panel(c, name("Panel", 2 * k + 1), 408, r.panelTop, 113, r.panelHeight);
-        s.dialog = { QString("OpenDialog%1").arg(k + 1), "Open existing file",
-            { { tw::texts::spColourFileType, "*.sch" } }, {} };
+        s.dialog = { QString("OpenDialog%1").arg(k + 1), words::tr(messages::openDialogTitle),
+            { { words::tr(tw::texts::spColourFileType), "*.sch" } }, {} };
     }
-    cg15Dialog
-        = { "OpenDialog1", "Open existing file", { { tw::texts::cg15FileType, "*.smg" }, { "All Files", "*" } }, {} };
-    fpaDialog
-        = { "OpenDialog8", "Open existing file", { { tw::texts::fpaFileType, "*.fpa" }, { "All Files", "*" } }, {} };
+    const QString allFiles = words::tr(messages::allFiles);
+    cg15Dialog = { "OpenDialog1", words::tr(messages::openDialogTitle),
+        { { words::tr(tw::texts::cg15FileType), "*.smg" }, { allFiles, "*" } }, {} };
+    fpaDialog = { "OpenDialog8", words::tr(messages::openDialogTitle),
+        { { words::tr(tw::texts::fpaFileType), "*.fpa" }, { allFiles, "*" } }, {} };
 
     // Options and commands.
     optionsRule = rule(c, "Label8", 8, 328, 513, 128);
@@ -242,7 +254,7 @@ void MainWindow::createControls()
     commandsRule = rule(c, "Label5", 8, 360, 677, 169);
     patchButton = button(c, "Button8", 8, 377, 326, 25, tw::texts::patchCg15File);
     createFpaButton = button(c, "Button9", 344, 377, 177, 25, tw::texts::createFpaPatch);
-    exitButton = button(c, "Button10", 544, 377, 119, 25, "E&xit");
+    exitButton = button(c, "Button10", 544, 377, 119, 25, messages::exitButton);
     // Alt+P and Alt+C belong to the menu items patchAction and
     // createFpaAction, which run the same commands; a second holder would make Qt treat the key as
     // ambiguous and only move the focus on the first press. The buttons keep
@@ -253,7 +265,7 @@ void MainWindow::createControls()
     // Main menu.
     mainMenu = menuBar();
     mainMenu->setObjectName("MainMenu1");
-    fileMenu = menuBar()->addMenu("&File");
+    fileMenu = menuBar()->addMenu(words::tr(messages::fileMenu));
     fileMenu->setObjectName("MenuItem1");
     // The popup is a window of its own, which Qt gives the desktop's menu
     // font; it keeps the window's face, as the bar does.
@@ -261,20 +273,20 @@ void MainWindow::createControls()
     fileMenu->setFont(font);
     // The FPA items, each with its access key; a menu item's accessible name
     // is its text.
-    checkFpaAction = fileMenu->addAction(QString::fromUtf8(tw::texts::checkFpaPatch));
+    checkFpaAction = fileMenu->addAction(words::tr(tw::texts::checkFpaPatch));
     checkFpaAction->setObjectName("MenuItem6");
-    applyFpaAction = fileMenu->addAction(QString::fromUtf8(tw::texts::applyFpaPatch));
+    applyFpaAction = fileMenu->addAction(words::tr(tw::texts::applyFpaPatch));
     applyFpaAction->setObjectName("MenuItem7");
-    createFpaWithUndoAction = fileMenu->addAction(tw::texts::createFpaPatchWithUndo);
+    createFpaWithUndoAction = fileMenu->addAction(words::tr(tw::texts::createFpaPatchWithUndo));
     createFpaWithUndoAction->setObjectName("MenuItem8");
     fileMenu->addSeparator();
-    exitAction = fileMenu->addAction("E&xit");
+    exitAction = fileMenu->addAction(words::tr(messages::exitItem));
     exitAction->setObjectName("MenuItem5");
-    patchAction = menuBar()->addAction(tw::texts::patchCg15File);
+    patchAction = menuBar()->addAction(words::tr(tw::texts::patchCg15File));
     patchAction->setObjectName("MenuItem2");
-    createFpaAction = menuBar()->addAction(tw::texts::createFpaPatch);
+    createFpaAction = menuBar()->addAction(words::tr(tw::texts::createFpaPatch));
     createFpaAction->setObjectName("MenuItem3");
-    aboutAction = menuBar()->addAction("&About");
+    aboutAction = menuBar()->addAction(words::tr(messages::aboutMenu));
     aboutAction->setObjectName("MenuItem4");
 
     // Keyboard order of the design (panels and pictures take no focus).
@@ -294,10 +306,49 @@ void MainWindow::createControls()
     fitCheckBox(storeNamesBox, multiFontBox->x() - 3);
     fitCheckBox(multiFontBox, blankScreenBox->x() - 3);
     fitCheckBox(blankScreenBox, handsetPicture->x() - 3);
+    makeRoomForCaptions();
 
     applyColours();
     describeSlots();
-    resize(clientWidth, clientHeight + menuBar()->sizeHint().height());
+    resize(client->width(), clientHeight + menuBar()->sizeHint().height());
+}
+
+// Under English every caption fits the design as it stands; a longer one
+// widens its control, and the window with it.
+void MainWindow::makeRoomForCaptions()
+{
+    const auto texts = [](std::initializer_list<words::Text> captions) {
+        QStringList shown;
+        for (const words::Text& caption : captions)
+            shown << words::tr(caption);
+        return shown;
+    };
+    std::vector<Caption> captions;
+    // Every button, check box and heading shows the caption it was made with;
+    // the panels and the names notice show one of their fixed texts.
+    for (QAbstractButton* control : centralWidget()->findChildren<QAbstractButton*>())
+        captions.push_back({ control, { control->text() } });
+    for (QLabel* heading : { firmwareNameHeading, overwriteHeading, withStyleHeading, stringIdHeading })
+        captions.push_back({ heading, { heading->text() } });
+    captions.push_back({ firmwareNamePanel, texts({ tw::texts::cg15NotLoaded }) });
+    for (const SlotControls& s : slots_) {
+        captions.push_back({ s.leftPanel, texts({ tw::texts::cg15NotLoaded }) });
+        captions.push_back({ s.rightPanel, texts({ tw::texts::cg15NotLoaded, tw::texts::awaitingSpColour }) });
+    }
+    captions.push_back({ namesNoticePanel, texts({ tw::texts::namesHeld, tw::texts::namesDefault }) });
+    QWidget* client = centralWidget();
+    int width = client->width() + widenToFit(client, captions);
+    // The version labels, sized to their texts from the first activation,
+    // and the menu bar's items keep within the window too.
+    for (QLabel* version : { internalVersionLabel, externalVersionLabel }) {
+        const QString shown
+            = words::tr(version == internalVersionLabel ? tw::texts::internalVersion : tw::texts::externalVersion);
+        width = std::max(width, version->x() + version->fontMetrics().horizontalAdvance(shown) + versionMargin);
+    }
+    width = std::max(width, menuBar()->sizeHint().width());
+    client->setFixedSize(width, clientHeight);
+    for (QLabel* line : { headerRule, slotsRule, optionsRule, commandsRule })
+        spanRule(line);
 }
 
 void MainWindow::applyColours()

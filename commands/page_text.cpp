@@ -55,14 +55,14 @@ std::string loadedIntoSlot(std::string_view file, std::string_view slot, std::st
 
 std::string multiFontAccepted(std::string_view file)
 {
-    return joined(
-        { "Accepted ", file, " as the MultiFont data file: \"", texts::alsoMultiFont, "\" can now be ticked." });
+    return joined({ "Accepted ", file, " as the MultiFont data file: \"", words::tr(texts::alsoMultiFont),
+        "\" can now be ticked." });
 }
 
 std::string multiFontRefused(std::string_view file)
 {
-    return joined(
-        { "Refused ", file, ": it is not a MultiFont data file, so \"", texts::alsoMultiFont, "\" stays off." });
+    return joined({ "Refused ", file, ": it is not a MultiFont data file, so \"", words::tr(texts::alsoMultiFont),
+        "\" stays off." });
 }
 
 std::string cannotRead(std::string_view file)
@@ -593,7 +593,7 @@ std::string slotLoadLoaded(std::string_view style, std::string_view slot, std::s
 
 std::string slotLoadEmpty(std::string_view slot)
 {
-    return joined({ texts::clickToLoad, ": a SpColour file for slot ", slot });
+    return joined({ words::tr(texts::clickToLoad), ": a SpColour file for slot ", slot });
 }
 
 std::string cg15FileRole()

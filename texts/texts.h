@@ -5,6 +5,8 @@
 // own words and are kept here alone; a front may add texts of its own
 // (tooltips, the page's help lines) but never restates one of these.
 // "\r\n" is a line break.
+#include "texts/catalog.h"
+
 #include <string>
 
 namespace tw::texts
@@ -138,51 +140,87 @@ inline constexpr const char* backupChanged
 // ------------------------------------------------------------- captions
 
 // The controls' captions, in the window and on the page; "&" marks the
-// letter of the access key (Alt+P).
-inline constexpr const char* windowTitle = "Tintwright - By Larkmoor";
-inline constexpr const char* firmwareNameInFile = "Firmware Name in File";
-inline constexpr const char* backup = "Backup";
-inline constexpr const char* loadCg15File = "Load CG15 File";
-inline constexpr const char* reset = "Reset";
-inline constexpr const char* fullProgramReset = "Full Program Reset";
-inline constexpr const char* overwriteColourStyle = "Overwrite Colour Style ?";
-inline constexpr const char* withColourStyle = "With Colour Style ?";
-inline constexpr const char* stringIdHeading = "Dnp.prf StringID";
-inline constexpr const char* storeNames = "Store Colour Style Name In CG15 File";
-inline constexpr const char* alsoMultiFont = "Also Patch For MultiFont";
-inline constexpr const char* alsoBlankScreen = "Also Patch For Blank Screen";
-inline constexpr const char* patchCg15File = "&Patch CG15 File";
-inline constexpr const char* createFpaPatch = "&Create FPA Patch";
+// letter of the access key (Alt+P). Each is looked up where it is shown
+// (words::tr); its context names the window's control, whose width in the
+// design its translator's note gives: a longer caption widens the window.
+
+// TRANSLATORS: the window's title bar, 690 px wide.
+inline constexpr words::Text windowTitle = words::NC_("Form1", "Tintwright - By Larkmoor");
+// TRANSLATORS: a bold heading 125 px wide.
+inline constexpr words::Text firmwareNameInFile = words::NC_("Label4", "Firmware Name in File");
+// TRANSLATORS: a check box 57 px wide, its box included; in the CG15 row and each slot row.
+inline constexpr words::Text backup = words::NC_("CheckBox1", "Backup");
+// TRANSLATORS: a button 133 px wide.
+inline constexpr words::Text loadCg15File = words::NC_("Button1", "Load CG15 File");
+// TRANSLATORS: a button 48 px wide, in the CG15 row and each slot row.
+inline constexpr words::Text reset = words::NC_("Button11", "Reset");
+// TRANSLATORS: a button 111 px wide.
+inline constexpr words::Text fullProgramReset = words::NC_("Button18", "Full Program Reset");
+// TRANSLATORS: a bold heading 138 px wide, over the style names of the CG15 file.
+inline constexpr words::Text overwriteColourStyle = words::NC_("Label1", "Overwrite Colour Style ?");
+// TRANSLATORS: a bold heading 110 px wide, over the styles that replace them.
+inline constexpr words::Text withColourStyle = words::NC_("Label2", "With Colour Style ?");
+// TRANSLATORS: a bold heading 93 px wide; Dnp.prf is a file name.
+inline constexpr words::Text stringIdHeading = words::NC_("Label3", "Dnp.prf StringID");
+// TRANSLATORS: a check box 196 px wide, its box included, in a smaller face.
+inline constexpr words::Text storeNames = words::NC_("CheckBox8", "Store Colour Style Name In CG15 File");
+// TRANSLATORS: a check box 135 px wide, its box included, in a smaller face.
+inline constexpr words::Text alsoMultiFont = words::NC_("CheckBox9", "Also Patch For MultiFont");
+// TRANSLATORS: a check box 156 px wide, its box included, in a smaller face.
+inline constexpr words::Text alsoBlankScreen = words::NC_("CheckBox10", "Also Patch For Blank Screen");
+// TRANSLATORS: a button 326 px wide, and an item of the menu bar.
+inline constexpr words::Text patchCg15File = words::NC_("Button8", "&Patch CG15 File");
+// TRANSLATORS: a button 177 px wide, and an item of the menu bar.
+inline constexpr words::Text createFpaPatch = words::NC_("Button9", "&Create FPA Patch");
 // The File menu's FPA items, and the file type of their dialog.
-inline constexpr const char* checkFpaPatch = "Chec&k FPA Patch\u2026";
-inline constexpr const char* applyFpaPatch = "&Apply FPA Patch\u2026";
-inline constexpr const char* createFpaPatchWithUndo = "Create FPA Patch With &Undo";
-inline constexpr const char* fpaFileType = "FPA Patch File";
+// TRANSLATORS: an item of the File menu, which grows to fit it.
+inline constexpr words::Text checkFpaPatch = words::NC_("MenuItem6", "Chec&k FPA Patch\u2026");
+// TRANSLATORS: an item of the File menu, which grows to fit it.
+inline constexpr words::Text applyFpaPatch = words::NC_("MenuItem7", "&Apply FPA Patch\u2026");
+// TRANSLATORS: an item of the File menu, which grows to fit it.
+inline constexpr words::Text createFpaPatchWithUndo = words::NC_("MenuItem8", "Create FPA Patch With &Undo");
+// TRANSLATORS: a file type in the open dialog's list, which grows to fit it.
+inline constexpr words::Text fpaFileType = words::NC_("OpenDialog8", "FPA Patch File");
 // The file dialogs' entries.
-inline constexpr const char* cg15FileType = "DRM File (CG15) in SMG format";
-inline constexpr const char* spColourFileType = "SpColour File";
+// TRANSLATORS: a file type in the open dialog's list, which grows to fit it; SMG is a file type.
+inline constexpr words::Text cg15FileType = words::NC_("OpenDialog1", "DRM File (CG15) in SMG format");
+// TRANSLATORS: a file type in the open dialog's list, which grows to fit it.
+inline constexpr words::Text spColourFileType = words::NC_("OpenDialog2", "SpColour File");
 
 // The panels' and buttons' words for what is loaded.
-inline constexpr const char* cg15NotLoaded = "CG15 Not Loaded";
-inline constexpr const char* awaitingSpColour = "Awaiting SpColour File";
-inline constexpr const char* clickToLoad = "Click To Load File";
-inline constexpr const char* namesHeld = "CG15 File Holds Some Colour Style Names - Stored Names Are Loaded";
-inline constexpr const char* namesDefault = "CG15 File Does Not Hold Any Colour Style Names - Default Names Are Loaded";
+// TRANSLATORS: a panel 113 px wide (the right column; the left one is 136 px).
+inline constexpr words::Text cg15NotLoaded = words::NC_("Panel3", "CG15 Not Loaded");
+// TRANSLATORS: a panel 113 px wide.
+inline constexpr words::Text awaitingSpColour = words::NC_("Panel3", "Awaiting SpColour File");
+// TRANSLATORS: a button 133 px wide, in each slot row.
+inline constexpr words::Text clickToLoad = words::NC_("Button2", "Click To Load File");
+inline constexpr words::Text namesHeld
+    // TRANSLATORS: a one-line notice 513 px wide.
+    = words::NC_("Panel14", "CG15 File Holds Some Colour Style Names - Stored Names Are Loaded");
+inline constexpr words::Text namesDefault
+    // TRANSLATORS: a one-line notice 513 px wide.
+    = words::NC_("Panel14", "CG15 File Does Not Hold Any Colour Style Names - Default Names Are Loaded");
 
-inline constexpr const char* internalVersion = "Internal  Version No:- 3.0.0.1";
-inline constexpr const char* externalVersion = "External Version No:- 1.0.0.0";
+// TRANSLATORS: a label sized to its text, with 153 px to the window's right edge; "No:-" is short for number.
+inline constexpr words::Text internalVersion = words::NC_("Label9", "Internal  Version No:- 3.0.0.1");
+// TRANSLATORS: a label sized to its text, with 153 px to the window's right edge.
+inline constexpr words::Text externalVersion = words::NC_("Label10", "External Version No:- 1.0.0.0");
 
 // ------------------------------------------------------------ the About box
 
-inline constexpr const char* aboutTitleLine = "Tintwright\r\n";
-inline constexpr const char* aboutMakerLine = "Made by Larkmoor, 2026\r\n";
-inline constexpr const char* aboutPurposeLine = "Replaces the colour styles of CG15 firmware files\r\n";
+// The program's name heads the box; it is a name, the same in every language.
+inline constexpr const char* aboutTitle = "Tintwright";
+// TRANSLATORS: a line of the About box.
+inline constexpr words::Text aboutMaker = words::N_("Made by Larkmoor, 2026");
+// TRANSLATORS: a line of the About box.
+inline constexpr words::Text aboutPurpose = words::N_("Replaces the colour styles of CG15 firmware files");
 
 // The About box: its three fixed lines, then the two version captions as the
 // window's labels show them when it opens (blank before its first activation).
 inline std::string aboutText(const std::string& internalCaption, const std::string& externalCaption)
 {
-    return std::string(aboutTitleLine) + aboutMakerLine + aboutPurposeLine + internalCaption + "\r\n" + externalCaption;
+    return std::string(aboutTitle) + "\r\n" + words::tr(aboutMaker) + "\r\n" + words::tr(aboutPurpose) + "\r\n"
+        + internalCaption + "\r\n" + externalCaption;
 }
 
 } // namespace tw::texts

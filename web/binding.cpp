@@ -18,6 +18,7 @@
 #include "commands/session.h"
 #include "commands/write_back.h"
 #include "fileio/paths.h"
+#include "texts/catalog.h"
 #include "texts/texts.h"
 
 #include <emscripten/bind.h>
@@ -137,7 +138,7 @@ val sharedTexts()
 {
     // A table and one loop: a field each, built one by one, would be code
     // the module carries for every text.
-    const std::string about = texts::aboutText(texts::internalVersion, texts::externalVersion);
+    const std::string about = texts::aboutText(words::tr(texts::internalVersion), words::tr(texts::externalVersion));
     const std::pair<const char*, std::string_view> fields[] = {
         { "notCg15", texts::notCg15 },
         { "notSpColour", texts::notSpColour },
@@ -147,34 +148,34 @@ val sharedTexts()
         { "nothingForFpa", texts::nothingForFpa },
         { "fpaCreated", texts::fpaCreated },
         { "fileChanged", texts::fileChanged },
-        { "internalVersion", texts::internalVersion },
-        { "externalVersion", texts::externalVersion },
+        { "internalVersion", words::tr(texts::internalVersion) },
+        { "externalVersion", words::tr(texts::externalVersion) },
         { "about", about },
-        { "cg15NotLoaded", texts::cg15NotLoaded },
-        { "awaitingSpColour", texts::awaitingSpColour },
-        { "clickToLoad", texts::clickToLoad },
-        { "windowTitle", texts::windowTitle },
-        { "firmwareNameInFile", texts::firmwareNameInFile },
-        { "backup", texts::backup },
-        { "loadCg15File", texts::loadCg15File },
-        { "reset", texts::reset },
-        { "fullProgramReset", texts::fullProgramReset },
-        { "overwriteColourStyle", texts::overwriteColourStyle },
-        { "withColourStyle", texts::withColourStyle },
-        { "stringIdHeading", texts::stringIdHeading },
-        { "storeNames", texts::storeNames },
-        { "alsoMultiFont", texts::alsoMultiFont },
-        { "alsoBlankScreen", texts::alsoBlankScreen },
-        { "patchCg15File", texts::patchCg15File },
-        { "createFpaPatch", texts::createFpaPatch },
-        { "createFpaPatchWithUndo", texts::createFpaPatchWithUndo },
+        { "cg15NotLoaded", words::tr(texts::cg15NotLoaded) },
+        { "awaitingSpColour", words::tr(texts::awaitingSpColour) },
+        { "clickToLoad", words::tr(texts::clickToLoad) },
+        { "windowTitle", words::tr(texts::windowTitle) },
+        { "firmwareNameInFile", words::tr(texts::firmwareNameInFile) },
+        { "backup", words::tr(texts::backup) },
+        { "loadCg15File", words::tr(texts::loadCg15File) },
+        { "reset", words::tr(texts::reset) },
+        { "fullProgramReset", words::tr(texts::fullProgramReset) },
+        { "overwriteColourStyle", words::tr(texts::overwriteColourStyle) },
+        { "withColourStyle", words::tr(texts::withColourStyle) },
+        { "stringIdHeading", words::tr(texts::stringIdHeading) },
+        { "storeNames", words::tr(texts::storeNames) },
+        { "alsoMultiFont", words::tr(texts::alsoMultiFont) },
+        { "alsoBlankScreen", words::tr(texts::alsoBlankScreen) },
+        { "patchCg15File", words::tr(texts::patchCg15File) },
+        { "createFpaPatch", words::tr(texts::createFpaPatch) },
+        { "createFpaPatchWithUndo", words::tr(texts::createFpaPatchWithUndo) },
         { "notFpa", texts::notFpa },
         { "fpaUnfit", texts::fpaUnfit },
         { "nothingToCheckFpa", texts::nothingToCheckFpa },
         { "fpaSuits", texts::fpaSuits },
         { "fpaDoesNotSuit", texts::fpaDoesNotSuit },
-        { "cg15FileType", texts::cg15FileType },
-        { "spColourFileType", texts::spColourFileType },
+        { "cg15FileType", words::tr(texts::cg15FileType) },
+        { "spColourFileType", words::tr(texts::spColourFileType) },
     };
     val out = object({
         { "shownInLine", text(shownCharacters(commands::Lines::One)) },
@@ -236,7 +237,7 @@ val loadCg15(const std::string& path)
             { "firmwareName", shown(cg15::textOf(s.firmwareName())) },
             { "styleNames", names },
             { "stringIds", ids },
-            { "namesNotice", text(s.namesStored() ? texts::namesHeld : texts::namesDefault) },
+            { "namesNotice", text(words::tr(s.namesStored() ? texts::namesHeld : texts::namesDefault)) },
         });
     });
 }
