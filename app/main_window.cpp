@@ -402,7 +402,7 @@ void MainWindow::onCreateFpa()
 QString MainWindow::chooseScript()
 {
     if (!session_.cg15Loaded()) {
-        tell(texts::nothingToCheckFpa, MessageKind::Warning);
+        tell(words::tr(texts::nothingToCheckFpa), MessageKind::Warning);
         return {};
     }
     return chooseFile(fpaDialog);
@@ -436,7 +436,8 @@ void MainWindow::onCheckFpa()
             return;
         const commands::Report report
             = run(commands::checkFpaRow, { { "script", QFile::encodeName(script).toStdString() } });
-        std::string text = std::string(report.failed() ? texts::fpaDoesNotSuit : texts::fpaSuits) + "\r\n\r\n";
+        std::string text
+            = std::string(words::tr(report.failed() ? texts::fpaDoesNotSuit : texts::fpaSuits)) + "\r\n\r\n";
         text += boxLines(report.text);
         for (const commands::ToldFailure& f : report.failures)
             text += "\r\n" + f.line;
