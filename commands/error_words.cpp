@@ -242,8 +242,8 @@ std::string notCg15(const Error::Values& v)
     std::string found;
     for (char b : v.text)
         found += ' ' + cg15::hex(uint8_t(b), 2);
-    // TRANSLATORS: %1$s is an offset, %2$s the bytes found there, each with its space first (" 41 42 43").
     return fill(
+        // TRANSLATORS: %1$s is an offset, %2$s the bytes found there, each with its space first (" 41 42 43").
         tr("not a CG15 file: expected \"drm\" (64 72 6D) at offset %1$s, found%2$s"), { std::to_string(v.at), found });
 }
 
@@ -365,21 +365,24 @@ void wordReason(CommandReason reason, const Failure& f, ErrorWords& w)
         w.happened = tr(texts::notMultiFontLine);
         return;
     case CommandReason::Cg15TooShort:
-        // TRANSLATORS: %1$s is the file's length in bytes, %2$s the length a DRM marker needs.
         w.happened = tooShort(
+            // TRANSLATORS: %1$s is the file's length in bytes, %2$s the length a DRM marker needs; English keeps one
+            // form.
             trn("not a CG15 file: no DRM marker: %1$s bytes, %2$s needed to hold one",
                 "not a CG15 file: no DRM marker: %1$s bytes, %2$s needed to hold one", uint64_t(f.values().at)),
             f.values());
         return;
     case CommandReason::SpColourTooShort:
-        // TRANSLATORS: %1$s is the file's length in bytes, %2$s the length a SpColour file has.
+        // TRANSLATORS: %1$s is the file's length in bytes, %2$s the length a SpColour file has; English keeps one
+        // form.
         w.happened = tooShort(trn("too short for a SpColour file: %1$s bytes, %2$s needed",
                                   "too short for a SpColour file: %1$s bytes, %2$s needed", uint64_t(f.values().at)),
             f.values());
         return;
     case CommandReason::MultiFontTooShort:
-        // TRANSLATORS: %1$s is the file's length in bytes, %2$s the length a MultiFont data file has.
         w.happened
+            // TRANSLATORS: %1$s is the file's length in bytes, %2$s the length a MultiFont data file has; English keeps
+            // one form.
             = tooShort(trn("too short for a MultiFont data file: %1$s bytes, %2$s needed",
                            "too short for a MultiFont data file: %1$s bytes, %2$s needed", uint64_t(f.values().at)),
                 f.values());
@@ -464,17 +467,19 @@ std::string scriptFault(ScriptReason reason, const Error::Values& v)
         // TRANSLATORS: %s is a line's number.
         return fill(tr("line %s writes over the DRM marker or the firmware name"), { line });
     case ScriptReason::OutsideColourAreas:
-        // TRANSLATORS: %s is a line's number.
         return fill(
+            // TRANSLATORS: %s is a line's number.
             tr("line %s writes outside the style bodies, the MultiFont area and the Blank Screen byte"), { line });
     case ScriptReason::FirmwareMismatch:
+        if (v.at == 0)
+            return tr("it names no firmware (no Firmware= line)");
         // TRANSLATORS: %s is the firmware the script names, as it spells it.
-        return v.at == 0 ? tr("it names no firmware (no Firmware= line)")
-                         : fill(tr("it is made for another firmware: Firmware=%s"), { v.text });
+        return fill(tr("it is made for another firmware: Firmware=%s"), { v.text });
     case ScriptReason::NotForCg15:
+        if (v.at == 0)
+            return tr("it names no target (no ApplyTo= line)");
         // TRANSLATORS: %s is the target the script names, as it spells it.
-        return v.at == 0 ? tr("it names no target (no ApplyTo= line)")
-                         : fill(tr("it is not for a CG15 file: ApplyTo=%s"), { v.text });
+        return fill(tr("it is not for a CG15 file: ApplyTo=%s"), { v.text });
     }
     return {};
 }
@@ -488,7 +493,8 @@ void wordReason(ScriptReason reason, const Failure& f, ErrorWords& w)
     if (fpa::isMalformed(reason)) {
         w.happened = tr("not an FPA script");
         if (reason == ScriptReason::NoPatchCode || reason == ScriptReason::NoPatchLines)
-            // TRANSLATORS: %1$s is the script's count of lines, %2$s what it lacks ("no [Patch_Code] section").
+            // TRANSLATORS: %1$s is the script's count of lines, %2$s what it lacks ("no [Patch_Code] section");
+            // English keeps one form.
             w.cause = fill(trn("in its %1$s lines: %2$s", "in its %1$s lines: %2$s", uint64_t(v.at)),
                 { std::to_string(v.at), scriptFault(reason, v) });
         else

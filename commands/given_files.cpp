@@ -106,8 +106,8 @@ DropPlan planDrop(
             // TRANSLATORS: %s is a file's name, in the list of files left.
             plan.left.push_back(words::fill(words::tr("%s (no empty slot left)"), { name }));
         } else {
-            // TRANSLATORS: %s is a file's name, in the list of files left.
             plan.left.push_back(
+                // TRANSLATORS: %s is a file's name, in the list of files left.
                 words::fill(words::tr("%s (not a CG15 file, *.smg, nor a SpColour file, *.sch)"), { name }));
         }
     }
@@ -118,9 +118,10 @@ std::string dropSummary(const std::vector<std::string>& took, const std::vector<
 {
     if (took.size() + left.size() <= 1 && left.empty())
         return "";
-    // TRANSLATORS: %s lists the files taken ("a.smg as the CG15 file, b.sch into slot 2").
-    const std::string tookWords
-        = took.empty() ? words::tr("Took no file.") : words::fill(words::tr("Took %s."), { joined(took) });
+    const std::string tookWords = took.empty()
+        ? words::tr("Took no file.")
+        // TRANSLATORS: %s lists the files taken ("a.smg as the CG15 file, b.sch into slot 2").
+        : words::fill(words::tr("Took %s."), { joined(took) });
     // TRANSLATORS: %s lists the files left ("c.txt (not a CG15 file, *.smg, nor a SpColour file, *.sch)").
     return tookWords + " " + (left.empty() ? "" : words::fill(words::tr("Left %s."), { joined(left) }));
 }

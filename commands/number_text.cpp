@@ -39,8 +39,8 @@ std::string scaled(int64_t bytes)
     // Tenths, rounded half up, in whole numbers: no binary fraction to round.
     const int64_t tenths = bytes / divisor * 10 + (bytes % divisor * 10 + divisor / 2) / divisor;
     // TRANSLATORS: the character between a number's whole part and its tenths ("576.1 MiB").
-    const std::string number
-        = std::to_string(tenths / 10) + words::tr("decimal point", ".") + std::to_string(tenths % 10);
+    const char* point = words::tr("decimal point", ".");
+    const std::string number = std::to_string(tenths / 10) + point + std::to_string(tenths % 10);
     switch (unit) {
     case 1:
         // TRANSLATORS: %s is a number of kibibytes (1024 bytes), with one decimal.

@@ -138,8 +138,8 @@ std::string restorePlan(const commands::RestorePlan& plan)
 {
     std::string out = label(tr("report label", "restore from")) + plan.backup.text + "\n";
     if (plan.sizeNow != plan.sizeRestored)
-        // TRANSLATORS: %1$s is the file's length now, %2$s its length once restored; English keeps one form.
         out += label(tr("report label", "size"))
+            // TRANSLATORS: %1$s is the file's length now, %2$s its length once restored; English keeps one form.
             + fill(trn("%1$s -> %2$s bytes", "%1$s -> %2$s bytes", uint64_t(plan.sizeRestored)),
                 { std::to_string(plan.sizeNow), std::to_string(plan.sizeRestored) })
             + "\n";
@@ -183,13 +183,16 @@ std::string written(const commands::Result& result)
             out += label(tr("report label", "backup")) + f.name.text + "\n";
             break;
         case commands::FileRole::StyleBackup:
-            // TRANSLATORS: %1$s is a slot's number, %2$s empty or why the file is numbered.
-            out += label(tr("report label", "style backup")) + f.name.text + "  "
+            out += label(tr("report label", "style backup")) + f.name.text
+                + "  "
+                // TRANSLATORS: %1$s is a slot's number, %2$s empty or why the file is numbered.
                 + fill(tr("(slot %1$s%2$s)"), { std::to_string(f.slot), caseNumbered(f.sameButCaseAs) }) + "\n";
             break;
         case commands::FileRole::Patched:
             // TRANSLATORS: %s is the count of the patch's edits; English keeps one form.
-            out += label(tr("report label", "patched")) + f.name.text + "  "
+            out += label(tr("report label", "patched")) + f.name.text
+                + "  "
+                // TRANSLATORS: %s is the count of the patch's edits; English keeps one form.
                 + fill(trn("(%s edits)", "(%s edits)", result.edits.size()), { std::to_string(result.edits.size()) })
                 + "\n";
             break;
@@ -242,8 +245,8 @@ std::string placed(const commands::Result& result)
             lead = fill(tr("%s was patched"), { f.name.text });
             break;
         case commands::FileRole::Restored:
-            // TRANSLATORS: %1$s is the CG15 file's name, %2$s its backup's.
             lead = result.restoredFrom
+                // TRANSLATORS: %1$s is the CG15 file's name, %2$s its backup's.
                 ? fill(tr("%1$s was restored from %2$s"), { f.name.text, result.restoredFrom->text })
                 // TRANSLATORS: %s is the CG15 file's name.
                 : fill(tr("%s was restored"), { f.name.text });
@@ -320,14 +323,16 @@ std::string extracted(const commands::ExtractResult& result)
 {
     std::string out;
     for (const commands::ExtractedFile& f : result.written)
-        // TRANSLATORS: %1$s is a slot's number, %2$s a CRC-32, %3$s empty or why the file is numbered.
-        out += label(tr("report label", "written")) + f.name.text + "  "
+        out += label(tr("report label", "written")) + f.name.text
+            + "  "
+            // TRANSLATORS: %1$s is a slot's number, %2$s a CRC-32, %3$s empty or why the file is numbered.
             + fill(tr("(slot %1$s, body CRC-32 %2$s%3$s)"),
                 { std::to_string(f.slot), f.bodyCrc32, caseNumbered(f.sameButCaseAs) })
             + "\n";
     for (const commands::SameName& s : result.sameName)
-        // TRANSLATORS: %1$s and %2$s are slots' numbers; the first is the report's label "slot 3".
+        // TRANSLATORS: %s is a slot's number.
         out += label(fill(tr("slot %s"), { std::to_string(s.slot) }))
+            // TRANSLATORS: %s is the slot's number whose file is written.
             + fill(tr("its name is taken by slot %1$s, whose file is written"), { std::to_string(s.keptSlot) }) + "\n";
     return out;
 }
@@ -336,9 +341,9 @@ std::string verdict(const commands::Verdict& v)
 {
     std::string out = label(tr("report label", "patched")) + v.patched.text + "\n"
         + label(tr("report label", "against")) + v.original.text + "\n";
-    // TRANSLATORS: %1$s is the original's length, %2$s the patched file's; English keeps one form.
     out += label(tr("report label", "size"))
         + (v.sizesDiffer()
+                // TRANSLATORS: %1$s is the original's length, %2$s the patched file's; English keeps one form.
                 ? fill(trn("%1$s -> %2$s bytes: the length changed", "%1$s -> %2$s bytes: the length changed",
                            uint64_t(v.sizePatched)),
                     { std::to_string(v.sizeOriginal), std::to_string(v.sizePatched) })
@@ -350,9 +355,10 @@ std::string verdict(const commands::Verdict& v)
     for (const commands::SlotVerdict& s : v.slots) {
         const std::string slot = padded(fill(tr("slot %s"), { std::to_string(s.slot) }), 8);
         if (!s.changed()) {
-            // TRANSLATORS: %s is a style body's CRC-32.
-            out += slot + label(tr("verdict column", "unchanged"), 11) + fill(tr("body CRC-32 %s"), { s.newBodyCrc32 })
-                + "\n";
+            out += slot
+                + label(tr("verdict column", "unchanged"), 11)
+                // TRANSLATORS: %s is a style body's CRC-32.
+                + fill(tr("body CRC-32 %s"), { s.newBodyCrc32 }) + "\n";
             continue;
         }
         std::string matches;
@@ -360,8 +366,8 @@ std::string verdict(const commands::Verdict& v)
             // TRANSLATORS: "  matches A.sch, B.sch": the files whose style the slot now holds.
             matches += (matches.empty() ? tr("  matches ") : tr("list separator", ", ")) + m.text;
         out += slot + padded(tr("report label", "style body"), 13);
-        // TRANSLATORS: %s is a CRC-32.
         out += change(
+                   // TRANSLATORS: %s is a CRC-32.
                    s.bodyChanged, fill(tr("CRC-32 %s"), { s.oldBodyCrc32 }), fill(tr("CRC-32 %s"), { s.newBodyCrc32 }))
             + matches + "\n";
         out += padded("", 8) + padded(tr("report label", "style tail"), 13)
@@ -429,8 +435,8 @@ std::string slotWords(const commands::SlotVerdict& s)
     std::string matches;
     for (const commands::Name& m : s.matches)
         matches += (matches.empty() ? "" : tr("list separator", ", ")) + commands::lastPartOf(m.text);
-    // TRANSLATORS: %1$s is the old style body's CRC-32, %2$s the new one's; the arrow stays.
     std::string body = partWords(
+        // TRANSLATORS: %1$s is the old style body's CRC-32, %2$s the new one's; the arrow stays.
         s.bodyChanged, tr("body CRC32 %1$s \xE2\x86\x92 %2$s"), tr("body unchanged"), s.oldBodyCrc32, s.newBodyCrc32);
     if (s.bodyChanged && !matches.empty())
         // TRANSLATORS: %1$s tells the body's change, %2$s lists the files whose style it is.
@@ -438,8 +444,8 @@ std::string slotWords(const commands::SlotVerdict& s)
     // TRANSLATORS: %1$s is the name as it was ("\"Moto\"" or "(none stored)"), %2$s as it is; the arrow stays.
     const std::string name = partWords(s.nameChanged, tr("name %1$s \xE2\x86\x92 %2$s"), tr("name unchanged"),
         quotedOrNone(s.oldName), quotedOrNone(s.newName));
-    // TRANSLATORS: %1$s and %2$s are the style tail's bytes as they were and as they are; the arrow stays.
     const std::string tail = partWords(
+        // TRANSLATORS: %1$s and %2$s are the style tail's bytes as they were and as they are; the arrow stays.
         s.tailChanged, tr("tail %1$s \xE2\x86\x92 %2$s"), tr("tail unchanged"), allHex(s.oldTail), allHex(s.newTail));
     // TRANSLATORS: %1$s is a slot's number, then what changed in its name, body and tail.
     return fill(tr("Slot %1$s: changed - %2$s; %3$s; %4$s."), { number, name, body, tail });
@@ -461,8 +467,8 @@ VerdictLine outsideLine(const commands::Verdict& v)
         return line;
     }
     const auto shown = int64_t(v.outsideRuns.size());
-    // TRANSLATORS: a count of bytes that differ, in "Outside the patch regions: 3 bytes differ, in 2 runs:".
     const std::string bytes
+        // TRANSLATORS: a count of bytes that differ, in "Outside the patch regions: 3 bytes differ, in 2 runs:".
         = counted(v.outsideBytes, trn("%s byte differs", "%s bytes differ", uint64_t(v.outsideBytes)));
     const std::string runs = counted(v.outsideRunCount, trn("%s run", "%s runs", uint64_t(v.outsideRunCount)));
     line.text = shown < v.outsideRunCount
@@ -473,8 +479,8 @@ VerdictLine outsideLine(const commands::Verdict& v)
         // TRANSLATORS: %1$s counts the bytes ("3 bytes differ"), %2$s the runs ("2 runs").
         : fill(tr("Outside the patch regions: %1$s, in %2$s:"), { bytes, runs });
     for (const tw::patch::Run& r : v.outsideRuns)
-        // TRANSLATORS: %1$s is where a run lies ("0x1A2B (6,699)"), %2$s its length ("3 bytes").
         line.runs.push_back({ r.offset,
+            // TRANSLATORS: %1$s is where a run lies ("0x1A2B (6,699)"), %2$s its length ("3 bytes").
             fill(tr("at %1$s, %2$s"), { offsetWords(r.offset), byteCountText(r.length, ByteForm::Grouped) }) });
     return line;
 }
@@ -493,8 +499,8 @@ std::string roleWords(commands::FileRole role, int slot, const std::string& styl
     case commands::FileRole::Cg15Backup:
         return tr("backup of the original firmware");
     case commands::FileRole::StyleBackup:
-        // TRANSLATORS: %1$s is a slot's number, %2$s the style's name, %3$s empty or why the file is numbered.
         return fill(
+            // TRANSLATORS: %1$s is a slot's number, %2$s the style's name, %3$s empty or why the file is numbered.
             tr("old style of slot %1$s, %2$s%3$s"), { std::to_string(slot), styleName, caseNumbered(sameButCaseAs) });
     case commands::FileRole::Restored:
         break;
@@ -505,8 +511,8 @@ std::string roleWords(commands::FileRole role, int slot, const std::string& styl
 VerdictSentences verdictSentences(const commands::Verdict& v)
 {
     VerdictSentences out;
-    // TRANSLATORS: %s tells what differs outside the regions a patch may change.
     out.summary = v.clean() ? tr("Clean: the files differ only where a patch may change them.")
+                            // TRANSLATORS: %s tells what differs outside the regions a patch may change.
                             : fill(tr("Not clean: %s."), { v.fault() });
     int64_t changedSlots = 0;
     for (const commands::SlotVerdict& s : v.slots) {
@@ -516,19 +522,22 @@ VerdictSentences verdictSentences(const commands::Verdict& v)
     // TRANSLATORS: a count of changed slots, in "clean, 1 slot changed".
     const std::string slots = counted(changedSlots, trn("%s slot changed", "%s slots changed", uint64_t(changedSlots)));
     // TRANSLATORS: %s counts the changed slots ("1 slot changed").
-    out.brief = fill(v.clean() ? tr("clean, %s") : tr("not clean, %s"), { slots });
-    // TRANSLATORS: %1$s is the MultiFont area's CRC-32 as it was, %2$s as it is; the arrow stays.
+    const char* brief = v.clean() ? tr("clean, %s")
+                                  // TRANSLATORS: %s counts the changed slots ("1 slot changed").
+                                  : tr("not clean, %s");
+    out.brief = fill(brief, { slots });
     out.lines.push_back(
+        // TRANSLATORS: %1$s is the MultiFont area's CRC-32 as it was, %2$s as it is; the arrow stays.
         areaLine("multiFont", v.multiFontChanged, tr("MultiFont area: changed - CRC32 %1$s \xE2\x86\x92 %2$s."),
             tr("MultiFont area: unchanged."), v.oldMultiFontCrc32, v.newMultiFontCrc32));
-    // TRANSLATORS: %1$s is the Blank Screen byte as it was, %2$s as it is; the arrow stays.
     out.lines.push_back(
+        // TRANSLATORS: %1$s is the Blank Screen byte as it was, %2$s as it is; the arrow stays.
         areaLine("blankScreen", v.blankScreenChanged, tr("Blank Screen area: changed - %1$s \xE2\x86\x92 %2$s."),
             tr("Blank Screen area: unchanged."), allHex(v.oldBlankScreen), allHex(v.newBlankScreen)));
     out.lines.push_back(outsideLine(v));
     if (v.sizesDiffer())
-        // TRANSLATORS: %1$s is the patched file's length ("4,096 bytes"), %2$s the original's.
         out.lines.push_back({ "length", 0, std::nullopt,
+            // TRANSLATORS: %1$s is the patched file's length ("4,096 bytes"), %2$s the original's.
             fill(tr("Length: %1$s, the original %2$s."),
                 { byteCountText(v.sizePatched, ByteForm::Length), byteCountText(v.sizeOriginal, ByteForm::Length) }),
             {} });
@@ -543,8 +552,8 @@ std::string slotNumbers(const std::vector<int>& slots)
 {
     std::string out;
     for (size_t i = 0; i < slots.size(); ++i) {
-        // TRANSLATORS: the mark before the last number of a list ("1, 3 and 6").
-        out += (i == 0                         ? ""
+        out += (i == 0 ? ""
+                       // TRANSLATORS: the mark before the last number of a list ("1, 3 and 6").
                        : i + 1 == slots.size() ? tr("list's last separator", " and ")
                                                : tr("list separator", ", "))
             + std::to_string(slots[i]);

@@ -88,8 +88,8 @@ std::string Verdict::fault() const
     std::string out;
     if (outsideBytes > 0) {
         const auto runs = uint64_t(outsideRunCount);
-        // TRANSLATORS: %1$s is a count of bytes, %2$s of runs ("3 runs"), %3$s the first run's offset.
         out = words::fill(
+            // TRANSLATORS: %1$s is a count of bytes, %2$s of runs ("3 runs"), %3$s the first run's offset.
             words::trn("%1$s byte differs outside the regions a patch may change, in %2$s, the first at %3$s",
                 "%1$s bytes differ outside the regions a patch may change, in %2$s, the first at %3$s",
                 uint64_t(outsideBytes)),
@@ -99,8 +99,8 @@ std::string Verdict::fault() const
                 offsetText(outsideRuns.front().offset) });
     }
     if (sizesDiffer()) {
-        // TRANSLATORS: %1$s and %2$s are lengths ("4096 bytes"), %3$s the offset where the two files part.
         out += std::string(out.empty() ? "" : "; ")
+            // TRANSLATORS: %1$s and %2$s are lengths ("4096 bytes"), %3$s the offset where the two files part.
             + words::fill(words::tr("its length is %1$s, the original's %2$s: they part at %3$s"),
                 { byteCountText(sizePatched, ByteForm::Plain), byteCountText(sizeOriginal, ByteForm::Plain),
                     offsetText(std::min(sizePatched, sizeOriginal)) });

@@ -19,7 +19,9 @@ std::optional<uint32_t> word(std::string_view bytes, uint64_t at, bool swapped)
         return std::nullopt;
     uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
-        const auto byte = static_cast<uint8_t>(bytes[at + uint64_t(swapped ? 3 - i : i)]);
+        // Below the length checked above, so a size_t holds it on 32-bit targets too.
+        const auto byte
+            = static_cast<uint8_t>(bytes[static_cast<size_t>(at) + static_cast<size_t>(swapped ? 3 - i : i)]);
         value |= uint32_t(byte) << (8 * i);
     }
     return value;
