@@ -13,15 +13,15 @@ constexpr uint32_t magic = 0x950412deU;
 constexpr uint32_t swappedMagic = 0xde120495U;
 
 // The 32-bit word at `at` in the file's byte order, or nothing past its end.
+// Offsets are reckoned in 64 bits, where no sum of two file words can wrap,
+// and become indices only once they are known to lie inside the bytes.
 std::optional<uint32_t> word(std::string_view bytes, uint64_t at, bool swapped)
 {
-    if (at + 4 > bytes.size())
+    if (at > bytes.size() || bytes.size() - at < 4)
         return std::nullopt;
     uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
-        // Below the length checked above, so a size_t holds it on 32-bit targets too.
-        const auto byte
-            = static_cast<uint8_t>(bytes[static_cast<size_t>(at) + static_cast<size_t>(swapped ? 3 - i : i)]);
+        const auto byte = static_cast<uint8_t>(bytes[size_t(at) + size_t(swapped ? 3 - i : i)]);
         value |= uint32_t(byte) << (8 * i);
     }
     return value;
@@ -38,7 +38,7 @@ std::optional<Span> stringAt(std::string_view bytes, uint64_t at, bool swapped)
 {
     const auto length = word(bytes, at, swapped);
     const auto offset = word(bytes, at + 4, swapped);
-    if (!length || !offset || uint64_t(*offset) + *length >= bytes.size() || bytes[*offset + *length] != '\0')
+    if (!length || !offset || uint64_t(*offset) + *length >= bytes.size() || bytes[size_t(*offset) + *length] != '\0')
         return std::nullopt;
     return Span { *offset, *length };
 }
