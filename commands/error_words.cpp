@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
-#include <locale.h>
 
 namespace tw::commands
 {

@@ -13,6 +13,7 @@
 #include "texts/texts.h"
 
 #include <cctype>
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -272,6 +273,48 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// The window's text keeps the file's name apart, as the file system spells
+// it, wherever the translation puts it, and fills the other command's name
+// in where the translation wants it.
+TEST(OtherLanguage, TheWindowsTextKeepsTheNameApartWhereTheTranslationPutsIt)
+{
+    struct NameCase {
+        const char* name;
+        const char* translation;
+        Error error;
+        const char* before;
+        const char* after;
+    };
+    const NameCase named[] = {
+        { "in the middle",
+            "Datei \"%s\" l\xC3\xA4sst sich nicht \xC3\xB6"
+            "ffnen",
+            Error::cannotOpen("fw.smg", ENOENT), "Datei \"",
+            "\" l\xC3\xA4sst sich nicht \xC3\xB6"
+            "ffnen" },
+        { "first, by its position", "%1$s: impossible d'ouvrir \xC3\xA0 100%%", Error::cannotOpen("fw.smg", ENOENT), "",
+            ": impossible d'ouvrir \xC3\xA0 100%" },
+        { "held by another command",
+            "Datei \"%s\" l\xC3\xA4sst sich nicht \xC3\xB6"
+            "ffnen",
+            Error::beingReplaced("fw.smg", "tintwright-cli patch", 4242), "Datei \"",
+            "\" l\xC3\xA4sst sich nicht \xC3\xB6"
+            "ffnen\r\n\r\nEin anderer Befehl (tintwright-cli patch, Prozess 4242) ersetzt sie" },
+    };
+    for (const NameCase& c : named) {
+        const InCatalog catalog(fixtures::moCatalog({
+            { "", "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=2; plural=(n != 1);\n" },
+            { texts::unableToOpen.english, c.translation },
+            { texts::windowBeingReplaced.english, "Ein anderer Befehl%s ersetzt sie" },
+            { " (%1$s, process %2$s)", " (%1$s, Prozess %2$s)" },
+        }));
+        const WindowText text = describe(failureOf(c.error, "fw.smg")).window;
+        EXPECT_EQ(text.before, c.before) << c.name;
+        EXPECT_EQ(text.file, "fw.smg") << c.name;
+        EXPECT_EQ(text.after, c.after) << c.name;
+    }
+}
 
 // Numbers read as the catalog sets them: its thousands separator, decimal
 // point and plural forms, the same in every report that shows a count.
