@@ -206,7 +206,8 @@ const char* cannotWrite(Step step)
     case Step::Verifying:
         break;
     }
-    return tr("cannot write");
+    // TRANSLATORS: a write that failed in a step that writes nothing of its own, which does not happen.
+    return tr("cannot write ");
 }
 
 // What a refused layout means for the command: nothing of it is made.
