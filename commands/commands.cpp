@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace tw::commands
 {
@@ -27,24 +28,24 @@ bool endsWithSch(const std::string& path)
     return end == ".sch";
 }
 
-// Each outcome's key for scripts and its window text ("" where the window
+// Each outcome's key for scripts and its window text (none where the window
 // shows none).
 struct OutcomeNames {
     Outcome outcome;
     const char* key;
-    const char* message;
+    std::optional<words::Text> message;
 };
 constexpr OutcomeNames outcomeNames[] = {
-    { Outcome::Loaded, "loaded", "" },
+    { Outcome::Loaded, "loaded", std::nullopt },
     { Outcome::NotCg15, "notCg15", texts::notCg15 },
     { Outcome::NotSpColour, "notSpColour", texts::notSpColour },
-    { Outcome::Planned, "planned", "" },
+    { Outcome::Planned, "planned", std::nullopt },
     { Outcome::NothingToPatch, "nothingToPatch", texts::nothingToPatch },
     { Outcome::Patched, "patched", texts::patched },
     { Outcome::KeptAsTemp, "tempKept", texts::tempKept },
     { Outcome::NothingForFpa, "nothingForFpa", texts::nothingForFpa },
     { Outcome::FpaCreated, "fpaCreated", texts::fpaCreated },
-    { Outcome::Restored, "restored", "" },
+    { Outcome::Restored, "restored", std::nullopt },
 };
 
 const OutcomeNames& namesOf(Outcome outcome)
@@ -63,7 +64,8 @@ Failure notCg15(const std::string& path, const cg15::MarkerCheck& m)
 
 const char* messageOf(Outcome outcome)
 {
-    return namesOf(outcome).message;
+    const std::optional<words::Text>& message = namesOf(outcome).message;
+    return message ? words::tr(*message) : "";
 }
 
 const char* keyOf(Outcome outcome)

@@ -55,7 +55,8 @@ enum class Outcome {
     Restored, // the ".Bak" was put back (no window text)
 };
 
-// The window's text for an outcome; "" where the window shows none.
+// The window's text for an outcome, in the user's language; "" where the
+// window shows none.
 const char* messageOf(Outcome outcome);
 // A short stable name for scripts: "patched", "tempKept", ...
 const char* keyOf(Outcome outcome);

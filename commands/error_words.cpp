@@ -6,9 +6,11 @@
 #include "patch/fpa_reader.h"
 #include "patch/patch_errors.h"
 #include "patch/plan.h"
+#include "texts/catalog.h"
 #include "texts/texts.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 
 namespace tw::commands
@@ -19,15 +21,25 @@ namespace
 using Kind = Error::Kind;
 using fpa::ScriptReason;
 using patch::PatchReason;
+using words::fill;
+using words::tr;
+using words::trn;
 
 WindowText plain(std::string text)
 {
     return { std::move(text), std::nullopt, {} };
 }
 
-WindowText naming(const char* before, const std::string& path)
+// The text of `pattern` with the file's name where its placeholder stands,
+// the name kept apart.
+WindowText naming(words::Text pattern, const std::string& path)
 {
-    return { before, path, texts::fileNameAfter };
+    const std::string text = tr(pattern);
+    for (const std::string_view mark : { "%1$s", "%s" }) {
+        if (const size_t at = text.find(mark); at != std::string::npos)
+            return { fill(text.substr(0, at), {}), path, fill(text.substr(at + mark.size()), {}) };
+    }
+    return plain(fill(text, {})); // a translation that lost the name (msgfmt -c refuses one)
 }
 
 std::string holderOf(const Error& error)
@@ -39,17 +51,14 @@ std::string holderOf(const Error& error)
 // after the standard text, naming that command.
 WindowText heldElsewhere(WindowText text, const Error& error)
 {
-    const char* why = nullptr;
     const auto reason = error.reason<FileReason>();
     if (reason == FileReason::BeingReplaced)
-        why = texts::windowBeingReplaced;
+        text.after += "\r\n\r\n" + fill(tr(texts::windowBeingReplaced), { holderOf(error) });
     else if (reason == FileReason::FolderBusy)
-        why = texts::windowFolderBusy;
-    if (why != nullptr)
-        text.after += std::string("\r\n\r\n") + why + holderOf(error) + "\r\n\r\n" + texts::windowTryAgain;
+        text.after += "\r\n\r\n" + fill(tr(texts::windowFolderBusy), { holderOf(error) });
     // A kept patch the user was told to flash: what to do with it.
     if (error.reason<PatchReason>() == PatchReason::KeptTempStands)
-        text.after += std::string("\r\n\r\n") + texts::windowKeptTempStands;
+        text.after += std::string("\r\n\r\n") + tr(texts::windowKeptTempStands);
     return text;
 }
 
@@ -59,11 +68,11 @@ WindowText declinedText(FileReason reason)
 {
     switch (reason) {
     case FileReason::FileChanged:
-        return plain(texts::fileChanged);
+        return plain(tr(texts::fileChanged));
     case FileReason::HeldByTintwright:
-        return plain(texts::heldByTintwright);
+        return plain(tr(texts::heldByTintwright));
     case FileReason::HeldByWriter:
-        return plain(texts::fileInUse);
+        return plain(tr(texts::fileInUse));
     case FileReason::BeingReplaced:
     case FileReason::FolderBusy:
         break;
@@ -71,28 +80,30 @@ WindowText declinedText(FileReason reason)
     return plain({});
 }
 
-// What the load reads that an edit would cover, in the window's words and
-// in the command line's.
+// What the load reads that an edit would cover, as the window names it and
+// in the command line's words.
 struct CoveredField {
-    const char* window;
-    const char* line;
+    texts::LoadedField window;
+    words::Text line;
 };
 CoveredField coveredField(PatchReason reason)
 {
     switch (reason) {
     case PatchReason::EditCoversHeader:
-        return { "Header", "header" };
+        // TRANSLATORS: a part of a CG15 file, in "its header at 0x10 lies where this patch writes ...".
+        return { texts::LoadedField::Header, words::N_("header") };
     case PatchReason::EditCoversMarker:
-        return { "DRM Marker", "DRM marker" };
+        // TRANSLATORS: a part of a CG15 file, in "its DRM marker at 0x40 lies where this patch writes ...".
+        return { texts::LoadedField::DrmMarker, words::N_("DRM marker") };
     case PatchReason::EditCoversFirmwareName:
-        return { "Firmware Name", "firmware name" };
     case PatchReason::LayoutBroken:
     case PatchReason::BackupNotWhole:
     case PatchReason::BackupChanged:
     case PatchReason::KeptTempStands:
         break;
     }
-    return { "", "" };
+    // TRANSLATORS: a part of a CG15 file, in "its firmware name at 0x44 lies where this patch writes ...".
+    return { texts::LoadedField::FirmwareName, words::N_("firmware name") };
 }
 
 // The edit's words from its key: "slot 3 style body", "MultiFont".
@@ -104,7 +115,8 @@ std::string editNamed(const Error::Values& v)
         if (v.text == patch::keyOf(kind))
             words = patch::describe(kind);
     }
-    return v.needed > 0 ? "slot " + std::to_string(v.needed) + " " + words : words;
+    // TRANSLATORS: %1$s is a slot's number, %2$s a part of its style ("style body").
+    return v.needed > 0 ? fill(tr("slot %1$s %2$s"), { std::to_string(v.needed), words }) : words;
 }
 
 WindowText declinedText(PatchReason reason, Step step)
@@ -118,14 +130,14 @@ WindowText declinedText(PatchReason reason, Step step)
         // The file refused is the one the command reads: the script's CG15
         // file, the restore's backup.
         if (step == Step::Scripting)
-            return plain(texts::scriptLayoutBroken);
+            return plain(tr(texts::scriptLayoutBroken));
         if (step == Step::Restoring)
-            return plain(texts::backupLayoutBroken);
-        return plain(texts::layoutBroken);
+            return plain(tr(texts::backupLayoutBroken));
+        return plain(tr(texts::layoutBroken));
     case PatchReason::BackupNotWhole:
-        return plain(texts::backupNotWhole);
+        return plain(tr(texts::backupNotWhole));
     case PatchReason::BackupChanged:
-        return plain(texts::backupChanged);
+        return plain(tr(texts::backupChanged));
     case PatchReason::KeptTempStands:
         break; // told by its kind
     }
@@ -136,9 +148,9 @@ WindowText declinedText(CommandReason reason)
 {
     switch (reason) {
     case CommandReason::NotCg15:
-        return plain(texts::notCg15);
+        return plain(tr(texts::notCg15));
     case CommandReason::NotSpColour:
-        return plain(texts::notSpColour);
+        return plain(tr(texts::notSpColour));
     case CommandReason::NotMultiFont:
     case CommandReason::Cg15TooShort:
     case CommandReason::SpColourTooShort:
@@ -163,13 +175,8 @@ WindowText declinedText(const Error& error, Step step)
     if (const auto reason = error.reason<CommandReason>())
         return declinedText(*reason);
     if (const auto reason = error.reason<ScriptReason>())
-        return plain(fpa::isMalformed(*reason) ? texts::notFpa : texts::fpaUnfit);
+        return plain(tr(fpa::isMalformed(*reason) ? texts::notFpa : texts::fpaUnfit));
     return plain({});
-}
-
-std::string systemText(int errorNumber)
-{
-    return errorNumber == 0 ? std::string() : std::string(std::strerror(errorNumber));
 }
 
 // Why a file could not be opened for reading. The open itself succeeds on
@@ -177,29 +184,30 @@ std::string systemText(int errorNumber)
 std::string openCause(int errorNumber)
 {
     if (errorNumber == 0)
-        return "not a regular file";
+        return tr("not a regular file");
     return systemText(errorNumber);
 }
 
-// What a step writes, for "cannot write ...".
-const char* writtenBy(Step step)
+// What happened when a step's write failed, by what the step writes.
+const char* cannotWrite(Step step)
 {
     switch (step) {
     case Step::Patching:
-        return "the patched file or its backups";
+        return tr("cannot write the patched file or its backups");
     case Step::Scripting:
-        return "the script";
+        return tr("cannot write the script");
     case Step::Extracting:
-        return "the extracted style";
+        return tr("cannot write the extracted style");
     case Step::Restoring:
-        return "the restored file";
+        return tr("cannot write the restored file");
     case Step::AnyFile:
-        return "the file";
+        return tr("cannot write the file");
     case Step::Reading:
     case Step::Verifying:
         break;
     }
-    return "";
+    // TRANSLATORS: a write that failed in a step that writes nothing of its own, which does not happen.
+    return tr("cannot write ");
 }
 
 // What a refused layout means for the command: nothing of it is made.
@@ -207,13 +215,13 @@ const char* layoutConsequence(Step step)
 {
     switch (step) {
     case Step::Patching:
-        return "it cannot be patched";
+        return tr("it cannot be patched");
     case Step::Scripting:
-        return "no script is made for it";
+        return tr("no script is made for it");
     case Step::Restoring:
-        return "nothing was restored";
+        return tr("nothing was restored");
     case Step::Verifying:
-        return "no patch can have been made of it";
+        return tr("no patch can have been made of it");
     case Step::Reading:
     case Step::Extracting:
     case Step::AnyFile:
@@ -222,10 +230,11 @@ const char* layoutConsequence(Step step)
     return nullptr;
 }
 
-std::string tooShort(const char* what, const Error::Values& v)
+// A file shorter than its kind's length: `pattern`'s forms of its length
+// (`v.at`) and of the length needed.
+std::string tooShort(const char* pattern, const Error::Values& v)
 {
-    return std::string("too short for ") + what + ": " + std::to_string(v.at) + " bytes, " + std::to_string(v.needed)
-        + " needed";
+    return fill(pattern, { std::to_string(v.at), std::to_string(v.needed) });
 }
 
 std::string notCg15(const Error::Values& v)
@@ -233,7 +242,9 @@ std::string notCg15(const Error::Values& v)
     std::string found;
     for (char b : v.text)
         found += ' ' + cg15::hex(uint8_t(b), 2);
-    return "not a CG15 file: expected \"drm\" (64 72 6D) at offset " + std::to_string(v.at) + ", found" + found;
+    return fill(
+        // TRANSLATORS: %1$s is an offset, %2$s the bytes found there, each with its space first (" 41 42 43").
+        tr("not a CG15 file: expected \"drm\" (64 72 6D) at offset %1$s, found%2$s"), { std::to_string(v.at), found });
 }
 
 // The command line's parts of a failure by its kind.
@@ -242,33 +253,34 @@ void wordKind(const Failure& f, ErrorWords& w)
     const int number = f.errorNumber();
     switch (f.kind()) {
     case Kind::CannotOpen:
-        w.happened = "cannot open";
+        w.happened = tr("cannot open");
         w.cause = openCause(number);
         return;
     case Kind::CannotCreate:
-        w.happened = "cannot create";
+        w.happened = tr("cannot create");
         w.cause = systemText(number);
         return;
     case Kind::OutputIsInput:
-        w.happened = "cannot create";
-        w.cause = "it is one of the files this command reads";
+        w.happened = tr("cannot create");
+        w.cause = tr("it is one of the files this command reads");
         return;
     case Kind::EndsEarly:
-        w.happened = "file ends too early";
+        w.happened = tr("file ends too early");
         return;
     case Kind::ReadFailed:
-        w.happened = "cannot read";
+        w.happened = tr("cannot read");
         w.cause = systemText(number);
         return;
     case Kind::WriteFailed:
         // Named after the step's file, with what the step writes: "fw.smg:
         // cannot write the patched file or its backups".
         w.file = f.stepFile();
-        w.happened = std::string("cannot write ") + writtenBy(f.step());
+        w.happened = cannotWrite(f.step());
         w.cause = systemText(number);
         return;
     case Kind::InvalidInteger:
-        w.happened = "a table pointer cannot be read (" + w.window.whole() + ")";
+        // TRANSLATORS: %s is the window's text of the error ("\"12X\" is an invalid integer").
+        w.happened = fill(tr("a table pointer cannot be read (%s)"), { w.window.whole() });
         return;
     case Kind::Declined:
     case Kind::Other:
@@ -285,25 +297,23 @@ void wordReason(FileReason reason, const Failure& f, ErrorWords& w)
     switch (reason) {
     case FileReason::FileChanged:
         if (restoring)
-            w.happened = "it changed while it was being restored; nothing was restored";
+            w.happened = tr("it changed while it was being restored; nothing was restored");
         return;
     case FileReason::HeldByTintwright:
         if (restoring)
-            w.happened = "another Tintwright window or command has it loaded; nothing was restored";
+            w.happened = tr("another Tintwright window or command has it loaded; nothing was restored");
         return;
     case FileReason::HeldByWriter:
         if (restoring)
-            w.happened = "another program holds it open for writing; nothing was restored";
+            w.happened = tr("another program holds it open for writing; nothing was restored");
         return;
     case FileReason::FolderBusy:
-        w.happened = "cannot write into the folder";
-        w.cause = texts::folderBusy + holderOf(f) + "; nothing was written";
+        w.happened = tr("cannot write into the folder");
+        w.cause = fill(tr(texts::folderBusy), { holderOf(f) });
         return;
     case FileReason::BeingReplaced:
-        w.happened = "cannot open";
-        w.cause = texts::beingReplaced + holderOf(f);
-        if (restoring)
-            w.cause += "; nothing was restored";
+        w.happened = tr("cannot open");
+        w.cause = fill(tr(restoring ? texts::beingReplacedNothingRestored : texts::beingReplaced), { holderOf(f) });
         return;
     }
 }
@@ -315,23 +325,27 @@ void wordReason(PatchReason reason, const Failure& f, ErrorWords& w)
     case PatchReason::EditCoversMarker:
     case PatchReason::EditCoversFirmwareName:
         if (const char* consequence = layoutConsequence(f.step()))
-            w.happened = std::string("its ") + coveredField(reason).line + " at " + text::offsetText(f.values().at)
-                + " lies where this patch writes the " + editNamed(f.values()) + "; " + consequence;
+            // TRANSLATORS: %1$s is a part of the file ("header"), %2$s its offset, %3$s a part of the patch
+            // ("slot 3 style body"), %4$s what that means for the command ("it cannot be patched").
+            w.happened = fill(tr("its %1$s at %2$s lies where this patch writes the %3$s; %4$s"),
+                { tr(coveredField(reason).line), text::offsetText(f.values().at), editNamed(f.values()), consequence });
         return;
     case PatchReason::LayoutBroken:
         if (const char* consequence = layoutConsequence(f.step()))
-            w.happened = std::string("its tables overlap or lie past its end; ") + consequence;
+            // TRANSLATORS: %s is what that means for the command ("it cannot be patched").
+            w.happened = fill(tr("its tables overlap or lie past its end; %s"), { consequence });
         return;
     case PatchReason::BackupNotWhole:
-        w.happened = "not as long as " + f.stepFile().text;
-        w.cause = "cut short or another file's backup; nothing was restored";
+        // TRANSLATORS: %s is the CG15 file's name.
+        w.happened = fill(tr("not as long as %s"), { f.stepFile().text });
+        w.cause = tr("cut short or another file's backup; nothing was restored");
         return;
     case PatchReason::BackupChanged:
-        w.happened = "it changed while it was being restored; nothing was restored";
+        w.happened = tr("it changed while it was being restored; nothing was restored");
         return;
     case PatchReason::KeptTempStands:
-        w.happened = "cannot create";
-        w.cause = texts::keptTempStands;
+        w.happened = tr("cannot create");
+        w.cause = tr(texts::keptTempStands);
         return;
     }
 }
@@ -344,44 +358,59 @@ void wordReason(CommandReason reason, const Failure& f, ErrorWords& w)
         w.happened = notCg15(f.values());
         return;
     case CommandReason::NotSpColour:
-        w.happened = "not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5";
+        // TRANSLATORS: SCH is the file's own three letters.
+        w.happened = tr("not a SpColour file: no \"SCH\" signature at offsets 1, 3 and 5");
         return;
     case CommandReason::NotMultiFont:
-        w.happened = std::string("not a MultiFont data file: ") + texts::noMultiFontSignature;
+        w.happened = tr(texts::notMultiFontLine);
         return;
     case CommandReason::Cg15TooShort:
-        w.happened = "not a CG15 file: no DRM marker: " + std::to_string(f.values().at) + " bytes, "
-            + std::to_string(f.values().needed) + " needed to hold one";
+        w.happened = tooShort(
+            // TRANSLATORS: %1$s is the file's length in bytes, %2$s the length a DRM marker needs; English keeps one
+            // form.
+            trn("not a CG15 file: no DRM marker: %1$s bytes, %2$s needed to hold one",
+                "not a CG15 file: no DRM marker: %1$s bytes, %2$s needed to hold one", uint64_t(f.values().at)),
+            f.values());
         return;
     case CommandReason::SpColourTooShort:
-        w.happened = tooShort("a SpColour file", f.values());
+        // TRANSLATORS: %1$s is the file's length in bytes, %2$s the length a SpColour file has; English keeps one
+        // form.
+        w.happened = tooShort(trn("too short for a SpColour file: %1$s bytes, %2$s needed",
+                                  "too short for a SpColour file: %1$s bytes, %2$s needed", uint64_t(f.values().at)),
+            f.values());
         return;
     case CommandReason::MultiFontTooShort:
-        w.happened = tooShort("a MultiFont data file", f.values());
+        w.happened
+            // TRANSLATORS: %1$s is the file's length in bytes, %2$s the length a MultiFont data file has; English keeps
+            // one form.
+            = tooShort(trn("too short for a MultiFont data file: %1$s bytes, %2$s needed",
+                           "too short for a MultiFont data file: %1$s bytes, %2$s needed", uint64_t(f.values().at)),
+                f.values());
         return;
     case CommandReason::BackupIsTheFile:
-        w.happened = "cannot restore";
-        w.cause = "its backup " + pathName(f.values().text).text + " is the file itself";
+        w.happened = tr("cannot restore");
+        // TRANSLATORS: %s is the backup's file name.
+        w.cause = fill(tr("its backup %s is the file itself"), { pathName(f.values().text).text });
         return;
     case CommandReason::NotWritable:
-        w.happened = "cannot restore";
+        w.happened = tr("cannot restore");
         w.cause = systemText(number);
         return;
     case CommandReason::OutputIsTheCg15:
-        w.happened = "cannot create";
-        w.cause = "it is the CG15 file the styles are read from";
+        w.happened = tr("cannot create");
+        w.cause = tr("it is the CG15 file the styles are read from");
         return;
     case CommandReason::WouldReplace:
-        w.happened = "not replaced (give --force to replace it)";
+        w.happened = tr("not replaced (give --force to replace it)");
         w.cause = systemText(number);
         return;
     case CommandReason::FolderUnreadable:
-        w.happened = "cannot read the folder";
+        w.happened = tr("cannot read the folder");
         w.cause = systemText(number);
         return;
     case CommandReason::OriginalIsPatched:
-        w.happened = "cannot compare";
-        w.cause = "the original is the patched file itself";
+        w.happened = tr("cannot compare");
+        w.cause = tr("the original is the patched file itself");
         return;
     }
 }
@@ -394,51 +423,63 @@ std::string shownByte(const std::string& text)
         return {};
     const auto b = uint8_t(text[0]);
     if (b == ' ')
-        return "a space";
+        return tr("a space");
     if (b == '\t')
-        return "a tab";
+        return tr("a tab");
     if (b >= 0x21 && b < 0x7F)
         return "\"" + text.substr(0, 1) + "\"";
-    return "byte " + cg15::hex(b, 2);
+    // TRANSLATORS: %s is a byte's value in hexadecimal ("7F").
+    return fill(tr("byte %s"), { cg15::hex(b, 2) });
 }
 
 // What is wrong with a script, without where.
 std::string scriptFault(ScriptReason reason, const Error::Values& v)
 {
-    const std::string line = "line " + std::to_string(v.at);
+    const std::string line = std::to_string(v.at);
     switch (reason) {
     case ScriptReason::OddDigits:
-        return "an odd number of hex digits";
+        return tr("an odd number of hex digits");
     case ScriptReason::NotHex:
-        return "not a hex digit: " + shownByte(v.text);
+        // TRANSLATORS: %s is the character found ("\"G\"", "a space", "byte 7F").
+        return fill(tr("not a hex digit: %s"), { shownByte(v.text) });
     case ScriptReason::PastOffsetLimit:
-        return "it writes past offset 0x7FFFFFFF";
+        return tr("it writes past offset 0x7FFFFFFF");
     case ScriptReason::OutsidePatchCode:
-        return "a patch line outside [Patch_Code]";
+        return tr("a patch line outside [Patch_Code]");
     case ScriptReason::NoPatchCode:
-        return "no [Patch_Code] section";
+        return tr("no [Patch_Code] section");
     case ScriptReason::NoPatchLines:
-        return "no patch line in [Patch_Code]";
+        return tr("no patch line in [Patch_Code]");
     case ScriptReason::SameByteTwice:
-        return "it writes a byte that line " + v.text + " writes too";
+        // TRANSLATORS: %s is a line's number.
+        return fill(tr("it writes a byte that line %s writes too"), { v.text });
     case ScriptReason::NoBytes:
-        return "a patch line without bytes";
+        return tr("a patch line without bytes");
     case ScriptReason::NotUnderstood:
-        return "neither a comment, a section, a key nor a patch line";
+        return tr("neither a comment, a section, a key nor a patch line");
     case ScriptReason::KeyTwice:
-        return v.text + "= is given twice";
+        // TRANSLATORS: %s is a key of the script ("Firmware"), as the script spells it.
+        return fill(tr("%s= is given twice"), { v.text });
     case ScriptReason::LinePastEnd:
-        return line + " writes past the end of the CG15 file";
+        // TRANSLATORS: %s is a line's number.
+        return fill(tr("line %s writes past the end of the CG15 file"), { line });
     case ScriptReason::CoversMarker:
-        return line + " writes over the DRM marker or the firmware name";
+        // TRANSLATORS: %s is a line's number.
+        return fill(tr("line %s writes over the DRM marker or the firmware name"), { line });
     case ScriptReason::OutsideColourAreas:
-        return line + " writes outside the style bodies, the MultiFont area and the Blank Screen byte";
+        return fill(
+            // TRANSLATORS: %s is a line's number.
+            tr("line %s writes outside the style bodies, the MultiFont area and the Blank Screen byte"), { line });
     case ScriptReason::FirmwareMismatch:
-        return v.at == 0 ? std::string("it names no firmware (no Firmware= line)")
-                         : "it is made for another firmware: Firmware=" + v.text;
+        if (v.at == 0)
+            return tr("it names no firmware (no Firmware= line)");
+        // TRANSLATORS: %s is the firmware the script names, as it spells it.
+        return fill(tr("it is made for another firmware: Firmware=%s"), { v.text });
     case ScriptReason::NotForCg15:
-        return v.at == 0 ? std::string("it names no target (no ApplyTo= line)")
-                         : "it is not for a CG15 file: ApplyTo=" + v.text;
+        if (v.at == 0)
+            return tr("it names no target (no ApplyTo= line)");
+        // TRANSLATORS: %s is the target the script names, as it spells it.
+        return fill(tr("it is not for a CG15 file: ApplyTo=%s"), { v.text });
     }
     return {};
 }
@@ -450,20 +491,23 @@ void wordReason(ScriptReason reason, const Failure& f, ErrorWords& w)
 {
     const Error::Values& v = f.values();
     if (fpa::isMalformed(reason)) {
-        w.happened = "not an FPA script";
-        std::string where;
+        w.happened = tr("not an FPA script");
         if (reason == ScriptReason::NoPatchCode || reason == ScriptReason::NoPatchLines)
-            where = "in its " + std::to_string(v.at) + " lines: ";
+            // TRANSLATORS: %1$s is the script's count of lines, %2$s what it lacks ("no [Patch_Code] section");
+            // English keeps one form.
+            w.cause = fill(trn("in its %1$s lines: %2$s", "in its %1$s lines: %2$s", uint64_t(v.at)),
+                { std::to_string(v.at), scriptFault(reason, v) });
         else
-            where = "line " + std::to_string(v.at) + ", column " + std::to_string(v.needed) + ": ";
-        w.cause = where + scriptFault(reason, v);
+            // TRANSLATORS: %1$s is a line's number, %2$s a column's, %3$s what is wrong there.
+            w.cause = fill(tr("line %1$s, column %2$s: %3$s"),
+                { std::to_string(v.at), std::to_string(v.needed), scriptFault(reason, v) });
     } else {
         w.happened = scriptFault(reason, v);
     }
     if (f.step() == Step::Patching || f.step() == Step::Scripting) {
         const bool forceable = !fpa::isMalformed(reason) && reason != ScriptReason::LinePastEnd;
         const char* nothing
-            = forceable ? "nothing was written (--force applies it all the same)" : "nothing was written";
+            = forceable ? tr("nothing was written (--force applies it all the same)") : tr("nothing was written");
         w.cause = w.cause.empty() ? std::string(nothing) : w.cause + "; " + nothing;
     }
 }
@@ -485,18 +529,18 @@ WindowText windowTextOf(const Error& error, Step step)
     // It opens: "Unable to open file" would send the user after the wrong
     // cause.
     if (error.reason<CommandReason>() == CommandReason::NotMultiFont)
-        return { texts::notMultiFontBefore, error.path(), texts::notMultiFontAfter() };
+        return naming(texts::notMultiFont, error.path());
     switch (error.kind()) {
     case Kind::CannotOpen:
-        return heldElsewhere(naming(texts::unableToOpenBefore, error.path()), error);
+        return heldElsewhere(naming(texts::unableToOpen, error.path()), error);
     case Kind::CannotCreate:
     case Kind::OutputIsInput:
-        return heldElsewhere(naming(texts::unableToCreateBefore, error.path()), error);
+        return heldElsewhere(naming(texts::unableToCreate, error.path()), error);
     case Kind::ReadFailed:
     case Kind::EndsEarly:
-        return plain(texts::streamReadError);
+        return plain(tr(texts::streamReadError));
     case Kind::WriteFailed:
-        return plain(texts::streamWriteError);
+        return plain(tr(texts::streamWriteError));
     case Kind::InvalidInteger:
         return plain(texts::invalidInteger(error.values().text));
     case Kind::Declined:
@@ -554,7 +598,26 @@ std::string ErrorWords::line() const
     return out;
 }
 
-ErrorWords describe(const std::exception& error)
+std::string systemText(int errorNumber)
+{
+    if (errorNumber == 0)
+        return {};
+    if (!words::plainEnglish())
+        return std::strerror(errorNumber);
+    // The C locale's words, whatever the message locale is.
+    static const locale_t plainLocale = newlocale(LC_ALL_MASK, "C", locale_t {});
+    return plainLocale != locale_t {} ? strerror_l(errorNumber, plainLocale) : std::strerror(errorNumber);
+}
+
+const ErrorWords& ErrorWords::inEnglish() const
+{
+    return english ? *english : *this;
+}
+
+namespace
+{
+
+ErrorWords describedHere(const std::exception& error)
 {
     const auto* core = dynamic_cast<const Error*>(&error);
     if (core == nullptr) {
@@ -568,6 +631,18 @@ ErrorWords describe(const std::exception& error)
     const auto* failure = dynamic_cast<const Failure*>(core);
     ErrorWords w = wordsOf(failure ? *failure : failureOf(*core, core->path(), Step::AnyFile));
     w.from = failure ? ErrorWords::From::Step : ErrorWords::From::Core;
+    return w;
+}
+
+} // namespace
+
+ErrorWords describe(const std::exception& error)
+{
+    ErrorWords w = describedHere(error);
+    if (!words::plainEnglish()) {
+        const words::PlainEnglish plain;
+        w.english = std::make_shared<const ErrorWords>(describedHere(error));
+    }
     return w;
 }
 

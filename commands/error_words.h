@@ -12,6 +12,7 @@
 #include "commands/names.h"
 #include "fileio/error.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,15 +44,25 @@ struct ErrorWords {
     std::string happened; // the program's own words: "cannot open", "not a CG15 file: ..."
     std::string cause; // the system's words (strerror) or the program's reason, else empty
     From from = From::Other;
+    // The same words in English, where they were worded in another
+    // language: the command line's --json tells them so in every language.
+    std::shared_ptr<const ErrorWords> english;
 
     // The line names a file, with what happened to it and why.
     bool namesFile() const { return from == From::Step || (from == From::Core && !file.text.empty()); }
     // "FILE: what happened: cause", without the cause part when there is
     // none; the window's text on one line where it names no file.
     std::string line() const;
+    // These words in English.
+    const ErrorWords& inEnglish() const;
 };
 
-// The one entry point of the table: any error a command raised, in words.
+// The one entry point of the table: any error a command raised, in words,
+// in the user's language and, where that is another, in English too.
 ErrorWords describe(const std::exception& error);
+
+// The system's words for an error number (strerror), in English while
+// the lookups give English (texts/catalog.h); "" for 0.
+std::string systemText(int errorNumber);
 
 } // namespace tw::commands

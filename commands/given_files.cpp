@@ -1,6 +1,7 @@
 #include "commands/given_files.h"
 
 #include "commands/number_text.h"
+#include "texts/catalog.h"
 
 #include <cctype>
 
@@ -26,14 +27,20 @@ std::string joined(const std::vector<std::string>& parts)
 {
     std::string out;
     for (const std::string& part : parts)
-        out += (out.empty() ? "" : ", ") + part;
+        out += (out.empty() ? "" : words::tr("list separator", ", ")) + part;
     return out;
 }
 
 DropLoad loadOf(size_t file, int slot, const std::string& name)
 {
-    return { file, slot, name + (slot == 0 ? " as the CG15 file" : " into slot " + std::to_string(slot)),
-        name + " (it did not load)" };
+    return { file, slot,
+        slot == 0
+            // TRANSLATORS: %s is a file's name, in "Took a.smg as the CG15 file, b.sch into slot 2."
+            ? words::fill(words::tr("%s as the CG15 file"), { name })
+            // TRANSLATORS: %1$s is a file's name, %2$s a slot's number, in "Took b.sch into slot 2."
+            : words::fill(words::tr("%1$s into slot %2$s"), { name, std::to_string(slot) }),
+        // TRANSLATORS: %s is a file's name, in "Left a.sch (it did not load)."
+        words::fill(words::tr("%s (it did not load)"), { name }) };
 }
 
 } // namespace
@@ -51,7 +58,9 @@ std::string sizeRefusal(const std::string& name, uint64_t size)
         given = text::byteCountText(int64_t(size), text::ByteForm::Length);
         limit = text::byteCountText(int64_t(largestGivenFile), text::ByteForm::Length);
     }
-    return "Cannot load \"" + name + "\": it is too big (" + given + "); the page takes files of up to " + limit + ".";
+    // TRANSLATORS: %1$s is the file's name, %2$s its size ("2.1 GiB"), %3$s the largest size the page takes.
+    return words::fill(words::tr("Cannot load \"%1$s\": it is too big (%2$s); the page takes files of up to %3$s."),
+        { name, given, limit });
 }
 
 std::string placedName(const std::string& given)
@@ -83,18 +92,23 @@ DropPlan planDrop(
         const std::string& name = files[i].name;
         const std::string ext = extensionOf(name);
         if (files[i].folder) {
-            plan.left.push_back(name + " (a folder)");
+            // TRANSLATORS: %s is a folder's name, in "Left photos (a folder)."
+            plan.left.push_back(words::fill(words::tr("%s (a folder)"), { name }));
         } else if (ext == ".smg" && !cg15Taken) {
             cg15Taken = true;
             plan.loads.insert(plan.loads.begin(), loadOf(i, 0, name));
         } else if (ext == ".smg") {
-            plan.left.push_back(name + " (only one CG15 file is loaded at a time)");
+            // TRANSLATORS: %s is a file's name, in the list of files left.
+            plan.left.push_back(words::fill(words::tr("%s (only one CG15 file is loaded at a time)"), { name }));
         } else if (ext == ".sch" && slotsTaken < free.size()) {
             plan.loads.push_back(loadOf(i, free[slotsTaken++], name));
         } else if (ext == ".sch") {
-            plan.left.push_back(name + " (no empty slot left)");
+            // TRANSLATORS: %s is a file's name, in the list of files left.
+            plan.left.push_back(words::fill(words::tr("%s (no empty slot left)"), { name }));
         } else {
-            plan.left.push_back(name + " (not a CG15 file, *.smg, nor a SpColour file, *.sch)");
+            plan.left.push_back(
+                // TRANSLATORS: %s is a file's name, in the list of files left.
+                words::fill(words::tr("%s (not a CG15 file, *.smg, nor a SpColour file, *.sch)"), { name }));
         }
     }
     return plan;
@@ -104,8 +118,12 @@ std::string dropSummary(const std::vector<std::string>& took, const std::vector<
 {
     if (took.size() + left.size() <= 1 && left.empty())
         return "";
-    return (took.empty() ? "Took no file. " : "Took " + joined(took) + ". ")
-        + (left.empty() ? "" : "Left " + joined(left) + ".");
+    const std::string tookWords = took.empty()
+        ? words::tr("Took no file.")
+        // TRANSLATORS: %s lists the files taken ("a.smg as the CG15 file, b.sch into slot 2").
+        : words::fill(words::tr("Took %s."), { joined(took) });
+    // TRANSLATORS: %s lists the files left ("c.txt (not a CG15 file, *.smg, nor a SpColour file, *.sch)").
+    return tookWords + " " + (left.empty() ? "" : words::fill(words::tr("Left %s."), { joined(left) }));
 }
 
 } // namespace tw::commands

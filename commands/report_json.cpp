@@ -1,8 +1,7 @@
 #include "commands/report_json.h"
 
 #include "commands/file_sums.h"
-
-#include <cstring>
+#include "texts/catalog.h"
 
 namespace tw::commands::json
 {
@@ -29,6 +28,16 @@ json textField(const cg15::Text21& field)
 std::string hexBytes(const std::vector<uint8_t>& bytes)
 {
     return commands::hexOf(std::string(bytes.begin(), bytes.end()));
+}
+
+// The line of an error told with `words`: `line` ends with their line, after
+// the program's name; the same line with their English words.
+std::string lineInEnglish(const std::string& line, const ErrorWords& words)
+{
+    const std::string told = shownText(words.line());
+    if (!words.english || line.size() < told.size() || line.compare(line.size() - told.size(), told.size(), told) != 0)
+        return line;
+    return line.substr(0, line.size() - told.size()) + shownText(words.english->line());
 }
 
 json writtenFiles(const commands::Result& result)
@@ -122,14 +131,15 @@ json plan(const std::string& cg15, const commands::PlanResult& plan)
 
 json restorePlan(const std::string& cg15, const commands::RestorePlan& plan)
 {
+    const words::PlainEnglish english;
     json changes = json::array();
     for (const commands::ByteChange& c : plan.changes)
         changes.push_back(object({ { "offset", c.offset }, { "length", c.length }, { "now", hexBytes(c.now) },
             { "restored", hexBytes(c.restored) } }));
     json body = object({ { "action", "restore" }, { "file", pathJson(cg15) }, { "backup", name(plan.backup) },
         { "sizeNow", plan.sizeNow }, { "sizeRestored", plan.sizeRestored }, { "changes", changes } });
-    if (*plan.refusal != '\0')
-        body["refusal"] = plan.refusal;
+    if (plan.refusal)
+        body["refusal"] = words::tr(*plan.refusal);
     if (plan.changesLeftOut > 0)
         body["changesLeftOut"] = plan.changesLeftOut;
     return document("plan", body);
@@ -137,8 +147,10 @@ json restorePlan(const std::string& cg15, const commands::RestorePlan& plan)
 
 json outcome(const std::string& cg15, const commands::Result& result)
 {
+    const words::PlainEnglish english;
     return object({ { "file", pathJson(cg15) }, { "outcome", commands::keyOf(result.outcome) },
-        { "message", result.message }, { "edits", result.edits.size() }, { "written", writtenFiles(result) } });
+        { "message", commands::messageOf(result.outcome) }, { "edits", result.edits.size() },
+        { "written", writtenFiles(result) } });
 }
 
 json extracted(const std::string& cg15, const commands::ExtractResult& result)
@@ -199,13 +211,14 @@ json verdictSentences(const commands::text::VerdictSentences& sentences)
 json error(const std::string& command, int status, const std::string& line, const commands::ErrorWords* words,
     const json& written)
 {
-    // Texts as the line on standard error shows them; the file's exact bytes
-    // are in its "hex".
-    json detail = object({ { "line", shownText(line) } });
-    detail["file"] = words ? name(words->file) : json(nullptr);
-    detail["happened"] = words ? json(shownText(words->happened)) : json(nullptr);
-    detail["cause"] = words && !words->cause.empty() ? json(shownText(words->cause)) : json(nullptr);
-    detail["message"] = words ? json(shownText(words->window.whole(), Lines::Several)) : json(nullptr);
+    // Texts as the line on standard error shows them, in English; the file's
+    // exact bytes are in its "hex".
+    const ErrorWords* english = words ? &words->inEnglish() : nullptr;
+    json detail = object({ { "line", shownText(words ? lineInEnglish(line, *words) : line) } });
+    detail["file"] = english ? name(english->file) : json(nullptr);
+    detail["happened"] = english ? json(shownText(english->happened)) : json(nullptr);
+    detail["cause"] = english && !english->cause.empty() ? json(shownText(english->cause)) : json(nullptr);
+    detail["message"] = english ? json(shownText(english->window.whole(), Lines::Several)) : json(nullptr);
     json out = object({ { "schemaVersion", schemaVersion },
         { "command", command.empty() ? json(nullptr) : json(command) }, { "status", status }, { "error", detail } });
     if (written.is_object())
@@ -215,7 +228,8 @@ json error(const std::string& command, int status, const std::string& line, cons
 
 json whatWasWritten(const commands::Result& result)
 {
-    return object({ { "outcome", commands::keyOf(result.outcome) }, { "message", result.message },
+    const words::PlainEnglish english;
+    return object({ { "outcome", commands::keyOf(result.outcome) }, { "message", commands::messageOf(result.outcome) },
         { "written", writtenFiles(result) } });
 }
 
@@ -231,8 +245,9 @@ json placedFiles(const std::string& cg15, const commands::ExtractResult& result)
 
 json reportLost(const std::string& command, int status, const std::string& line, int errorNumber, const json& placed)
 {
+    const words::PlainEnglish english;
     json out = object({ { "schemaVersion", schemaVersion }, { "command", command }, { "status", status },
-        { "reportLost", object({ { "line", shownText(line) }, { "cause", std::strerror(errorNumber) } }) } });
+        { "reportLost", object({ { "line", shownText(line) }, { "cause", commands::systemText(errorNumber) } }) } });
     out.update(placed);
     return out;
 }

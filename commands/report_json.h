@@ -14,7 +14,11 @@
 
 // The results of the core's commands as JSON for scripts; the shape is
 // written down in docs/cli-json.md and docs/cli-json.schema.json. Every name
-// comes as {"text", "hex"}: the text to show and the exact bytes.
+// comes as {"text", "hex"}: the text to show and the exact bytes. Their
+// words for people ("message", "refusal", an error's words) are English in
+// every language, worded under words::PlainEnglish, so that the contract
+// scripts rely on stays one; only the page's sentences of a verdict
+// (verdictSentences) are in the user's language.
 namespace tw::commands::json
 {
 
@@ -54,9 +58,11 @@ json verdict(const tw::commands::Verdict& verdict);
 json verdictSentences(const tw::commands::text::VerdictSentences& sentences);
 
 // The error object of a failed command (`command` empty when none was
-// recognised): `status` is the exit status; `words` the table's words for
-// the failure of a file, where it was one; `written` (whatWasWritten) what
-// was written when the command got that far, else null.
+// recognised): `status` is the exit status; `line` the line printed, which
+// ends with the line of `words`, the table's words for the failure of a
+// file, where it was one (both are told in English); `written`
+// (whatWasWritten) what was written when the command got that far, else
+// null.
 json error(const std::string& command, int status, const std::string& line,
     const tw::commands::ErrorWords* words = nullptr, const json& written = nullptr);
 // {"outcome", "message", "written"} of a command that failed after it wrote.

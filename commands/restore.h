@@ -43,9 +43,9 @@ struct RestorePlan {
     // memory does not grow with the files.
     int64_t changesLeftOut = 0;
     // A restore refuses a ".Bak" of another length (it is cut short or not
-    // this file's) or whose tables overlap or lie past its end; the reason,
-    // else "".
-    const char* refusal = "";
+    // this file's) or whose tables overlap or lie past its end: the reason
+    // in the window's words, looked up where it is shown.
+    std::optional<words::Text> refusal;
     // That refusal as the error restore raises for it, told as restore
     // tells it; none where restore would run.
     std::optional<Failure> refusedAs;

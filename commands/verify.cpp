@@ -85,14 +85,23 @@ std::string Verdict::fault() const
     using text::offsetText;
     std::string out;
     if (outsideBytes > 0) {
-        out = byteCountText(outsideBytes, ByteForm::Plain) + (outsideBytes == 1 ? " differs" : " differ")
-            + " outside the regions a patch may change, in " + std::to_string(outsideRunCount)
-            + (outsideRunCount == 1 ? " run" : " runs") + ", the first at " + offsetText(outsideRuns.front().offset);
+        const auto runs = uint64_t(outsideRunCount);
+        out = words::fill(
+            // TRANSLATORS: %1$s is a count of bytes, %2$s of runs ("3 runs"), %3$s the first run's offset.
+            words::trn("%1$s byte differs outside the regions a patch may change, in %2$s, the first at %3$s",
+                "%1$s bytes differ outside the regions a patch may change, in %2$s, the first at %3$s",
+                uint64_t(outsideBytes)),
+            { std::to_string(outsideBytes),
+                // TRANSLATORS: a count of runs of bytes that differ.
+                words::fill(words::trn("%s run", "%s runs", runs), { std::to_string(outsideRunCount) }),
+                offsetText(outsideRuns.front().offset) });
     }
     if (sizesDiffer()) {
-        out += std::string(out.empty() ? "" : "; ") + "its length is " + byteCountText(sizePatched, ByteForm::Plain)
-            + ", the original's " + byteCountText(sizeOriginal, ByteForm::Plain) + ": they part at "
-            + offsetText(std::min(sizePatched, sizeOriginal));
+        out += std::string(out.empty() ? "" : "; ")
+            // TRANSLATORS: %1$s and %2$s are lengths ("4096 bytes"), %3$s the offset where the two files part.
+            + words::fill(words::tr("its length is %1$s, the original's %2$s: they part at %3$s"),
+                { byteCountText(sizePatched, ByteForm::Plain), byteCountText(sizeOriginal, ByteForm::Plain),
+                    offsetText(std::min(sizePatched, sizeOriginal)) });
     }
     return out;
 }

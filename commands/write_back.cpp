@@ -7,7 +7,7 @@ namespace tw::commands
 
 const char* refusalToWriteBack(const FileStamp& loaded, const FileStamp& now)
 {
-    return loaded == now ? nullptr : texts::fileChanged;
+    return loaded == now ? nullptr : words::tr(texts::fileChanged);
 }
 
 WriteBackCheck checkWriteBack(const FileStamp& loaded, const FileStamp& now, Outcome patch)

@@ -22,8 +22,8 @@ struct FileStamp {
 };
 
 // Before a patch meant to be written back: nullptr while the user's file is
-// as it was loaded, else the refusal (texts::fileChanged), and the
-// command stops with nothing patched.
+// as it was loaded, else the refusal (texts::fileChanged, in the user's
+// language), and the command stops with nothing patched.
 const char* refusalToWriteBack(const FileStamp& loaded, const FileStamp& now);
 
 // Just before the write, once the patch has run.

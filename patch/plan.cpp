@@ -1,5 +1,7 @@
 #include "patch/plan.h"
 
+#include "texts/catalog.h"
+
 #include <algorithm>
 
 namespace tw::patch
@@ -49,14 +51,14 @@ namespace
 struct EditKindNames {
     EditKind kind;
     const char* key;
-    const char* words;
+    words::Text words;
 };
 constexpr EditKindNames editKindNames[] = {
-    { EditKind::StyleBody, "styleBody", "style body" },
-    { EditKind::StyleTail, "styleTail", "style tail" },
-    { EditKind::StyleName, "styleName", "style name" },
-    { EditKind::MultiFont, "multiFont", "MultiFont" },
-    { EditKind::BlankScreen, "blankScreen", "Blank Screen" },
+    { EditKind::StyleBody, "styleBody", words::N_("style body") },
+    { EditKind::StyleTail, "styleTail", words::N_("style tail") },
+    { EditKind::StyleName, "styleName", words::N_("style name") },
+    { EditKind::MultiFont, "multiFont", words::N_("MultiFont") },
+    { EditKind::BlankScreen, "blankScreen", words::N_("Blank Screen") },
 };
 
 const EditKindNames& namesOf(EditKind kind)
@@ -69,7 +71,7 @@ const EditKindNames& namesOf(EditKind kind)
 
 const char* describe(EditKind kind)
 {
-    return namesOf(kind).words;
+    return words::tr(namesOf(kind).words);
 }
 
 const char* keyOf(EditKind kind)

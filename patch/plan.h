@@ -44,7 +44,8 @@ std::vector<Edit> buildPlan(const PlanInputs& in);
 // The 21 bytes a style name takes in its name entry.
 std::array<uint8_t, cg15::storedNameWriteLength> nameEntryBytes(const std::string& name);
 
-// Words for people ("style body") and a stable key for scripts ("styleBody").
+// Words for people, in their language ("style body"), and a stable key for
+// scripts ("styleBody").
 const char* describe(EditKind kind);
 const char* keyOf(EditKind kind);
 

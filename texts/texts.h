@@ -4,7 +4,9 @@
 // boxes and captions, the page, the command line. They are the system's
 // own words and are kept here alone; a front may add texts of its own
 // (tooltips, the page's help lines) but never restates one of these.
-// "\r\n" is a line break.
+// "\r\n" is a line break. The texts of the errors, of how a command
+// ended and of the refusals are looked up in the user's language
+// (texts/catalog.h) where they are shown.
 #include "texts/catalog.h"
 
 #include <string>
@@ -14,128 +16,173 @@ namespace tw::texts
 
 // ------------------------------------------------------------- errors
 // A file that cannot be opened or made, and a read or write the system
-// refused; a text that names a file has the name between its two parts.
+// refused; a text that names a file has the name where its "%s" stands.
 // The commands' table (commands/error_words.h) words each error with these.
 
-inline constexpr const char* unableToOpenBefore = "Unable to open file \"";
-inline constexpr const char* unableToCreateBefore = "Unable to create file \"";
-inline constexpr const char* fileNameAfter = "\"";
-inline constexpr const char* streamReadError = "Stream read error";
-inline constexpr const char* streamWriteError = "Stream write error";
+// TRANSLATORS: %s is the file's name.
+inline constexpr words::Text unableToOpen = words::N_("Unable to open file \"%s\"");
+// TRANSLATORS: %s is the file's name.
+inline constexpr words::Text unableToCreate = words::N_("Unable to create file \"%s\"");
+inline constexpr words::Text streamReadError = words::N_("Stream read error");
+inline constexpr words::Text streamWriteError = words::N_("Stream write error");
 
 // A MultiFont data file without its signature: the window's text, naming
-// the file between its two parts, and the cause, as the command line too
-// gives it.
-inline constexpr const char* notMultiFontBefore = "Not a MultiFont data file \"";
-inline constexpr const char* noMultiFontSignature = "no \"MFD\" signature at offsets 0, 5 and 9";
-inline std::string notMultiFontAfter()
-{
-    return std::string("\"\r\n\r\nIt has ") + noMultiFontSignature;
-}
+// the file, and the command line's words for what happened to it.
+inline constexpr words::Text notMultiFont
+    // TRANSLATORS: %s is the file's name; MFD is the file's own three letters.
+    = words::N_("Not a MultiFont data file \"%s\"\r\n\r\nIt has no \"MFD\" signature at offsets 0, 5 and 9");
+inline constexpr words::Text notMultiFontLine
+    = words::N_("not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9");
 
 // Why "Also Patch For MultiFont" is greyed: where the data file is looked
 // for (empty: the current folder) and what the look found there, told as
 // an error's line.
 inline std::string multiFontGreyed(const std::string& folder, const std::string& found)
 {
-    return "Offered when " + (folder.empty() ? std::string("the current folder") : folder)
-        + " holds MultiFontInfo.Data with its \"MFD\" signature\r\nNow: " + found;
+    if (folder.empty())
+        return words::fill(
+            // TRANSLATORS: %s is an error's line, as the command line tells it.
+            words::tr("Offered when the current folder holds MultiFontInfo.Data with its \"MFD\" signature\r\nNow: %s"),
+            { found });
+    // TRANSLATORS: %1$s is a folder's name, %2$s an error's line.
+    return words::fill(words::tr("Offered when %1$s holds MultiFontInfo.Data with its \"MFD\" signature\r\nNow: %2$s"),
+        { folder, found });
 }
 
 // A table pointer whose digits do not form a number.
 inline std::string invalidInteger(const std::string& number)
 {
-    return "\"" + number + "\" is an invalid integer";
+    // TRANSLATORS: %s is the text read where a number belongs.
+    return words::fill(words::tr("\"%s\" is an invalid integer"), { number });
 }
 
 // ------------------------------------------------------ how a command ended
 
-inline constexpr const char* notCg15 = "Not a DRM (CG15) file!\r\n\r\nPlease Reload File";
-inline constexpr const char* notSpColour = "Not a SpColour file!\r\n\r\nPlease Reload File";
-inline constexpr const char* nothingToPatch = "Nothing to Patch\r\n\r\nPlease Load Correct files";
-inline constexpr const char* patched = "CG15 File Has Been Patch - Flash to Phone\r\n\r\nDont Forget to update your "
-                                       "Dynamic Prompt File\r\n\r\nSystem Will Now Reset";
-inline constexpr const char* tempKept = "Unable to Overwrite Original File - Temp file created instead\r\n\r\nRename "
-                                        "and then Flash to Phone\r\n\r\nDont Forget to update your Dynamic Prompt "
-                                        "File\r\n\r\nSystem Will Now Reset";
+inline constexpr words::Text notCg15 = words::N_("Not a DRM (CG15) file!\r\n\r\nPlease Reload File");
+inline constexpr words::Text notSpColour = words::N_("Not a SpColour file!\r\n\r\nPlease Reload File");
+inline constexpr words::Text nothingToPatch = words::N_("Nothing to Patch\r\n\r\nPlease Load Correct files");
+// TRANSLATORS: the Dynamic Prompt File is the phone's Dnp.prf.
+inline constexpr words::Text patched = words::N_("CG15 File Has Been Patch - Flash to Phone\r\n\r\nDont Forget to "
+                                                 "update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset");
+inline constexpr words::Text tempKept
+    = words::N_("Unable to Overwrite Original File - Temp file created instead\r\n\r\nRename and then Flash to "
+                "Phone\r\n\r\nDont Forget to update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset");
 // An FPA patch that cannot be read, and one that does not suit the loaded
 // CG15 file.
-inline constexpr const char* notFpa = "Not an FPA Patch File!\r\n\r\nPlease Reload File";
-inline constexpr const char* fpaUnfit = "FPA Patch Does Not Suit This CG15 File\r\n\r\nNothing Has Been Changed";
-inline constexpr const char* nothingForFpa = "Nothing to Create Patch File With\r\n\r\nPlease Load Correct files";
-inline constexpr const char* fpaCreated = "Patch File Created Use Flash & Backup To Apply\r\n\r\nDont Forget to "
-                                          "update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset";
+inline constexpr words::Text notFpa = words::N_("Not an FPA Patch File!\r\n\r\nPlease Reload File");
+inline constexpr words::Text fpaUnfit
+    = words::N_("FPA Patch Does Not Suit This CG15 File\r\n\r\nNothing Has Been Changed");
+inline constexpr words::Text nothingForFpa
+    = words::N_("Nothing to Create Patch File With\r\n\r\nPlease Load Correct files");
+// TRANSLATORS: Flash & Backup is the flashing tool FlashBackup.
+inline constexpr words::Text fpaCreated = words::N_("Patch File Created Use Flash & Backup To Apply\r\n\r\nDont Forget "
+                                                    "to update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset");
 // Create FPA Patch With Undo: the script's message, naming its undo.
 inline std::string fpaCreatedWithUndo(const std::string& undoFile)
 {
-    return "Patch File Created Use Flash & Backup To Apply\r\n\r\nUndo Patch File Created: " + undoFile
-        + "\r\n\r\nDont Forget to update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset";
+    return words::fill(
+        // TRANSLATORS: %s is the undo script's file name.
+        words::tr("Patch File Created Use Flash & Backup To Apply\r\n\r\nUndo Patch File Created: "
+                  "%s\r\n\r\nDont Forget to update your Dynamic Prompt File\r\n\r\nSystem Will Now Reset"),
+        { undoFile });
 }
 // Check FPA Patch and Apply FPA Patch with no CG15 file loaded; Check FPA
 // Patch's verdict, before its report.
-inline constexpr const char* nothingToCheckFpa = "No CG15 File Loaded\r\n\r\nPlease Load Correct files";
-inline constexpr const char* fpaSuits = "FPA Patch Suits This CG15 File";
-inline constexpr const char* fpaDoesNotSuit = "FPA Patch Does Not Suit This CG15 File";
+inline constexpr words::Text nothingToCheckFpa = words::N_("No CG15 File Loaded\r\n\r\nPlease Load Correct files");
+inline constexpr words::Text fpaSuits = words::N_("FPA Patch Suits This CG15 File");
+inline constexpr words::Text fpaDoesNotSuit = words::N_("FPA Patch Does Not Suit This CG15 File");
 
 // ------------------------------------------------------------- refusals
 // A patch, a script or a restore that declines to run, in the window's own
 // wording.
 
-inline constexpr const char* fileChanged
-    = "CG15 File Has Changed Since It Was Loaded\r\n\r\nNothing Was Patched - Please Reload File";
-inline constexpr const char* layoutBroken
-    = "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Patched - File Not Supported";
+inline constexpr words::Text fileChanged
+    = words::N_("CG15 File Has Changed Since It Was Loaded\r\n\r\nNothing Was Patched - Please Reload File");
+inline constexpr words::Text layoutBroken
+    = words::N_("CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Patched - File Not Supported");
 // The same layout refused by the FPA command: no script, and nothing patched
 // either, so the text speaks of the script.
-inline constexpr const char* scriptLayoutBroken
-    = "CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNo Patch File Was Created - File Not Supported";
-// An edit of the options chosen would cover what the load reads to accept
-// and name the file (`field`: "Header", "DRM Marker", "Firmware Name"),
-// refused by the patch or by the FPA command (`script`).
-inline std::string editCoversLoaded(const char* field, bool script)
+inline constexpr words::Text scriptLayoutBroken
+    = words::N_("CG15 File Tables Overlap Or Lie Past Its End\r\n\r\nNo Patch File Was Created - File Not Supported");
+// What the load reads to accept and name the file, which an edit of the
+// options chosen would cover.
+enum class LoadedField { Header, DrmMarker, FirmwareName };
+// That edit refused by the patch, or by the FPA command (`script`).
+inline const char* editCoversLoaded(LoadedField field, bool script)
 {
-    return std::string("CG15 File's ") + field + " Lies Where This Patch Writes\r\n\r\n"
-        + (script ? "No Patch File Was Created" : "Nothing Was Patched")
-        + " - Leave Out The Slot Or Option That Writes There";
+    switch (field) {
+    case LoadedField::Header:
+        return script ? words::tr("CG15 File's Header Lies Where This Patch Writes\r\n\r\nNo Patch File Was Created - "
+                                  "Leave Out The Slot Or Option That Writes There")
+                      : words::tr("CG15 File's Header Lies Where This Patch Writes\r\n\r\nNothing Was Patched - Leave "
+                                  "Out The Slot Or Option That Writes There");
+    case LoadedField::DrmMarker:
+        return script
+            ? words::tr("CG15 File's DRM Marker Lies Where This Patch Writes\r\n\r\nNo Patch File Was Created "
+                        "- Leave Out The Slot Or Option That Writes There")
+            : words::tr("CG15 File's DRM Marker Lies Where This Patch Writes\r\n\r\nNothing Was Patched - "
+                        "Leave Out The Slot Or Option That Writes There");
+    case LoadedField::FirmwareName:
+        break;
+    }
+    return script ? words::tr("CG15 File's Firmware Name Lies Where This Patch Writes\r\n\r\nNo Patch File Was Created "
+                              "- Leave Out The Slot Or Option That Writes There")
+                  : words::tr("CG15 File's Firmware Name Lies Where This Patch Writes\r\n\r\nNothing Was Patched - "
+                              "Leave Out The Slot Or Option That Writes There");
 }
-inline constexpr const char* fileInUse
-    = "CG15 File Is In Use By Another Program\r\n\r\nNothing Was Patched - Close It There And Try Again";
-inline constexpr const char* heldByTintwright
-    = "CG15 File Is Loaded In Another Tintwright Window Or Command\r\n\r\nNothing Was Patched - Close It There And Try "
-      "Again";
+inline constexpr words::Text fileInUse
+    = words::N_("CG15 File Is In Use By Another Program\r\n\r\nNothing Was Patched - Close It There And Try Again");
+inline constexpr words::Text heldByTintwright = words::N_(
+    "CG15 File Is Loaded In Another Tintwright Window Or Command\r\n\r\nNothing Was Patched - Close It There And Try "
+    "Again");
 // A file or folder that another of the user's Tintwright commands holds for
-// the moment: the window's paragraph after the file's name, and the command
-// line's cause; commandNamed() says which command, where it left its name.
-inline constexpr const char* windowBeingReplaced = "Another Tintwright Command Is Patching Or Restoring It";
-inline constexpr const char* windowFolderBusy = "Another Tintwright Command Is Writing Its Files There";
-inline constexpr const char* windowTryAgain = "Try Again When It Has Finished";
-inline constexpr const char* beingReplaced = "another Tintwright command is replacing it";
-inline constexpr const char* folderBusy = "another Tintwright command is writing its files there";
+// the moment: the window's paragraphs after the file's name, and the
+// command line's cause; each names that command with commandNamed(), where
+// it left its name.
+inline constexpr words::Text windowBeingReplaced
+    // TRANSLATORS: %s names the other command, as " (tintwright-cli patch, process 4242)", or is empty.
+    = words::N_("Another Tintwright Command Is Patching Or Restoring It%s\r\n\r\nTry Again When It Has Finished");
+inline constexpr words::Text windowFolderBusy
+    // TRANSLATORS: %s names the other command, as " (tintwright-cli patch, process 4242)", or is empty.
+    = words::N_("Another Tintwright Command Is Writing Its Files There%s\r\n\r\nTry Again When It Has Finished");
+// TRANSLATORS: %s names the other command, as " (tintwright-cli patch, process 4242)", or is empty.
+inline constexpr words::Text beingReplaced = words::N_("another Tintwright command is replacing it%s");
+inline constexpr words::Text beingReplacedNothingRestored
+    // TRANSLATORS: %s names the other command, as " (tintwright-cli patch, process 4242)", or is empty.
+    = words::N_("another Tintwright command is replacing it%s; nothing was restored");
+inline constexpr words::Text folderBusy
+    // TRANSLATORS: %s names the other command, as " (tintwright-cli patch, process 4242)", or is empty.
+    = words::N_("another Tintwright command is writing its files there%s; nothing was written");
 // " (tintwright-cli patch, process 4242)"; empty for a command that left no name.
 inline std::string commandNamed(const std::string& name, long pid)
 {
     if (name.empty())
         return {};
-    return " (" + name + (pid > 0 ? ", process " + std::to_string(pid) : std::string()) + ")";
+    if (pid <= 0)
+        // TRANSLATORS: %s is a command, as "tintwright-cli patch"; the text follows another, its space first.
+        return words::fill(words::tr(" (%s)"), { name });
+    // TRANSLATORS: %1$s is a command, as "tintwright-cli patch", %2$s its process number; the text follows
+    // another, its space first.
+    return words::fill(words::tr(" (%1$s, process %2$s)"), { name, std::to_string(pid) });
 }
 
 // A write-protected ".tmp" that an earlier patch kept, with other bytes
 // than this patch makes: the window's paragraph after the file's name, and
 // the command line's cause.
-inline constexpr const char* windowKeptTempStands
-    = "A Write-Protected Patched File Kept By An Earlier Patch Stands There\r\n\r\nRename It (To Flash It) Or "
-      "Delete It, Then Patch Again";
-inline constexpr const char* keptTempStands = "a write-protected patched file kept by an earlier patch stands there, "
-                                              "with other bytes than this patch makes; rename it (to flash it) or "
-                                              "delete it, then patch again";
+inline constexpr words::Text windowKeptTempStands = words::N_(
+    "A Write-Protected Patched File Kept By An Earlier Patch Stands There\r\n\r\nRename It (To Flash It) Or "
+    "Delete It, Then Patch Again");
+inline constexpr words::Text keptTempStands
+    = words::N_("a write-protected patched file kept by an earlier patch stands there, with other bytes than this "
+                "patch makes; rename it (to flash it) or delete it, then patch again");
 
 // A restore refusing the ".Bak" itself.
-inline constexpr const char* backupNotWhole = "CG15 Backup Is Not As Long As The CG15 File\r\n\r\nNothing Was Restored "
-                                              "- The Backup Is Cut Short Or Not Its Own";
-inline constexpr const char* backupLayoutBroken
-    = "CG15 Backup Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Restored - Backup Not Usable";
-inline constexpr const char* backupChanged
-    = "CG15 Backup Has Changed While It Was Being Restored\r\n\r\nNothing Was Restored - Please Try Again";
+inline constexpr words::Text backupNotWhole = words::N_(
+    "CG15 Backup Is Not As Long As The CG15 File\r\n\r\nNothing Was Restored - The Backup Is Cut Short Or Not Its Own");
+inline constexpr words::Text backupLayoutBroken
+    = words::N_("CG15 Backup Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Restored - Backup Not Usable");
+inline constexpr words::Text backupChanged
+    = words::N_("CG15 Backup Has Changed While It Was Being Restored\r\n\r\nNothing Was Restored - Please Try Again");
 
 // ------------------------------------------------------------- captions
 

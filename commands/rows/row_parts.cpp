@@ -3,6 +3,7 @@
 #include "commands/report_json.h"
 #include "commands/report_text.h"
 #include "fileio/paths.h"
+#include "texts/catalog.h"
 
 namespace tw::commands
 {
@@ -12,6 +13,16 @@ ToldFailure toldOf(const Failure& failure)
     ErrorWords words = describe(failure);
     std::string line = words.line();
     return { std::move(line), std::move(words), nullptr };
+}
+
+ToldFailure toldOf(const std::function<Failure()>& make)
+{
+    ToldFailure told = toldOf(make());
+    if (!words::plainEnglish()) {
+        const words::PlainEnglish english;
+        told.words->english = std::make_shared<const ErrorWords>(describe(make()));
+    }
+    return told;
 }
 
 Json verdictDocument(const Verdict& verdict, const Json& request)
@@ -37,7 +48,8 @@ Report writtenReport(std::string_view command, const std::string& cg15, const Re
         report.document["verdict"] = verdictDocument(*result.verdict, request);
     else if (result.verifyFailure) {
         const ErrorWords words = describe(*result.verifyFailure);
-        report.document["verdictFailure"] = { { "line", words.line() }, { "message", words.window.whole() } };
+        const ErrorWords& english = words.inEnglish();
+        report.document["verdictFailure"] = { { "line", english.line() }, { "message", english.window.whole() } };
     }
     report.text = text::written(result);
     report.placed = text::placed(result);

@@ -6,6 +6,7 @@
 
 #include "commands/registry.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ namespace tw::commands
 
 // A failure of one file, in the table's words.
 ToldFailure toldOf(const Failure& failure);
+// A failure made with words of its own (a verdict's fault), by `make`:
+// made again in English, for the words told in English.
+ToldFailure toldOf(const std::function<Failure()>& make);
 
 // Patch, FPA and restore: the files `result` wrote, as the versioned
 // document of `command` and in words; a CG15 file that could not be replaced

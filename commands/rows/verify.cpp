@@ -27,7 +27,7 @@ Report runVerify(Session& /*session*/, const Json& request)
     report.document = verdictDocument(verdict, request);
     report.text = text::verdict(verdict);
     if (!verdict.clean())
-        report.failures.push_back(toldOf(Failure(Error(verdict.fault()), verdict.patched)));
+        report.failures.push_back(toldOf([&] { return Failure(Error(verdict.fault()), verdict.patched); }));
     return report;
 }
 

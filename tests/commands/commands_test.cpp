@@ -81,13 +81,13 @@ TEST(Loading, OutcomesOfTheLoadCommands)
     const Cg15Load wrong = loadCg15("upper.smg");
     EXPECT_EQ(wrong.outcome, Outcome::NotCg15);
     EXPECT_FALSE(wrong.cg15.has_value());
-    EXPECT_STREQ(messageOf(wrong.outcome), texts::notCg15);
+    EXPECT_STREQ(messageOf(wrong.outcome), tw::words::tr(texts::notCg15));
     EXPECT_EQ(describe(failureOf([] { requireCg15("upper.smg"); })).line(),
         "upper.smg: not a CG15 file: expected \"drm\" (64 72 6D) at offset 201, found 44 52 4D");
 
     EXPECT_EQ(loadStyle("a.sch").style.name, "Alpha");
     EXPECT_EQ(loadStyle("lower.sch").outcome, Outcome::NotSpColour);
-    EXPECT_EQ(fixtures::windowText(failureOf([] { requireStyle("lower.sch"); })), texts::notSpColour);
+    EXPECT_EQ(fixtures::windowText(failureOf([] { requireStyle("lower.sch"); })), tw::words::tr(texts::notSpColour));
     EXPECT_EQ(kindOf("lower.sch"), FileKind::SpColour); // by its name
     EXPECT_EQ(kindOf("a.sch"), FileKind::SpColour);
     EXPECT_EQ(kindOf("upper.smg"), FileKind::Cg15);
@@ -141,9 +141,9 @@ TEST(Failures, NameTheFileWhatHappenedAndTheCause)
             },
             "Not a MultiFont data file \"nomfd.data\"\r\n\r\nIt has no \"MFD\" signature at offsets 0, 5 and 9",
             "nomfd.data: not a MultiFont data file: no \"MFD\" signature at offsets 0, 5 and 9" },
-        { "layout refused by a plan", [&] { onBroken(planPatch); }, texts::layoutBroken,
+        { "layout refused by a plan", [&] { onBroken(planPatch); }, tw::words::tr(texts::layoutBroken),
             "broken.smg: its tables overlap or lie past its end; it cannot be patched" },
-        { "layout refused by a script", [&] { onBroken(createFpa); }, texts::scriptLayoutBroken,
+        { "layout refused by a script", [&] { onBroken(createFpa); }, tw::words::tr(texts::scriptLayoutBroken),
             "broken.smg: its tables overlap or lie past its end; no script is made for it" },
         { "script folder missing", [&] { fpaInto("nowhere"); }, "Unable to create file \"nowhere/ColourStyle.fpa\"",
             "nowhere/ColourStyle.fpa: cannot create: No such file or directory" },
@@ -212,7 +212,7 @@ TEST(Commands, PatchReportsEveryFileItWrote)
     r.styleBackup[4] = false;
     const Result result = patchCg15(r);
     EXPECT_EQ(result.outcome, Outcome::Patched);
-    EXPECT_STREQ(result.message, texts::patched);
+    EXPECT_STREQ(result.message, tw::words::tr(texts::patched));
     EXPECT_EQ(result.edits.size(), 6u); // two bodies, two tails, two names
     EXPECT_EQ(rolesAndNames(result),
         (std::vector<std::pair<FileRole, std::string>> { { FileRole::StyleBackup, "Caf\xE9.sch" },
@@ -227,7 +227,7 @@ TEST(Commands, PatchReportsEveryFileItWrote)
     r.styleBackup[1] = false;
     const Result kept = patchCg15(r);
     EXPECT_EQ(kept.outcome, Outcome::KeptAsTemp);
-    EXPECT_STREQ(kept.message, texts::tempKept);
+    EXPECT_STREQ(kept.message, tw::words::tr(texts::tempKept));
     EXPECT_EQ(rolesAndNames(kept),
         (std::vector<std::pair<FileRole, std::string>> { { FileRole::Temp, dir.file("fw.tmp") } }));
 }
@@ -240,10 +240,10 @@ TEST(Commands, NothingLoadedIsTheWindowsRefusal)
     EXPECT_EQ(planPatch(none).outcome, Outcome::NothingToPatch);
     const Result patched = patchCg15(none);
     EXPECT_EQ(patched.outcome, Outcome::NothingToPatch);
-    EXPECT_STREQ(patched.message, texts::nothingToPatch);
+    EXPECT_STREQ(patched.message, tw::words::tr(texts::nothingToPatch));
     const Result script = createFpa(none);
     EXPECT_EQ(script.outcome, Outcome::NothingForFpa);
-    EXPECT_STREQ(script.message, texts::nothingForFpa);
+    EXPECT_STREQ(script.message, tw::words::tr(texts::nothingForFpa));
     EXPECT_EQ(fixtures::listFolder(dir.path()), std::vector<std::string> { "fw.smg" });
 }
 
@@ -275,7 +275,7 @@ TEST(Commands, FpaWritesTheScriptAndNamesIt)
     r.blankScreen = true;
     const Result result = createFpa(r);
     EXPECT_EQ(result.outcome, Outcome::FpaCreated);
-    EXPECT_STREQ(result.message, texts::fpaCreated);
+    EXPECT_STREQ(result.message, tw::words::tr(texts::fpaCreated));
     EXPECT_EQ(rolesAndNames(result),
         (std::vector<std::pair<FileRole, std::string>> { { FileRole::Script, "ColourStyle+BlankScreen.fpa" } }));
     EXPECT_TRUE(fixtures::exists("ColourStyle+BlankScreen.fpa"));

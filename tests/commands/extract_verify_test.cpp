@@ -245,7 +245,7 @@ TEST(VerifyCommand, RefusesWhatCannotBeAPatchsOriginal)
     EXPECT_EQ(describe(failureOf([&] { verifyPatch(v); })).happened,
         "its tables overlap or lie past its end; no patch can have been made of it");
     v.original = "upper.smg";
-    EXPECT_EQ(fixtures::windowText(failureOf([&] { verifyPatch(v); })), texts::notCg15);
+    EXPECT_EQ(fixtures::windowText(failureOf([&] { verifyPatch(v); })), tw::words::tr(texts::notCg15));
     v.original = "nowhere.Bak";
     EXPECT_EQ(describe(failureOf([&] { verifyPatch(v); })).happened, "cannot open");
 }

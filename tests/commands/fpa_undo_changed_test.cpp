@@ -134,7 +134,7 @@ TEST_P(UndoFpaWhileRewritten, WritesNothingAndIsRefusedAsChanged)
         ADD_FAILURE() << "an undo was written";
     } catch (const Failure& f) {
         EXPECT_EQ(f.reason<FileReason>(), FileReason::FileChanged);
-        EXPECT_EQ(describe(f).line(), "mine.fpa: " + oneLine(texts::fileChanged));
+        EXPECT_EQ(describe(f).line(), "mine.fpa: " + oneLine(tw::words::tr(texts::fileChanged)));
     }
     faults::disarm();
     EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "fw.smg", "mine.fpa" }));

@@ -49,7 +49,7 @@ TEST(Session, PatchesWhatWasLoaded)
     const Result result = session.patch(options);
 
     EXPECT_EQ(result.outcome, Outcome::Patched);
-    EXPECT_EQ(result.message, std::string(texts::patched));
+    EXPECT_EQ(result.message, std::string(tw::words::tr(texts::patched)));
     EXPECT_EQ(bodyAt(fixtures::readFile(cg15), 2), fixtures::bodyOf(loadedStyle));
     EXPECT_TRUE(session.cg15Loaded());
     EXPECT_FALSE(session.cg15Stream().has_value());
@@ -122,7 +122,7 @@ TEST(Session, RefusesAFileChangedSinceItsLoad)
         session.patch(PatchOptions {});
         FAIL() << "patched a changed file";
     } catch (const Failure& e) {
-        EXPECT_EQ(fixtures::windowText(e), texts::fileChanged);
+        EXPECT_EQ(fixtures::windowText(e), tw::words::tr(texts::fileChanged));
     }
     EXPECT_EQ(fixtures::readFile(cg15), changed);
     EXPECT_FALSE(fixtures::exists(cg15.substr(0, cg15.size() - 4) + ".Bak"));
@@ -165,9 +165,9 @@ TEST(Session, CommandsRefusedWithoutACg15FileOrAStyle)
         const Result patch = session.patch(options);
         const Result script = session.createFpa(options);
         EXPECT_EQ(patch.outcome, Outcome::NothingToPatch) << c.name;
-        EXPECT_STREQ(patch.message, texts::nothingToPatch);
+        EXPECT_STREQ(patch.message, tw::words::tr(texts::nothingToPatch));
         EXPECT_EQ(script.outcome, Outcome::NothingForFpa) << c.name;
-        EXPECT_STREQ(script.message, texts::nothingForFpa);
+        EXPECT_STREQ(script.message, tw::words::tr(texts::nothingForFpa));
         EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "a.sch", "fw.smg" })) << c.name;
     }
 }

@@ -19,10 +19,10 @@ TEST(WriteBack, OnlyOverTheFileAsItWasLoaded)
         bool write;
         const char* message;
     } cases[] = {
-        { "unchanged", loaded, Outcome::Patched, true, texts::patched },
-        { "longer", { 4097, 1700000000123 }, Outcome::Patched, false, texts::fileChanged },
-        { "touched", { 4096, 1700000000124 }, Outcome::Patched, false, texts::fileChanged },
-        { "the patch kept its .tmp", loaded, Outcome::KeptAsTemp, false, texts::tempKept },
+        { "unchanged", loaded, Outcome::Patched, true, tw::words::tr(texts::patched) },
+        { "longer", { 4097, 1700000000123 }, Outcome::Patched, false, tw::words::tr(texts::fileChanged) },
+        { "touched", { 4096, 1700000000124 }, Outcome::Patched, false, tw::words::tr(texts::fileChanged) },
+        { "the patch kept its .tmp", loaded, Outcome::KeptAsTemp, false, tw::words::tr(texts::tempKept) },
     };
     for (const auto& c : cases) {
         const WriteBackCheck check = checkWriteBack(loaded, c.now, c.patch);
@@ -30,9 +30,10 @@ TEST(WriteBack, OnlyOverTheFileAsItWasLoaded)
         EXPECT_STREQ(check.message, c.message) << c.name;
     }
     EXPECT_EQ(refusalToWriteBack(loaded, loaded), nullptr);
-    EXPECT_STREQ(refusalToWriteBack(loaded, { 0, 0 }), texts::fileChanged);
-    EXPECT_STREQ(messageAfterWriteBack(true), texts::patched);
-    EXPECT_STREQ(messageAfterWriteBack(false), texts::tempKept); // the patched file is offered to save instead
+    EXPECT_STREQ(refusalToWriteBack(loaded, { 0, 0 }), tw::words::tr(texts::fileChanged));
+    EXPECT_STREQ(messageAfterWriteBack(true), tw::words::tr(texts::patched));
+    EXPECT_STREQ(
+        messageAfterWriteBack(false), tw::words::tr(texts::tempKept)); // the patched file is offered to save instead
 }
 
 } // namespace

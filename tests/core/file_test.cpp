@@ -59,7 +59,8 @@ TEST(InputFile, KeepsOtherCommandsOutUntilClosed)
     {
         const auto window = fixtures::OtherCommand::loading(path);
         ASSERT_TRUE(window.took());
-        EXPECT_EQ(errorOf([&] { InputFile::open(path, InputFile::Hold::Replacing); }), tw::texts::heldByTintwright);
+        EXPECT_EQ(errorOf([&] { InputFile::open(path, InputFile::Hold::Replacing); }),
+            tw::words::tr(tw::texts::heldByTintwright));
         EXPECT_NO_THROW(InputFile::open(path));
     }
     {

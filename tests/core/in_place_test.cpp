@@ -268,7 +268,7 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         fixtures::Bytes changed = fx.original;
         changed.push_back(0);
         fx.dir.write("phone.smg", changed); // written in place by another program
-        expectRefusal(fx, r, texts::fileChanged);
+        expectRefusal(fx, r, tw::words::tr(texts::fileChanged));
     }
     {
         Fixture fx;
@@ -276,7 +276,7 @@ TEST(InPlacePatch, RefusesAChangedFileOrABrokenLayoutBeforeWriting)
         auto r = fx.request();
         ::unlink(fx.path.c_str());
         fx.dir.write("phone.smg", fx.original); // another file now stands under the name
-        expectRefusal(fx, r, texts::fileChanged);
+        expectRefusal(fx, r, tw::words::tr(texts::fileChanged));
     }
 }
 
@@ -491,10 +491,10 @@ TEST(InPlacePatch, BackupsGoToTheBackupFolder)
 TEST(InPlacePatch, WhatTheChosenOptionsWriteDecidesTheLayoutRefusal)
 {
     const std::string patched = "patched";
-    const std::string broken = texts::layoutBroken;
-    const std::string overMarker = texts::editCoversLoaded("DRM Marker", false);
-    const std::string overName = texts::editCoversLoaded("Firmware Name", false);
-    const std::string overHeader = texts::editCoversLoaded("Header", false);
+    const std::string broken = tw::words::tr(texts::layoutBroken);
+    const std::string overMarker = texts::editCoversLoaded(texts::LoadedField::DrmMarker, false);
+    const std::string overName = texts::editCoversLoaded(texts::LoadedField::FirmwareName, false);
+    const std::string overHeader = texts::editCoversLoaded(texts::LoadedField::Header, false);
     struct Case {
         const char* name;
         std::function<void(fixtures::Cg15Shape&)> shape;
@@ -601,10 +601,10 @@ TEST(InPlacePatch, WhatTheChosenOptionsWriteDecidesTheLayoutRefusal)
         }
         EXPECT_EQ(patch.second, c.line);
         // The script's words say that no script was made.
-        const std::string scriptText = c.patch == broken ? std::string(texts::scriptLayoutBroken)
-            : c.patch == overMarker                      ? texts::editCoversLoaded("DRM Marker", true)
-            : c.patch == overName                        ? texts::editCoversLoaded("Firmware Name", true)
-                                                         : texts::editCoversLoaded("Header", true);
+        const std::string scriptText = c.patch == broken ? std::string(tw::words::tr(texts::scriptLayoutBroken))
+            : c.patch == overMarker                      ? texts::editCoversLoaded(texts::LoadedField::DrmMarker, true)
+            : c.patch == overName ? texts::editCoversLoaded(texts::LoadedField::FirmwareName, true)
+                                  : texts::editCoversLoaded(texts::LoadedField::Header, true);
         EXPECT_EQ(script.first, scriptText);
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
         EXPECT_EQ(fixtures::readFile(fx.path), fx.original);

@@ -180,7 +180,7 @@ TEST(OtherPrograms, NeverGetTheirFileReplacedOrLoseAPatchSilently)
                 EXPECT_EQ(refusal, "");
                 EXPECT_NE(status, 0) << "both patches reported success";
             } else {
-                EXPECT_EQ(refusal, texts::fileChanged);
+                EXPECT_EQ(refusal, tw::words::tr(texts::fileChanged));
                 EXPECT_EQ(status, 0);
             }
             EXPECT_EQ(fixtures::readFile(fx.path), expected);
@@ -229,7 +229,7 @@ TEST(OtherPrograms, AFileHeldElsewhereIsNotPatched)
             patch::patchInPlace(fx.request(true));
             ADD_FAILURE() << "patched";
         } catch (const Error& e) {
-            EXPECT_EQ(fixtures::windowText(e), texts::heldByTintwright);
+            EXPECT_EQ(fixtures::windowText(e), tw::words::tr(texts::heldByTintwright));
         }
         EXPECT_EQ(fixtures::listFolder(fx.dir.path()), std::vector<std::string> { "phone.smg" });
     }
@@ -264,7 +264,7 @@ TEST(OtherPrograms, AFileHeldElsewhereIsNotPatched)
         ::stat(fx.path.c_str(), &st);
         if (refusal.empty() && st.st_uid != ::geteuid() && ::geteuid() != 0)
             GTEST_SKIP() << "no lease for a file of another owner: the open writer cannot be seen";
-        EXPECT_EQ(refusal, texts::fileInUse);
+        EXPECT_EQ(refusal, tw::words::tr(texts::fileInUse));
         EXPECT_EQ(fixtures::readFile(fx.path), fx.original);
     }
 }

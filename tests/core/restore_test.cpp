@@ -83,7 +83,7 @@ TEST(Restore, RefusesWhatItMustNotReplace)
     EXPECT_EQ(errorOf([&] { restore(p.target, "missing.Bak"); }), "Unable to open file \"missing.Bak\"");
     {
         const auto otherWindow = fixtures::OtherCommand::loading(p.target);
-        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), texts::heldByTintwright);
+        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), tw::words::tr(texts::heldByTintwright));
     }
     ::chmod(p.target.c_str(), 0444);
     EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), "Unable to create file \"" + p.target + "\"");
@@ -101,9 +101,9 @@ TEST(Restore, RefusesABackupThatIsNotWhole)
         const char* refusal;
     };
     const std::vector<Case> cases {
-        { "cut short", 4000, texts::backupNotWhole },
-        { "tables past its end", 2900, texts::backupNotWhole },
-        { "grown", 4100, texts::backupNotWhole },
+        { "cut short", 4000, tw::words::tr(texts::backupNotWhole) },
+        { "tables past its end", 2900, tw::words::tr(texts::backupNotWhole) },
+        { "grown", 4100, tw::words::tr(texts::backupNotWhole) },
     };
     for (const Case& c : cases) {
         Pair p;
@@ -116,7 +116,7 @@ TEST(Restore, RefusesABackupThatIsNotWhole)
     fixtures::Cg15Shape broken;
     broken.blankScreenOffset = 5000; // past the end
     p.dir.write("phone.Bak", fixtures::cg15(broken));
-    EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), texts::backupLayoutBroken);
+    EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), tw::words::tr(texts::backupLayoutBroken));
     EXPECT_EQ(fixtures::readFile(p.target), p.patched);
 }
 
@@ -146,7 +146,7 @@ TEST(Restore, CopiesExactlyTheBytesItChecked)
         Pair p;
         const std::string stranger = p.dir.write("stranger", Bytes(p.original.size(), 0));
         faults::actAt(faults::Op::Create, 1, [&] { ::rename(stranger.c_str(), p.backup.c_str()); });
-        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), texts::backupChanged);
+        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), tw::words::tr(texts::backupChanged));
         faults::disarm();
         EXPECT_EQ(fixtures::readFile(p.target), p.patched);
     }
@@ -157,7 +157,7 @@ TEST(Restore, CopiesExactlyTheBytesItChecked)
             (void)::pwrite(fd, "\0", 1, 1100);
             ::close(fd);
         });
-        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), texts::backupChanged);
+        EXPECT_EQ(errorOf([&] { restore(p.target, p.backup); }), tw::words::tr(texts::backupChanged));
         faults::disarm();
         EXPECT_EQ(fixtures::readFile(p.target), p.patched);
         EXPECT_EQ(fixtures::listFolder(p.dir.path()), (std::vector<std::string> { "phone.Bak", "phone.smg" }));

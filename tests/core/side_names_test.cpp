@@ -156,7 +156,7 @@ TEST(SideNames, AKeptWriteProtectedTempGoesOnlyWhenItIsThisPatch)
             EXPECT_EQ(fixtures::readFile(fx.dir.file("Moto.sch")).size(), 304u);
         } catch (const Error& e) {
             ASSERT_EQ(c.ending, Ending::Refused) << fixtures::windowText(e);
-            EXPECT_EQ(commands::describe(e).line(), temp + ": cannot create: " + texts::keptTempStands);
+            EXPECT_EQ(commands::describe(e).line(), temp + ": cannot create: " + tw::words::tr(texts::keptTempStands));
             EXPECT_EQ(snapshot(fx.dir.path()), before);
         }
     }

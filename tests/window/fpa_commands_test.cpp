@@ -30,11 +30,11 @@ TEST(FpaItems, NeedALoadedCg15File)
     Harness h;
     for (QAction* item : { h.form->checkFpaAction, h.form->applyFpaAction }) {
         item->trigger();
-        EXPECT_EQ(h.dialogs->last(), tw::texts::nothingToCheckFpa);
+        EXPECT_EQ(h.dialogs->last(), tw::words::tr(tw::texts::nothingToCheckFpa));
     }
     EXPECT_TRUE(h.dialogs->asked.empty());
     h.form->createFpaWithUndoAction->trigger();
-    EXPECT_EQ(h.dialogs->last(), tw::texts::nothingForFpa);
+    EXPECT_EQ(h.dialogs->last(), tw::words::tr(tw::texts::nothingForFpa));
     EXPECT_TRUE(fixtures::listFolder(dir.path()).empty());
 }
 
@@ -102,13 +102,13 @@ TEST(FpaItems, ApplyPatchesKeepsTheBakAndResets)
     h.dialogs->answers.push_back(QString::fromLocal8Bit(other.c_str()));
     h.form->applyFpaAction->trigger();
     EXPECT_TRUE(h.dialogs->shown.back().isError);
-    EXPECT_EQ(h.dialogs->last(), tw::texts::fpaUnfit);
+    EXPECT_EQ(h.dialogs->last(), tw::words::tr(tw::texts::fpaUnfit));
     EXPECT_EQ(fixtures::readFile(cg), original);
     EXPECT_TRUE(h.form->state().cg15Loaded());
 
     h.dialogs->answers.push_back(QString::fromLocal8Bit(good.c_str()));
     h.form->applyFpaAction->trigger();
-    EXPECT_EQ(h.dialogs->last(), tw::texts::patched);
+    EXPECT_EQ(h.dialogs->last(), tw::words::tr(tw::texts::patched));
     Bytes expected = original;
     expected[0xC86] = 0;
     EXPECT_EQ(fixtures::readFile(cg), expected);
@@ -142,7 +142,9 @@ TEST(FpaItems, KeyboardPathsAndNames)
         ASSERT_TRUE(QTest::qWaitFor([&h] { return h.form->fileMenu->isVisible(); }, 2000));
         QTest::keyClick(h.form->fileMenu, item.key);
         ASSERT_TRUE(QTest::qWaitFor([&h] { return !h.dialogs->shown.empty(); }, 2000)) << item.name;
-        EXPECT_EQ(h.dialogs->last(), item.key == Qt::Key_U ? tw::texts::nothingForFpa : tw::texts::nothingToCheckFpa);
+        EXPECT_EQ(h.dialogs->last(),
+            item.key == Qt::Key_U ? tw::words::tr(tw::texts::nothingForFpa)
+                                  : tw::words::tr(tw::texts::nothingToCheckFpa));
     }
 }
 
