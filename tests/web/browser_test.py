@@ -230,6 +230,7 @@ class PageHelpers:
 
 
 class PageTest(PageHelpers, unittest.TestCase):
+    maxDiff = None
     def setUp(self):
         self.downloads = tempfile.mkdtemp(prefix="tintwright-browser-downloads-")
         self.stack = []
@@ -462,6 +463,68 @@ class PageTest(PageHelpers, unittest.TestCase):
                     self.assertEqual(self.driver.execute_script(where), start, "after " + step)
                     self.assertLessEqual(
                         self.driver.execute_script("return document.documentElement.scrollWidth"), width, step)
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    # Every control the page shows, by a name that outlives a redraw (its
+    # id, else the nearest id or files-loaded row above it and its place
+    # there), with its box on the page, to the pixel.
+    CONTROL_BOXES = (
+        "const named = (e) => {"
+        "  if (e.id) return e.id;"
+        "  const holder = e.parentElement.closest('[id], #InputsList tr');"
+        "  const key = holder.id || holder.querySelector('th').textContent;"
+        "  const same = [...holder.querySelectorAll(e.tagName)].indexOf(e);"
+        "  return key + ' ' + e.tagName.toLowerCase() + same; };"
+        "return Object.fromEntries([...document.querySelectorAll("
+        "  'button, input, select, textarea, summary, a[href], [tabindex]:not([tabindex=\"-1\"])')]"
+        "  .filter((e) => e.getClientRects().length && getComputedStyle(e).visibility !== 'hidden'"
+        "    && !e.classList.contains('chooser'))"
+        "  .map((e) => { const r = e.getBoundingClientRect();"
+        "    return [named(e), [r.x + scrollX, r.y + scrollY, r.width, r.height].map(Math.round)]; }));")
+
+    def sums_shown(self):
+        """Waits until the checksums of every file loaded stand in its row."""
+        WebDriverWait(self.driver, 20).until(lambda d: d.execute_script(
+            "return ![...document.querySelectorAll('#InputsList td')].some((td) => td.textContent === '\u2026')"))
+
+    def test_no_control_moves_when_a_file_loads_or_its_checksums_come(self):
+        def loaded(cg15=None, slots=None):
+            def act():
+                self.load(cg15, slots)
+                self.sums_shown()
+            return act
+
+        def multifont():
+            self.choose("OpenDialogMultiFont", "MultiFontInfo.Data")
+            WebDriverWait(self.driver, 20).until(lambda d: d.find_element(By.ID, "CheckBox9").is_enabled())
+            self.idle()
+            self.sums_shown()
+
+        # Each step, from the page as the step before left it; a slot loaded
+        # after a later one takes a row above it.
+        steps = (
+            ("a CG15 file", loaded("default.smg")),
+            ("a style in slot 3", loaded(None, {3: "style3.sch"})),
+            ("a style in slot 1", loaded(None, {1: "style1.sch"})),
+            ("the MultiFont data file", multifont),
+            ("a style in slot 6, with a longer name", loaded(None, {6: "style6.sch"})),
+            ("another CG15 file", loaded("named.smg")),
+        )
+        for width in (1280, 390, 320):
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                        {"width": width, "height": 900, "deviceScaleFactor": 1,
+                                         "mobile": width < 700})
+            self.open_page()
+            self.assertStartState()
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#InputsList th[scope]"), [])
+            for step, act in steps:
+                with self.subTest(width=width, step=step):
+                    before = self.driver.execute_script(self.CONTROL_BOXES)
+                    act()
+                    after = self.driver.execute_script(self.CONTROL_BOXES)
+                    moved = {name: (box, after[name]) for name, box in before.items()
+                             if name in after and after[name] != box}
+                    self.assertEqual(moved, {})
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     # ------------------------------------------------------------ phones
@@ -1347,6 +1410,94 @@ class PageTest(PageHelpers, unittest.TestCase):
                     "return getComputedStyle(document.getElementById('Slot3'), '::after').content"), '"Slot 3"')
         self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+    def test_an_answer_on_the_page_takes_the_focus_in_view_and_the_held_line_covers_none_of_it(self):
+        # Where the answer's first element lies on the screen, and whether
+        # the held line (the status region's box) covers any of it.
+        placed = ("const e = document.activeElement.getBoundingClientRect();"
+                  "const a = document.getElementById('Answers').getBoundingClientRect();"
+                  "return [e.top >= 0 && e.top + Math.min(e.height, 40) <= innerHeight,"
+                  "  a.bottom <= e.top || a.top >= e.bottom, [e.top, e.bottom, a.top, a.bottom, innerHeight]];")
+
+        def patched():
+            self.load(None, {1: "style1.sch"})
+            self.run_command("Button8")
+
+        # Each answer, the element that takes the focus, the next Tab stop,
+        # and whether the status line says it too (a patch's message box did).
+        answers = (
+            ("an FPA script checked", lambda: self.check_fpa("two-slots.fpa"), "FpaReportTitle", "FpaApply", True),
+            ("one that does not suit", lambda: self.check_fpa("other-firmware.fpa"), "FpaReportTitle", "FpaApply",
+             True),
+            ("a patch's results", patched, "Results", "#ResultsMain a.main-action", False),
+        )
+        for width in (1280, 390, 320):
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                        {"width": width, "height": 700, "deviceScaleFactor": 1,
+                                         "mobile": width < 700})
+            self.open_page()
+            for answer, act, focused, next_stop, said in answers:
+                with self.subTest(width=width, answer=answer):
+                    self.load("default.smg")
+                    self.driver.execute_script("scrollTo(0, 0)")
+                    act()
+                    self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), focused)
+                    in_view, uncovered, where = self.driver.execute_script(placed)
+                    self.assertEqual([in_view, uncovered], [True, True], where)
+                    if said:
+                        self.assertTrue(self.in_view("Status"))
+                    self.driver.switch_to.active_element.send_keys(Keys.TAB)
+                    self.assertEqual(self.driver.switch_to.active_element,
+                                     self.driver.find_element(By.CSS_SELECTOR, "#" + next_stop
+                                                              if next_stop[0] != "#" else next_stop))
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_a_held_answer_lets_go_as_soon_as_the_user_scrolls(self):
+        self.phone(390)
+        held = "return document.getElementById('Answers').classList.contains('in-view')"
+        # From the top of the page, a load's line is held at the screen's
+        # foot, over the slots; from the report, its line over the report.
+        scrolls = (
+            ("a wheel", lambda: self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": "mouseWheel", "x": 100, "y": 300, "deltaX": 0, "deltaY": 120})),
+            ("a finger", lambda: self.driver.execute_script(
+                "document.body.dispatchEvent(new TouchEvent('touchmove', { bubbles: true }))")),
+        )
+        for how, scroll in scrolls:
+            for answer, act in (("a load", lambda: self.load("named.smg")),
+                                ("a report", lambda: self.check_fpa("two-slots.fpa"))):
+                with self.subTest(scroll=how, answer=answer):
+                    self.driver.execute_script("scrollTo(0, 0)")
+                    act()
+                    self.assertTrue(self.driver.execute_script(held))
+                    scroll()
+                    # The browser hands its input to the page in its own time.
+                    WebDriverWait(self.driver, 5).until(lambda d: not d.execute_script(held))
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_an_fpa_report_s_table_keeps_its_columns_in_a_box_of_its_own_on_a_phone(self):
+        status, report, _ = native_fpa(["check-fpa"], "default.smg", "other-firmware.fpa")
+        self.assertNotEqual(status, 0)
+        for width in (320, 390):
+            with self.subTest(width=width):
+                self.phone(width)
+                self.load("default.smg")
+                self.check_fpa("other-firmware.fpa")
+                self.assertEqual(self.text_of("FpaReportText"), report)
+                table = self.driver.find_element(By.CSS_SELECTOR, "#FpaReportText [role=region]")
+                # Its rows each on one line, as wide as the core wrote them,
+                # scrolled within the box and never by the page.
+                rows = report[report.index("\n\n") + 2:].rstrip("\n").split("\n")
+                self.assertEqual(table.text.split("\n"), rows)
+                self.assertEqual(self.driver.execute_script(
+                    "const t = arguments[0]; return [t.scrollWidth > t.clientWidth, t.tabIndex,"
+                    "  document.documentElement.scrollWidth <= innerWidth]", table), [True, 0, True])
+                # Named for a screen reader by the report and its columns.
+                self.assertEqual(self.driver.execute_script(
+                    "return arguments[0].getAttribute('aria-labelledby').split(' ')"
+                    "  .map((id) => document.getElementById(id).textContent.trim())", table),
+                    [self.text_of("FpaReportTitle"), rows[0].strip()])
+        self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
     def test_each_sha256_copies_and_one_pasted_is_compared_with_those_shown(self):
         self.driver.execute_cdp_cmd("Browser.grantPermissions", {

@@ -26,15 +26,6 @@ export const controls = Object.freeze({
   resetCg15Button: $('Button11'),
   fullResetButton: $('Button18'),
   namesNotice: $('Panel14'),
-  // The FPA patch chooser below the CG15 row, and the report of the script
-  // chosen, with its button that applies it.
-  fpaLabel: $('FpaPatchLabel'),
-  fpaChooser: $('FpaPatchFile'),
-  fpaReport: $('FpaReport'),
-  fpaReportTitle: $('FpaReportTitle'),
-  fpaVerdict: $('FpaVerdict'),
-  fpaApplyButton: $('FpaApply'),
-  fpaReportText: $('FpaReportText'),
   // A slot's row, and its controls: the style the CG15 file holds there,
   // the backup box, the load button (its caption the style loaded), the
   // reset, the string id, the file chooser and the link that saves the style.
@@ -54,11 +45,12 @@ export const controls = Object.freeze({
   blankScreenBox: $('CheckBox10'),
   multiFontButton: $('MultiFontFile'),
   multiFontChooser: $('OpenDialogMultiFont'),
+  // The boxes of the options and the commands, which a full reset sets as
+  // the page opened with them.
+  optionBoxes: () => [...document.querySelectorAll('.options>.check>input,.commands>.check>input')],
   // The commands, the menu and its items that stand for the commands' buttons.
   patchButton: $('Button8'),
   fpaButton: $('Button9'),
-  fpaUndoBox: $('FpaUndoBox'),
-  fpaUndoLabel: $('FpaUndoLabel'),
   aboutItem: $('MenuItem4'),
   menuItemsForButtons: () => [...document.querySelectorAll('[data-runs]')]
     .map((item) => ({ item, button: $(item.dataset.runs) })),

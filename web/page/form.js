@@ -32,18 +32,10 @@ function numberSlots() {
 function nameSlots() {
   for (const k of controls.slotNumbers) nameSlot(k);
 }
-// A script's report holds for the CG15 file it was checked against: it goes
-// with that file, and so does the script in its chooser, so that the same
-// script chosen again is checked again.
-function forgetFpaScript() {
-  controls.fpaReport.hidden = true;
-  controls.fpaChooser.value = '';
-}
 function showCg15NotLoaded() {
   styleLinks.clear();
   controls.cg15BackupBox.checked = false;
   controls.namesNotice.hidden = true;
-  forgetFpaScript();
   controls.firmwareName.textContent = T.cg15NotLoaded;
   for (const k of controls.slotNumbers) {
     controls.slotStylePanel(k).textContent = T.cg15NotLoaded;
@@ -64,10 +56,8 @@ function fullReset() {
   cg15Gone(true);
   showCg15NotLoaded();
   for (const k of controls.slotNumbers) emptySlot(k);
-  controls.storeNamesBox.checked = true;
-  controls.multiFontBox.checked = false;
-  controls.blankScreenBox.checked = false;
-  controls.fpaUndoBox.checked = false;
+  // Every option and command box as the page opened with it.
+  for (const box of controls.optionBoxes()) box.checked = box.defaultChecked;
   return bridge.resetAll();
 }
 // The boxes as the core's patch and script take them (commands/rows/request.h).
@@ -81,5 +71,5 @@ function request() {
   };
 }
 export {
-  showRightPanel, numberSlots, nameSlot, nameSlots, showCg15NotLoaded, forgetFpaScript, emptySlot, fullReset, request,
+  showRightPanel, numberSlots, nameSlot, nameSlots, showCg15NotLoaded, emptySlot, fullReset, request,
 };

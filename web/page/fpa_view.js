@@ -2,31 +2,49 @@
 // chosen, its report shown in the core's words (the verdict, each reason
 // it does not suit the file, then the report line by line), and applied to
 // the CG15 file, whose patched copy is offered for saving as a patch's is.
+// The view finds its own elements and wires its own controls when the page
+// starts, and lets its report go when the CG15 file changes.
 import { controls } from './controls.js';
 import * as form from './form.js';
 import { ReadError, readFile } from './reading.js';
 import * as results from './results.js';
-import { state } from './state.js';
-import { say, message, failed } from './status.js';
+import { onCg15Change, state } from './state.js';
+import { say, message, failed, present, reportingFailures } from './status.js';
 import { T, words } from './texts.js';
 import { bridge, withSums, askSums } from './worker_bridge.js';
+
+const $ = (id) => document.getElementById(id);
+const view = {
+  label: $('FpaPatchLabel'),
+  chooser: $('FpaPatchFile'),
+  report: $('FpaReport'),
+  title: $('FpaReportTitle'),
+  verdict: $('FpaVerdict'),
+  apply: $('FpaApply'),
+  text: $('FpaReportText'),
+  undoLabel: $('FpaUndoLabel'),
+};
 
 // The script checked last, to apply, and the reasons its check gave.
 let checked = null;
 let reasons = [];
 
-// No report stands: none is shown, and no script is chosen.
+// No report stands: none is shown, and no script is chosen. A report holds
+// for the CG15 file it was checked against: it goes with that file, and so
+// does the script in its chooser, so that the same script chosen again is
+// checked again.
 function hide() {
   checked = null;
-  form.forgetFpaScript();
-  controls.fpaVerdict.textContent = '';
-  controls.fpaReportText.textContent = '';
+  view.report.hidden = true;
+  view.chooser.value = '';
+  view.verdict.textContent = '';
+  view.text.textContent = '';
 }
 
 function showReport(names, r) {
-  const box = controls.fpaVerdict;
+  const box = view.verdict;
   box.textContent = '';
-  controls.fpaReportTitle.textContent = words.fpaAgainst(names);
+  view.title.textContent = words.fpaAgainst(names);
   const passes = r.report.passes;
   box.dataset.clean = String(passes);
   const summary = document.createElement('p');
@@ -42,17 +60,38 @@ function showReport(names, r) {
     }
     box.append(reasons);
   }
-  // The report's lines each on its own, so that a line that wraps on a
-  // narrow screen hangs under its start, and nothing scrolls sideways.
-  const text = controls.fpaReportText;
+  // The report's lines each on its own: those over its first empty line
+  // (what was checked against what, and the verdict) wrap, each hanging
+  // under its start; the table under it keeps its columns, in a box of its
+  // own that scrolls sideways where the screen is narrow, so that the page
+  // never does. Its text is the core's report, character for character.
+  const text = view.text;
   text.textContent = '';
-  for (const line of r.text.replace(/\n$/, '').split('\n')) {
+  const lines = r.text.replace(/\n$/, '').split('\n');
+  const tableStart = lines.indexOf('') + 1;
+  const lineOf = (line) => {
     const span = document.createElement('span');
     span.className = 'report-line';
     span.textContent = line + '\n';
-    text.append(span);
+    return span;
+  };
+  text.append(...(tableStart ? lines.slice(0, tableStart) : lines).map(lineOf));
+  if (tableStart) {
+    // Named for screen readers by the report's title and the table's
+    // first line, its columns' headings.
+    const table = document.createElement('span');
+    table.className = 'report-table';
+    table.setAttribute('role', 'region');
+    table.tabIndex = 0;  // a box that scrolls is reached by the keyboard too
+    const [headings, ...rows] = lines.slice(tableStart);
+    const head = document.createElement('span');
+    head.id = 'FpaReportColumns';
+    head.textContent = headings + '\n';
+    table.append(head, rows.map((row) => row + '\n').join(''));
+    table.setAttribute('aria-labelledby', view.title.id + ' ' + head.id);
+    text.append(table);
   }
-  controls.fpaReport.hidden = false;
+  view.report.hidden = false;
 }
 
 // The chooser shows the script whose report stands, where the browser lets
@@ -61,7 +100,7 @@ function restoreChosen(file) {
   try {
     const chosen = new DataTransfer();
     chosen.items.add(file);
-    controls.fpaChooser.files = chosen.files;
+    view.chooser.files = chosen.files;
   } catch (e) { /* the chooser stays empty; the report names the script */ }
 }
 
@@ -92,12 +131,15 @@ async function checkFpa(file) {
   showReport(names, r);
   restoreChosen(file);
   say(r.report.passes ? words.checkedFpaSuits(names) : words.checkedFpaDoesNotSuit(names));
+  // The answer is the report: its heading takes the focus, with Apply the
+  // next stop, and comes into view under the line that says it.
+  present(view.title);
 }
 
 // The script checked last, applied to the CG15 file: a script the check
 // did not pass is refused with the check's reason, and nothing is made.
 async function applyFpa() {
-  if (!checked || controls.fpaReport.hidden || !state.cg15Loaded) return;
+  if (!checked || view.report.hidden || !state.cg15Loaded) return;
   const reply = await bridge['apply-fpa']({
     script: { name: checked.name, file: checked }, backupCg15: controls.cg15BackupBox.checked,
   });
@@ -121,9 +163,13 @@ async function applyFpa() {
   results.present();
 }
 
-function offerFpa() {
-  controls.fpaLabel.textContent = words.fpaPatchLabel();
-  controls.fpaApplyButton.textContent = words.applyFpaButton();
-  controls.fpaUndoLabel.textContent = T.createFpaPatchWithUndo.replace('&', '');
-}
-export { offerFpa, checkFpa, applyFpa };
+// The view's captions, its controls wired, and its report let go with the
+// CG15 file it was checked against.
+view.label.textContent = words.fpaPatchLabel();
+view.apply.textContent = words.applyFpaButton();
+view.undoLabel.textContent = T.createFpaPatchWithUndo.replace('&', '');
+const check = reportingFailures(checkFpa);
+// The script chosen stays shown in its chooser, as the verify's files do.
+view.chooser.addEventListener('change', () => view.chooser.files[0] && check(view.chooser.files[0]));
+view.apply.addEventListener('click', reportingFailures(applyFpa));
+onCg15Change(hide);

@@ -41,31 +41,46 @@ function sumsCells(row, sums, file) {
   details.append(summary, code);
   sha.append(details, sha256View.copyButton(sums.sha256, file, sha, code));
 }
-function show() {
-  const rows = [];
-  if (state.cg15) rows.push([words.cg15FileRole(), state.cg15.name, state.cg15.sums]);
-  state.slotFiles.forEach((file, i) => {
-    if (file) rows.push([words.slotFileRole({ slot: i + 1, style: file.styleName }), file.name, file.sums]);
-  });
-  if (state.multiFont) {
-    rows.push([words.multiFontRole({ accepted: state.multiFont.usable }),
-      state.multiFont.name, state.multiFont.sums]);
-  }
+// The table's rows stand in a fixed order, one for each file the page can
+// hold (the CG15 file, the six slots', the MultiFont data file), each in
+// its place whether a file is loaded there or not: a row without a file
+// keeps its room, unseen, so that a load changes no row's place, nor that
+// of anything under the table.
+const places = 2 + controls.slotNumbers.length;
+function rowsInPlace() {
   const list = controls.inputsList;
-  list.textContent = '';
-  for (const [role, name, sums] of rows) {
-    const tr = document.createElement('tr');
-    const th = document.createElement('th');
-    th.scope = 'row';
-    th.append(lineBreaks.name(role));
-    const file = document.createElement('td');
-    file.append(lineBreaks.name(name));
-    file.className = 'name';
-    tr.append(th, file);
-    sumsCells(tr, sums, words.fileAndRole({ file: name, role }));
-    list.append(tr);
-  }
-  controls.inputsTable.hidden = rows.length === 0;
-  controls.inputsEmpty.hidden = rows.length > 0;
+  while (list.rows.length < places) list.append(document.createElement('tr'));
+  return [...list.rows];
 }
+function fill(tr, [role, name, sums]) {
+  tr.textContent = '';
+  tr.classList.toggle('vacant', role === null);
+  if (role === null) {
+    // Cells of nothing, for a row as tall as one with a file.
+    tr.append(document.createElement('th'), ...Array.from({ length: 4 }, () => document.createElement('td')));
+    return;
+  }
+  const th = document.createElement('th');
+  th.scope = 'row';
+  th.append(lineBreaks.name(role));
+  const file = document.createElement('td');
+  file.append(lineBreaks.name(name));
+  file.className = 'name';
+  tr.append(th, file);
+  sumsCells(tr, sums, words.fileAndRole({ file: name, role }));
+}
+const vacant = [null, null, null];
+function show() {
+  const rows = [state.cg15 ? [words.cg15FileRole(), state.cg15.name, state.cg15.sums] : vacant];
+  state.slotFiles.forEach((file, i) => {
+    rows.push(file ? [words.slotFileRole({ slot: i + 1, style: file.styleName }), file.name, file.sums] : vacant);
+  });
+  rows.push(state.multiFont ? [words.multiFontRole({ accepted: state.multiFont.usable }),
+    state.multiFont.name, state.multiFont.sums] : vacant);
+  rowsInPlace().forEach((tr, i) => fill(tr, rows[i]));
+  const none = rows.every((row) => row === vacant);
+  controls.inputsTable.hidden = none;
+  controls.inputsEmpty.hidden = !none;
+}
+show();  // the rows' room, before any file
 export { show };

@@ -13,7 +13,6 @@ import { bridge } from './worker_bridge.js';
 
 async function cg15File(file, handle) {
   results.clear();
-  form.forgetFpaScript();
   const started = performance.now();
   return loading(file, async () => {
     const stamp = { size: file.size, lastModified: file.lastModified };

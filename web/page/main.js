@@ -4,7 +4,6 @@ import { isArchive } from './archives_given.js';
 import { controls } from './controls.js';
 import { listenForDrops, loadDropped } from './drops.js';
 import * as form from './form.js';
-import * as fpaView from './fpa_view.js';
 import * as loads from './loads.js';
 import * as makeFiles from './make_files.js';
 import * as results from './results.js';
@@ -14,13 +13,18 @@ import { offerCompare } from './sha256_view.js';
 import { say, message, reportingFailures, progress, progressEnded, cancelShownWork, watchAnswers } from './status.js';
 import { T, words } from './texts.js';
 import { verifyFiles } from './verify_files.js';
+import './views.js';
 import { bridge, startWorker } from './worker_bridge.js';
 
-// Alt with P, C or A, on the physical key, in every browser and keyboard
-// layout (an accesskey is Alt+Shift in some browsers, Ctrl+Option on a Mac).
-const shortcuts = {
-  KeyP: controls.patchButton, KeyC: controls.fpaButton, KeyU: controls.fpaUndoBox, KeyA: controls.aboutItem,
-};
+// Alt with a letter, on the physical key, in every browser and keyboard
+// layout (an accesskey is Alt+Shift in some browsers, Ctrl+Option on a Mac):
+// each control that names its key in aria-keyshortcuts, the last of those
+// that name the same one (a command's button, after its menu item).
+const shortcuts = {};
+for (const control of document.querySelectorAll('[aria-keyshortcuts^="Alt+"]')) {
+  const key = /^Alt\+([A-Z])$/.exec(control.getAttribute('aria-keyshortcuts'));
+  if (key) shortcuts['Key' + key[1]] = control;
+}
 document.addEventListener('keydown', (e) => {
   if (!e.altKey || e.metaKey || !shortcuts[e.code] || controls.messageBox.open) return;
   e.preventDefault();
@@ -71,11 +75,6 @@ pickFile(controls.multiFontChooser, loads.multiFontFile);
 controls.patchButton.addEventListener('click', reportingFailures(makeFiles.patchCg15));
 controls.verifyButton.addEventListener('click', reportingFailures(verifyFiles));
 controls.fpaButton.addEventListener('click', reportingFailures(makeFiles.createFpa));
-fpaView.offerFpa();
-// The script chosen stays shown in its chooser, as the verify's files do.
-const checkFpa = reportingFailures(fpaView.checkFpa);
-controls.fpaChooser.addEventListener('change', () => controls.fpaChooser.files[0] && checkFpa(controls.fpaChooser.files[0]));
-controls.fpaApplyButton.addEventListener('click', reportingFailures(fpaView.applyFpa));
 for (const { item, button } of controls.menuItemsForButtons()) {
   item.addEventListener('click', () => button.click());
 }

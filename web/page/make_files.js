@@ -11,6 +11,9 @@ import * as verdictView from './verdict_view.js';
 import * as writeBack from './write_back.js';
 import { bridge, withSums, askSums } from './worker_bridge.js';
 
+// The box by Create FPA Patch that asks for the script's undo too: read by
+// this command only, so found here.
+const undoBox = document.getElementById('FpaUndoBox');
 
 async function patchCg15() {
   const { tag: before, value: refusal } = await bridge.refusal({ command: 'patch', ...form.request() });
@@ -106,7 +109,7 @@ async function createFpa() {
     return message(refusal.message);
   }
   // With its undo where the box asks for it: offered beside the script.
-  const undo = controls.fpaUndoBox.checked;
+  const undo = undoBox.checked;
   const reply = await bridge.fpa({ ...form.request(), undo });
   const r = reply.value;
   if (reply.tag === 'error') return failed(r);

@@ -6,6 +6,7 @@ import { controls } from './controls.js';
 import * as lineBreaks from './line_breaks.js';
 import * as sha256View from './sha256_view.js';
 import { state } from './state.js';
+import { present as presentAnswer } from './status.js';
 import { words } from './texts.js';
 
 let objectUrls = [];
@@ -120,9 +121,7 @@ function markSaved(names) {
 }
 // After the command's message: the results take focus and come into view.
 function present() {
-  const panel = controls.results;
-  panel.focus({ preventScroll: true });
-  panel.scrollIntoView({ block: 'start', behavior: 'instant' });
+  presentAnswer(controls.results);
 }
 window.addEventListener('beforeunload', (e) => {
   if (unsaved.size === 0) return;

@@ -26,18 +26,32 @@ export const state = Object.freeze({
   get sideFolder() { return held.sideFolder; },
 });
 
+// What a view shows of the CG15 file (a report checked against it, say)
+// holds for that file only: each view that shows such a thing asks to be
+// told when the file changes, and lets it go then. The callers that change
+// the file need know nothing of the views.
+const cg15Watchers = [];
+export function onCg15Change(watcher) {
+  cg15Watchers.push(watcher);
+}
+function cg15Changed() {
+  for (const watcher of cg15Watchers) watcher(state);
+}
+
 // A CG15 file the core loaded, with what it read of its slots.
 export function cg15Loaded(loaded, { stringIds, styleNames }) {
   held.cg15 = loaded;
   held.cg15Loaded = true;
   held.stringIds = stringIds;
   held.styleNames = styleNames;
+  cg15Changed();
 }
 // No CG15 file is loaded any more (a reset); `forget`: nor is the file the
 // page was given remembered (a full reset, or a file that is not one).
 export function cg15Gone(forget) {
   held.cg15Loaded = false;
   if (forget) held.cg15 = null;
+  cg15Changed();
 }
 export function slotFileLoaded(k, loaded) {
   held.slotLoaded[k - 1] = true;

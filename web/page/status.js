@@ -160,10 +160,29 @@ function reportingFailures(run) {
   };
 }
 
-// The answer goes back to its place at the user's next press of a key or
-// a pointer.
-function watchAnswers() {
-  document.addEventListener('pointerdown', settle, true);
-  document.addEventListener('keydown', settle, true);
+// An answer that is a part of the page (a report, the results) takes the
+// focus and comes into view at the top of the screen, under the line that
+// said it where that line is held in view: the held line covers none of it.
+function present(element) {
+  element.focus({ preventScroll: true });
+  element.scrollIntoView({ block: 'start', behavior: 'instant' });
+  const answers = controls.answers;
+  if (!answers.classList || !answers.classList.contains('in-view')) return;
+  const held = answers.getBoundingClientRect();
+  const top = element.getBoundingClientRect().top;
+  const gap = 6;  // and a little room between them, whatever the rounding of the scroll
+  if (held.top < top + 1 && held.bottom + gap > top) {
+    window.scrollBy({ top: Math.floor(top - held.bottom - gap), behavior: 'instant' });
+  }
 }
-export { message, say, failed, reportingFailures, progress, progressEnded, cancelShownWork, watchAnswers };
+
+// The answer goes back to its place at the user's next press of a key or
+// a pointer, and as soon as the user scrolls (a wheel, a finger): what the
+// user scrolls to is never under it. The page's own scrolling (present)
+// lets it stay.
+function watchAnswers() {
+  for (const event of ['pointerdown', 'keydown', 'wheel', 'touchmove']) {
+    document.addEventListener(event, settle, { capture: true, passive: true });
+  }
+}
+export { message, say, failed, reportingFailures, progress, progressEnded, cancelShownWork, present, watchAnswers };

@@ -13,7 +13,7 @@ element of that id to the top of the screen first. The states:
   saved      the answer after "Save all" (as one ZIP archive);
   compared   a SHA-256 pasted and compared with those shown;
   working    the sign of work, as the checksums of a 256 MiB file are taken;
-  fpa-checked  an FPA script that suits the CG15 file, its report shown;
+  fpa-checked  an FPA script that suits the CG15 file, its report shown where the page brings it;
   fpa-unfit    one made for another firmware, that writes over the header;
   fpa-applied  the results after the script that suits was applied;
   fpa-undo     the results of Create FPA Patch with its undo."""
@@ -79,8 +79,7 @@ def show_fpa(driver, state, fixtures):
     else:
         check_fpa(driver, fixtures, "other-firmware.fpa" if state == "fpa-unfit" else "two-slots.fpa")
         if state != "fpa-applied":
-            driver.execute_script("document.getElementById('FpaReport').scrollIntoView()")
-            return
+            return  # the page itself brings the report into view
         driver.find_element(By.ID, "FpaApply").click()
     message_open(driver)
     driver.find_element(By.ID, "MessageOk").click()
