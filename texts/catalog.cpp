@@ -4,6 +4,7 @@
 #include "texts/native_catalog.h"
 
 #include <memory>
+#include <vector>
 
 namespace tw::words
 {
@@ -12,12 +13,21 @@ namespace
 
 thread_local bool plainOnThisThread = false;
 
-// The catalog handed in as bytes (the page's), which takes the place of
-// the native one.
-std::unique_ptr<MoCatalog>& givenCatalog()
+// The catalogs handed in as bytes (the page's), which take the place of
+// the native one. A lookup's words live as long as their catalog, and a
+// report worded before the language changed may still hold them, so every
+// catalog handed in is kept: one for each language the user chose.
+std::vector<std::unique_ptr<MoCatalog>>& givenCatalogs()
 {
-    static std::unique_ptr<MoCatalog> catalog;
-    return catalog;
+    static std::vector<std::unique_ptr<MoCatalog>> catalogs;
+    return catalogs;
+}
+
+// The one in use, or none.
+const MoCatalog*& given()
+{
+    static const MoCatalog* inUse = nullptr;
+    return inUse;
 }
 
 std::string contextKey(const char* context, const char* english)
@@ -40,15 +50,15 @@ PlainEnglish::~PlainEnglish()
 
 bool plainEnglish()
 {
-    return plainOnThisThread || (!givenCatalog() && !native::inUse());
+    return plainOnThisThread || (given() == nullptr && !native::inUse());
 }
 
 const char* tr(const char* english)
 {
     if (plainEnglish())
         return english;
-    if (const auto& given = givenCatalog()) {
-        const char* found = given->find(english);
+    if (const MoCatalog* catalog = given()) {
+        const char* found = catalog->find(english);
         return found != nullptr ? found : english;
     }
     return native::find(english);
@@ -60,8 +70,8 @@ const char* tr(const char* context, const char* english)
         return english;
     const std::string key = contextKey(context, english);
     const char* found = nullptr;
-    if (const auto& given = givenCatalog())
-        found = given->find(key);
+    if (const MoCatalog* catalog = given())
+        found = catalog->find(key);
     else
         found = native::findKey(key.c_str());
     return found != nullptr ? found : english;
@@ -70,8 +80,8 @@ const char* tr(const char* context, const char* english)
 const char* trn(const char* one, const char* many, uint64_t n)
 {
     if (!plainEnglish()) {
-        if (const auto& given = givenCatalog()) {
-            if (const char* found = given->findPlural(one, n))
+        if (const MoCatalog* catalog = given()) {
+            if (const char* found = catalog->findPlural(one, n))
                 return found;
         } else {
             return native::findPlural(one, many, n);
@@ -118,14 +128,21 @@ void useLanguageOfEnvironment(const char* localeFolder)
 
 bool useCatalog(std::string_view moBytes)
 {
-    auto& given = givenCatalog();
-    given.reset();
+    given() = nullptr;
     if (moBytes.empty())
         return true;
+    auto& kept = givenCatalogs();
+    for (const auto& catalog : kept) {
+        if (catalog->bytes() == moBytes) {
+            given() = catalog.get();
+            return true;
+        }
+    }
     auto catalog = MoCatalog::read(moBytes);
     if (!catalog)
         return false;
-    given = std::make_unique<MoCatalog>(std::move(*catalog));
+    kept.push_back(std::make_unique<MoCatalog>(std::move(*catalog)));
+    given() = kept.back().get();
     return true;
 }
 

@@ -28,6 +28,9 @@ public:
     const char* find(std::string_view key) const;
     const char* findPlural(std::string_view key, uint64_t n) const;
 
+    // The bytes it was read from.
+    std::string_view bytes() const { return bytes_; }
+
 private:
     // Where an entry's texts lie in bytes_: offsets, not views, so that
     // the catalog may be moved.

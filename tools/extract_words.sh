@@ -32,6 +32,11 @@ cxx_folders=(checksum fileio cg15 spcolour patch commands texts app cli web)
 #   page_sources=(web/page/*.js)
 page_sources=()
 
+# The window's messages break their lines with "\r\n", which are part of
+# their exact words, so the gettext tools' warning about a "\r" is left
+# out; any other warning is shown.
+without_cr_warning() { grep -vF "should not contain the '\\r' escape sequence" >&2 || true; }
+
 common=(--from-code=UTF-8 --package-name=tintwright --msgid-bugs-address=tintwright@larkmoor.org
         --copyright-holder=Larkmoor --output="$work/all.pot")
 mapfile -t cxx_sources < <(find "${cxx_folders[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null |
@@ -39,7 +44,7 @@ mapfile -t cxx_sources < <(find "${cxx_folders[@]}" -type f \( -name '*.cpp' -o 
 # A TRANSLATORS: comment on the line before a text reaches the translator.
 xgettext "${common[@]}" --language=C++ --add-comments=TRANSLATORS: --keyword \
     --keyword=N_:1 --keyword=NC_:1c,2 --keyword=tr:1,1t --keyword=tr:1c,2,2t --keyword=trn:1,2 \
-    --force-po "${cxx_sources[@]}"
+    --force-po "${cxx_sources[@]}" 2> >(without_cr_warning)
 if [ ${#page_sources[@]} -ne 0 ]; then
     xgettext "${common[@]}" --join-existing --language=JavaScript --add-comments=TRANSLATORS: --keyword \
         --keyword=N_:1 --keyword=NC_:1c,2 --keyword=tr:1,1t --keyword=tr:1c,2,2t --keyword=trn:1,2 \
@@ -52,13 +57,14 @@ desktop_sources=(packaging/*.desktop.in)
 xml_sources=(packaging/*.xml.in)
 shopt -u nullglob
 if [ ${#desktop_sources[@]} -ne 0 ]; then
-    xgettext "${common[@]}" --join-existing --language=Desktop --add-comments=TRANSLATORS: "${desktop_sources[@]}"
+    xgettext "${common[@]}" --join-existing --language=Desktop --add-comments=TRANSLATORS: "${desktop_sources[@]}" \
+        2> >(without_cr_warning)
 fi
 if [ ${#xml_sources[@]} -ne 0 ]; then
-    xgettext "${common[@]}" --join-existing "${xml_sources[@]}"
+    xgettext "${common[@]}" --join-existing "${xml_sources[@]}" 2> >(without_cr_warning)
 fi
 # By file, in each file in the order of its lines; then without the lines.
-msgcat --sort-by-file --add-location=file "$work/all.pot" |
+msgcat --sort-by-file --add-location=file "$work/all.pot" 2> >(without_cr_warning) |
     sed -e '/^"POT-Creation-Date: /d' \
         -e 's/^# SOME DESCRIPTIVE TITLE\.$/# The words of Tintwright, for its translators./' \
         -e 's/^\("Content-Type: text\/plain; charset=\)CHARSET/\1UTF-8/' >"$work/tintwright.pot"

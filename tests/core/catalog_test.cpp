@@ -138,6 +138,23 @@ TEST(Catalog, GivenCatalogAnswersUntilPlainEnglish)
     EXPECT_TRUE(plainEnglish());
 }
 
+// Words looked up before the language changed are still whole after it:
+// the page words a report once and shows it again; choosing a language
+// again takes the catalog already read.
+TEST(Catalog, WordsOutliveALanguageChange)
+{
+    const std::string german = fixtures::moCatalog({ { "Backup", "Sicherung" } });
+    ASSERT_TRUE(useCatalog(german));
+    const char* before = tr("Backup");
+    ASSERT_TRUE(useCatalog(fixtures::moCatalog({ { "Backup", "Sauvegarde" } })));
+    EXPECT_STREQ(tr("Backup"), "Sauvegarde");
+    EXPECT_STREQ(before, "Sicherung");
+    ASSERT_TRUE(useCatalog(german));
+    EXPECT_EQ(tr("Backup"), before);
+    ASSERT_TRUE(useCatalog(""));
+    EXPECT_STREQ(before, "Sicherung");
+}
+
 // msgfmt's own output reads as the builder's does.
 TEST(Catalog, ReadsWhatMsgfmtWrites)
 {

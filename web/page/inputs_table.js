@@ -45,8 +45,12 @@ function sumsCells(row, sums, file) {
 // hold (the CG15 file, the six slots', the MultiFont data file), each in
 // its place whether a file is loaded there or not: a row without a file
 // keeps its room, unseen, so that a load changes no row's place, nor that
-// of anything under the table.
+// of anything under the table. On a phone, where the rows stack and the
+// room of all eight would be a screen and more, a row without a file takes
+// none and the rows stand in the order their files came: the table is the
+// page's last, so a new row, below the others, moves nothing.
 const places = 2 + controls.slotNumbers.length;
+let loads = 0;
 function rowsInPlace() {
   const list = controls.inputsList;
   while (list.rows.length < places) list.append(document.createElement('tr'));
@@ -54,6 +58,8 @@ function rowsInPlace() {
 }
 function fill(tr, [role, name, sums]) {
   tr.textContent = '';
+  if (role === null) tr.style.order = '';
+  else if (!tr.style.order) tr.style.order = String(++loads);
   tr.classList.toggle('vacant', role === null);
   if (role === null) {
     // Cells of nothing, for a row as tall as one with a file.
