@@ -100,6 +100,7 @@ CoveredField coveredField(PatchReason reason)
     case PatchReason::BackupNotWhole:
     case PatchReason::BackupChanged:
     case PatchReason::KeptTempStands:
+    case PatchReason::ScriptChanged:
         break;
     }
     // TRANSLATORS: a part of a CG15 file, in "its firmware name at 0x44 lies where this patch writes ...".
@@ -138,6 +139,8 @@ WindowText declinedText(PatchReason reason, Step step)
         return plain(tr(texts::backupNotWhole));
     case PatchReason::BackupChanged:
         return plain(tr(texts::backupChanged));
+    case PatchReason::ScriptChanged:
+        return plain(tr(texts::scriptChanged));
     case PatchReason::KeptTempStands:
         break; // told by its kind
     }
@@ -347,6 +350,8 @@ void wordReason(PatchReason reason, const Failure& f, ErrorWords& w)
         w.happened = tr("cannot create");
         w.cause = tr(texts::keptTempStands);
         return;
+    case PatchReason::ScriptChanged:
+        return; // told by its window text
     }
 }
 

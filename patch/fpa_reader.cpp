@@ -2,6 +2,7 @@
 
 #include "checksum/checksum.h"
 #include "fileio/sorting.h"
+#include "patch/patch_errors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -495,14 +496,14 @@ void bytesIn(const Source& source, const PatchLine& line,
             const int high = hexValue(digits[2 * i]);
             const int low = hexValue(digits[2 * i + 1]);
             if (high < 0 || low < 0)
-                throw Error::fileChanged();
+                throw patch::errors::scriptChanged();
             bytes[i] = uint8_t(high * 16 + low);
         }
         // Digits rewritten since the read give other bytes than those
         // checked: they are not used.
         crc.add(std::span(bytes).first(count));
         if (done + int64_t(count) == line.length && crc.value() != line.crc32)
-            throw Error::fileChanged();
+            throw patch::errors::scriptChanged();
         use(done, std::span(bytes).first(count));
         done += int64_t(count);
     }

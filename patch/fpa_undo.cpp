@@ -3,6 +3,7 @@
 #include "checksum/checksum.h"
 #include "fileio/attributes.h"
 #include "fileio/paths.h"
+#include "patch/patch_errors.h"
 
 #include <algorithm>
 #include <optional>
@@ -67,7 +68,7 @@ public:
         copyTo(script.size);
         uint8_t after = 0;
         if (source_(at_, { &after, 1 }) != 0 || crc_.value() != script.crc32)
-            throw Error::fileChanged(name_);
+            throw patch::errors::scriptChanged(name_);
     }
 
 private:
@@ -80,7 +81,7 @@ private:
             const size_t n = source_(at_ + int64_t(got), into.subspan(got));
             // Shorter than when it was read: it changed since.
             if (n == 0)
-                throw Error::fileChanged(name_);
+                throw patch::errors::scriptChanged(name_);
             got += n;
         }
         crc_.add(into);

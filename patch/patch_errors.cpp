@@ -36,6 +36,11 @@ Error backupChanged(const std::string& backup)
     return Error::raised(Error::Kind::Declined, PatchReason::BackupChanged, backup, 0);
 }
 
+Error scriptChanged(const std::string& script)
+{
+    return Error::raised(Error::Kind::Declined, PatchReason::ScriptChanged, script, 0);
+}
+
 Error keptTempStands(const std::string& temp)
 {
     return Error::raised(Error::Kind::CannotCreate, PatchReason::KeptTempStands, temp, EACCES);

@@ -24,6 +24,9 @@ enum class PatchReason {
     // CannotCreate: a write-protected ".tmp" that an earlier patch kept
     // stands under the name, with other bytes than this patch makes
     KeptTempStands,
+    // An FPA script read again, to use its bytes or to copy it into its
+    // undo, is no longer the one read and checked
+    ScriptChanged,
 };
 
 namespace errors
@@ -36,6 +39,7 @@ Error editCoversLoaded(const cg15::LoadedSpan& field, const char* editKey, int s
 Error backupNotWhole(const std::string& backup);
 Error backupChanged(const std::string& backup);
 Error keptTempStands(const std::string& temp);
+Error scriptChanged(const std::string& script = {});
 
 } // namespace errors
 

@@ -183,6 +183,9 @@ inline constexpr words::Text backupLayoutBroken
     = words::N_("CG15 Backup Tables Overlap Or Lie Past Its End\r\n\r\nNothing Was Restored - Backup Not Usable");
 inline constexpr words::Text backupChanged
     = words::N_("CG15 Backup Has Changed While It Was Being Restored\r\n\r\nNothing Was Restored - Please Try Again");
+// An FPA script rewritten while apply-fpa or undo-fpa read it.
+inline constexpr words::Text scriptChanged
+    = words::N_("FPA Patch File Has Changed Since It Was Read\r\n\r\nNothing Has Been Changed - Please Reload File");
 
 // ------------------------------------------------------------- captions
 

@@ -1,6 +1,7 @@
 #include "commands/rows/fpa_parts.h"
 
 #include "commands/rows/request.h"
+#include "patch/patch_errors.h"
 
 namespace tw::commands
 {
@@ -19,7 +20,7 @@ ReadScript readScript(const Json& request, Step step)
 void ReadScript::checkUnchanged() const
 {
     if (file.identity() != asRead)
-        throw Error::fileChanged(path);
+        throw patch::errors::scriptChanged(path);
 }
 
 fpa::Check checkAgainst(const ReadScript& s, const Session& session)

@@ -5,6 +5,7 @@
 #include "commands/registry.h"
 #include "commands/rows/request.h"
 #include "patch/fpa_reader.h"
+#include "patch/patch_errors.h"
 #include "support/builders.h"
 #include "support/commands_on_files.h"
 #include "support/temp_dir.h"
@@ -212,7 +213,7 @@ TEST(FpaReader, BytesReadAgainAreThoseReadOrNone)
         (void)fpa::bytesOf(fpa::sourceOf(rewritten), script.lines[0]);
         ADD_FAILURE() << "the rewritten bytes were given";
     } catch (const Error& e) {
-        EXPECT_EQ(e.reason<FileReason>(), FileReason::FileChanged);
+        EXPECT_EQ(e.reason<tw::patch::PatchReason>(), tw::patch::PatchReason::ScriptChanged);
     }
 }
 

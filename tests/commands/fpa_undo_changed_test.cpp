@@ -5,6 +5,7 @@
 #include "commands/registry.h"
 #include "fileio/faults.h"
 #include "patch/fpa_undo.h"
+#include "patch/patch_errors.h"
 #include "support/builders.h"
 #include "support/commands_on_files.h"
 #include "support/temp_dir.h"
@@ -75,7 +76,7 @@ TEST_P(UndoOfARewrittenScript, IsRefusedAsChanged)
         fpa::makeUndo(fpa::sourceOf(now), s, "mine.fpa", cg15, [](std::span<const uint8_t>) {});
         FAIL() << "an undo was made of the rewritten script";
     } catch (const Error& e) {
-        EXPECT_EQ(e.reason<FileReason>(), FileReason::FileChanged);
+        EXPECT_EQ(e.reason<tw::patch::PatchReason>(), tw::patch::PatchReason::ScriptChanged);
         EXPECT_EQ(e.path(), "mine.fpa");
     }
 }
@@ -133,8 +134,10 @@ TEST_P(UndoFpaWhileRewritten, WritesNothingAndIsRefusedAsChanged)
         run(*rowNamed("undo-fpa"), session, { { "script", "mine.fpa" }, { "cg15", "fw.smg" } });
         ADD_FAILURE() << "an undo was written";
     } catch (const Failure& f) {
-        EXPECT_EQ(f.reason<FileReason>(), FileReason::FileChanged);
-        EXPECT_EQ(describe(f).line(), "mine.fpa: " + oneLine(tw::words::tr(texts::fileChanged)));
+        EXPECT_EQ(f.reason<tw::patch::PatchReason>(), tw::patch::PatchReason::ScriptChanged);
+        EXPECT_EQ(describe(f).line(),
+            "mine.fpa: FPA Patch File Has Changed Since It Was Read - Nothing Has Been "
+            "Changed - Please Reload File");
     }
     faults::disarm();
     EXPECT_EQ(fixtures::listFolder(dir.path()), (std::vector<std::string> { "fw.smg", "mine.fpa" }));

@@ -9,6 +9,7 @@
 #include "fileio/input_file.h"
 #include "patch/fpa_reader.h"
 #include "patch/fpa_undo.h"
+#include "patch/patch_errors.h"
 #include "scratch.h"
 
 #include "checksum/checksum.h"
@@ -89,7 +90,7 @@ void checkChangedRefused(const fpa::Script& script, std::span<const uint8_t> dat
     try {
         (void)undoOf(script, fpa::sourceOf(changed), cg15);
     } catch (const Error& e) {
-        check(e.reason<FileReason>() == FileReason::FileChanged && e.path() == "in.fpa");
+        check(e.reason<patch::PatchReason>() == patch::PatchReason::ScriptChanged && e.path() == "in.fpa");
         return;
     }
     std::abort();
