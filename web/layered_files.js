@@ -58,6 +58,7 @@ var LAYERED = {
   // A File that was moved, changed or deleted since it was chosen can no
   // longer be read: to the core, a read error.
   sliceOf: function (blob, from, to) {
+    var started = performance.now();
     var bytes;
     try {
       bytes = new Uint8Array(new FileReaderSync().readAsArrayBuffer(blob.slice(from, to)));
@@ -65,6 +66,9 @@ var LAYERED = {
       throw new FS.ErrnoError(29 /* EIO */);
     }
     if (bytes.length !== to - from) throw new FS.ErrnoError(29 /* EIO */);
+    var spent = Module['layeredFiles'].spent;
+    spent.slices += 1;
+    spent.sliceMs += performance.now() - started;
     return bytes;
   },
 
@@ -115,6 +119,7 @@ var LAYERED = {
       return MEMFS.stream_ops.llseek(stream, offset, whence);
     },
     read: function (stream, buffer, offset, length, position) {
+      var started = performance.now();
       var node = stream.node;
       if (position >= node.usedBytes) return 0;
       var size = Math.min(node.usedBytes - position, length);
@@ -128,6 +133,7 @@ var LAYERED = {
       }
       var counted = Module['layeredFiles'].onRead;
       if (counted) counted(size);
+      Module['layeredFiles'].spent.readMs += performance.now() - started;
       return size;
     },
     // An edit's bytes are copied out of the caller's memory once; an edit
@@ -185,6 +191,11 @@ var LAYERED = {
 Module['layeredFiles'] = {
   // Told the bytes of each read (for the progress of long work), if set.
   onRead: null,
+  // Where the reads' time went, for the figures of web/tools/bench_page.py:
+  // the slices read of the user's Files (their count and milliseconds) and
+  // all the reads of these files (the slices, and the copies into the
+  // module's memory). Whoever reads them sets them back to zero.
+  spent: { slices: 0, sliceMs: 0, readMs: 0 },
 
   // Places a file the user gave at `path`: a Blob (a File), or bytes.
   place: function (path, base) {

@@ -213,11 +213,19 @@ export function commandsOf(core) {
       try {
         reading(core.readsOf(name, asked));
         const answer = core.run(name, asked);
-        return row.after ? row.after(answer) : answer;
+        const ran = performance.now();
+        try {
+          return row.after ? row.after(answer) : answer;
+        } finally {
+          ops.takeMs = performance.now() - ran;
+        }
       } finally {
         removed();
       }
     },
+    // How long the last row's files took to leave the file system (see
+    // takeFiles), for the page's figures.
+    takeMs: 0,
     ready: () => true,
     // Whether a row reads the files given that the page holds, which are
     // checked for a change before it runs and after.

@@ -10,6 +10,7 @@ import { coreOptions } from 'tintwright-core-options';
 import createTintwright from 'tintwright-core';
 import { commandsOf } from './worker.js';
 import { workerFunctions } from './worker_functions.js';
+import { warmUp } from './worker_warm_up.js';
 import { wordsOf } from './words.js';
 
 const cores = createTintwright(coreOptions);
@@ -62,8 +63,42 @@ const tellProgress = (core, id, total) => {
     self.postMessage({ id, progress: { done, total, doneText: core.sizeText(done), totalText: core.sizeText(total) } });
   };
 };
-const answer = (id, value, coreMs) => self.postMessage({ id, tag: tagOf(value), value, coreMs });
+// Where a request's time went, posted with its answer for the page's
+// figures (web/tools/bench_page.py), in milliseconds: the checks for
+// changed files, the command's run, and of that the reads of the user's
+// files (their slices, and all reads with the copies into the module), the
+// files taken out of the file system, then the Files made of them; and
+// when it was posted, on the clock that every context of the page shares.
+const spentOn = () => ({ checksMs: 0, runMs: 0, slices: 0, sliceMs: 0, readMs: 0, takeMs: 0, filesMs: 0 });
+const answer = (id, value, coreMs, spent) => self.postMessage({
+  id, tag: tagOf(value), value, coreMs, spent: spent && { ...spent, postedAt: performance.timeOrigin + performance.now() },
+});
+// The run of `work`, added to `spent`, with the reads it made.
+function timed(core, spent, work) {
+  const reads = core.layeredFiles.spent;
+  Object.assign(reads, { slices: 0, sliceMs: 0, readMs: 0 });
+  const started = performance.now();
+  try {
+    return work();
+  } finally {
+    spent.runMs += performance.now() - started;
+    spent.slices += reads.slices;
+    spent.sliceMs += reads.sliceMs;
+    spent.readMs += reads.readMs;
+  }
+}
+// The code of a patch is compiled once the first CG15 file's checksums are
+// taken, while the user chooses the styles (see worker_warm_up.js).
+let warmedUp = false;
+let loadedFile = null;
+function warmUpAfter(name, request, value) {
+  if (name === 'loadCg15' && tagOf(value) === 'done' && request.file) loadedFile = request.file;
+  if (name !== 'sums' || request.slot !== 0 || !loadedFile || warmedUp) return;
+  warmedUp = true;
+  warmUp(loadedFile).catch(() => {});
+}
 async function handle({ id, name, request }) {
+  const spent = spentOn();
   try {
     const ops = await commands;
     const core = await cores;
@@ -76,7 +111,7 @@ async function handle({ id, name, request }) {
       const files = written.get(request.id) || [];
       written.delete(request.id);
       tellProgress(core, id, files.reduce((sum, file) => sum + (ops.sumsKnown(file) ? 0 : file.blob.size), 0));
-      answer(id, files.map((file) => ops.sumsOfWritten(file)));
+      answer(id, timed(core, spent, () => files.map((file) => ops.sumsOfWritten(file))), undefined, spent);
       return;
     }
     if (!row) tellProgress(core, id, ops.readsOf(name, request));
@@ -87,9 +122,12 @@ async function handle({ id, name, request }) {
       answer(id, changedBefore);
       return;
     }
-    let result = row ? ops.run(name, request, (total) => tellProgress(core, id, total)) : ops[name](request);
+    let result = timed(core, spent, () => (row ? ops.run(name, request, (total) => tellProgress(core, id, total))
+      : ops[name](request)));
+    if (row) spent.takeMs = ops.takeMs;
     if (readsGiven) result = (await changedAnswer(core, ops, said)) || result;
     const coreMs = performance.now() - started;
+    spent.checksMs = coreMs - spent.runMs;
     // Each file goes to the page as a Blob, made here: the copy a Blob
     // takes of the bytes written costs a moment, better spent off the
     // page's thread, and the page makes its address at once. Their
@@ -103,7 +141,9 @@ async function handle({ id, name, request }) {
       delete file.base;
     }
     if (files.length && row) written.set(id, files);
-    answer(id, result, coreMs);
+    spent.filesMs = performance.now() - started - coreMs;
+    answer(id, result, coreMs, spent);
+    warmUpAfter(name, request, result);
   } catch (e) {
     answer(id, { error: String(e && e.message ? e.message : e) });
   }

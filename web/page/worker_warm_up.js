@@ -1,0 +1,40 @@
+// The first patch in a worker took three times as long as the next (20 ms
+// of a 16 MiB file's 27 ms in the core): the engine compiles the core's
+// WebAssembly one function at a time, as each is first called, and the
+// glue's script the same way. The instances of one module share that
+// compiled code, so a throwaway instance runs the page's patch once while
+// the user chooses the styles, and the user's click finds the code ready.
+// It works on a cut copy of the CG15 file just loaded (the file's own
+// layout, which the page need not know, at the cost of a small read) with
+// a style of its own, in a file system of its own; nothing it does reaches
+// the page, the session or the user's files, and a file it cannot patch
+// (its tables past the cut) leaves only its load warmed.
+import createTintwright from 'tintwright-core';
+import { coreOptions } from 'tintwright-core-options';
+import { commandsOf } from './worker.js';
+
+// Enough for any CG15 file's tables near its start, and a second's
+// thousandth to read.
+const cutLength = 1 << 20;
+// A patch as the page asks one: the first slot, with every backup and the
+// check of what it wrote.
+const patchRequest = {
+  styleBackup: [true, false, false, false, false, false], backupCg15: true, storeNames: true,
+  multiFont: false, blankScreen: false, verify: true, shown: true,
+};
+
+export async function warmUp(file) {
+  const bytes = new Uint8Array(await file.slice(0, cutLength).arrayBuffer());
+  // The module's glue makes the options it is given its instance: the
+  // page's instance holds the first.
+  const core = await createTintwright({ ...coreOptions });
+  const ops = commandsOf(core);
+  const loaded = ops.loadCg15({ name: 'warm-up.smg', bytes });
+  if (loaded.error !== undefined || loaded.message !== undefined) return;
+  const style = (core.styles().files || [])[0];
+  if (!style) return;
+  const slot = ops.loadSlot({ slot: 1, name: 'warm-up.sch', bytes: style.bytes });
+  if (slot.error !== undefined || slot.message !== undefined) return;
+  const patched = ops.run('patch', patchRequest);
+  for (const written of patched.files || []) ops.sumsOfWritten(written);
+}
