@@ -2,6 +2,7 @@
 // on files the worker has placed in the in-memory file system, and gets
 // back plain objects (outcomes, the window's texts, the files written) to
 // show, offer for download or write where the user allowed it.
+#include "checksum/checksum.h"
 #include "commands/commands.h"
 #include "commands/error_words.h"
 #include "commands/extract.h"
@@ -21,9 +22,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -362,15 +365,44 @@ val planDrop(const val& r)
 // What the page shows of a file it took or made, so that the user can tell
 // the bytes apart from any other: size, CRC-32 and SHA-256, summed in one
 // pass over the file in the in-memory file system.
+val sumsObject(const commands::FileSums& sums)
+{
+    return object({ { "size", val(double(sums.size)) },
+        { "sizeText", text(commands::text::byteCountText(int64_t(sums.size), commands::text::ByteForm::Length)) },
+        { "crc32", text(sums.crc32) }, { "sha256", text(sums.sha256) } });
+}
+
 val fileSums(const std::string& path)
 {
-    return reportingFailures([&] {
-        const commands::FileSums sums = commands::sumsOfFile(path);
-        return object({ { "size", val(double(sums.size)) },
-            { "sizeText", text(commands::text::byteCountText(int64_t(sums.size), commands::text::ByteForm::Length)) },
-            { "crc32", text(sums.crc32) }, { "sha256", text(sums.sha256) } });
-    });
+    return reportingFailures([&] { return sumsObject(commands::sumsOfFile(path)); });
 }
+
+// The same figures of bytes the page reads itself, a piece at a time, so
+// that it reads the next piece while the module sums the last: the page
+// writes each piece into room(length) and then calls add(length).
+class PieceSums
+{
+public:
+    val room(size_t length)
+    {
+        buffer_.resize(length);
+        return val(emscripten::typed_memory_view(buffer_.size(), buffer_.data()));
+    }
+    void add(size_t length)
+    {
+        const auto piece = std::span<const uint8_t>(buffer_).first(std::min(length, buffer_.size()));
+        crc_.add(piece);
+        sha_.add(piece);
+        size_ += int64_t(piece.size());
+    }
+    val sums() { return sumsObject({ size_, crc_.hex(), sha_.hex() }); }
+
+private:
+    std::vector<uint8_t> buffer_;
+    checksum::Crc32 crc_;
+    checksum::Sha256 sha_;
+    int64_t size_ = 0;
+};
 
 // The sentences only the page says (commands/page_text.h), each asked with
 // its values' names in braces, which the page fills in: a template, or
@@ -536,6 +568,11 @@ EMSCRIPTEN_BINDINGS(tintwright)
     emscripten::function("multiFontAvailable", &multiFontAvailable);
     emscripten::function("styles", &styles);
     emscripten::function("fileSums", &fileSums);
+    emscripten::class_<PieceSums>("PieceSums")
+        .constructor<>()
+        .function("room", &PieceSums::room)
+        .function("add", &PieceSums::add)
+        .function("sums", &PieceSums::sums);
     emscripten::function("refusalBefore", &refusalBefore);
     emscripten::function("writeBackRefusal", &writeBackRefusal);
     emscripten::function("checkWriteBack", &checkWriteBack);

@@ -44,15 +44,26 @@ var LAYERED = {
   // The block of the base from `start`: kept, or sliced (up to the base's
   // own end, whatever size a file over it has been cut to).
   blockAt: function (base, start) {
+    var bytes = LAYERED.kept(base, start) || LAYERED.sliceOf(base, start, Math.min(start + LAYERED.block, base.size));
+    LAYERED.keep(base, start, bytes);
+    return bytes;
+  },
+
+  // The block of the base from `start` where it is kept, else null.
+  kept: function (base, start) {
     var kept = LAYERED.readAhead.get(base) || [];
-    var found = null;
     for (var i = 0; i < kept.length; ++i) {
-      if (kept[i].start === start) found = kept.splice(i, 1)[0];
+      if (kept[i].start === start) return kept[i].bytes;
     }
-    found = found || { start: start, bytes: LAYERED.sliceOf(base, start, Math.min(start + LAYERED.block, base.size)) };
-    kept.unshift(found);
+    return null;
+  },
+
+  // Keeps the block as the latest read, and drops the oldest past the
+  // blocks kept.
+  keep: function (base, start, bytes) {
+    var kept = (LAYERED.readAhead.get(base) || []).filter(function (b) { return b.start !== start; });
+    kept.unshift({ start: start, bytes: bytes });
     LAYERED.readAhead.set(base, kept.slice(0, LAYERED.blocksKept));
-    return found.bytes;
   },
 
   // A File that was moved, changed or deleted since it was chosen can no
@@ -189,6 +200,18 @@ var LAYERED = {
 };
 
 Module['layeredFiles'] = {
+  // The blocks of a File that the file system reads, kept and read ahead
+  // (blockOf and keepBlock, for the page's own reads of a whole File: see
+  // web/page/worker_read_ahead.js), so that the page's reads and the
+  // core's find each other's blocks.
+  block: LAYERED.block,
+  blockOf: function (base, start) {
+    return LAYERED.kept(base, start);
+  },
+  keepBlock: function (base, start, bytes) {
+    LAYERED.keep(base, start, bytes);
+  },
+
   // Told the bytes of each read (for the progress of long work), if set.
   onRead: null,
   // Where the reads' time went, for the figures of web/tools/bench_page.py:

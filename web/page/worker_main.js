@@ -10,11 +10,35 @@ import { coreOptions } from 'tintwright-core-options';
 import createTintwright from 'tintwright-core';
 import { commandsOf } from './worker.js';
 import { workerFunctions } from './worker_functions.js';
+import { readerName, readerOf, serveReads } from './worker_read_ahead.js';
 import { warmUp } from './worker_warm_up.js';
 import { wordsOf } from './words.js';
 
-const cores = createTintwright(coreOptions);
-const commands = cores.then(commandsOf);
+// Started under the reader's name, this script only reads blocks of Files
+// for the one that started it (see worker_read_ahead.js), and its core
+// never starts.
+const reader = self.name === readerName;
+if (reader) serveReads();
+// The compiled module, where the options instantiate it, for another
+// instance (the warm-up's) to share.
+let compiled = null;
+const firstOptions = !coreOptions.instantiateWasm ? coreOptions : {
+  instantiateWasm: (imports, done) => coreOptions.instantiateWasm(imports, (instance, module) => {
+    compiled = module;
+    done(instance, module);
+  }),
+};
+// The glue makes the options it is given the instance, so another one gets
+// options of its own.
+const anotherOptions = () => (!compiled ? { ...coreOptions } : {
+  instantiateWasm(imports, done) {
+    WebAssembly.instantiate(compiled, imports).then((instance) => done(instance, compiled));
+    return {};
+  },
+});
+const cores = reader ? new Promise(() => {}) : createTintwright(firstOptions);
+const reading = readerOf(self.location.href);
+const commands = cores.then((core) => commandsOf(core, { readBlock: reading.read }));
 // The core's rows, by their names.
 const rows = cores.then((core) => new Set(core.commandRows().map((row) => row.name)));
 
@@ -73,13 +97,14 @@ const spentOn = () => ({ checksMs: 0, runMs: 0, slices: 0, sliceMs: 0, readMs: 0
 const answer = (id, value, coreMs, spent) => self.postMessage({
   id, tag: tagOf(value), value, coreMs, spent: spent && { ...spent, postedAt: performance.timeOrigin + performance.now() },
 });
-// The run of `work`, added to `spent`, with the reads it made.
-function timed(core, spent, work) {
+// The run of `work` (its value, or the promise of it), added to `spent`,
+// with the reads it made.
+async function timed(core, spent, work) {
   const reads = core.layeredFiles.spent;
   Object.assign(reads, { slices: 0, sliceMs: 0, readMs: 0 });
   const started = performance.now();
   try {
-    return work();
+    return await work();
   } finally {
     spent.runMs += performance.now() - started;
     spent.slices += reads.slices;
@@ -95,7 +120,7 @@ function warmUpAfter(name, request, value) {
   if (name === 'loadCg15' && tagOf(value) === 'done' && request.file) loadedFile = request.file;
   if (name !== 'sums' || request.slot !== 0 || !loadedFile || warmedUp) return;
   warmedUp = true;
-  warmUp(loadedFile).catch(() => {});
+  warmUp(loadedFile, anotherOptions()).catch(() => {});
 }
 async function handle({ id, name, request }) {
   const spent = spentOn();
@@ -111,9 +136,16 @@ async function handle({ id, name, request }) {
       const files = written.get(request.id) || [];
       written.delete(request.id);
       tellProgress(core, id, files.reduce((sum, file) => sum + (ops.sumsKnown(file) ? 0 : file.blob.size), 0));
-      answer(id, timed(core, spent, () => files.map((file) => ops.sumsOfWritten(file))), undefined, spent);
+      answer(id, await timed(core, spent, async () => {
+        const sums = [];
+        for (const file of files) sums.push(await ops.sumsOfWritten(file));
+        return sums;
+      }), undefined, spent);
       return;
     }
+    // A CG15 file's checksums are read ahead, by a reader that takes a
+    // moment to start: it starts with the load.
+    if (name === 'loadCg15' && request.file && request.file.size > core.layeredFiles.block) reading.start();
     if (!row) tellProgress(core, id, ops.readsOf(name, request));
     const started = performance.now();
     const readsGiven = row && ops.readsGiven(name);
@@ -122,7 +154,7 @@ async function handle({ id, name, request }) {
       answer(id, changedBefore);
       return;
     }
-    let result = timed(core, spent, () => (row ? ops.run(name, request, (total) => tellProgress(core, id, total))
+    let result = await timed(core, spent, () => (row ? ops.run(name, request, (total) => tellProgress(core, id, total))
       : ops[name](request)));
     if (row) spent.takeMs = ops.takeMs;
     if (readsGiven) result = (await changedAnswer(core, ops, said)) || result;
@@ -152,6 +184,8 @@ async function handle({ id, name, request }) {
 // read of the user's files (the check for changed files) holds back the
 // next, which would otherwise run on the core in between.
 let handled = Promise.resolve();
-self.onmessage = ({ data }) => {
-  handled = handled.then(() => handle(data));
-};
+if (!reader) {
+  self.onmessage = ({ data }) => {
+    handled = handled.then(() => handle(data));
+  };
+}

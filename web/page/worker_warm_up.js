@@ -10,7 +10,6 @@
 // the page, the session or the user's files, and a file it cannot patch
 // (its tables past the cut) leaves only its load warmed.
 import createTintwright from 'tintwright-core';
-import { coreOptions } from 'tintwright-core-options';
 import { commandsOf } from './worker.js';
 
 // Enough for any CG15 file's tables near its start, and a second's
@@ -23,11 +22,10 @@ const patchRequest = {
   multiFont: false, blankScreen: false, verify: true, shown: true,
 };
 
-export async function warmUp(file) {
+// `options`: the core's options for another instance (see worker_main.js).
+export async function warmUp(file, options) {
   const bytes = new Uint8Array(await file.slice(0, cutLength).arrayBuffer());
-  // The module's glue makes the options it is given its instance: the
-  // page's instance holds the first.
-  const core = await createTintwright({ ...coreOptions });
+  const core = await createTintwright(options);
   const ops = commandsOf(core);
   const loaded = ops.loadCg15({ name: 'warm-up.smg', bytes });
   if (loaded.error !== undefined || loaded.message !== undefined) return;
@@ -36,5 +34,5 @@ export async function warmUp(file) {
   const slot = ops.loadSlot({ slot: 1, name: 'warm-up.sch', bytes: style.bytes });
   if (slot.error !== undefined || slot.message !== undefined) return;
   const patched = ops.run('patch', patchRequest);
-  for (const written of patched.files || []) ops.sumsOfWritten(written);
+  for (const written of patched.files || []) await ops.sumsOfWritten(written);
 }
