@@ -378,31 +378,51 @@ val fileSums(const std::string& path)
 }
 
 // The same figures of bytes the page reads itself, a piece at a time, so
-// that it reads the next piece while the module sums the last: the page
-// writes each piece into room(length) and then calls add(length).
-class PieceSums
-{
-public:
-    val room(size_t length)
-    {
-        buffer_.resize(length);
-        return val(emscripten::typed_memory_view(buffer_.size(), buffer_.data()));
-    }
-    void add(size_t length)
-    {
-        const auto piece = std::span<const uint8_t>(buffer_).first(std::min(length, buffer_.size()));
-        crc_.add(piece);
-        sha_.add(piece);
-        size_ += int64_t(piece.size());
-    }
-    val sums() { return sumsObject({ size_, crc_.hex(), sha_.hex() }); }
-
-private:
-    std::vector<uint8_t> buffer_;
-    checksum::Crc32 crc_;
-    checksum::Sha256 sha_;
-    int64_t size_ = 0;
+// that it reads the next piece while the module sums the last: one file's
+// at a time, from piecesStart() to piecesSums(), each piece written into
+// piecesRoom(length) and then summed by piecesAdd(length). (Functions, not
+// a class: embind's classes would add their glue to the page's start.)
+struct PieceSums {
+    std::vector<uint8_t> buffer;
+    checksum::Crc32 crc;
+    checksum::Sha256 sha;
+    int64_t size = 0;
 };
+
+PieceSums& pieceSums()
+{
+    static PieceSums sums;
+    return sums;
+}
+
+void piecesStart()
+{
+    pieceSums() = PieceSums();
+}
+
+val piecesRoom(size_t length)
+{
+    std::vector<uint8_t>& buffer = pieceSums().buffer;
+    buffer.resize(length);
+    return val(emscripten::typed_memory_view(buffer.size(), buffer.data()));
+}
+
+void piecesAdd(size_t length)
+{
+    PieceSums& sums = pieceSums();
+    const auto piece = std::span<const uint8_t>(sums.buffer).first(std::min(length, sums.buffer.size()));
+    sums.crc.add(piece);
+    sums.sha.add(piece);
+    sums.size += int64_t(piece.size());
+}
+
+val piecesSums()
+{
+    PieceSums& sums = pieceSums();
+    const val figures = sumsObject({ sums.size, sums.crc.hex(), sums.sha.hex() });
+    sums = PieceSums();
+    return figures;
+}
 
 // The sentences only the page says (commands/page_text.h), each asked with
 // its values' names in braces, which the page fills in: a template, or
@@ -568,11 +588,10 @@ EMSCRIPTEN_BINDINGS(tintwright)
     emscripten::function("multiFontAvailable", &multiFontAvailable);
     emscripten::function("styles", &styles);
     emscripten::function("fileSums", &fileSums);
-    emscripten::class_<PieceSums>("PieceSums")
-        .constructor<>()
-        .function("room", &PieceSums::room)
-        .function("add", &PieceSums::add)
-        .function("sums", &PieceSums::sums);
+    emscripten::function("piecesStart", &piecesStart);
+    emscripten::function("piecesRoom", &piecesRoom);
+    emscripten::function("piecesAdd", &piecesAdd);
+    emscripten::function("piecesSums", &piecesSums);
     emscripten::function("refusalBefore", &refusalBefore);
     emscripten::function("writeBackRefusal", &writeBackRefusal);
     emscripten::function("checkWriteBack", &checkWriteBack);

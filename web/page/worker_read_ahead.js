@@ -3,8 +3,8 @@
 // the file system wait on each read (a slice of 8 MiB takes about 13 ms,
 // its sums about 33), so here the reads are a second worker's (a reader:
 // this same script, started under the reader's name), which hands each
-// block over without a copy. The figures are the module's own (PieceSums,
-// given the bytes in order), so they equal the core's sums of the file.
+// block over without a copy. The figures are the module's own (its pieces'
+// sums, given the bytes in order), so they equal the core's sums of the file.
 // The blocks are the file system's (layeredFiles.block): one it keeps is
 // not read again, and each one read is kept for the commands after.
 
@@ -98,7 +98,7 @@ export async function sumsAhead(core, blob, { readBlock, told, keep }) {
     reading.catch(() => {});  // awaited once the block before is summed
     return reading;
   };
-  const sums = new core.PieceSums();
+  core.piecesStart();
   try {
     let next = blob.size > 0 ? read(0) : null;
     for (let start = 0; start < blob.size; start += block) {
@@ -111,13 +111,14 @@ export async function sumsAhead(core, blob, { readBlock, told, keep }) {
       if (keep) files.keepBlock(blob, start, bytes);
       for (let at = 0; at < bytes.length; at += pieceLength) {
         const piece = bytes.subarray(at, at + pieceLength);
-        sums.room(piece.length).set(piece);
-        sums.add(piece.length);
+        core.piecesRoom(piece.length).set(piece);
+        core.piecesAdd(piece.length);
       }
       told(bytes.length);
     }
-    return sums.sums();
-  } finally {
-    sums.delete();
+  } catch (e) {
+    core.piecesSums();  // the room given back
+    throw e;
   }
+  return core.piecesSums();
 }
