@@ -122,8 +122,23 @@ function warmUpAfter(name, request, value) {
   warmedUp = true;
   warmUp(loadedFile, anotherOptions()).catch(() => {});
 }
+// The page asks whether a patch or a script can run right before it asks
+// for it, on the same click: the check for changed files that must come
+// before the command starts then, while the page is told, and the command
+// takes its answer when it is the very next request and comes at once.
+// (Whatever changes after the check, the check after the command sees.)
+const earlyFor = 100;  // milliseconds
+let checkedEarly = null;  // { row, at, answer }
+function checkEarlyAfter(core, ops, said, name, request) {
+  if (name !== 'refusal' || !['patch', 'fpa'].includes(request.command)) return;
+  const early = { row: request.command, at: performance.now(), answer: changedAnswer(core, ops, said) };
+  early.answer.catch(() => {});
+  checkedEarly = early;
+}
 async function handle({ id, name, request }) {
   const spent = spentOn();
+  const early = checkedEarly;
+  checkedEarly = null;
   try {
     const ops = await commands;
     const core = await cores;
@@ -149,7 +164,8 @@ async function handle({ id, name, request }) {
     if (!row) tellProgress(core, id, ops.readsOf(name, request));
     const started = performance.now();
     const readsGiven = row && ops.readsGiven(name);
-    const changedBefore = readsGiven && (await changedAnswer(core, ops, said));
+    const changedBefore = readsGiven && (await (early && early.row === name && performance.now() - early.at < earlyFor
+      ? early.answer : changedAnswer(core, ops, said)));
     if (changedBefore) {
       answer(id, changedBefore);
       return;
@@ -176,6 +192,7 @@ async function handle({ id, name, request }) {
     spent.filesMs = performance.now() - started - coreMs;
     answer(id, result, coreMs, spent);
     warmUpAfter(name, request, result);
+    checkEarlyAfter(core, ops, said, name, request);
   } catch (e) {
     answer(id, { error: String(e && e.message ? e.message : e) });
   }

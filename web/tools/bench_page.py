@@ -430,13 +430,16 @@ def page_patch(url, fixtures, timeout):
                 if entry is None:
                     raise TimeoutError("no patch: " + str(seen(driver)["statuses"][after:]))
                 patch = entry["shown"] - seen(driver)["presses"]["Button8"]
+                # What the page itself timed, from the moment it asked the worker for the patch.
+                told = driver.execute_script("return document.documentElement.dataset")
+                page_steps = {key: float(told[key]) for key in ("lastReplyMs", "lastClickMs") if key in told}
                 driver.find_element(By.ID, "MessageOk").click()
                 poll(driver, "return document.body.hasAttribute('aria-busy') ? null : true", timeout)
                 memory.phase_ended("patch")
                 save, saved_size = save_all(driver, downloads, timeout)
                 memory.phase_ended("save")
             growth = {phase: peak - idle for phase, peak in memory.peaks.items()}
-            return {"load": load, "sums": sums, "patch": patch, "save": save,
+            return {"load": load, "sums": sums, "patch": patch, "save": save, "page steps": page_steps,
                     "growth": max(growth.values()), "saved": saved_size,
                     **{"growth " + phase: peak for phase, peak in growth.items()},
                     **{"spent " + name: told for name, told in worker_spent(seen(driver)["spent"]).items()}}
@@ -457,6 +460,21 @@ def worker_spent(spent):
         if told["name"] in dict(BREAKDOWN) and told["name"] not in first:
             first[told["name"]] = told
     return first
+
+
+def print_page_steps(page):
+    """Where the patch's time went around the worker: from the press until the page asked, the worker's
+    answer, the page's showing of it, and the frame that shows its status line."""
+    steps = [(p["patch"], p["page steps"]) for p in page if len(p.get("page steps", {})) == 2]
+    if not steps:
+        return
+    whole = statistics.median(s[0] for s in steps)
+    reply = statistics.median(s[1]["lastReplyMs"] for s in steps)
+    shown = statistics.median(s[1]["lastClickMs"] for s in steps)
+    print("page, the patch's %.0f ms (medians): %.1f from the patch asked of the worker to its answer, %.1f more"
+          " until the page showed it; the rest, %.1f, from the press until the patch was asked (the refusal"
+          " asked first) and from the status line set until a frame showed it" % (
+              whole, reply, shown - reply, whole - shown))
 
 
 def print_spent(page):
@@ -516,7 +534,7 @@ def print_big(size_mib, native, page, failed):
         return
     print("command line, whole patch (load, patch, .Bak, style backups) ", spread(cli_ms),
           "; peak RSS (/usr/bin/time)", spread([n[1] for n in native], "MiB", MiB, 1))
-    figure = {key: [p[key] for p in page] for key in page[0] if not key.startswith("spent ")}
+    figure = {key: [p[key] for p in page] for key in page[0] if not key.startswith("spent ") and key != "page steps"}
     whole = [p["sums"] + p["patch"] + p["save"] for p in page]
     # What is aimed at: a small file's patch near the command line's, a big file's whole way within 3x.
     patch_target = " (target at most 1.5x)" if size_mib <= 16 else " (target within 3x)"
@@ -541,6 +559,7 @@ def print_big(size_mib, native, page, failed):
         spread(figure["growth " + phase], "MiB", MiB) for phase in ("load", "patch", "save")))
     if any(s != size for s in figure["saved"]):
         print("page, the saved patched firmware is not %d bytes: %s" % (size, figure["saved"]))
+    print_page_steps(page)
     print_spent(page)
 
 
@@ -560,6 +579,7 @@ def print_before(native, page, earlier):
                        ("growth patch", "in the patch"), ("growth save", "in the save")):
         print("  browser's memory above its idle page, %-26s earlier %s; this build %s" % (
             title, spread([e[key] for e in earlier], "MiB", MiB), spread([p[key] for p in page], "MiB", MiB)))
+    print_page_steps(earlier)
     if any("spent patch" in e for e in earlier):
         print_spent(earlier)
 
