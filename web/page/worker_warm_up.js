@@ -1,7 +1,7 @@
-// The first patch in a worker took three times as long as the next (20 ms
-// of a 16 MiB file's 27 ms in the core): the engine compiles the core's
-// WebAssembly one function at a time, as each is first called, and the
-// glue's script the same way. The instances of one module share that
+// The first patch in a worker took about three times as long in the core
+// as the next (20 ms for a 16 MiB file, against 7): the engine compiles
+// the core's WebAssembly one function at a time, as each is first called,
+// and the glue's script the same way. The instances of one module share that
 // compiled code, so a throwaway instance runs the page's patch once while
 // the user chooses the styles, and the user's click finds the code ready.
 // It works on a cut copy of the CG15 file just loaded (the file's own
@@ -12,8 +12,7 @@
 import createTintwright from 'tintwright-core';
 import { commandsOf } from './worker.js';
 
-// Enough for any CG15 file's tables near its start, and a second's
-// thousandth to read.
+// Enough for a CG15 file's tables near its start, and a moment to read.
 const cutLength = 1 << 20;
 // A patch as the page asks one: the first slot, with every backup and the
 // check of what it wrote.
