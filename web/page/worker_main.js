@@ -113,14 +113,17 @@ async function timed(core, spent, work) {
   }
 }
 // The code of a patch is compiled once the first CG15 file's checksums are
-// taken, while the user chooses the styles (see worker_warm_up.js).
+// taken, while the user chooses the styles (see worker_warm_up.js): a
+// moment later, so that the page has shown the load before the warm-up
+// competes with it for the processor.
+const warmUpAfterMs = 50;
 let warmedUp = false;
 let loadedFile = null;
 function warmUpAfter(name, request, value) {
   if (name === 'loadCg15' && tagOf(value) === 'done' && request.file) loadedFile = request.file;
   if (name !== 'sums' || request.slot !== 0 || !loadedFile || warmedUp) return;
   warmedUp = true;
-  warmUp(loadedFile, anotherOptions()).catch(() => {});
+  setTimeout(() => warmUp(loadedFile, anotherOptions()).catch(() => {}), warmUpAfterMs);
 }
 // The page asks whether a patch or a script can run right before it asks
 // for it, on the same click: the check for changed files that must come
