@@ -2,6 +2,7 @@
 // on files the worker has placed in the in-memory file system, and gets
 // back plain objects (outcomes, the window's texts, the files written) to
 // show, offer for download or write where the user allowed it.
+#include "checksum/checksum.h"
 #include "commands/commands.h"
 #include "commands/error_words.h"
 #include "commands/extract.h"
@@ -24,8 +25,10 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -395,14 +398,63 @@ val planDrop(const val& r)
 // What the page shows of a file it took or made, so that the user can tell
 // the bytes apart from any other: size, CRC-32 and SHA-256, summed in one
 // pass over the file in the in-memory file system.
+val sumsObject(const commands::FileSums& sums)
+{
+    return object({ { "size", val(double(sums.size)) },
+        { "sizeText", text(commands::text::byteCountText(int64_t(sums.size), commands::text::ByteForm::Length)) },
+        { "crc32", text(sums.crc32) }, { "sha256", text(sums.sha256) } });
+}
+
 val fileSums(const std::string& path)
 {
-    return reportingFailures([&] {
-        const commands::FileSums sums = commands::sumsOfFile(path);
-        return object({ { "size", val(double(sums.size)) },
-            { "sizeText", text(commands::text::byteCountText(int64_t(sums.size), commands::text::ByteForm::Length)) },
-            { "crc32", text(sums.crc32) }, { "sha256", text(sums.sha256) } });
-    });
+    return reportingFailures([&] { return sumsObject(commands::sumsOfFile(path)); });
+}
+
+// The same figures of bytes the page reads itself, a piece at a time, so
+// that it reads the next piece while the module sums the last: one file's
+// at a time, from piecesStart() to piecesSums(), each piece written into
+// piecesRoom(length) and then summed by piecesAdd(length). (Functions, not
+// a class: embind's classes would add their glue to the page's start.)
+struct PieceSums {
+    std::vector<uint8_t> buffer;
+    checksum::Crc32 crc;
+    checksum::Sha256 sha;
+    int64_t size = 0;
+};
+
+PieceSums& pieceSums()
+{
+    static PieceSums sums;
+    return sums;
+}
+
+void piecesStart()
+{
+    pieceSums() = PieceSums();
+}
+
+val piecesRoom(size_t length)
+{
+    std::vector<uint8_t>& buffer = pieceSums().buffer;
+    buffer.resize(length);
+    return val(emscripten::typed_memory_view(buffer.size(), buffer.data()));
+}
+
+void piecesAdd(size_t length)
+{
+    PieceSums& sums = pieceSums();
+    const auto piece = std::span<const uint8_t>(sums.buffer).first(std::min(length, sums.buffer.size()));
+    sums.crc.add(piece);
+    sums.sha.add(piece);
+    sums.size += int64_t(piece.size());
+}
+
+val piecesSums()
+{
+    PieceSums& sums = pieceSums();
+    const val figures = sumsObject({ sums.size, sums.crc.hex(), sums.sha.hex() });
+    sums = PieceSums();
+    return figures;
 }
 
 // The sentences only the page says (commands/page_sentences.h), each asked
@@ -454,6 +506,10 @@ EMSCRIPTEN_BINDINGS(tintwright)
     emscripten::function("multiFontAvailable", &multiFontAvailable);
     emscripten::function("styles", &styles);
     emscripten::function("fileSums", &fileSums);
+    emscripten::function("piecesStart", &piecesStart);
+    emscripten::function("piecesRoom", &piecesRoom);
+    emscripten::function("piecesAdd", &piecesAdd);
+    emscripten::function("piecesSums", &piecesSums);
     emscripten::function("refusalBefore", &refusalBefore);
     emscripten::function("writeBackRefusal", &writeBackRefusal);
     emscripten::function("checkWriteBack", &checkWriteBack);

@@ -44,20 +44,32 @@ var LAYERED = {
   // The block of the base from `start`: kept, or sliced (up to the base's
   // own end, whatever size a file over it has been cut to).
   blockAt: function (base, start) {
+    var bytes = LAYERED.kept(base, start) || LAYERED.sliceOf(base, start, Math.min(start + LAYERED.block, base.size));
+    LAYERED.keep(base, start, bytes);
+    return bytes;
+  },
+
+  // The block of the base from `start` where it is kept, else null.
+  kept: function (base, start) {
     var kept = LAYERED.readAhead.get(base) || [];
-    var found = null;
     for (var i = 0; i < kept.length; ++i) {
-      if (kept[i].start === start) found = kept.splice(i, 1)[0];
+      if (kept[i].start === start) return kept[i].bytes;
     }
-    found = found || { start: start, bytes: LAYERED.sliceOf(base, start, Math.min(start + LAYERED.block, base.size)) };
-    kept.unshift(found);
+    return null;
+  },
+
+  // Keeps the block as the latest read, and drops the oldest past the
+  // blocks kept.
+  keep: function (base, start, bytes) {
+    var kept = (LAYERED.readAhead.get(base) || []).filter(function (b) { return b.start !== start; });
+    kept.unshift({ start: start, bytes: bytes });
     LAYERED.readAhead.set(base, kept.slice(0, LAYERED.blocksKept));
-    return found.bytes;
   },
 
   // A File that was moved, changed or deleted since it was chosen can no
   // longer be read: to the core, a read error.
   sliceOf: function (blob, from, to) {
+    var started = performance.now();
     var bytes;
     try {
       bytes = new Uint8Array(new FileReaderSync().readAsArrayBuffer(blob.slice(from, to)));
@@ -65,6 +77,9 @@ var LAYERED = {
       throw new FS.ErrnoError(29 /* EIO */);
     }
     if (bytes.length !== to - from) throw new FS.ErrnoError(29 /* EIO */);
+    var spent = Module['layeredFiles'].spent;
+    spent.slices += 1;
+    spent.sliceMs += performance.now() - started;
     return bytes;
   },
 
@@ -115,6 +130,7 @@ var LAYERED = {
       return MEMFS.stream_ops.llseek(stream, offset, whence);
     },
     read: function (stream, buffer, offset, length, position) {
+      var started = performance.now();
       var node = stream.node;
       if (position >= node.usedBytes) return 0;
       var size = Math.min(node.usedBytes - position, length);
@@ -128,6 +144,7 @@ var LAYERED = {
       }
       var counted = Module['layeredFiles'].onRead;
       if (counted) counted(size);
+      Module['layeredFiles'].spent.readMs += performance.now() - started;
       return size;
     },
     // An edit's bytes are copied out of the caller's memory once; an edit
@@ -183,8 +200,25 @@ var LAYERED = {
 };
 
 Module['layeredFiles'] = {
+  // The blocks of a File that the file system reads, kept and read ahead
+  // (blockOf and keepBlock, for the page's own reads of a whole File: see
+  // web/page/worker_read_ahead.js), so that the page's reads and the
+  // core's find each other's blocks.
+  block: LAYERED.block,
+  blockOf: function (base, start) {
+    return LAYERED.kept(base, start);
+  },
+  keepBlock: function (base, start, bytes) {
+    LAYERED.keep(base, start, bytes);
+  },
+
   // Told the bytes of each read (for the progress of long work), if set.
   onRead: null,
+  // Where the reads' time went, for the figures of web/tools/bench_page.py:
+  // the slices read of the user's Files (their count and milliseconds) and
+  // all the reads of these files (the slices, and the copies into the
+  // module's memory). Whoever reads them sets them back to zero.
+  spent: { slices: 0, sliceMs: 0, readMs: 0 },
 
   // Places a file the user gave at `path`: a Blob (a File), or bytes.
   place: function (path, base) {

@@ -418,7 +418,8 @@ process.on('beforeExit', () => {
   styleCasesStarted = true;
   // A pending instantiation of the module alone does not keep node running.
   const keepAlive = setInterval(() => {}, 1000);
-  styleMain().then(ruleMain).then(fpaMain).then(layeredMain).then(zipMain).finally(() => clearInterval(keepAlive));
+  styleMain().then(ruleMain).then(fpaMain).then(layeredMain).then(summedAheadMain).then(zipMain)
+    .finally(() => clearInterval(keepAlive));
 });
 
 // ------------------------------------------------------------------------
@@ -783,6 +784,72 @@ async function readAheadCases() {
     global.FileReaderSync = had;
   }
   return failures;
+}
+
+// ------------------------------------------------------------------------
+// The checksums of a File read ahead (web/page/worker_read_ahead.js): the
+// module's sums of the bytes given in pieces equal its sums of the same file
+// in the file system, at the sizes around a block of the file system's, with
+// a block kept before or none, and a read that fails or comes short refuses
+// the sums rather than giving wrong ones.
+const summedAheadCases = [
+  { name: 'an empty file', size: 0 },
+  { name: 'one byte', size: 1 },
+  { name: 'a block but one byte', blocks: 1, more: -1 },
+  { name: 'a block', blocks: 1 },
+  { name: 'a block and one byte', blocks: 1, more: 1 },
+  { name: 'two blocks and some, the first kept', blocks: 2, more: 5, kept: [0] },
+  { name: 'three blocks, the last kept', blocks: 3, kept: [2] },
+  { name: 'a read that fails', blocks: 2, more: 9, fails: 1 },
+  { name: 'a read that comes short', blocks: 2, more: 9, short: 1 },
+];
+
+async function summedAheadMain() {
+  const { sumsAhead } = await importPage('worker_read_ahead.js');
+  let failures = 0;
+  for (const c of summedAheadCases) {
+    try {
+      const core = await createTintwright();
+      const { block } = core.layeredFiles;
+      const size = c.size !== undefined ? c.size : c.blocks * block + (c.more || 0);
+      const bytes = Uint8Array.from({ length: size }, (_, i) => (i * 31 + (i >> 13)) & 0xFF);
+      const blob = new Blob([bytes]);
+      for (const k of c.kept || []) core.layeredFiles.keepBlock(blob, k * block, bytes.slice(k * block, (k + 1) * block));
+      const asked = [];
+      const readBlock = async (from, fromAt, to) => {
+        const k = fromAt / block;
+        asked.push(k);
+        if (k === c.fails) throw new RangeError('unreadable');
+        const read = new Uint8Array(await from.slice(fromAt, to).arrayBuffer());
+        return k === c.short ? read.subarray(0, read.length - 1) : read;
+      };
+      let told = 0;
+      const summed = sumsAhead(core, blob, { readBlock, keep: true, told: (n) => { told += n; } });
+      if (c.fails !== undefined || c.short !== undefined) {
+        await assert.rejects(summed, RangeError, 'refused');
+      } else {
+        core.FS.writeFile('/whole', bytes);
+        assert.deepStrictEqual(await summed, core.fileSums('/whole'), 'the sums of the file');
+        assert.strictEqual(told, size, 'each byte told once');
+        const blocks = Math.ceil(size / block);
+        const kept = c.kept || [];
+        assert.deepStrictEqual(asked, [...Array(blocks).keys()].filter((k) => !kept.includes(k)), 'each block read once, but the kept');
+        // The last blocks summed are kept for the commands that read the file again.
+        for (const k of [blocks - 1, blocks - 2].filter((k) => k >= 0)) {
+          assert.ok(Buffer.from(core.layeredFiles.blockOf(blob, k * block)).equals(
+            Buffer.from(bytes.subarray(k * block, (k + 1) * block))), 'block ' + k + ' kept');
+        }
+      }
+      console.log('ok    read ahead: ' + c.name);
+    } catch (e) {
+      failures += 1;
+      console.log('FAIL  read ahead: ' + c.name + ': ' + e.message);
+    }
+  }
+  if (failures) {
+    console.log(failures + ' read-ahead case(s) failed');
+    process.exitCode = 1;
+  }
 }
 
 // ------------------------------------------------------------------------

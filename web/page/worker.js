@@ -5,11 +5,18 @@
 // where the MultiFont data file is looked up), each slot's SpColour file in
 // a folder of its own. A file comes as the user's File (read in slices as
 // the core reads it, never copied whole) or, under node, as its bytes.
+import { sumsAhead } from './worker_read_ahead.js';
+
+// A Blob's bytes [from, to), read as the page reads where nothing faster
+// is given.
+const readBlob = (blob, from, to) => blob.slice(from, to).arrayBuffer().then((buffer) => new Uint8Array(buffer));
 
 // The commands the page sends, on one instance of the core module: the
 // core's rows by the one run op, and the worker's own functions (see
 // worker_functions.js). Node runs the same ones in the tests.
-export function commandsOf(core) {
+// `readBlock(blob, from, to)`: how the checksums of a File read it ahead
+// (see worker_read_ahead.js).
+export function commandsOf(core, { readBlock = readBlob } = {}) {
   const multiFontName = 'MultiFontInfo.Data';
   core.FS.mkdir('/w');
   core.FS.mkdir('/slots');
@@ -25,6 +32,17 @@ export function commandsOf(core) {
   // The checksums of each base summed whole (a File, or bytes), for the
   // files that hold one unchanged (the ".Bak" holds the loaded file).
   const baseSums = new WeakMap();
+  // The sums of a File of more than one block, read ahead as they are
+  // taken; of any other file, the core's sums of it in the file system
+  // (`inFileSystem`), which also word any failure to read it.
+  async function sumsOf(blob, inFileSystem, keep) {
+    if (!(typeof Blob === 'function' && blob instanceof Blob) || blob.size <= files.block) return inFileSystem();
+    try {
+      return await sumsAhead(core, blob, { readBlock, keep, told: (bytes) => files.onRead && files.onRead(bytes) });
+    } catch (e) {
+      return inFileSystem();
+    }
+  }
 
   function removeTree(path, keep) {
     const { FS } = core;
@@ -213,11 +231,19 @@ export function commandsOf(core) {
       try {
         reading(core.readsOf(name, asked));
         const answer = core.run(name, asked);
-        return row.after ? row.after(answer) : answer;
+        const ran = performance.now();
+        try {
+          return row.after ? row.after(answer) : answer;
+        } finally {
+          ops.takeMs = performance.now() - ran;
+        }
       } finally {
         removed();
       }
     },
+    // How long the last row's files took to leave the file system (see
+    // takeFiles), for the page's figures.
+    takeMs: 0,
     ready: () => true,
     // Whether a row reads the files given that the page holds, which are
     // checked for a change before it runs and after.
@@ -282,10 +308,10 @@ export function commandsOf(core) {
     readsOf: (name, request) => (name === 'sums' ? core.FS.stat(heldPath(request.slot)).size : 0),
     // The size and checksums of a file loaded (slot 0: the CG15 file), taken
     // after its load has answered, so that the page shows the load at once.
-    sums({ slot }) {
+    async sums({ slot }) {
       const path = heldPath(slot);
-      const sums = core.fileSums(path);
       const base = files.unchangedBase(path);
+      const sums = await sumsOf(base, () => core.fileSums(path), true);
       if (base) baseSums.set(base, sums);
       return sums;
     },
@@ -304,12 +330,14 @@ export function commandsOf(core) {
     sumsKnown: (file) => !!file.base && baseSums.has(file.base),
     sumsOfWritten(file) {
       if (ops.sumsKnown(file)) return baseSums.get(file.base);
-      place('/written', file.bytes ? { bytes: file.bytes } : { file: file.blob });
-      try {
-        return core.fileSums('/written');
-      } finally {
-        core.FS.unlink('/written');
-      }
+      return sumsOf(file.bytes ? null : file.blob, () => {
+        place('/written', file.bytes ? { bytes: file.bytes } : { file: file.blob });
+        try {
+          return core.fileSums('/written');
+        } finally {
+          core.FS.unlink('/written');
+        }
+      }, false);
     },
     // The style of each slot of the loaded CG15 file as a SpColour file,
     // each slot its own; the core reads them from the file it holds.

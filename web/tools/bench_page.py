@@ -6,11 +6,15 @@
   - for each size (--sizes, in MiB): the load, the patch (two slots, the standard options) and
     the save of a CG15 file, with the browser's peak memory above its idle page, beside the
     command line's time and peak memory for the same patch, the page's run and the command
-    line's in turns, each ratio taken within one such pair;
+    line's in turns, each ratio taken within one such pair; where the worker's time went in the
+    load, the checksums, the patch and the patched file's checksums, as each answer of the
+    worker tells it; and with --before, an earlier build's page in the same turns;
   - the size of the page's files, gzipped, and of those its start fetches.
 The page is driven through its controls only (file inputs, buttons, the status line, the
 result links), as a user would, so the figures hold whatever the page does behind them.
-    bench_page.py WEB_BUILD_DIR CLI FIXTURE_WRITER [--runs N] [--sizes 16,1024] [--big-runs N]"""
+    bench_page.py WEB_BUILD_DIR CLI FIXTURE_WRITER [--runs N] [--sizes 16,1024] [--big-runs N]
+                  [--before EARLIER_WEB_BUILD_DIR]
+(--runs 0 leaves out the start figures.)"""
 import argparse
 import contextlib
 import functools
@@ -50,6 +54,26 @@ RECORDER = r"""
     afterFrame(() => { seen.clicks[id] = { shown: performance.now(), checked }; });
   }, true);
   addEventListener('change', (e) => { if (e.target.type === 'file') seen.given = e.timeStamp; }, true);
+  // Each answer of the worker that tells where its time went, with the request's name and the
+  // time its message took to arrive (both sides read the one clock that a page's contexts share).
+  seen.spent = [];
+  const PageWorker = self.Worker;
+  self.Worker = function (...args) {
+    const worker = new PageWorker(...args);
+    const names = new Map();
+    const post = worker.postMessage.bind(worker);
+    worker.postMessage = (message, transfer) => {
+      if (message && message.id) names.set(message.id, message.name);
+      return post(message, transfer);
+    };
+    worker.addEventListener('message', ({ data }) => {
+      if (!data || !data.spent) return;
+      const arrived = performance.timeOrigin + performance.now();
+      seen.spent.push({ name: names.get(data.id), ...data.spent, postMs: arrived - data.spent.postedAt });
+    });
+    return worker;
+  };
+  self.Worker.prototype = PageWorker.prototype;
   document.addEventListener('readystatechange', () => {
     const status = document.getElementById('Status');
     if (document.readyState !== 'interactive' || !status) return;
@@ -406,31 +430,83 @@ def page_patch(url, fixtures, timeout):
                 if entry is None:
                     raise TimeoutError("no patch: " + str(seen(driver)["statuses"][after:]))
                 patch = entry["shown"] - seen(driver)["presses"]["Button8"]
+                # What the page itself timed, from the moment it asked the worker for the patch.
+                told = driver.execute_script("return document.documentElement.dataset")
+                page_steps = {key: float(told[key]) for key in ("lastReplyMs", "lastClickMs") if key in told}
                 driver.find_element(By.ID, "MessageOk").click()
                 poll(driver, "return document.body.hasAttribute('aria-busy') ? null : true", timeout)
                 memory.phase_ended("patch")
                 save, saved_size = save_all(driver, downloads, timeout)
                 memory.phase_ended("save")
             growth = {phase: peak - idle for phase, peak in memory.peaks.items()}
-            return {"load": load, "sums": sums, "patch": patch, "save": save,
+            return {"load": load, "sums": sums, "patch": patch, "save": save, "page steps": page_steps,
                     "growth": max(growth.values()), "saved": saved_size,
-                    **{"growth " + phase: peak for phase, peak in growth.items()}}
+                    **{"growth " + phase: peak for phase, peak in growth.items()},
+                    **{"spent " + name: told for name, told in worker_spent(seen(driver)["spent"]).items()}}
     finally:
         shutil.rmtree(downloads, ignore_errors=True)
 
 
-def big_file(cli, fixture_writer, url, size_mib, runs):
+# The worker's requests of a load, its checksums, the patch and the patched file's checksums,
+# as the page makes them: the CG15 file's load and checksums come first, then the slots'.
+BREAKDOWN = (("loadCg15", "load of the CG15 file"), ("sums", "its checksums"), ("patch", "patch"),
+             ("writtenSums", "checksums of the files the patch wrote"))
+
+
+def worker_spent(spent):
+    """The first answer of each request of BREAKDOWN, as the worker told where its time went."""
+    first = {}
+    for told in spent:
+        if told["name"] in dict(BREAKDOWN) and told["name"] not in first:
+            first[told["name"]] = told
+    return first
+
+
+def print_page_steps(page):
+    """Where the patch's time went around the worker: from the press until the page asked, the worker's
+    answer, the page's showing of it, and the frame that shows its status line."""
+    steps = [(p["patch"], p["page steps"]) for p in page if len(p.get("page steps", {})) == 2]
+    if not steps:
+        return
+    whole = statistics.median(s[0] for s in steps)
+    reply = statistics.median(s[1]["lastReplyMs"] for s in steps)
+    shown = statistics.median(s[1]["lastClickMs"] for s in steps)
+    print("page, the patch's %.0f ms (medians): %.1f from the patch asked of the worker to its answer, %.1f more"
+          " until the page showed it; the rest, %.1f, from the press until the patch was asked (the refusal"
+          " asked first) and from the status line set until a frame showed it" % (
+              whole, reply, shown - reply, whole - shown))
+
+
+def print_spent(page):
+    """The medians of where the worker's time went, request by request."""
+    print("page, where the worker's time went (medians, ms): reads = the File's slices read (their count) and"
+          " the copies into the module; run = the command in the core, its reads included")
+    for name, title in BREAKDOWN:
+        told = [p["spent " + name] for p in page if "spent " + name in p]
+        if not told:
+            continue
+        median = {key: statistics.median(t[key] for t in told) for key in told[0] if key not in ("name", "postedAt")}
+        print("  %-40s run %6.1f (slices %d: %.1f; copies %.1f; the rest %.1f); checks for changed files %.1f;"
+              " files taken out %.1f, made Files %.1f; message to the page %.1f" % (
+                  title, median["runMs"], median["slices"], median["sliceMs"], median["readMs"] - median["sliceMs"],
+                  median["runMs"] - median["readMs"] - median["takeMs"], median["checksMs"], median["takeMs"],
+                  median["filesMs"], median["postMs"]))
+
+
+def big_file(cli, fixture_writer, url, size_mib, runs, before_url=None):
     """The page and the command line on a CG15 file of `size_mib`, in turns (page, command line,
     page, command line ...), each page run paired with the command line's run after it. A page run
     that does not finish is told with its reason, and its pair left out."""
     size = size_mib * MiB
     fixtures = tempfile.mkdtemp(prefix="tintwright-bench-fixtures-")
-    native, page, failed = [], [], []
+    native, page, earlier, failed = [], [], [], []
+    timeout = 60 + size / (4 * MiB)
     try:
         subprocess.run([fixture_writer, fixtures, str(size)], check=True)
         for _ in range(runs):
             try:
-                ran = page_patch(url, fixtures, timeout=60 + size / (4 * MiB))
+                ran_before = page_patch(before_url, fixtures, timeout) if before_url else None
+                ran = page_patch(url, fixtures, timeout)
             except (TimeoutError, WebDriverException) as e:
                 failed.append(str(e).splitlines()[0][:300])
                 ran = None
@@ -438,9 +514,12 @@ def big_file(cli, fixture_writer, url, size_mib, runs):
             if ran is not None:
                 page.append(ran)
                 native.append(cli_run)
+                earlier.append(ran_before)
     finally:
         shutil.rmtree(fixtures, ignore_errors=True)
     print_big(size_mib, native, page, failed)
+    if page and before_url:
+        print_before(native, page, earlier)
 
 
 def print_big(size_mib, native, page, failed):
@@ -455,7 +534,7 @@ def print_big(size_mib, native, page, failed):
         return
     print("command line, whole patch (load, patch, .Bak, style backups) ", spread(cli_ms),
           "; peak RSS (/usr/bin/time)", spread([n[1] for n in native], "MiB", MiB, 1))
-    figure = {key: [p[key] for p in page] for key in page[0]}
+    figure = {key: [p[key] for p in page] for key in page[0] if not key.startswith("spent ") and key != "page steps"}
     whole = [p["sums"] + p["patch"] + p["save"] for p in page]
     # What is aimed at: a small file's patch near the command line's, a big file's whole way within 3x.
     patch_target = " (target at most 1.5x)" if size_mib <= 16 else " (target within 3x)"
@@ -480,6 +559,29 @@ def print_big(size_mib, native, page, failed):
         spread(figure["growth " + phase], "MiB", MiB) for phase in ("load", "patch", "save")))
     if any(s != size for s in figure["saved"]):
         print("page, the saved patched firmware is not %d bytes: %s" % (size, figure["saved"]))
+    print_page_steps(page)
+    print_spent(page)
+
+
+def print_before(native, page, earlier):
+    """The earlier build's page in the same turns: its figures, and this build's beside them, paired."""
+    cli_ms = [n[0] for n in native]
+    print("earlier build, in the same turns (its run just before this build's):")
+    for key, title in (("patch", "patch"), ("sums", "load until its checksums show"), ("save", "save")):
+        values, mine = [e[key] for e in earlier], [p[key] for p in page]
+        print("  %-30s earlier %s = %s the command line; this build %s = %s the command line;"
+              " this build / earlier %s" % (title, spread(values), paired(values, cli_ms), spread(mine),
+                                          paired(mine, cli_ms), paired(mine, values)))
+    whole = lambda p: p["sums"] + p["patch"] + p["save"]  # noqa: E731
+    print("  %-30s this build / earlier %s" % ("load with checksums + patch + save",
+                                               paired([whole(p) for p in page], [whole(e) for e in earlier])))
+    for key, title in (("growth", "at its peak"), ("growth load", "in the load and checksums"),
+                       ("growth patch", "in the patch"), ("growth save", "in the save")):
+        print("  browser's memory above its idle page, %-26s earlier %s; this build %s" % (
+            title, spread([e[key] for e in earlier], "MiB", MiB), spread([p[key] for p in page], "MiB", MiB)))
+    print_page_steps(earlier)
+    if any("spent patch" in e for e in earlier):
+        print_spent(earlier)
 
 
 def print_start(page, static):
@@ -559,31 +661,36 @@ def main():
     parser.add_argument("--runs", type=int, default=7, help="runs of each start figure")
     parser.add_argument("--sizes", default="16,1024", help="sizes of the big CG15 file, in MiB")
     parser.add_argument("--big-runs", type=int, default=5, help="pairs of runs of each big file's figures")
+    parser.add_argument("--before", help="an earlier build's web folder, whose page runs in the same turns")
     args = parser.parse_args()
     site = os.path.join(os.path.abspath(args.web_build), "site")
+    before_site = os.path.join(os.path.abspath(args.before), "site") if args.before else None
     cli, fixture_writer = os.path.abspath(args.cli), os.path.abspath(args.fixture_writer)
 
     static = static_site(site)
     fixtures = tempfile.mkdtemp(prefix="tintwright-bench-fixtures-")
     try:
         subprocess.run([fixture_writer, fixtures], check=True)
-        with browser.serve(site) as url, browser.serve(static) as static_url:
+        with contextlib.ExitStack() as serving:
+            url, static_url = serving.enter_context(browser.serve(site)), serving.enter_context(browser.serve(static))
+            before_url = serving.enter_context(browser.serve(before_site)) if before_site else None
             # The page's runs and the static page's take turns, so that what else the machine does
             # falls on both alike.
             page, floor = [], []
             for _ in range(args.runs):
                 page.append(start_figures(url, True))
                 floor.append(start_figures(static_url, False))
-            print_start([[run[0] for run in page], [run[1] for run in page]],
-                        [[run[0] for run in floor], [run[1] for run in floor]])
-            print_loaded(*loaded_after_navigation(url, os.path.join(fixtures, "default.smg"), args.runs))
+            if args.runs:
+                print_start([[run[0] for run in page], [run[1] for run in page]],
+                            [[run[0] for run in floor], [run[1] for run in floor]])
+                print_loaded(*loaded_after_navigation(url, os.path.join(fixtures, "default.smg"), args.runs))
             for size_mib in (int(s) for s in args.sizes.split(",")):
                 free = shutil.disk_usage(tempfile.gettempdir()).free
                 if size_mib >= 1024 and free < 4 * GiB:
                     print("== %d MiB CG15 file: skipped, %.1f GiB free in %s (it needs 4 GiB)" % (
                         size_mib, free / GiB, tempfile.gettempdir()))
                     continue
-                big_file(cli, fixture_writer, url, size_mib, args.big_runs)
+                big_file(cli, fixture_writer, url, size_mib, args.big_runs, before_url)
     finally:
         shutil.rmtree(static, ignore_errors=True)
         shutil.rmtree(fixtures, ignore_errors=True)
