@@ -607,11 +607,16 @@ std::string systemText(int errorNumber)
 {
     if (errorNumber == 0)
         return {};
+#ifdef __EMSCRIPTEN__
+    // The page's C library has the C locale's words alone.
+    return std::strerror(errorNumber);
+#else
     if (!words::plainEnglish())
         return std::strerror(errorNumber);
     // The C locale's words, whatever the message locale is.
     static const locale_t plainLocale = newlocale(LC_ALL_MASK, "C", locale_t {});
     return plainLocale != locale_t {} ? strerror_l(errorNumber, plainLocale) : std::strerror(errorNumber);
+#endif
 }
 
 const ErrorWords& ErrorWords::inEnglish() const
