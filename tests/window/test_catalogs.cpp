@@ -4,6 +4,7 @@
 #include "support/temp_dir.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,46 +88,6 @@ std::vector<Entry> entriesOf(const std::string& pot)
     return entries;
 }
 
-std::string quoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            out += std::string("\\") + c;
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c == '\t')
-            out += "\\t";
-        else
-            out += c;
-    }
-    return out + "\"";
-}
-
-// Each letter's accented look-alike, as UTF-8.
-const char* accented(char c)
-{
-    static const char* const lower[26] = { "á", "ƀ", "ç", "ď", "é", "ƒ", "ğ", "ĥ", "í", "ĵ", "ķ", "ĺ", "ɱ", "ñ", "ó",
-        "ƥ", "ʠ", "ŕ", "š", "ť", "ú", "ṽ", "ŵ", "ẋ", "ý", "ž" };
-    static const char* const upper[26] = { "Á", "Ɓ", "Ç", "Ď", "É", "Ƒ", "Ğ", "Ĥ", "Í", "Ĵ", "Ķ", "Ĺ", "Ṁ", "Ñ", "Ó",
-        "Ƥ", "Ǫ", "Ŕ", "Š", "Ť", "Ú", "Ṽ", "Ŵ", "Ẋ", "Ý", "Ž" };
-    if (c >= 'a' && c <= 'z')
-        return lower[c - 'a'];
-    if (c >= 'A' && c <= 'Z')
-        return upper[c - 'A'];
-    return nullptr;
-}
-
-size_t characters(const std::string& utf8)
-{
-    size_t count = 0;
-    for (const char c : utf8)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return count;
-}
-
 } // namespace
 
 std::string compiled(const std::string& poText, std::string& why)
@@ -139,36 +100,6 @@ std::string compiled(const std::string& poText, std::string& why)
         return {};
     }
     return fileText(dir.file("words.mo"));
-}
-
-std::string pseudo(const std::string& english)
-{
-    std::string out = "[";
-    for (size_t i = 0; i < english.size(); ++i) {
-        const char c = english[i];
-        if (c == '%' && i + 1 < english.size()) {
-            // "%%", "%s", "%2$s": kept whole.
-            size_t end = i + 1;
-            while (
-                end < english.size() && (std::isdigit(static_cast<unsigned char>(english[end])) || english[end] == '$'))
-                ++end;
-            out += english.substr(i, end - i + 1);
-            i = end;
-        } else if (c == '&' && i + 1 < english.size()) {
-            out += english.substr(i, 2);
-            ++i;
-        } else if (const char* letter = accented(c)) {
-            out += letter;
-        } else {
-            out += c;
-        }
-    }
-    // 40 % longer than the English, the brackets included.
-    const size_t wanted = (characters(english) * 14 + 9) / 10;
-    static const char* const filler[] = { "ŀ", "ö", "ñ", "ğ", " " };
-    for (size_t n = 0; characters(out) + 1 < wanted; ++n)
-        out += filler[n % std::size(filler)];
-    return out + "]";
 }
 
 std::vector<Entry> windowEntries(std::string& why)
@@ -192,27 +123,48 @@ std::vector<Entry> windowEntries(std::string& why)
     return entriesOf(fileText(dir.file("window.pot")));
 }
 
-std::string pseudoCatalog(std::string& why)
+std::vector<std::string> builtLanguages()
 {
-    const std::vector<Entry> entries = windowEntries(why);
-    if (entries.empty())
-        return {};
-    std::string po = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-                     "\"Language: en@pseudo\\n\"\n\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n";
-    for (const Entry& e : entries) {
-        if (!e.flags.empty())
-            po += e.flags + "\n";
-        if (e.hasContext)
-            po += "msgctxt " + quoted(e.context) + "\n";
-        po += "msgid " + quoted(e.english) + "\n";
-        if (e.plural.empty()) {
-            po += "msgstr " + quoted(pseudo(e.english)) + "\n\n";
-        } else {
-            po += "msgid_plural " + quoted(e.plural) + "\nmsgstr[0] " + quoted(pseudo(e.english)) + "\nmsgstr[1] "
-                + quoted(pseudo(e.plural)) + "\n\n";
-        }
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& folder : std::filesystem::directory_iterator(TINTWRIGHT_BUILT_LOCALES, error))
+        found.push_back(folder.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string builtCatalog(const std::string& language, std::string& why)
+{
+    const auto path = std::filesystem::path(TINTWRIGHT_BUILT_LOCALES) / language / "LC_MESSAGES" / "tintwright.mo";
+    std::string bytes = fileText(path.string());
+    if (bytes.empty())
+        why = "the build made no catalog " + path.string();
+    return bytes;
+}
+
+QStringList pseudoKeeps()
+{
+    // What the pseudo-language's own translations hold in plain letters.
+    QStringList kept;
+    std::istringstream po(fileText(TINTWRIGHT_PSEUDO_PO));
+    static const QRegularExpression word("[A-Za-z]{2,}");
+    bool inTranslation = false; // a msgstr goes on in the lines of "..." after it
+    bool pastHeader = false; // the header's words (charset, plural) are no text's
+    for (std::string line; std::getline(po, line);) {
+        pastHeader = pastHeader || line.empty();
+        if (!pastHeader)
+            continue;
+        if (line.rfind("msgstr", 0) == 0)
+            inTranslation = true;
+        else if (line.rfind("\"", 0) != 0)
+            inTranslation = false;
+        if (!inTranslation || line.find('"') == std::string::npos)
+            continue;
+        for (auto match = word.globalMatch(QString::fromStdString(line.substr(line.find('"')))); match.hasNext();)
+            kept << match.next().captured();
     }
-    return compiled(po, why);
+    kept.removeDuplicates();
+    return kept;
 }
 
 QStringList plainWords(const QString& text, const QStringList& names)

@@ -1,10 +1,10 @@
 #pragma once
 
-// Catalogs for the window's tests, made by the tests themselves: a .po text
-// compiled by msgfmt, and the pseudo-language, which turns each text that
-// the window's sources mark for the catalog into accented letters, 40 %
-// longer, in brackets, so that a text that escapes the catalog shows as
-// plain English and a caption that does not fit shows as clipped.
+// Catalogs for the window's tests: a .po text compiled by msgfmt, and the
+// catalogs the build compiled, among them the pseudo-language, which turns
+// every text into accented letters, 40 % longer, in brackets, so that a
+// text that escapes the catalog shows as plain English and a caption that
+// does not fit shows as clipped.
 
 #include <QString>
 #include <QStringList>
@@ -30,13 +30,14 @@ std::vector<Entry> windowEntries(std::string& why);
 // reason in `why`, when msgfmt is missing or refuses it.
 std::string compiled(const std::string& poText, std::string& why);
 
-// The pseudo-language's form of one English text: placeholders ("%s",
-// "%2$s") and access keys ("&P") kept, every other letter accented.
-std::string pseudo(const std::string& english);
+// The languages the build compiled a catalog of (share/locale), and the
+// bytes of one; empty, with the reason in `why`, when it is missing.
+std::vector<std::string> builtLanguages();
+std::string builtCatalog(const std::string& language, std::string& why);
 
-// The pseudo-language's catalog of those texts; empty, with the reason in
-// `why`, when xgettext or msgfmt is missing.
-std::string pseudoCatalog(std::string& why);
+// The pseudo-language's words that it keeps plain: the names of formats,
+// files and programs, the same in every language.
+QStringList pseudoKeeps();
 
 // The words of `text` that are plain English: runs of two or more ASCII
 // letters, apart from `names` (style names, the program's name), which

@@ -83,34 +83,20 @@ msgid "Made by Larkmoor, 2026"
 msgstr "Hergestellt von Larkmoor, 2026"
 )";
 
-std::string fileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The catalogs the window is tried under: the pseudo-language, the long
-// German words above, and each language the project ships in po/.
+// The catalogs the window is tried under: each the build compiled (the
+// languages in po/ and the pseudo-language) and the long German words above.
 std::vector<std::string> catalogNames()
 {
-    std::vector<std::string> found = { "pseudo", "longGerman" };
-    const std::filesystem::path po = std::filesystem::path(TINTWRIGHT_SOURCE_DIR) / "po";
-    std::error_code error;
-    for (const auto& file : std::filesystem::directory_iterator(po, error))
-        if (file.path().extension() == ".po")
-            found.push_back(file.path().stem().string());
+    std::vector<std::string> found = catalogs::builtLanguages();
+    found.push_back("longGerman");
     return found;
 }
 
 std::string catalogBytes(const std::string& name, std::string& why)
 {
-    if (name == "pseudo")
-        return catalogs::pseudoCatalog(why);
     if (name == "longGerman")
         return catalogs::compiled(longGerman, why);
-    return catalogs::compiled(fileText(std::filesystem::path(TINTWRIGHT_SOURCE_DIR) / "po" / (name + ".po")), why);
+    return catalogs::builtCatalog(name, why);
 }
 
 // Every window made while one is alive speaks the catalog's language.
@@ -289,7 +275,7 @@ protected:
     void SetUp() override
     {
         std::string why;
-        bytes_ = catalogs::pseudoCatalog(why);
+        bytes_ = catalogs::builtCatalog("en@pseudo", why);
         if (bytes_.empty())
             GTEST_SKIP() << why;
     }
@@ -336,7 +322,7 @@ TEST_F(UnderPseudo, NoTextOfTheWindowEscapesTheCatalog)
         ASSERT_FALSE(h.dialogs->shown.empty());
         shown.push_back({ "About", h.dialogs->shown.back().display });
         for (const auto& [where, text] : shown)
-            EXPECT_EQ(catalogs::plainWords(text, names), QStringList())
+            EXPECT_EQ(catalogs::plainWords(text, names + catalogs::pseudoKeeps()), QStringList())
                 << where.toStdString() << ": " << text.toStdString();
     }
 }
@@ -370,11 +356,14 @@ TEST_F(UnderPseudo, HelpKeepsWithinEightyColumns)
     const QString help = helpText();
     for (const QString& line : help.split('\n')) {
         EXPECT_LE(line.size(), 80) << line.toStdString();
-        EXPECT_EQ(catalogs::plainWords(line, { "tintwright", "cli", "help", "version" }), QStringList())
+        EXPECT_EQ(catalogs::plainWords(
+                      line, QStringList { "tintwright", "cli", "help", "version" } + catalogs::pseudoKeeps()),
+            QStringList())
             << line.toStdString();
     }
-    EXPECT_EQ(parseArguments({ "--bogus" }).error,
-        QString::fromStdString(catalogs::pseudo("Unknown option '%s'.")).replace("%s", "bogus"));
+    const QString refusal = parseArguments({ "--bogus" }).error;
+    EXPECT_EQ(refusal, QString::fromUtf8(tw::words::tr("Unknown option '%s'.")).replace("%s", "bogus"));
+    EXPECT_NE(refusal, "Unknown option 'bogus'.");
 }
 
 // The design's English geometry, and English's help, stay as they are.
