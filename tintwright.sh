@@ -30,12 +30,12 @@ packages+=(time)  # the page's bench: the command line's peak memory (/usr/bin/t
 packages+=(webkit2gtk-driver xvfb)  # the page in WebKitGTK, on a virtual display
 packages+=(python3-jsonschema)  # checks the command line's JSON against docs/cli-json.schema.json
 packages+=(fonts-dejavu-extra)  # "DejaVu Sans Condensed", the window's face
-packages+=(qt6-translations-l10n)  # Qt's own dialog words in the window's language
 packages+=(clang-format clang-tidy shellcheck pyflakes3 eslint)  # ./tintwright.sh lint
 # the catalogs of the languages: extracted, checked, compiled and merged into
 # the desktop files (gettext); the pseudo-language (python3-polib); Qt's own
-# dialogs' words in the window's languages
-packages+=(gettext python3-polib qt6-translations-l10n)
+# dialogs' words in the window's languages; the C library's words for a
+# system error in them (libc-l10n)
+packages+=(gettext python3-polib qt6-translations-l10n libc-l10n)
 # the window on a virtual X display under a window manager; the Adwaita style
 packages+=(xvfb openbox xdotool x11-utils adwaita-qt6)
 

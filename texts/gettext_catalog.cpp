@@ -23,6 +23,10 @@ void useEnvironment(const char* localeFolder)
         return;
     bindtextdomain(domain, localeFolder);
     bind_textdomain_codeset(domain, "UTF-8");
+    // The C library's own words (strerror's) in the language too, whole:
+    // with LC_CTYPE left as C it would give them as ASCII, with "?" for
+    // every other letter.
+    bind_textdomain_codeset("libc", "UTF-8");
     chosen = true;
 }
 

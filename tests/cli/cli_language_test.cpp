@@ -125,4 +125,18 @@ TEST(CliLanguageFolder, IsTheProgramsOwnThroughALink)
     EXPECT_NE(run.err.find("xx-none given"), std::string::npos) << run.err;
 }
 
+// The system's own words for an error come in the language too, whole:
+// the C library's catalog of Russian gives them in Cyrillic, not as "?".
+TEST(CliLanguageSystemWords, AreWhole)
+{
+    if (!fs::exists("/usr/share/locale/ru/LC_MESSAGES/libc.mo"))
+        GTEST_SKIP() << "the C library's Russian catalog is not installed (libc-l10n)";
+    const fixtures::TempDir dir;
+    const std::string program = programWithCatalog(dir);
+    const fixtures::CommandResult run = runIn(program, { "LANGUAGE=ru", "LANG=C.UTF-8" }, { "info", "missing.smg" });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Нет такого файла"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('?'), std::string::npos) << run.err;
+}
+
 } // namespace
