@@ -232,30 +232,32 @@ int64_t readsScript(const Session& /*session*/, const Json& request)
 
 using Field = CommandLineField;
 constexpr Field checkFields[] {
-    { Field::Kind::Name, "SCRIPT.fpa", "script", "The FPA script" },
-    { Field::Kind::Name, "FIRMWARE.smg", "cg15", "The CG15 file it is meant for (*.smg)" },
+    { Field::Kind::Name, "SCRIPT.fpa", "script", words::N_("The FPA script") },
+    { Field::Kind::Name, "FIRMWARE.smg", "cg15", words::N_("The CG15 file it is meant for (*.smg)") },
     { Field::Kind::RepeatedName, "--styles", "styles",
-        "A SpColour file, or a folder of them, to name the new style bodies by; repeat for more", "PATH" },
+        words::N_("A SpColour file, or a folder of them, to name the new style bodies by; repeat for more"), "PATH" },
 };
 // The report is printed in either case; a script that does not suit the
 // file makes the status 1.
 [[maybe_unused]] const CommandLine checkLine { .fields = checkFields,
-    .notes = "Maps every line of the script onto the CG15 file: a style body, the MultiFont area, the Blank Screen "
-             "byte, or the structures it overlaps elsewhere; says whether its bytes are there already, and whether "
-             "Firmware= and ApplyTo=CG15 name this file. Writes nothing.",
-    .exitStatus = "Exit status:\n"
-                  "  0  every line lands in a style body, the MultiFont area or the Blank Screen byte, none covers "
-                  "the DRM marker or the firmware name, the firmware name matches and ApplyTo=CG15\n"
-                  "  1  otherwise, or a file was refused; the report is printed all the same when the script could "
-                  "be read\n"
-                  "  2  wrong usage",
+    .notes
+    = words::N_("Maps every line of the script onto the CG15 file: a style body, the MultiFont area, the Blank Screen "
+                "byte, or the structures it overlaps elsewhere; says whether its bytes are there already, and whether "
+                "Firmware= and ApplyTo=CG15 name this file. Writes nothing."),
+    .exitStatus
+    = words::N_("Exit status:\n"
+                "  0  every line lands in a style body, the MultiFont area or the Blank Screen byte, none covers "
+                "the DRM marker or the firmware name, the firmware name matches and ApplyTo=CG15\n"
+                "  1  otherwise, or a file was refused; the report is printed all the same when the script could "
+                "be read\n"
+                "  2  wrong usage"),
     .example = "tintwright-cli check-fpa ColourStyle.fpa phone.smg --styles sunset.sch" };
 
 } // namespace
 
 const Row checkFpaRow { .name = "check-fpa",
     .needs = Needs::Cg15File,
-    .summary = "Tell what an FPA script will do to a CG15 file; write nothing",
+    .summary = words::N_("Tell what an FPA script will do to a CG15 file; write nothing"),
     .load = loadCheck,
     .run = runCheck,
     .reads = readsScript,
