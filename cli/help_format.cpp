@@ -27,7 +27,7 @@ size_t characters(std::string_view text)
 // status's number ("  1  a file..."), else past its indent.
 size_t hangOf(const std::string& line)
 {
-    static const std::regex column("^( *\\S+(?: \\S+)*  +)\\S");
+    static const std::regex column(R"(^( *\S+(?: \S+)*  +)\S)");
     std::smatch m;
     if (std::regex_search(line, m, column))
         return characters(m[1].str());

@@ -61,7 +61,7 @@ std::string filled(const words::Text& text, const std::smatch& values)
 
 std::string usageWords(const CLI::ParseError& error)
 {
-    const std::string english = error.what();
+    std::string english = error.what();
     // A value's check is the program's own (existingFolder, slotNumber),
     // worded already; CLI11 only puts the option's name before it.
     if (dynamic_cast<const CLI::ValidationError*>(&error) != nullptr)

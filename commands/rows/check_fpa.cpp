@@ -112,7 +112,7 @@ std::string landingWords(const Landing& l)
     case Region::PastEnd:
         break;
     }
-    const std::string where
+    std::string where
         = l.region == Region::PastEnd ? words::tr("past the end of the file") : words::tr("outside the colour areas");
     if (l.overlaps.empty())
         return where;
