@@ -15,6 +15,8 @@ std::pair<int, std::string> parseSlot(const std::string& text)
 {
     if (text.size() < 3 || text[1] != '=' || text[0] < '1' || text[0] > '6')
         throw UsageError(
+            // TRANSLATORS: K=FILE is the option's value as the help names
+            // it, and K its slot; %s is what was given.
             tw::words::fill(tw::words::tr("--slot takes K=FILE with K from 1 to 6, not \"%s\""), { text }));
     return { text[0] - '0', text.substr(2) };
 }

@@ -47,9 +47,10 @@ public:
     {
         const auto& [first, second] = line_.excludes;
         if (!first.empty() && givenAs(first) && givenAs(second))
-            // TRANSLATORS: a command given two options that exclude each
-            // other: "verify takes --against or --backup-dir, not both".
             throw UsageError(
+                // TRANSLATORS: a command given two options that exclude
+                // each other: "verify takes --against or --backup-dir, not
+                // both".
                 tw::words::fill(tw::words::tr("%1$s takes %2$s or %3$s, not both"), { row_.name, first, second }));
     }
 

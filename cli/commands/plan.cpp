@@ -3,7 +3,6 @@
 #include "cli/options.h"
 #include "cli/patch_arguments.h"
 #include "cli/shared_options.h"
-#include "cli/usage_words.h"
 #include "commands/rows/request.h"
 
 namespace cli

@@ -2,7 +2,6 @@
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/shared_options.h"
-#include "cli/usage_words.h"
 #include "commands/rows/request.h"
 
 namespace cli
