@@ -1,7 +1,9 @@
 #include "cli/options.h"
 
 #include "cli/command_table.h"
+#include "cli/help_format.h"
 #include "cli/shared_options.h"
+#include "cli/usage_words.h"
 #include "texts/catalog.h"
 
 #include <CLI/CLI.hpp>
@@ -45,29 +47,35 @@ struct Defined {
 };
 
 struct Parser {
-    CLI::App app { "Replace the colour styles of a CG15 firmware customisation file (*.smg) by those of SpColour "
-                   "files (*.sch), in place or as an FPA patch script; the same bytes as the Tintwright window.",
+    CLI::App app { tw::words::tr("Replace the colour styles of a CG15 firmware customisation file (*.smg) by those "
+                                 "of SpColour files (*.sch), in place or as an FPA patch script; the same bytes as "
+                                 "the Tintwright window."),
         programName };
     std::vector<Defined> commands;
 
     Parser()
     {
-        app.set_version_flag("--version", "tintwright-cli 1.0.0");
-        app.set_help_flag("-h,--help", "Print this help and exit");
-        app.set_help_all_flag("--help-all", "Print the help of every command and exit");
-        app.footer(
-            std::string(
-                "Each command has its own help: tintwright-cli COMMAND --help; --help-all prints them all at once.\n\n")
-            + exitStatus + "\n\nExamples:");
+        using tw::words::tr;
+        // Before the commands, which take the formatter with them.
+        app.formatter(std::make_shared<HelpFormatter>());
+        app.set_version_flag("--version", "tintwright-cli 1.0.0", tr("Display program version information and exit"));
+        app.set_help_flag("-h,--help", tr("Print this help and exit"));
+        app.set_help_all_flag("--help-all", tr("Print the help of every command and exit"));
+        app.footer(std::string(tr("Each command has its own help: tintwright-cli COMMAND --help; --help-all prints "
+                                  "them all at once."))
+            + "\n\n" + tr(exitStatus)
+            + "\n\n"
+            // TRANSLATORS: the heading of the uses of each command.
+            + tr("Examples:"));
         app.require_subcommand(1);
-        app.get_formatter()->label("SUBCOMMAND", "COMMAND");
         for (const CommandEntry& entry : commandTable()) {
             // A command's summary is its row's.
             Defined defined { app.add_subcommand(
-                                  std::string(entry.name), std::string(tw::commands::rowNamed(entry.name)->summary)),
+                                  std::string(entry.name), tr(tw::commands::rowNamed(entry.name)->summary)),
                 entry.make() };
             defined.command->define(*defined.app);
-            defined.app->group("Commands");
+            // TRANSLATORS: the heading of the program's commands.
+            defined.app->group(tr("Commands"));
             app.footer(app.get_footer() + "\n  " + std::string(defined.command->example()));
             commands.push_back(std::move(defined));
         }
@@ -114,7 +122,8 @@ Invocation parse(int argc, const char* const argv[])
         if (word == "--")
             skipped = i;
         if (!isCommand(command))
-            throw UsageError("unknown command \"" + command + "\"; the commands are " + commandList());
+            throw UsageError(tw::words::fill(
+                tw::words::tr("unknown command \"%1$s\"; the commands are %2$s"), { command, commandList() }));
         commandGiven = true;
     }
     if (!commandGiven && !helpOrVersion)
@@ -135,9 +144,9 @@ Invocation parse(int argc, const char* const argv[])
     } catch (const CLI::ParseError& e) {
         const Defined* command = p.chosen();
         if (command == nullptr)
-            throw UsageError(oneLine(e.what()));
+            throw UsageError(oneLine(usageWords(e)));
         const std::string name = command->app->get_name();
-        throw UsageError(name + ": " + oneLine(e.what()), name);
+        throw UsageError(name + ": " + oneLine(usageWords(e)), name);
     }
     Defined* command = p.chosen();
     const std::string name = command->app->get_name();

@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "commands/names.h"
 #include "commands/report_json.h"
+#include "texts/catalog.h"
 
 #include <cerrno>
 #include <cstring>
@@ -55,7 +56,8 @@ int Reporter::print(const std::string& report) const
     const int why = printed(report);
     if (why == 0)
         return cli::done;
-    fail(cli::failed, std::string("standard output: cannot write: ") + std::strerror(why));
+    // TRANSLATORS: %s is the system's words for why ("Broken pipe").
+    fail(cli::failed, tw::words::fill(tw::words::tr("standard output: cannot write: %s"), { std::strerror(why) }));
     return cli::failed;
 }
 

@@ -2,6 +2,8 @@
 
 #include "cli/options.h"
 #include "cli/shared_options.h"
+#include "cli/usage_words.h"
+#include "texts/catalog.h"
 
 #include <vector>
 
@@ -37,8 +39,8 @@ public:
         for (size_t i = 0; i < line_.fields.size(); ++i)
             defineField(command, line_.fields[i], given_[i]);
         addJson(command, asJson);
-        command.footer(std::string(line_.notes) + "\n\n"
-            + (line_.exitStatus.empty() ? std::string(exitStatus) : std::string(line_.exitStatus)));
+        command.footer(std::string(tw::words::tr(line_.notes)) + "\n\n"
+            + tw::words::tr(line_.exitStatus.english == nullptr ? exitStatus : line_.exitStatus));
     }
 
     void check() override
@@ -46,7 +48,10 @@ public:
         const auto& [first, second] = line_.excludes;
         if (!first.empty() && givenAs(first) && givenAs(second))
             throw UsageError(
-                std::string(row_.name) + " takes " + std::string(first) + " or " + std::string(second) + ", not both");
+                // TRANSLATORS: a command given two options that exclude
+                // each other: "verify takes --against or --backup-dir, not
+                // both".
+                tw::words::fill(tw::words::tr("%1$s takes %2$s or %3$s, not both"), { row_.name, first, second }));
     }
 
     std::string_view example() const override { return line_.example; }
@@ -86,7 +91,7 @@ private:
     static void defineField(CLI::App& command, const Field& field, Given& g)
     {
         const std::string spelling(field.spelling);
-        const std::string help(field.help);
+        const std::string help(tw::words::tr(field.help));
         switch (field.kind) {
         case Kind::Name:
             command.add_option(spelling, g.name, help)->required()->type_name("");
@@ -105,7 +110,7 @@ private:
         case Kind::Folder:
             command.add_option(spelling, g.name, help)
                 ->type_name(std::string(field.valueName))
-                ->check(quiet(CLI::ExistingDirectory));
+                ->check(existingFolder());
             return;
         case Kind::Flag:
         case Kind::NotFlag:

@@ -1,22 +1,19 @@
 #include "cli/shared_options.h"
 
+#include "cli/usage_words.h"
+
 namespace cli
 {
 
-CLI::Validator quiet(CLI::Validator check)
-{
-    check.description("");
-    return check;
-}
-
 void addJson(CLI::App& command, bool& asJson)
 {
-    command.add_flag("--json", asJson, "Print JSON for scripts (fields: /usr/share/doc/tintwright-cli/cli-json.md)");
+    command.add_flag(
+        "--json", asJson, tw::words::tr("Print JSON for scripts (fields: /usr/share/doc/tintwright-cli/cli-json.md)"));
 }
 
-void addBackupDir(CLI::App& command, std::string& folder, const char* help)
+void addBackupDir(CLI::App& command, std::string& folder, tw::words::Text help)
 {
-    command.add_option("--backup-dir", folder, help)->type_name("DIR")->check(quiet(CLI::ExistingDirectory));
+    command.add_option("--backup-dir", folder, tw::words::tr(help))->type_name("DIR")->check(existingFolder());
 }
 
 std::optional<std::string> givenFolder(const std::string& folder)

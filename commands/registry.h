@@ -83,7 +83,7 @@ struct Row {
     Needs needs;
     // What the command does, in one line: the command line's summary of it
     // in its help, the page's name for the work it waits on.
-    std::string_view summary;
+    words::Text summary;
     // Loads what the request names (its "cg15", slots and MultiFont file)
     // into the session, as the window's loads do; the page and the window
     // load before they run, and their requests name no file. Throws Failure.

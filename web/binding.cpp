@@ -576,7 +576,7 @@ val commandRows()
     for (const commands::Row& row : commands::rows())
         out.call<void>("push",
             object({ { "name", text(std::string(row.name)) }, { "needs", text(needsKey(row.needs)) },
-                { "summary", text(std::string(row.summary)) } }));
+                { "summary", text(words::tr(row.summary)) } }));
     return out;
 }
 

@@ -2,6 +2,7 @@
 #include "cli/command.h"
 #include "cli/options.h"
 #include "cli/shared_options.h"
+#include "cli/usage_words.h"
 #include "commands/rows/request.h"
 
 namespace cli
@@ -16,21 +17,22 @@ class Extract final : public Command
 public:
     void define(CLI::App& command) override
     {
-        command.add_option("FILE.smg", request_.cg15, "The CG15 file (*.smg)")->required()->type_name("");
-        command.add_option("--slot", request_.slots, "Only the style of slot K (1..6); repeat for more slots")
+        using tw::words::tr;
+        command.add_option("FILE.smg", request_.cg15, tr("The CG15 file (*.smg)"))->required()->type_name("");
+        command.add_option("--slot", request_.slots, tr("Only the style of slot K (1..6); repeat for more slots"))
             ->type_name("K")
-            ->check(quiet(CLI::Range(1, 6)))
+            ->check(slotNumber())
             ->allow_extra_args(false);
-        command.add_option("-o,--output", request_.folder, "Folder to write the files in (default: here)")
+        command.add_option("-o,--output", request_.folder, tr("Folder to write the files in (default: here)"))
             ->type_name("DIR")
-            ->check(quiet(CLI::ExistingDirectory));
-        command.add_flag("--force", request_.force, "Replace files that stand under the names");
+            ->check(existingFolder());
+        command.add_flag("--force", request_.force, tr("Replace files that stand under the names"));
         addJson(command, asJson);
-        command.footer(std::string("Files written: one SpColour file per style, the very bytes a patch keeps as "
-                                   "its style backup, named after the style (NAME.sch); of two styles of one "
-                                   "name the later slot's is written. A name taken by a file is refused unless "
-                                   "--force, the CG15 file itself always; then nothing is written.\n\n")
-            + exitStatus);
+        command.footer(std::string(tr("Files written: one SpColour file per style, the very bytes a patch keeps as "
+                                      "its style backup, named after the style (NAME.sch); of two styles of one "
+                                      "name the later slot's is written. A name taken by a file is refused unless "
+                                      "--force, the CG15 file itself always; then nothing is written."))
+            + "\n\n" + tr(exitStatus));
     }
 
     std::string_view example() const override { return "tintwright-cli extract friend.smg --slot 2 -o styles"; }

@@ -3,6 +3,7 @@
 #include "cli/options.h"
 #include "cli/patch_arguments.h"
 #include "cli/shared_options.h"
+#include "cli/usage_words.h"
 #include "commands/rows/request.h"
 
 namespace cli
@@ -17,16 +18,18 @@ class Fpa final : public Command
 public:
     void define(CLI::App& command) override
     {
+        using tw::words::tr;
         // A script never stores the style names: no --no-names.
         patch_.define(command, PatchArguments::Names::NotOffered);
         addJson(command, asJson);
-        command.add_option("-o,--output", folder_, "Folder to write the script in (default: here)")
+        command.add_option("-o,--output", folder_, tr("Folder to write the script in (default: here)"))
             ->type_name("DIR")
-            ->check(quiet(CLI::ExistingDirectory));
-        command.add_flag("--undo", undo_, "Also write the script that undoes it, from the CG15 file (STEM-Undo.fpa)");
-        command.footer(std::string("Files written: ColourStyle[+Multifont][+BlankScreen].fpa, and with --undo "
-                                   "its undo beside it (ColourStyle...-Undo.fpa).\n\n")
-            + exitStatus);
+            ->check(existingFolder());
+        command.add_flag(
+            "--undo", undo_, tr("Also write the script that undoes it, from the CG15 file (STEM-Undo.fpa)"));
+        command.footer(std::string(tr("Files written: ColourStyle[+Multifont][+BlankScreen].fpa, and with --undo "
+                                      "its undo beside it (ColourStyle...-Undo.fpa)."))
+            + "\n\n" + tr(exitStatus));
     }
 
     void check() override

@@ -3,6 +3,7 @@
 #include "cli/options.h"
 #include "cli/patch_arguments.h"
 #include "cli/shared_options.h"
+#include "cli/usage_words.h"
 #include "commands/rows/request.h"
 
 namespace cli
@@ -17,20 +18,21 @@ class Patch final : public Command
 public:
     void define(CLI::App& command) override
     {
+        using tw::words::tr;
         patch_.define(command, PatchArguments::Names::Offered);
         addJson(command, asJson);
-        command.add_flag("--no-backup", noBackup_, "Do not keep the old CG15 file as .Bak");
-        command.add_option("--no-style-backup", noStyleBackup_, "Do not save the replaced style of slot K")
+        command.add_flag("--no-backup", noBackup_, tr("Do not keep the old CG15 file as .Bak"));
+        command.add_option("--no-style-backup", noStyleBackup_, tr("Do not save the replaced style of slot K"))
             ->type_name("K")
-            ->check(quiet(CLI::Range(1, 6)))
+            ->check(slotNumber())
             ->allow_extra_args(false);
         addBackupDir(command, backupDir_,
-            "Write the .Bak and the style backups into DIR (default: the .Bak beside the CG15 "
-            "file, the style backups in the current folder)");
-        command.footer(std::string("Files written: the .Bak copy of the CG15 file, one SpColour file per replaced "
-                                   "style (named after the old style), then the patched CG15 file; when the CG15 "
-                                   "file cannot be replaced, the patch is left in its .tmp file.\n\n")
-            + exitStatus);
+            tw::words::N_("Write the .Bak and the style backups into DIR (default: the .Bak beside the CG15 "
+                          "file, the style backups in the current folder)"));
+        command.footer(std::string(tr("Files written: the .Bak copy of the CG15 file, one SpColour file per replaced "
+                                      "style (named after the old style), then the patched CG15 file; when the CG15 "
+                                      "file cannot be replaced, the patch is left in its .tmp file."))
+            + "\n\n" + tr(exitStatus));
     }
 
     void check() override

@@ -17,11 +17,12 @@ class Plan final : public Command
 public:
     void define(CLI::App& command) override
     {
+        using tw::words::tr;
         patch_.define(command, PatchArguments::Names::Offered);
         addJson(command, asJson);
-        command.add_flag("--restore", restore_, "Show what restore would change instead of a patch");
-        addBackupDir(command, backupDir_, "With --restore: the folder holding the .Bak");
-        command.footer(exitStatus);
+        command.add_flag("--restore", restore_, tr("Show what restore would change instead of a patch"));
+        addBackupDir(command, backupDir_, tw::words::N_("With --restore: the folder holding the .Bak"));
+        command.footer(tr(exitStatus));
     }
 
     void check() override
@@ -30,12 +31,13 @@ public:
         request_.backupFolder = givenFolder(backupDir_);
         if (restore_) {
             if (patch_.anyGiven())
-                throw UsageError("plan --restore takes no --slot, --multifont, --blank-screen or --no-names");
+                throw UsageError(
+                    tw::words::tr("plan --restore takes no --slot, --multifont, --blank-screen or --no-names"));
             return;
         }
         patch_.requireSlot();
         if (request_.backupFolder)
-            throw UsageError("plan takes --backup-dir only with --restore");
+            throw UsageError(tw::words::tr("plan takes --backup-dir only with --restore"));
     }
 
     std::string_view example() const override { return "tintwright-cli plan phone.smg --slot 1=sunset.sch"; }

@@ -14,12 +14,14 @@ class Restore final : public Command
 public:
     void define(CLI::App& command) override
     {
-        command.add_option("FILE.smg", cg15_, "The CG15 file (*.smg)")->required()->type_name("");
-        addBackupDir(command, backupDir_, "The folder holding the .Bak (as given to patch --backup-dir)");
+        using tw::words::tr;
+        command.add_option("FILE.smg", cg15_, tr("The CG15 file (*.smg)"))->required()->type_name("");
+        addBackupDir(
+            command, backupDir_, tw::words::N_("The folder holding the .Bak (as given to patch --backup-dir)"));
         addJson(command, asJson);
-        command.footer(std::string("The .Bak must be a CG15 file; it replaces the CG15 file in one step, keeping "
-                                   "its mode and owner, and is kept.\n\n")
-            + exitStatus);
+        command.footer(std::string(tr("The .Bak must be a CG15 file; it replaces the CG15 file in one step, keeping "
+                                      "its mode and owner, and is kept."))
+            + "\n\n" + tr(exitStatus));
     }
 
     std::string_view example() const override { return "tintwright-cli restore phone.smg --backup-dir backups/phone"; }

@@ -106,42 +106,45 @@ int64_t readsScript(const Session& /*session*/, const Json& request)
 
 using Field = CommandLineField;
 constexpr Field applyFields[] {
-    { Field::Kind::Name, "SCRIPT.fpa", "script", "The FPA script" },
-    { Field::Kind::Name, "FIRMWARE.smg", "cg15", "The CG15 file to patch (*.smg)" },
-    { Field::Kind::NotFlag, "--no-backup", "backupCg15", "Do not keep the .Bak copy of the CG15 file" },
-    { Field::Kind::Folder, "--backup-dir", "backupFolder", "Put the .Bak in DIR", "DIR" },
+    { Field::Kind::Name, "SCRIPT.fpa", "script", words::N_("The FPA script") },
+    { Field::Kind::Name, "FIRMWARE.smg", "cg15", words::N_("The CG15 file to patch (*.smg)") },
+    { Field::Kind::NotFlag, "--no-backup", "backupCg15", words::N_("Do not keep the .Bak copy of the CG15 file") },
+    { Field::Kind::Folder, "--backup-dir", "backupFolder", words::N_("Put the .Bak in DIR"), "DIR" },
     { Field::Kind::Flag, "--force", "force",
-        "Apply a script that check-fpa does not pass (never one that writes past the end of the file)" },
+        words::N_("Apply a script that check-fpa does not pass (never one that writes past the end of the file)") },
 };
 [[maybe_unused]] const CommandLine applyLine { .fields = applyFields,
     .excludes = { "--no-backup", "--backup-dir" },
-    .notes = "Writes exactly the script's bytes at the script's offsets; the length stays the same. A script that "
-             "check-fpa does not pass is refused, and nothing is written. Files written: the patched CG15 file and "
-             "its .Bak; no style backups (undo-fpa writes the way back).",
+    .notes
+    = words::N_("Writes exactly the script's bytes at the script's offsets; the length stays the same. A script that "
+                "check-fpa does not pass is refused, and nothing is written. Files written: the patched CG15 file and "
+                "its .Bak; no style backups (undo-fpa writes the way back)."),
     .example = "tintwright-cli apply-fpa ColourStyle.fpa phone.smg" };
 
 constexpr Field undoFields[] {
-    { Field::Kind::Name, "SCRIPT.fpa", "script", "The FPA script" },
-    { Field::Kind::Name, "FIRMWARE.smg", "cg15", "The CG15 file as the phone holds it now (*.smg)" },
-    { Field::Kind::Folder, "-o,--output", "folder", "Folder to write the undo script in (default: here)", "DIR" },
+    { Field::Kind::Name, "SCRIPT.fpa", "script", words::N_("The FPA script") },
+    { Field::Kind::Name, "FIRMWARE.smg", "cg15", words::N_("The CG15 file as the phone holds it now (*.smg)") },
+    { Field::Kind::Folder, "-o,--output", "folder", words::N_("Folder to write the undo script in (default: here)"),
+        "DIR" },
 };
 [[maybe_unused]] const CommandLine undoLine { .fields = undoFields,
-    .notes = "Files written: STEM-Undo.fpa, the script byte for byte with each line's bytes taken from the CG15 "
-             "file and \"Undo \" before its description. It is never written over the script or the CG15 file.",
+    .notes
+    = words::N_("Files written: STEM-Undo.fpa, the script byte for byte with each line's bytes taken from the CG15 "
+                "file and \"Undo \" before its description. It is never written over the script or the CG15 file."),
     .example = "tintwright-cli undo-fpa ColourStyle.fpa phone.smg -o undo" };
 
 } // namespace
 
 const Row applyFpaRow { .name = "apply-fpa",
     .needs = Needs::Cg15File,
-    .summary = "Apply an FPA script to a CG15 file in place, with its .Bak",
+    .summary = words::N_("Apply an FPA script to a CG15 file in place, with its .Bak"),
     .load = loadApply,
     .run = runApply,
     .reads = readsScript,
     .commandLine = TINTWRIGHT_COMMAND_LINE(applyLine) };
 const Row undoFpaRow { .name = "undo-fpa",
     .needs = Needs::Cg15File,
-    .summary = "Write the FPA script that undoes a script on this CG15 file",
+    .summary = words::N_("Write the FPA script that undoes a script on this CG15 file"),
     .load = loadUndo,
     .run = runUndo,
     .reads = readsScript,

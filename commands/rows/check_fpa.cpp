@@ -9,6 +9,9 @@
 #include "commands/rows/rows.h"
 #include "commands/verify.h"
 
+#include "texts/catalog.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace tw::commands
@@ -55,98 +58,145 @@ std::string firstBytes(const std::array<uint8_t, 8>& first, int64_t length)
     for (size_t i = 0; i < shown; ++i)
         out += cg15::hex(first[i], 2);
     if (int64_t(shown) < length)
-        out += "... (" + std::to_string(length) + " bytes)";
+        // TRANSLATORS: after the first eight bytes of a longer run:
+        // "1122334455667788... (300 bytes)".
+        out += words::fill(words::trn("... (%s byte)", "... (%s bytes)", uint64_t(length)), { std::to_string(length) });
     return out;
 }
 
-const char* structureWords(Structure s)
+// What a line overlaps outside the colour areas, with its slot where it has
+// one.
+std::string structureWords(Structure s, int slot)
 {
+    const std::string k = std::to_string(slot);
     switch (s) {
     case Structure::Header:
-        return "the header";
+        return words::tr("the header");
     case Structure::DrmMarker:
-        return "the DRM marker";
+        return words::tr("the DRM marker");
     case Structure::FirmwareName:
-        return "the firmware name";
+        return words::tr("the firmware name");
     case Structure::StringId:
-        return "string ID";
+        // TRANSLATORS: %s is a slot's number, 1 to 6.
+        return words::fill(words::tr("string ID %s"), { k });
     case Structure::StyleBody:
-        return "style body";
+        return words::fill(words::tr("style body %s"), { k });
     case Structure::StyleTail:
-        return "style tail";
+        return words::fill(words::tr("style tail %s"), { k });
     case Structure::NameEntry:
-        return "name entry";
+        return words::fill(words::tr("name entry %s"), { k });
     case Structure::MultiFont:
-        return "the MultiFont area";
+        return words::tr("the MultiFont area");
     case Structure::BlankScreen:
-        return "the Blank Screen byte";
+        return words::tr("the Blank Screen byte");
     case Structure::PastStyleTable:
-        return "the bytes past the style table";
+        return words::tr("the bytes past the style table");
     case Structure::OtherBytes:
-        return "other bytes before the style table";
+        return words::tr("other bytes before the style table");
     }
     return "";
 }
 
 std::string landingWords(const Landing& l)
 {
+    const std::string k = std::to_string(l.slot);
     switch (l.region) {
     case Region::StyleBody:
-        return "slot " + std::to_string(l.slot) + " style body" + (l.whole ? "" : " (part)");
+        // TRANSLATORS: where a line of a script lands; %s is the slot, 1 to 6.
+        return words::fill(l.whole ? words::tr("slot %s style body") : words::tr("slot %s style body (part)"), { k });
     case Region::MultiFont:
-        return std::string("MultiFont") + (l.whole ? "" : " (part)");
+        return l.whole ? std::string("MultiFont") : words::tr("MultiFont (part)");
     case Region::BlankScreen:
-        return "Blank Screen";
+        return words::tr("Blank Screen");
     case Region::Elsewhere:
     case Region::PastEnd:
         break;
     }
-    std::string out = l.region == Region::PastEnd ? "past the end of the file" : "outside the colour areas";
-    for (size_t i = 0; i < l.overlaps.size(); ++i) {
-        const fpa::Overlap& o = l.overlaps[i];
-        out += (i == 0 ? ": " : ", ") + std::string(structureWords(o.structure));
-        if (o.slot > 0)
-            out += " " + std::to_string(o.slot);
-    }
-    return out;
+    std::string where
+        = l.region == Region::PastEnd ? words::tr("past the end of the file") : words::tr("outside the colour areas");
+    if (l.overlaps.empty())
+        return where;
+    std::string overlaps;
+    for (const fpa::Overlap& o : l.overlaps)
+        overlaps += (overlaps.empty() ? "" : ", ") + structureWords(o.structure, o.slot);
+    // TRANSLATORS: where a line lands outside the colour areas, and what it
+    // overlaps there: "outside the colour areas: the header, string ID 2".
+    return words::fill(words::tr("%1$s: %2$s"), { where, overlaps });
 }
 
 std::string keyWords(const std::optional<fpa::KeyValue>& key, bool ok, const std::string& expected, const char* name)
 {
     if (!key)
-        return std::string("no ") + name + "= line";
+        // TRANSLATORS: %s is the script's key, never translated: "no Firmware= line".
+        return words::fill(words::tr("no %s= line"), { name });
     const std::string given = "\"" + latin1Name(key->value).text + (key->cut ? "..." : "") + "\"";
     if (ok)
-        return "matches " + given;
-    return "differs: " + given + (expected.empty() ? std::string() : ", this file's is \"" + expected + "\"");
+        // TRANSLATORS: %s is the value the script gives, in quotes.
+        return words::fill(words::tr("matches %s"), { given });
+    if (expected.empty())
+        return words::fill(words::tr("differs: %s"), { given });
+    // TRANSLATORS: %1$s is the value the script gives, in quotes; %2$s the
+    // CG15 file's own.
+    return words::fill(words::tr("differs: %1$s, this file's is \"%2$s\""), { given, expected });
+}
+
+// Characters in a UTF-8 text, for its column.
+size_t characters(std::string_view text)
+{
+    return size_t(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// `text` padded with spaces to `width` characters, and one space at least.
+std::string column(const std::string& text, size_t width)
+{
+    const size_t n = characters(text);
+    return text + std::string(n < width ? width - n : 1, ' ');
 }
 
 std::string checkText(const ReadScript& s, const std::string& cg15, const fpa::Check& c, const Matches& matches)
 {
-    std::string out = "script         " + pathName(s.path).text + "\n";
-    out += "CG15 file      " + pathName(cg15).text + "\n";
-    out += "firmware       " + keyWords(c.firmware, c.firmwareMatches, latin1Name(c.expectedFirmware).text, "Firmware")
+    // The labels of the lines above the table, each padded to one column.
+    constexpr size_t labels = 15;
+    // TRANSLATORS: the labels of check-fpa's report, each before its value:
+    // the script, the CG15 file, the script's Firmware= line, its ApplyTo=
+    // line and whether the script suits the file.
+    std::string out = column(words::tr("script"), labels) + pathName(s.path).text + "\n";
+    out += column(words::tr("CG15 file"), labels) + pathName(cg15).text + "\n";
+    out += column(words::tr("firmware"), labels)
+        + keyWords(c.firmware, c.firmwareMatches, latin1Name(c.expectedFirmware).text, "Firmware") + "\n";
+    out += column(words::tr("apply to"), labels) + keyWords(c.applyTo, c.forCg15, "CG15", "ApplyTo") + "\n";
+    out += column(words::tr("verdict"), labels)
+        + (c.passes() ? words::tr("passes: every line lands in a colour area of this file")
+                      : words::tr("does not pass: see below"))
         + "\n";
-    out += "apply to       " + keyWords(c.applyTo, c.forCg15, "CG15", "ApplyTo") + "\n";
-    out += c.passes() ? "verdict        passes: every line lands in a colour area of this file\n"
-                      : "verdict        does not pass: see below\n";
-    out += "\nline  offset      length  lands in                     old -> new\n";
+    // The table's columns: line, offset, length, where it lands, its bytes.
+    constexpr size_t lineColumn = 6;
+    constexpr size_t offsetColumn = 12;
+    constexpr size_t lengthColumn = 8;
+    constexpr size_t landsColumn = 29;
+    // TRANSLATORS: the headings of check-fpa's table: a script's line, its
+    // offset and length in the file, where it lands, its bytes there now
+    // and its own.
+    out += "\n" + column(words::tr("line"), lineColumn) + column(words::tr("offset"), offsetColumn)
+        + column(words::tr("length"), lengthColumn) + column(words::tr("lands in"), landsColumn)
+        + words::tr("old -> new") + "\n";
     for (size_t i = 0; i < c.landings.size(); ++i) {
         const Landing& l = c.landings[i];
-        std::string row = std::to_string(l.line.line);
-        row += std::string(row.size() < 6 ? 6 - row.size() : 1, ' ');
-        std::string offset = text::offsetText(l.line.offset);
-        row += offset + std::string(offset.size() < 12 ? 12 - offset.size() : 1, ' ');
-        std::string length = std::to_string(l.line.length);
-        row += length + std::string(length.size() < 8 ? 8 - length.size() : 1, ' ');
-        std::string where = landingWords(l);
-        row += where + std::string(where.size() < 28 ? 29 - where.size() : 2, ' ');
-        row += (l.oldLength > 0 ? firstBytes(l.oldFirst, l.oldLength) : std::string("none")) + " -> "
+        std::string row = column(std::to_string(l.line.line), lineColumn);
+        row += column(text::offsetText(l.line.offset), offsetColumn);
+        row += column(std::to_string(l.line.length), lengthColumn);
+        // Two spaces at least after where it lands, which may end in a
+        // slot's number.
+        const std::string where = landingWords(l);
+        row += characters(where) < landsColumn - 1 ? column(where, landsColumn) : where + "  ";
+        row += (l.oldLength > 0 ? firstBytes(l.oldFirst, l.oldLength) : std::string(words::tr("none"))) + " -> "
             + firstBytes(l.line.first, l.line.length);
         if (l.alreadyApplied)
-            row += "  already applied";
+            row += "  " + std::string(words::tr("already applied"));
         for (const Name& m : matches[i])
-            row += "  matches " + m.text;
+            // TRANSLATORS: a SpColour file whose style body the line writes.
+            row += "  " + words::fill(words::tr("matches %s"), { m.text });
         out += row + "\n";
     }
     return out;
@@ -232,30 +282,32 @@ int64_t readsScript(const Session& /*session*/, const Json& request)
 
 using Field = CommandLineField;
 constexpr Field checkFields[] {
-    { Field::Kind::Name, "SCRIPT.fpa", "script", "The FPA script" },
-    { Field::Kind::Name, "FIRMWARE.smg", "cg15", "The CG15 file it is meant for (*.smg)" },
+    { Field::Kind::Name, "SCRIPT.fpa", "script", words::N_("The FPA script") },
+    { Field::Kind::Name, "FIRMWARE.smg", "cg15", words::N_("The CG15 file it is meant for (*.smg)") },
     { Field::Kind::RepeatedName, "--styles", "styles",
-        "A SpColour file, or a folder of them, to name the new style bodies by; repeat for more", "PATH" },
+        words::N_("A SpColour file, or a folder of them, to name the new style bodies by; repeat for more"), "PATH" },
 };
 // The report is printed in either case; a script that does not suit the
 // file makes the status 1.
 [[maybe_unused]] const CommandLine checkLine { .fields = checkFields,
-    .notes = "Maps every line of the script onto the CG15 file: a style body, the MultiFont area, the Blank Screen "
-             "byte, or the structures it overlaps elsewhere; says whether its bytes are there already, and whether "
-             "Firmware= and ApplyTo=CG15 name this file. Writes nothing.",
-    .exitStatus = "Exit status:\n"
-                  "  0  every line lands in a style body, the MultiFont area or the Blank Screen byte, none covers "
-                  "the DRM marker or the firmware name, the firmware name matches and ApplyTo=CG15\n"
-                  "  1  otherwise, or a file was refused; the report is printed all the same when the script could "
-                  "be read\n"
-                  "  2  wrong usage",
+    .notes
+    = words::N_("Maps every line of the script onto the CG15 file: a style body, the MultiFont area, the Blank Screen "
+                "byte, or the structures it overlaps elsewhere; says whether its bytes are there already, and whether "
+                "Firmware= and ApplyTo=CG15 name this file. Writes nothing."),
+    .exitStatus
+    = words::N_("Exit status:\n"
+                "  0  every line lands in a style body, the MultiFont area or the Blank Screen byte, none covers "
+                "the DRM marker or the firmware name, the firmware name matches and ApplyTo=CG15\n"
+                "  1  otherwise, or a file was refused; the report is printed all the same when the script could "
+                "be read\n"
+                "  2  wrong usage"),
     .example = "tintwright-cli check-fpa ColourStyle.fpa phone.smg --styles sunset.sch" };
 
 } // namespace
 
 const Row checkFpaRow { .name = "check-fpa",
     .needs = Needs::Cg15File,
-    .summary = "Tell what an FPA script will do to a CG15 file; write nothing",
+    .summary = words::N_("Tell what an FPA script will do to a CG15 file; write nothing"),
     .load = loadCheck,
     .run = runCheck,
     .reads = readsScript,

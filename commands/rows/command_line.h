@@ -6,6 +6,8 @@
 // request from that alone (cli/row_command.cpp). A row that says nothing of
 // the kind has no command there, or one the command line writes by hand.
 
+#include "texts/catalog.h"
+
 #include <array>
 #include <span>
 #include <string_view>
@@ -29,7 +31,7 @@ struct CommandLineField {
     // spellings ("-o,--output").
     std::string_view spelling;
     std::string_view key;
-    std::string_view help;
+    words::Text help;
     // What the option's value is called in the help ("DIR"); none for an
     // argument or a flag.
     std::string_view valueName = {};
@@ -42,9 +44,9 @@ struct CommandLine {
     // none where both are empty.
     std::array<std::string_view, 2> excludes = {};
     // The help's text after the options, and its exit statuses where the
-    // command's differ from the program's own.
-    std::string_view notes;
-    std::string_view exitStatus = {};
+    // command's differ from the program's own (none: no English).
+    words::Text notes;
+    words::Text exitStatus = {};
     // A use of the command, as the program's help shows it.
     std::string_view example;
 };

@@ -34,7 +34,7 @@ Report runExtract(Session& session, const Json& request)
 
 const Row extractRow { .name = "extract",
     .needs = Needs::Cg15File,
-    .summary = "Write the styles of a CG15 file as SpColour files (*.sch)",
+    .summary = words::N_("Write the styles of a CG15 file as SpColour files (*.sch)"),
     .load = loadExtract,
     .run = runExtract,
     .reads = readsLittle };

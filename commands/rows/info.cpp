@@ -38,17 +38,17 @@ int64_t readsItsFiles(const Session& /*session*/, const Json& request)
 using Field = CommandLineField;
 constexpr Field infoFields[] {
     { Field::Kind::Names, "FILE", "files",
-        "A CG15 or SpColour file; a SpColour file is told by its \"SCH\" signature or its .sch name" },
+        words::N_("A CG15 or SpColour file; a SpColour file is told by its \"SCH\" signature or its .sch name") },
 };
 [[maybe_unused]] const CommandLine infoLine { .fields = infoFields,
-    .notes = "Every file is described that can be; each one that cannot is reported on standard error.",
+    .notes = words::N_("Every file is described that can be; each one that cannot is reported on standard error."),
     .example = "tintwright-cli info phone.smg sunset.sch" };
 
 } // namespace
 
 const Row infoRow { .name = "info",
     .needs = Needs::Nothing,
-    .summary = "Describe CG15 (*.smg) and SpColour (*.sch) files",
+    .summary = words::N_("Describe CG15 (*.smg) and SpColour (*.sch) files"),
     .load = loadsNothing,
     .run = runInfo,
     .reads = readsItsFiles,

@@ -46,13 +46,13 @@ int64_t readsToPatch(const Session& session, const Json& request)
 
 const Row patchRow { .name = "patch",
     .needs = Needs::Cg15File,
-    .summary = "Patch the CG15 file in place, with backups",
+    .summary = words::N_("Patch the CG15 file in place, with backups"),
     .load = loadPatch,
     .run = runPatch,
     .reads = readsToPatch };
 const Row fpaRow { .name = "fpa",
     .needs = Needs::Cg15File,
-    .summary = "Write an FPA patch script for FlashBackup",
+    .summary = words::N_("Write an FPA patch script for FlashBackup"),
     .load = loadFpa,
     .run = runFpa,
     .reads = readsLittle };

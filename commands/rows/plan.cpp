@@ -31,7 +31,7 @@ Report runPlan(Session& session, const Json& request)
 
 const Row planRow { .name = "plan",
     .needs = Needs::Cg15File,
-    .summary = "Print the edits a patch would make, or what a restore would change; write nothing",
+    .summary = words::N_("Print the edits a patch would make, or what a restore would change; write nothing"),
     .load = loadPlan,
     .run = runPlan,
     .reads = readsLittle };

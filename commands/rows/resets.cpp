@@ -38,19 +38,19 @@ Report runResetAll(Session& session, const Json& /*request*/)
 
 const Row resetCg15Row { .name = "resetCg15",
     .needs = Needs::Session,
-    .summary = "Close the CG15 file",
+    .summary = words::N_("Close the CG15 file"),
     .load = loadsNothing,
     .run = runResetCg15,
     .reads = readsLittle };
 const Row resetSlotRow { .name = "resetSlot",
     .needs = Needs::Session,
-    .summary = "Empty a slot",
+    .summary = words::N_("Empty a slot"),
     .load = loadsNothing,
     .run = runResetSlot,
     .reads = readsLittle };
 const Row resetAllRow { .name = "resetAll",
     .needs = Needs::Session,
-    .summary = "Close every file: nothing is loaded",
+    .summary = words::N_("Close every file: nothing is loaded"),
     .load = loadsNothing,
     .run = runResetAll,
     .reads = readsLittle };

@@ -43,13 +43,13 @@ Report runRestore(Session& session, const Json& request)
 
 const Row planRestoreRow { .name = "planRestore",
     .needs = Needs::Cg15File,
-    .summary = "Print what a restore would change; write nothing",
+    .summary = words::N_("Print what a restore would change; write nothing"),
     .load = loadsNothing,
     .run = runPlanRestore,
     .reads = readsLittle };
 const Row restoreRow { .name = "restore",
     .needs = Needs::Cg15File,
-    .summary = "Put the .Bak back over the CG15 file",
+    .summary = words::N_("Put the .Bak back over the CG15 file"),
     .load = loadsNothing,
     .run = runRestore,
     .reads = readsLittle };

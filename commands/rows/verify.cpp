@@ -41,28 +41,29 @@ int64_t readsBoth(const Session& /*session*/, const Json& request)
 
 using Field = CommandLineField;
 constexpr Field verifyFields[] {
-    { Field::Kind::Name, "PATCHED.smg", "patched", "The patched CG15 file (*.smg)" },
+    { Field::Kind::Name, "PATCHED.smg", "patched", words::N_("The patched CG15 file (*.smg)") },
     { Field::Kind::NameOption, "--against", "original",
-        "The original CG15 file (default: the .Bak, as restore finds it)", "FILE" },
+        words::N_("The original CG15 file (default: the .Bak, as restore finds it)"), "FILE" },
     { Field::Kind::Folder, "--backup-dir", "backupFolder",
-        "The folder holding the .Bak (as given to patch --backup-dir)", "DIR" },
+        words::N_("The folder holding the .Bak (as given to patch --backup-dir)"), "DIR" },
     { Field::Kind::RepeatedName, "--styles", "styles",
-        "A SpColour file, or a folder of them, to name the new styles by; repeat for more", "PATH" },
+        words::N_("A SpColour file, or a folder of them, to name the new styles by; repeat for more"), "PATH" },
 };
 // The comparison is printed in either case; a byte changed that no patch
 // changes is a failure besides, with its line on standard error.
 [[maybe_unused]] const CommandLine verifyLine { .fields = verifyFields,
     .excludes = { "--against", "--backup-dir" },
-    .notes = "Tells per slot whether its style body, tail and name changed and to what, and whether the MultiFont "
-             "area and the Blank Screen byte changed. Any byte outside the regions a patch may change that differs, "
-             "or another length, is located and makes the status 1; the comparison is printed all the same.",
+    .notes
+    = words::N_("Tells per slot whether its style body, tail and name changed and to what, and whether the MultiFont "
+                "area and the Blank Screen byte changed. Any byte outside the regions a patch may change that differs, "
+                "or another length, is located and makes the status 1; the comparison is printed all the same."),
     .example = "tintwright-cli verify phone.smg --styles sunset.sch" };
 
 } // namespace
 
 const Row verifyRow { .name = "verify",
     .needs = Needs::Cg15File,
-    .summary = "Compare a patched CG15 file with its original: what changed, and nothing else?",
+    .summary = words::N_("Compare a patched CG15 file with its original: what changed, and nothing else?"),
     .load = loadsNothing,
     .run = runVerify,
     .reads = readsBoth,
