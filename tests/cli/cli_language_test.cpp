@@ -139,4 +139,72 @@ TEST(CliLanguageSystemWords, AreWhole)
     EXPECT_EQ(run.err.find('?'), std::string::npos) << run.err;
 }
 
+// The catalogs the build compiled beside the program: in every language
+// the --json of every command and error is the English one, byte for byte,
+// exit status and all, while the same run without --json is translated.
+TEST(CliLanguageJson, EveryCommandAndErrorIsTheSameInEveryLanguage)
+{
+    const std::vector<std::vector<std::string>> runs = {
+        { "info", "fw.smg", "a.sch" },
+        { "plan", "fw.smg", "--slot", "1=a.sch" },
+        { "patch", "fw.smg", "--slot", "1=a.sch" },
+        { "fpa", "fw.smg", "--slot", "1=a.sch" },
+        { "extract", "fw.smg", "--slot", "2" },
+        { "verify", "fw.smg", "--against", "fw.smg" },
+        { "restore", "fw.smg" }, // no .Bak: refused
+        { "plan", "--restore", "fw.smg" },
+        { "check-fpa", "given.fpa", "fw.smg" },
+        { "apply-fpa", "given.fpa", "fw.smg" },
+        { "undo-fpa", "given.fpa", "fw.smg" },
+        { "info", "missing.smg" },
+        { "info", "short.smg" },
+        { "check-fpa", "fw.smg", "fw.smg" }, // no FPA script
+        { "patch", "fw.smg", "--slot", "9=a.sch" }, // wrong usage
+        { "patch" },
+    };
+    const fixtures::TempDir dir;
+    // Each run in the same folder, made again for it (the reports name it).
+    const auto runIn = [&dir](const std::vector<std::string>& language, const std::vector<std::string>& args) {
+        fs::remove_all(dir.file("run"));
+        fs::create_directories(dir.file("run"));
+        fs::current_path(dir.file("run"));
+        fixtures::Cg15Shape shape;
+        shape.names[0] = "Dawn";
+        const auto put = [](const std::string& name, const fixtures::Bytes& bytes) {
+            writeText(name, std::string(bytes.begin(), bytes.end()));
+        };
+        put("fw.smg", fixtures::cg15(shape));
+        put("a.sch", fixtures::spColour("Sunset", 7));
+        put("short.smg", fixtures::Bytes(40, 1));
+        EXPECT_EQ(cli({ "fpa", "fw.smg", "--slot", "1=a.sch" }).status, 0);
+        fs::rename("ColourStyle.fpa", "given.fpa");
+        std::vector<std::string> environment = language;
+        environment.insert(environment.begin(), "-i");
+        environment.push_back(TINTWRIGHT_CLI);
+        environment.insert(environment.end(), args.begin(), args.end());
+        const fixtures::CommandResult result = fixtures::runCommand("/usr/bin/env", environment);
+        fs::current_path(dir.path());
+        return result;
+    };
+    for (const auto& args : runs) {
+        std::vector<std::string> json = args;
+        json.push_back("--json");
+        const fixtures::CommandResult english = runIn({ "LANG=C.UTF-8" }, json);
+        for (const char* language : { "de", "ru", "tr" }) {
+            const std::vector<std::string> environment { std::string("LANGUAGE=") + language, "LANG=C.UTF-8" };
+            const fixtures::CommandResult translated = runIn(environment, json);
+            const std::string what = std::string(language) + ": " + args[0];
+            EXPECT_EQ(translated.status, english.status) << what;
+            EXPECT_EQ(translated.out, english.out) << what;
+            EXPECT_EQ(translated.err, english.err) << what;
+        }
+    }
+    // The catalogs are there and do speak: without --json the words change.
+    for (const char* language : { "de", "ru", "tr" }) {
+        const std::vector<std::string> environment { std::string("LANGUAGE=") + language, "LANG=C.UTF-8" };
+        EXPECT_NE(runIn(environment, { "info", "fw.smg" }).out, runIn({ "LANG=C.UTF-8" }, { "info", "fw.smg" }).out)
+            << language;
+    }
+}
+
 } // namespace
