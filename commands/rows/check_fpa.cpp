@@ -132,7 +132,7 @@ std::string keyWords(const std::optional<fpa::KeyValue>& key, bool ok, const std
     const std::string given = "\"" + latin1Name(key->value).text + (key->cut ? "..." : "") + "\"";
     if (ok)
         // TRANSLATORS: %s is the value the script gives, in quotes.
-        return words::fill(words::tr("matches %s"), { given });
+        return words::fill(words::tr("script key", "matches %s"), { given });
     if (expected.empty())
         return words::fill(words::tr("differs: %s"), { given });
     // TRANSLATORS: %1$s is the value the script gives, in quotes; %2$s the
@@ -195,8 +195,8 @@ std::string checkText(const ReadScript& s, const std::string& cg15, const fpa::C
         if (l.alreadyApplied)
             row += "  " + std::string(words::tr("already applied"));
         for (const Name& m : matches[i])
-            // TRANSLATORS: a SpColour file whose style body the line writes.
-            row += "  " + words::fill(words::tr("matches %s"), { m.text });
+            // TRANSLATORS: %s is a SpColour file whose style body the line writes.
+            row += "  " + words::fill(words::tr("style file", "matches %s"), { m.text });
         out += row + "\n";
     }
     return out;

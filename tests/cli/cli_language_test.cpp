@@ -87,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Environments, CliLanguage,
         // A language without a catalog, before one with it.
         LanguageCase { "FirstFound", { "LANGUAGE=yy:xx", "LANG=C.UTF-8" }, true },
         LanguageCase { "Unknown", { "LANGUAGE=yy", "LANG=C.UTF-8" }, false },
-        LanguageCase { "English", { "LANGUAGE=en", "LANG=en_GB.UTF-8" }, false }),
+        LanguageCase { "English", { "LANGUAGE=en", "LANG=en_GB.UTF-8" }, false },
+        // A language is a name: one that is a path to a catalog is passed over.
+        LanguageCase { "PathPassedOver", { "LANGUAGE=../locale/xx", "LANG=C.UTF-8" }, false },
+        LanguageCase { "NameAfterAPath", { "LANGUAGE=/elsewhere:xx", "LANG=C.UTF-8" }, true }),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Scripts read --json: the same English in every language, while the same
