@@ -115,10 +115,10 @@ constexpr Field applyFields[] {
 };
 [[maybe_unused]] const CommandLine applyLine { .fields = applyFields,
     .excludes = { "--no-backup", "--backup-dir" },
-    .notes
-    = words::N_("Writes exactly the script's bytes at the script's offsets; the length stays the same. A script that "
-                "check-fpa does not pass is refused, and nothing is written. Files written: the patched CG15 file and "
-                "its .Bak; no style backups (undo-fpa writes the way back)."),
+    .notes = words::N_(
+        "Writes exactly the script's bytes at the script's offsets; the length stays the same. A script that "
+        "check-fpa does not pass is refused, and nothing is written, unless --force is given. Files written: the "
+        "patched CG15 file and its .Bak; no style backups (undo-fpa writes the way back)."),
     .example = "tintwright-cli apply-fpa ColourStyle.fpa phone.smg" };
 
 constexpr Field undoFields[] {
