@@ -193,13 +193,17 @@ private:
         keep(c);
         const int v = hexValue(c);
         if (isSpace(c)) {
-            if (!headSpaces_)
+            if (!headSpaces_) {
                 spaceColumn_ = column_;
+                spaceByte_ = char(c);
+            }
             headSpaces_ = true;
         } else if (v < 0 || headSpaces_) {
             // A space inside the offset is what is wrong there.
-            if (headIsHex_)
+            if (headIsHex_) {
                 firstBad_ = headSpaces_ && v >= 0 ? spaceColumn_ : column_;
+                firstBadByte_ = headSpaces_ && v >= 0 ? spaceByte_ : char(c);
+            }
             headIsHex_ = false;
         } else if (headIsHex_ && offset_ <= offsetLimit) {
             offset_ = offset_ * 16 + v;
@@ -236,7 +240,7 @@ private:
     {
         if (!headIsHex_ || trimmed(text_).empty()) {
             if (inPatchCode_ && firstBad_ > 0)
-                refuse(ScriptReason::NotHex, firstBad_, text_.substr(size_t(firstBad_ - firstColumn_), 1));
+                refuse(ScriptReason::NotHex, firstBad_, std::string(1, firstBadByte_));
             refuse(ScriptReason::NotUnderstood, firstColumn_);
         }
         if (!inPatchCode_)
@@ -377,6 +381,8 @@ private:
     bool headIsHex_ = true;
     bool headSpaces_ = false;
     int64_t firstBad_ = 0;
+    // The byte at firstBad_, kept apart: it may lie past what text_ keeps.
+    char firstBadByte_ = 0;
     // A key's value.
     std::string key_;
     int64_t valueAt_ = 0;
@@ -391,6 +397,7 @@ private:
     int64_t lastDigitColumn_ = 0;
     std::pair<int64_t, char> trailingAt_ { 0, ' ' }; // the first space after digits
     int64_t spaceColumn_ = 0; // the first space after an offset's digits
+    char spaceByte_ = ' '; // and which space it is
 };
 
 constexpr std::array<uint8_t, 3> byteOrderMark { 0xEF, 0xBB, 0xBF };
